@@ -1,0 +1,325 @@
+#include "tools/resbuild/resbuilder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "lib/archive/zipformat.h"
+#include "tools/resbuild/inidefault.h"
+#include "tools/resbuild/lexcompile.h"
+#include "tools/resbuild/srctext.h"
+#include "tools/resbuild/tdbcompile.h"
+#include "tools/resbuild/zipwrite.h"
+
+namespace fs = std::filesystem;
+
+#define RES_ARCHIVE_NAME "HVVKR.RES"
+#define RES_INI_NAME "HVVKR.INI"
+#define RES_DICTIONARY_NAME "lexicon.dic"
+#define RES_TEXTDB_STEM_MAX 8
+
+// A source file found in a data folder: its path and the name messages use.
+struct ResSource_t {
+    std::string path;
+    std::string name;
+    std::string stem;  // the file name without ".txt"
+};
+
+static bool _resEndsWith(const std::string &text, const std::string &end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The sources (*.txt) of one folder of the data folder, in byte order of
+// their names. Hidden files and editor backups ("~") are passed over; any
+// other file or folder is refused. 1, or 0 with messages.
+static int _resListSources(const fs::path &folder, const std::string &displayFolder, const char *what,
+                           std::vector<ResSource_t> *sources, std::vector<std::string> *errors)
+{
+    std::error_code ec;
+    std::vector<std::string> names;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        errors->push_back(SrcFormatError(displayFolder, 0, "cannot list the folder (" + ec.message() + ")"));
+        return 0;
+    }
+    int ok = 1;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.' || name.back() == '~')
+            continue;
+        if (!it->is_regular_file(ec) || !_resEndsWith(name, ".txt")) {
+            errors->push_back(SrcFormatError(displayFolder + "/" + name, 0,
+                                             std::string("not a ") + what + " source (sources are .txt files)"));
+            ok = 0;
+            continue;
+        }
+        names.push_back(name);
+    }
+    if (ec) {
+        errors->push_back(SrcFormatError(displayFolder, 0, "cannot list the folder (" + ec.message() + ")"));
+        return 0;
+    }
+    // Byte order, whatever order the file system lists them in (a plain
+    // insertion sort: a folder holds a handful of files).
+    for (size_t i = 1; i < names.size(); i++)
+        for (size_t j = i; j > 0 && names[j] < names[j - 1]; j--)
+            names[j].swap(names[j - 1]);
+    for (const std::string &name : names)
+        sources->push_back(ResSource_t{(folder / name).string(), displayFolder + "/" + name,
+                                       name.substr(0, name.size() - 4)});
+    return ok;
+}
+
+// The name that messages give the data folder: its own last component.
+static std::string _resDisplayName(const std::string &dataDir)
+{
+    fs::path p = fs::absolute(fs::path(dataDir)).lexically_normal();
+    if (p.filename().empty())
+        p = p.parent_path();
+    std::string name = p.filename().string();
+    return name.empty() ? std::string("data") : name;
+}
+
+static bool _resIsStemChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *members, std::string *header,
+                    std::vector<std::string> *errors)
+{
+    const std::string display = _resDisplayName(dataDir);
+    const fs::path data(dataDir);
+    std::error_code ec;
+    if (!fs::is_directory(data, ec)) {
+        errors->push_back(SrcFormatError(dataDir, 0, "not a folder"));
+        return 0;
+    }
+    int ok = 1;
+    members->clear();
+
+    // The dictionary.
+    std::vector<ResSource_t> lexSources;
+    if (!fs::is_directory(data / "lexicon", ec)) {
+        errors->push_back(SrcFormatError(display + "/lexicon", 0, "missing: the dictionary sources live there"));
+        ok = 0;
+    } else if (!_resListSources(data / "lexicon", display + "/lexicon", "dictionary", &lexSources, errors)) {
+        ok = 0;
+    }
+    std::vector<LexWordDef_t> words;
+    for (const ResSource_t &s : lexSources) {
+        SrcFile_t file;
+        if (!SrcFileRead(s.path, s.name, &file, errors) || !LexParseSource(file, &words, errors))
+            ok = 0;
+    }
+    if (!LexCheckWords(&words, errors))
+        ok = 0;
+    if (ok) {
+        members->push_back(ResMember_t{RES_DICTIONARY_NAME, LexBuildDictionary(words)});
+        *header = LexBuildHeader(words);
+    }
+
+    // The text databases.
+    std::vector<ResSource_t> textSources;
+    if (fs::is_directory(data / "text", ec) &&
+        !_resListSources(data / "text", display + "/text", "text database", &textSources, errors))
+        ok = 0;
+    for (const ResSource_t &s : textSources) {
+        bool stemOk = s.stem.size() <= RES_TEXTDB_STEM_MAX;
+        for (char c : s.stem)
+            stemOk = stemOk && _resIsStemChar(c);
+        if (!stemOk) {
+            errors->push_back(SrcFormatError(s.name, 0,
+                                             "the database name '" + s.stem + "' must be 1 to " +
+                                                 std::to_string(RES_TEXTDB_STEM_MAX) +
+                                                 " lower-case letters, digits or underscores (an 8.3 "
+                                                 "member name)"));
+            ok = 0;
+            continue;
+        }
+        SrcFile_t file;
+        std::vector<TdbEntryDef_t> entries;
+        std::vector<uint8_t> image;
+        if (!SrcFileRead(s.path, s.name, &file, errors) || !TdbParseSource(file, &entries, errors) ||
+            !TdbBuildDatabase(s.name, &entries, &image, errors)) {
+            ok = 0;
+            continue;
+        }
+        members->push_back(ResMember_t{s.stem + ".tdb", image});
+    }
+    if (!ok) {
+        members->clear();
+        header->clear();
+        return 0;
+    }
+    // Members in byte order of their names.
+    for (size_t i = 1; i < members->size(); i++)
+        for (size_t j = i; j > 0 && (*members)[j].name < (*members)[j - 1].name; j--)
+            std::swap((*members)[j], (*members)[j - 1]);
+    if (members->size() > ZIP_MAX_MEMBERS) {
+        errors->push_back(SrcFormatError(display, 0,
+                                         std::to_string(members->size()) + " archive members; the archive "
+                                                                           "holds at most " +
+                                             std::to_string(ZIP_MAX_MEMBERS)));
+        members->clear();
+        header->clear();
+        return 0;
+    }
+    return 1;
+}
+
+int ResBuildPack(const std::string &path, const std::vector<ResMember_t> &members, std::string *error)
+{
+    ZipWriter_t *zip = ZipWriterOpen(path.c_str(), error);
+    if (zip == NULL)
+        return 0;
+    for (const ResMember_t &m : members) {
+        if (!ZipWriterAdd(zip, m.name.c_str(), m.data.data(), m.data.size(), 1, error)) {
+            std::string ignored;
+            ZipWriterClose(zip, &ignored);
+            std::remove(path.c_str());
+            *error = m.name + ": " + *error;
+            return 0;
+        }
+    }
+    return ZipWriterClose(zip, error);
+}
+
+// The whole content of a file; 0 when it cannot be read.
+static int _resReadFile(const std::string &path, std::string *content)
+{
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (f == NULL)
+        return 0;
+    content->clear();
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+        content->append(buffer, got);
+    int failed = std::ferror(f);
+    std::fclose(f);
+    return !failed;
+}
+
+// Puts the finished file newPath in place of path, unless path already holds
+// the same bytes (newPath is then removed).
+static int _resReplaceIfChanged(const std::string &newPath, const std::string &path, int *written,
+                                std::string *error)
+{
+    std::string fresh;
+    std::string old;
+    if (!_resReadFile(newPath, &fresh)) {
+        *error = newPath + ": cannot read back (" + std::strerror(errno) + ")";
+        std::remove(newPath.c_str());
+        return 0;
+    }
+    if (_resReadFile(path, &old) && old == fresh) {
+        std::remove(newPath.c_str());
+        *written = 0;
+        return 1;
+    }
+    if (std::rename(newPath.c_str(), path.c_str()) != 0) {
+        *error = path + ": cannot replace (" + std::strerror(errno) + ")";
+        std::remove(newPath.c_str());
+        return 0;
+    }
+    *written = 1;
+    return 1;
+}
+
+int ResBuildWriteIfChanged(const std::string &path, const void *data, size_t size, int *written,
+                           std::string *error)
+{
+    std::string old;
+    if (_resReadFile(path, &old) && old.size() == size && (size == 0 || std::memcmp(old.data(), data, size) == 0)) {
+        *written = 0;
+        return 1;
+    }
+    const std::string newPath = path + ".new";
+    FILE *f = std::fopen(newPath.c_str(), "wb");
+    if (f == NULL) {
+        *error = newPath + ": cannot create (" + std::strerror(errno) + ")";
+        return 0;
+    }
+    bool failed = size > 0 && std::fwrite(data, 1, size, f) != size;
+    failed = (std::fclose(f) != 0) || failed;
+    if (failed) {
+        *error = newPath + ": cannot write";
+        std::remove(newPath.c_str());
+        return 0;
+    }
+    return _resReplaceIfChanged(newPath, path, written, error);
+}
+
+// The install folder as the preferences name it: absolute, ending in '/'.
+static std::string _resFolderPath(const std::string &outDir)
+{
+    std::string p = fs::absolute(fs::path(outDir)).lexically_normal().generic_string();
+    if (p.empty() || p.back() != '/')
+        p.push_back('/');
+    return p;
+}
+
+int ResBuildRun(const ResBuildOptions_t &options, std::vector<std::string> *written,
+                std::vector<std::string> *errors)
+{
+    std::vector<ResMember_t> members;
+    std::string header;
+    if (!ResBuildCompile(options.dataDir, &members, &header, errors))
+        return 0;
+
+    const std::string folder = _resFolderPath(options.outDir);
+    std::string iniText;
+    std::string error;
+    if (!IniBuildDefault(folder, &iniText, &error)) {
+        errors->push_back(error);
+        return 0;
+    }
+    std::error_code ec;
+    fs::create_directories(fs::path(folder), ec);
+    if (ec) {
+        errors->push_back(folder + ": cannot make the install folder (" + ec.message() + ")");
+        return 0;
+    }
+    fs::path headerPath(options.headerPath);
+    if (headerPath.has_parent_path()) {
+        fs::create_directories(headerPath.parent_path(), ec);
+        if (ec) {
+            errors->push_back(headerPath.parent_path().string() + ": cannot make the folder (" + ec.message() +
+                              ")");
+            return 0;
+        }
+    }
+
+    int changed = 0;
+    const std::string archive = folder + RES_ARCHIVE_NAME;
+    const std::string archiveNew = archive + ".new";
+    if (!ResBuildPack(archiveNew, members, &error) || !_resReplaceIfChanged(archiveNew, archive, &changed, &error)) {
+        errors->push_back(archive + ": " + error);
+        return 0;
+    }
+    if (changed)
+        written->push_back(archive);
+
+    if (!ResBuildWriteIfChanged(options.headerPath, header.data(), header.size(), &changed, &error)) {
+        errors->push_back(error);
+        return 0;
+    }
+    if (changed)
+        written->push_back(options.headerPath);
+
+    const std::string ini = folder + RES_INI_NAME;
+    std::string current;
+    if (!(_resReadFile(ini, &current) && IniNamesFolder(current, folder))) {
+        if (!ResBuildWriteIfChanged(ini, iniText.data(), iniText.size(), &changed, &error)) {
+            errors->push_back(error);
+            return 0;
+        }
+        if (changed)
+            written->push_back(ini);
+    }
+    return 1;
+}
