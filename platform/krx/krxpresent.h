@@ -1,0 +1,70 @@
+// Where the frames of the rendering library go: an SDL window or the
+// capture sink.
+//
+// The backend is chosen when the device opens: the one set with
+// KRXPresentSetBackend, else the environment variable HVVKR_VIDEO
+// ("headless" for the capture sink, "sdl" or unset for the window).
+//
+// The SDL backend makes one window (full-screen on the desktop, or a
+// resizable window of the device's size when the device was opened without
+// KRX_DEVICE_FULLSCREEN or HVVKR_WINDOWED=1 is set) with a renderer and an
+// RGB565 streaming texture of the frame's size, drawn scaled to the window
+// with its aspect ratio kept (black bars fill the rest). It handles no
+// events: the program shell reads them from the window it gets here.
+//
+// Both backends keep a copy of the last frame presented (the capture), which
+// tests read and which can be written as a PNG picture for a person to look
+// at. Every function here that touches SDL runs on the main thread
+// (asserted).
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+
+#define KRX_BACKEND_DEFAULT 0    // decided by HVVKR_VIDEO at device open
+#define KRX_BACKEND_SDL 1
+#define KRX_BACKEND_HEADLESS 2
+
+// Chooses the backend for the next device open (KRX_BACKEND_DEFAULT goes
+// back to the environment). The device that is open keeps its own.
+void KRXPresentSetBackend(int32_t backend);
+// The backend of the open device; with no device open, the one the next
+// open would take.
+int32_t KRXPresentGetBackend(void);
+// The SDL window of the open device, NULL with the capture sink or no device.
+SDL_Window *KRXPresentGetWindow(void);
+
+// The last frame presented since the device was opened (it stays after the
+// device closes, until the next open): its pixels packed row after row
+// (pitch 2 x width), valid until the next present. Returns 1, or 0 (outputs
+// untouched) when nothing has been presented.
+int32_t KRXCaptureGetFrame(const uint16_t **pixels, int32_t *width, int32_t *height);
+// The number of frames presented since the device was opened.
+uint32_t KRXCaptureGetFrameCount(void);
+// Writes the last frame as a PNG file (8-bit RGB). 1, or 0 when there is no
+// frame or the file cannot be written.
+int32_t KRXCaptureWritePng(const char *path);
+
+// Where a frame of frameWidth x frameHeight is drawn in a window of
+// windowWidth x windowHeight: as large as fits with its aspect ratio kept,
+// centred (all 0 for a size that is not positive).
+void KRXPresentFit(int32_t windowWidth, int32_t windowHeight, int32_t frameWidth, int32_t frameHeight,
+                   int32_t *x, int32_t *y, int32_t *width, int32_t *height);
+
+// Test hook for the SDL backend: draws the last frame into the renderer
+// again and reads back what the window shows, as 0x00RRGGBB values, row
+// after row, into out (capacity values). Returns 1 with the window's pixel
+// size in *width and *height, 0 with the capture sink, no frame, or too
+// small a buffer (the size is still stored). Main thread only.
+int32_t KRXPresentReadWindow(uint32_t *out, int32_t capacity, int32_t *width, int32_t *height);
+
+// ---------------------------------------------------------------------------
+// Used by the device and presenting code of the library only.
+
+// Starts the backend for a device of width x height; 1 or 0.
+int32_t KRXPresentOpen(int32_t width, int32_t height, int32_t fullscreen);
+// Stops it (the capture stays).
+void KRXPresentClose(void);
+// Shows a frame: RGB565 pixels at pitch bytes per row.
+int32_t KRXPresentFrame(const uint16_t *pixels, int32_t width, int32_t height, int32_t pitch);
