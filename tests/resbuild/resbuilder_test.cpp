@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -259,7 +261,8 @@ TEST(ResBuild, ArchiveHoldsTheCompiledMembersDeflated)
     std::vector<std::string> errors;
     ASSERT_EQ(ResBuildCompile(HV_DATA_DIR, &members, &header, &errors), 1) << Joined(errors);
     ASSERT_GE(members.size(), 2u);
-    EXPECT_EQ(members[0].name, "lexicon.dic");
+    EXPECT_TRUE(std::any_of(members.begin(), members.end(),
+                            [](const ResMember_t &m) { return m.name == "lexicon.dic"; }));
     for (size_t i = 1; i < members.size(); i++)
         EXPECT_LT(members[i - 1].name, members[i].name);
     EXPECT_EQ(header, ReadFile(RealBuild() / "generated" / "lexwords.h"));

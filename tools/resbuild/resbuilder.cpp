@@ -7,8 +7,10 @@
 #include <system_error>
 
 #include "lib/archive/zipformat.h"
+#include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/inidefault.h"
 #include "tools/resbuild/lexcompile.h"
+#include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
 #include "tools/resbuild/tdbcompile.h"
 #include "tools/resbuild/zipwrite.h"
@@ -150,6 +152,15 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
         }
         members->push_back(ResMember_t{s.stem + ".tdb", image});
     }
+    // The pictures, strips and cursors (tools/resbuild/piccompile.h).
+    if (fs::is_directory(data / "pictures", ec) &&
+        !PicCompileFolder((data / "pictures").string(), display + "/pictures", members, errors))
+        ok = 0;
+    // The fonts (tools/resbuild/fontcompile.h).
+    if (fs::is_directory(data / "fonts", ec) &&
+        !FontCompileFolder((data / "fonts").string(), display + "/fonts", members, errors))
+        ok = 0;
+
     if (!ok) {
         members->clear();
         header->clear();
