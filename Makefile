@@ -3,7 +3,7 @@
 PRESET ?= $(if $(CI),ci,release)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-sanitize fuzz bench clean
+.PHONY: deps build run test test-sanitize test-tsan fuzz bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -20,6 +20,13 @@ test: build
 
 test-sanitize:
 	@$(MAKE) --no-print-directory test PRESET=sanitize
+
+# The tests of the worker threads (OS layer, mouse cursor) under ThreadSanitizer.
+test-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	cd build/tsan/tests/platform/work/test_platform && ../../test_platform
+	cd build/tsan/tests/gui/work/test_gui && ../../test_gui
 
 # Each fuzz target runs briefly on the readers of files that reach the game.
 FUZZ_SECONDS ?= 20

@@ -18,7 +18,7 @@ function(hv_test name)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/work/${name})
   file(MAKE_DIRECTORY ${work})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${work})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "HV_TEST_WORK=${work}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "HV_TEST_WORK=${work};GTEST_DEATH_TEST_STYLE=threadsafe")
 endfunction()
 
 # hv_bench(<name> SOURCES <files...> [DEPS <targets...>])

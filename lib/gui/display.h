@@ -11,9 +11,11 @@
 // flips. Since the buffers flip, every change is drawn twice: once into each
 // buffer, the second time from the areas remembered from the first.
 //
-// The module also keeps the modal stack and the deferred destruction of
-// widgets, the 3D glue through which the main loop drives the command buffer
-// of the 3D layer (one T3DRec_t), and the glue of the full-screen movie.
+// The module also routes the input messages into the widget tree (through
+// the modal stack to the widget under the pointer, with enter, leave and
+// hover), keeps the modal stack and the deferred destruction of widgets,
+// the 3D glue through which the main loop drives the command buffer of the
+// 3D layer (one T3DRec_t), and the glue of the full-screen movie.
 //
 // Main thread only.
 #pragma once
@@ -186,9 +188,29 @@ void DisplayGetPrevOverlayRect(DduiRect_t *outRect);
 // ---------------------------------------------------------------------------
 // Input, modal stack and deferred destruction
 
-// Turns a window message into a GUI event for the widget tree. The routing
-// comes with the controls; until then no widget consumes anything (0).
+// The limits of the point that pointer and keys hit-test at.
+#define DISPLAY_HIT_MAX_X 799
+#define DISPLAY_HIT_MAX_Y 599
+
+// Turns a window message (lib/gui/winmsg.h) into a GUI event and routes it:
+// keys and characters to the widget under the pointer, pointer messages to
+// the widget under the pointer after sending leave, enter and hover end as
+// the pointer moves between widgets. The top of the modal stack takes all
+// of it: itself, or (with its mouseToChildren flag) its descendant under the
+// pointer. 1 when a widget consumed the event; 0 when none did, for
+// messages the GUI does not take and before the root widget exists.
 int32_t DisplayHandleInput(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// The hover timer's callback: once the pointer has rested on a widget for
+// its hover delay, that widget is sent the hover event.
+void DisplayHoverTimer(int32_t timerId, void *userData);
+// 1 while the pointer widget is hovered (between its hover and hover end).
+int32_t DisplayIsHoverActive(void);
+// The state of Shift and Control for the events' modifier: asked of a
+// virtual-key code, non-zero while that key is down. The shell installs
+// the platform's query; without one (NULL) the display follows the
+// WM_KEYDOWN and WM_KEYUP messages of VK_SHIFT and VK_CONTROL it is given.
+typedef int32_t (*DisplayKeyStateFunc_t)(int32_t virtualKey);
+void DisplaySetKeyStateFunc(DisplayKeyStateFunc_t func);
 // Puts the widget on top of the modal stack and makes it the pointer widget.
 void DisplayModalPush(DduiWidget_t *widget);
 // Removes every entry of the widget from the modal stack.

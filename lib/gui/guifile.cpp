@@ -421,12 +421,13 @@ int32_t dduiGuiFileLoadCursorData(DduiMouseCursor_t *cursor)
         return 0;
     DduiCursorHeader_t h = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
     int32_t ok = 1;
-    if (h.frameCount < 1 || h.frameDelay < 1)
+    // No frames or no delay is shown as one still frame by the cursor.
+    if (h.frameCount < 0 || h.frameDelay < 0)
         ok = _guiFileDamaged(name, "a cursor of %d frames of %d ms", h.frameCount, h.frameDelay);
     else if (h.width < 1 || h.height < 1 || h.width > tga.width || h.height > tga.height)
         ok = _guiFileDamaged(name, "a cursor of %d x %d pixels in a picture of %d x %d", h.width, h.height, tga.width,
                              tga.height);
-    else if (h.height / h.frameCount < 1)
+    else if (h.frameCount > 0 && h.height / h.frameCount < 1)
         ok = _guiFileDamaged(name, "%d frames in a cursor %d rows high", h.frameCount, h.height);
     if (!ok) {
         UnzipFreeFile(buffer);

@@ -6,8 +6,28 @@
 #include "lib/containers/gsort.h"
 #include "lib/gui/display.h"
 #include "lib/gui/image.h"
+#include "lib/gui/tip.h"
 #include "platform/os/osassert.h"
+#include "platform/os/osbytes.h"
 #include "source/system/memory.h"
+
+// ---------------------------------------------------------------------------
+// Events
+
+DduiEvent_t *dduiEventAlloc(void)
+{
+    DduiEvent_t *event = (DduiEvent_t *)MemoryAllocUI(sizeof(DduiEvent_t));
+    if (!GASSERT(event != NULL))
+        return nullptr;
+    std::memset(event, 0, sizeof(*event));
+    return event;
+}
+
+void dduiEventFree(DduiEvent_t *event)
+{
+    if (event != nullptr)
+        MemoryFree(event);
+}
 
 // ---------------------------------------------------------------------------
 // On-screen marking
@@ -247,11 +267,47 @@ void dduiWidgetGetRect(DduiWidget_t *widget, DduiRect_t *outRect)
     outRect->bottom = outRect->top + widget->height;
 }
 
+void dduiWidgetSetGeometry(DduiWidget_t *widget, const void *objectRecord)
+{
+    const uint8_t *record = (const uint8_t *)objectRecord;
+    widget->x = LeReadI32(record + 8);
+    widget->y = LeReadI32(record + 12);
+    widget->width = LeReadI32(record + 16);
+    widget->height = LeReadI32(record + 20);
+}
+
+DduiPoint_t dduiWidgetGetScreenPos(DduiWidget_t *widget)
+{
+    DduiPoint_t pos = {0, 0};
+    for (DduiWidget_t *w = widget; w != nullptr; w = w->parent) {
+        pos.x += w->x;
+        pos.y += w->y;
+    }
+    return pos;
+}
+
 void dduiWidgetSetScroll(DduiWidget_t *widget, int32_t x, int32_t y)
 {
     widget->scrollX = x;
     widget->scrollY = y;
     DisplayInvalidateWidget(widget);
+}
+
+void dduiWidgetScroll(DduiWidget_t *widget, int32_t dx, int32_t dy)
+{
+    widget->scrollX += dx;
+    widget->scrollY += dy;
+    DisplayInvalidateWidget(widget);
+}
+
+int32_t dduiWidgetGetScrollX(DduiWidget_t *widget)
+{
+    return widget->scrollX;
+}
+
+int32_t dduiWidgetGetScrollY(DduiWidget_t *widget)
+{
+    return widget->scrollY;
 }
 
 // ---------------------------------------------------------------------------
@@ -275,6 +331,11 @@ int32_t dduiWidgetIsHidden(DduiWidget_t *widget)
     return widget->hidden;
 }
 
+void dduiWidgetSetEventCallback(DduiWidget_t *widget, DduiWidgetEventCallback_t callback)
+{
+    widget->eventCallback = callback;
+}
+
 void dduiWidgetSetDrawCallback(DduiWidget_t *widget, DduiWidgetDrawCallback_t callback)
 {
     widget->drawCallback = callback;
@@ -290,6 +351,21 @@ void dduiWidgetSetShowCallback(DduiWidget_t *widget, DduiWidgetShowCallback_t ca
     widget->showCallback = callback;
 }
 
+void dduiWidgetSetHoverCallback(DduiWidget_t *widget, DduiWidgetHoverCallback_t callback)
+{
+    widget->hoverCallback = callback;
+}
+
+void dduiWidgetSetHoverEndCallback(DduiWidget_t *widget, DduiWidgetHoverCallback_t callback)
+{
+    widget->hoverEndCallback = callback;
+}
+
+void dduiWidgetSetHitTestCallback(DduiWidget_t *widget, DduiWidgetHitTestCallback_t callback)
+{
+    widget->hitTestCallback = callback;
+}
+
 void dduiWidgetSetUserData(DduiWidget_t *widget, void *userData)
 {
     widget->userData = userData;
@@ -300,11 +376,99 @@ void *dduiWidgetGetUserData(DduiWidget_t *widget)
     return widget->userData;
 }
 
+void dduiWidgetSetMouseToChildren(DduiWidget_t *widget, int32_t flag)
+{
+    widget->mouseToChildren = flag;
+}
+
+int32_t dduiWidgetGetMouseToChildren(DduiWidget_t *widget)
+{
+    return widget->mouseToChildren;
+}
+
+void dduiWidgetSetHoverDelay(DduiWidget_t *widget, uint16_t units)
+{
+    widget->hoverDelay = units;
+}
+
+uint16_t dduiWidgetGetHoverDelay(DduiWidget_t *widget)
+{
+    return widget->hoverDelay;
+}
+
+void dduiWidgetSetTip(DduiWidget_t *widget, const char *text)
+{
+    if (widget->tip != nullptr) {
+        MemoryFree(widget->tip);
+        widget->tip = nullptr;
+    }
+    if (text == nullptr)
+        return;
+    size_t size = std::strlen(text) + 1;
+    widget->tip = (char *)MemoryAllocUI(size);
+    if (!GASSERT(widget->tip != NULL))
+        return;
+    std::memcpy(widget->tip, text, size);
+}
+
+const char *dduiWidgetGetTip(DduiWidget_t *widget)
+{
+    return widget->tip;
+}
+
+// Appends a new image (the caller made sure there is room); its index, 0
+// when there is none.
+static int32_t _WidgetAppendNewImage(DduiWidget_t *widget, DduiImage_t *image)
+{
+    if (image == nullptr)
+        return 0;
+    widget->images[widget->numImages] = image;
+    return widget->numImages++;
+}
+
+int32_t dduiWidgetAddImageByName(DduiWidget_t *widget, const char *name)
+{
+    if (widget->numImages >= DDUI_WIDGET_MAX_IMAGES)
+        return 0;
+    return _WidgetAppendNewImage(widget, dduiImageCreate(name));
+}
+
+int32_t dduiWidgetAddImageFromDisk(DduiWidget_t *widget, const char *path)
+{
+    if (widget->numImages >= DDUI_WIDGET_MAX_IMAGES)
+        return 0;
+    return _WidgetAppendNewImage(widget, dduiImageCreateFromDisk(path));
+}
+
 void dduiWidgetAddImage(DduiWidget_t *widget, DduiImage_t *image)
 {
     if (image == nullptr || widget->numImages >= DDUI_WIDGET_MAX_IMAGES)
         return;
     widget->images[widget->numImages++] = image;
+}
+
+void dduiWidgetRemoveImage(DduiWidget_t *widget, DduiImage_t *image)
+{
+    for (int32_t i = 0; i < widget->numImages; i++) {
+        if (widget->images[i] != image)
+            continue;
+        if (widget->currentImage == i)
+            widget->currentImage = -1;
+        std::memmove(&widget->images[i], &widget->images[i + 1],
+                     (size_t)(widget->numImages - i - 1) * sizeof(DduiImage_t *));
+        widget->numImages--;
+        widget->images[widget->numImages] = nullptr;
+        return;
+    }
+}
+
+void dduiWidgetDestroyImages(DduiWidget_t *widget)
+{
+    for (int32_t i = 0; i < widget->numImages; i++) {
+        dduiImageDestroy(widget->images[i]);
+        widget->images[i] = nullptr;
+    }
+    widget->numImages = 0;
 }
 
 void dduiWidgetSelectImage(DduiWidget_t *widget, DduiImage_t *image)
@@ -322,11 +486,37 @@ void dduiWidgetSelectImage(DduiWidget_t *widget, DduiImage_t *image)
     }
 }
 
+int32_t dduiWidgetSelectImageByName(DduiWidget_t *widget, const char *name)
+{
+    for (int32_t i = 0; i < widget->numImages; i++) {
+        DduiImage_t *image = widget->images[i];
+        if (image->name == nullptr || std::strcmp(image->name, name) != 0)
+            continue;
+        widget->currentImage = i;
+        widget->width = image->frameRect.right - image->frameRect.left;
+        widget->height = image->frameRect.bottom - image->frameRect.top;
+        return 1;
+    }
+    return 0;
+}
+
 DduiImage_t *dduiWidgetGetImage(DduiWidget_t *widget)
 {
     if (widget->currentImage < 0 || widget->currentImage >= widget->numImages)
         return nullptr;
     return widget->images[widget->currentImage];
+}
+
+DduiImage_t *dduiWidgetGetImageAt(DduiWidget_t *widget, int32_t index)
+{
+    if (index < 0 || index >= widget->numImages)
+        return nullptr;
+    return widget->images[index];
+}
+
+int32_t dduiWidgetGetImageCount(DduiWidget_t *widget)
+{
+    return widget->numImages;
 }
 
 // ---------------------------------------------------------------------------
@@ -386,4 +576,54 @@ void dduiWidgetInvalidate(DduiWidget_t *widget)
 void dduiWidgetInvalidateOverlay(DduiWidget_t *widget)
 {
     DisplayAddOverlayWidget(widget);
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+DduiWidget_t *dduiWidgetHitTest(DduiWidget_t *widget, int32_t x, int32_t y)
+{
+    if (widget == nullptr || widget->hidden)
+        return nullptr;
+    DduiRect_t rect;
+    dduiWidgetGetRect(widget, &rect);
+    if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom)
+        return nullptr;
+    if (widget->hitTestCallback != nullptr && widget->hitTestCallback(widget, x, y, widget->userData) == 0)
+        return nullptr;
+    for (int32_t i = widget->numChildren - 1; i >= 0; i--) {
+        DduiWidget_t *hit = dduiWidgetHitTest(widget->children[i], x - rect.left, y - rect.top);
+        if (hit != nullptr)
+            return hit;
+    }
+    return widget;
+}
+
+int32_t dduiWidgetDispatchEvent(DduiWidget_t *widget, DduiEvent_t *event)
+{
+    while (widget != nullptr) {
+        if (widget->hidden)
+            return 0;
+        if (event->kind == DDUI_EVENT_HOVER) {
+            if (widget->hoverCallback != nullptr)
+                widget->hoverCallback(widget, widget->userData);
+            if (widget->tip != nullptr)
+                dduiTipShow(DisplayGetTip(), widget->tip);
+        } else if (event->kind == DDUI_EVENT_HOVER_END) {
+            if (widget->hoverEndCallback != nullptr)
+                widget->hoverEndCallback(widget, widget->userData);
+            if (widget->tip != nullptr)
+                dduiTipHide(DisplayGetTip());
+        }
+        // The widget may destroy itself in its callback; its record stays
+        // until the destroy timer, but its parent link is gone then.
+        if (widget->eventCallback != nullptr && widget->eventCallback(widget, event, widget->userData) == 1)
+            return 1;
+        if (widget->parent == nullptr)
+            return 0;
+        event->x += widget->x + widget->scrollX;
+        event->y += widget->y + widget->scrollY;
+        widget = widget->parent;
+    }
+    return 0;
 }

@@ -55,6 +55,12 @@ typedef struct DduiEvent_t {
     int32_t modifier;      // 1 when Shift or Control was held
 } DduiEvent_t;
 
+// A new event with every field 0 (asserts "event != NULL"); events are
+// built, dispatched and freed within one call of the display.
+DduiEvent_t *dduiEventAlloc(void);
+// NULL is ignored.
+void dduiEventFree(DduiEvent_t *event);
+
 typedef struct DduiWidget_t DduiWidget_t;
 
 // Callbacks receive the widget first and the widget's user data last.
@@ -148,8 +154,17 @@ int32_t dduiWidgetGetWidth(DduiWidget_t *widget);
 int32_t dduiWidgetGetHeight(DduiWidget_t *widget);
 // The rectangle in the parent's coordinates, scroll offset included.
 void dduiWidgetGetRect(DduiWidget_t *widget, DduiRect_t *outRect);
-// Sets the scroll offset and invalidates the widget.
+// Position and size from a screen-description object record: its third to
+// sixth int32 (bytes 8 to 23, little-endian) are x, y, width and height.
+void dduiWidgetSetGeometry(DduiWidget_t *widget, const void *objectRecord);
+// The sum of the positions of the widget and all its ancestors, scroll
+// offsets left out.
+DduiPoint_t dduiWidgetGetScreenPos(DduiWidget_t *widget);
+// Sets, or adds to, the scroll offset; both invalidate the widget.
 void dduiWidgetSetScroll(DduiWidget_t *widget, int32_t x, int32_t y);
+void dduiWidgetScroll(DduiWidget_t *widget, int32_t dx, int32_t dy);
+int32_t dduiWidgetGetScrollX(DduiWidget_t *widget);
+int32_t dduiWidgetGetScrollY(DduiWidget_t *widget);
 
 // ---------------------------------------------------------------------------
 // Visibility, callbacks and images
@@ -159,19 +174,54 @@ void dduiWidgetSetScroll(DduiWidget_t *widget, int32_t x, int32_t y);
 // already has that value.
 void dduiWidgetSetHidden(DduiWidget_t *widget, int32_t hidden);
 int32_t dduiWidgetIsHidden(DduiWidget_t *widget);
+void dduiWidgetSetEventCallback(DduiWidget_t *widget, DduiWidgetEventCallback_t callback);
 void dduiWidgetSetDrawCallback(DduiWidget_t *widget, DduiWidgetDrawCallback_t callback);
 void dduiWidgetSetDestroyCallback(DduiWidget_t *widget, DduiWidgetDestroyCallback_t callback);
 void dduiWidgetSetShowCallback(DduiWidget_t *widget, DduiWidgetShowCallback_t callback);
+void dduiWidgetSetHoverCallback(DduiWidget_t *widget, DduiWidgetHoverCallback_t callback);
+void dduiWidgetSetHoverEndCallback(DduiWidget_t *widget, DduiWidgetHoverCallback_t callback);
+void dduiWidgetSetHitTestCallback(DduiWidget_t *widget, DduiWidgetHitTestCallback_t callback);
 void dduiWidgetSetUserData(DduiWidget_t *widget, void *userData);
 void *dduiWidgetGetUserData(DduiWidget_t *widget);
+// As top of the modal stack: pointer and key events go to the descendant
+// under the pointer (1) or to the widget itself (0).
+void dduiWidgetSetMouseToChildren(DduiWidget_t *widget, int32_t flag);
+int32_t dduiWidgetGetMouseToChildren(DduiWidget_t *widget);
+// Timer units (10 ms) the pointer must rest on the widget before it is
+// hovered; 0: never.
+void dduiWidgetSetHoverDelay(DduiWidget_t *widget, uint16_t units);
+uint16_t dduiWidgetGetHoverDelay(DduiWidget_t *widget);
+// Stores a copy of text as the tooltip text (NULL: no tip), freeing the old.
+void dduiWidgetSetTip(DduiWidget_t *widget, const char *text);
+const char *dduiWidgetGetTip(DduiWidget_t *widget);
+
+// Images (at most DDUI_WIDGET_MAX_IMAGES, owned by the widget).
+// With room left, creates an image from the resource archive (or from a
+// ".TGA" file on disk) and appends it; returns its index, 0 when nothing
+// was added.
+int32_t dduiWidgetAddImageByName(DduiWidget_t *widget, const char *name);
+int32_t dduiWidgetAddImageFromDisk(DduiWidget_t *widget, const char *path);
 // Appends an image the widget then owns (NULL, or a ninth image, is ignored).
 void dduiWidgetAddImage(DduiWidget_t *widget, DduiImage_t *image);
+// Takes the first entry of image out (the others keep their order) without
+// destroying it. Removing the current image leaves none current; otherwise
+// the current index stays as it is.
+void dduiWidgetRemoveImage(DduiWidget_t *widget, DduiImage_t *image);
+// Destroys every image; the count becomes 0.
+void dduiWidgetDestroyImages(DduiWidget_t *widget);
 // Makes the entry holding image current and sizes the widget to the image's
 // scaled size; NULL selects no image; an image the widget does not hold
 // changes nothing.
 void dduiWidgetSelectImage(DduiWidget_t *widget, DduiImage_t *image);
+// The first image named exactly name becomes current and the widget takes
+// the size of its current frame rectangle (unscaled). 1, or 0 when no image
+// has that name.
+int32_t dduiWidgetSelectImageByName(DduiWidget_t *widget, const char *name);
 // The current image, NULL when none is current.
 DduiImage_t *dduiWidgetGetImage(DduiWidget_t *widget);
+// The image at index, NULL when index is not below the count.
+DduiImage_t *dduiWidgetGetImageAt(DduiWidget_t *widget, int32_t index);
+int32_t dduiWidgetGetImageCount(DduiWidget_t *widget);
 
 // ---------------------------------------------------------------------------
 // Drawing and invalidation
@@ -190,3 +240,19 @@ int32_t dduiWidgetIsOutsideClip(DduiWidget_t *widget, DduiGdc_t *gdc);
 // part of the overlay (DisplayAddOverlayWidget).
 void dduiWidgetInvalidate(DduiWidget_t *widget);
 void dduiWidgetInvalidateOverlay(DduiWidget_t *widget);
+
+// ---------------------------------------------------------------------------
+// Input
+
+// The deepest widget of the subtree that takes the point (x, y in the
+// widget's parent's coordinates), or NULL. Hidden widgets and widgets whose
+// hit-test callback refuses the point are not hit, nor are their children;
+// children are tried from the highest depth down.
+DduiWidget_t *dduiWidgetHitTest(DduiWidget_t *widget, int32_t x, int32_t y);
+// Delivers an event (x, y relative to widget) to the widget and, while no
+// event callback consumes it, to each ancestor in turn with the position
+// moved into the ancestor's coordinates. Hover and hover end also run the
+// hover callbacks and show or hide the display's tooltip at every level they
+// reach. 1 when some widget consumed the event, else 0. A hidden widget
+// takes nothing (0).
+int32_t dduiWidgetDispatchEvent(DduiWidget_t *widget, DduiEvent_t *event);

@@ -750,10 +750,10 @@ std::vector<Damaged> DamagedFiles()
         {"BITS.ANI", Patched8(ani, W + TGA_BITS_PER_PIXEL, 8), AS_IMAGE, "TGA file is not 16 bit!"},
         {"SHORT.CUR", Cut(cur, 3), AS_CURSOR,
          "SHORT.CUR: damaged picture: a cursor of 3 bytes, shorter than its 16-byte header"},
-        {"FC0.CUR", Patched16(cur, offsetof(DduiCursorHeader_t, frameCount), 0), AS_CURSOR,
-         "FC0.CUR: damaged picture: a cursor of 0 frames of 100 ms"},
-        {"FD0.CUR", Patched16(cur, offsetof(DduiCursorHeader_t, frameDelay), 0), AS_CURSOR,
-         "FD0.CUR: damaged picture: a cursor of 2 frames of 0 ms"},
+        {"FCNEG.CUR", Patched16(cur, offsetof(DduiCursorHeader_t, frameCount), -1), AS_CURSOR,
+         "FCNEG.CUR: damaged picture: a cursor of -1 frames of 100 ms"},
+        {"FDNEG.CUR", Patched16(cur, offsetof(DduiCursorHeader_t, frameDelay), -1), AS_CURSOR,
+         "FDNEG.CUR: damaged picture: a cursor of 2 frames of -1 ms"},
         {"WIDE.CUR", Patched16(cur, offsetof(DduiCursorHeader_t, width), 9), AS_CURSOR,
          "WIDE.CUR: damaged picture: a cursor of 9 x 8 pixels in a picture of 8 x 8"},
         {"ROWS.CUR", Patched16(cur, offsetof(DduiCursorHeader_t, frameCount), 9), AS_CURSOR,
@@ -777,6 +777,22 @@ int LoadDamaged(const Damaged &d)
     DduiImage_t *image = dduiImageCreate(d.name.c_str());
     dduiImageDestroy(image);
     return image != nullptr;
+}
+
+// A cursor of no frames or of no frame delay loads: it is shown as one
+// still frame.
+TEST_F(Images, CursorWithoutFramesOrDelayLoads)
+{
+    const Bytes cur = Compile("size 8 8\ncursor 0 0 2 100\n");
+    Open({{"FC0.CUR", Patched16(cur, offsetof(DduiCursorHeader_t, frameCount), 0)},
+          {"FD0.CUR", Patched16(cur, offsetof(DduiCursorHeader_t, frameDelay), 0)}});
+    for (const char *name : {"FC0.CUR", "FD0.CUR"}) {
+        DduiMouseCursor_t cursor = {};
+        EXPECT_EQ(dduiGuiFileLoadCursor(name, &cursor), 1) << name;
+        EXPECT_EQ(cursor.header.width, 8) << name;
+        dduiScratchRelease(cursor.scratch);
+        MemoryFree(cursor.curFile);
+    }
 }
 
 TEST_F(Images, DamagedFilesEndTheProgramWithTheirMessage)

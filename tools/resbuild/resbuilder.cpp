@@ -13,6 +13,7 @@
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
 #include "tools/resbuild/tdbcompile.h"
+#include "tools/resbuild/wdfcompile.h"
 #include "tools/resbuild/zipwrite.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +160,11 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
     // The fonts (tools/resbuild/fontcompile.h).
     if (fs::is_directory(data / "fonts", ec) &&
         !FontCompileFolder((data / "fonts").string(), display + "/fonts", members, errors))
+        ok = 0;
+    // The screen descriptions and menu descriptions (tools/resbuild/wdfcompile.h).
+    // After the pictures and fonts: the layouts' names are checked against them.
+    if (ok && fs::is_directory(data / "layouts", ec) &&
+        !WdfCompileFolder((data / "layouts").string(), display + "/layouts", members, errors))
         ok = 0;
 
     if (!ok) {
