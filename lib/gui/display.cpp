@@ -2,6 +2,7 @@
 // destruction and the 3D and movie glue.
 #include "lib/gui/display.h"
 #include "lib/gui/fontmgmt.h"
+#include "lib/gui/pushbtn.h"
 
 #include <cctype>
 #include <cstring>
@@ -455,6 +456,7 @@ void DisplayShutdown(void)
     _displayWindow = nullptr;
 
     dduiGdcReleaseScratch();
+    dduiPushButtonReleaseGlow();
     dduiFontMgrShutdown();
     dduiScratchReleaseAll();
     if (_displayRenderContext != 0) {

@@ -6,6 +6,13 @@
 
 #include "lib/archive/unzip.h"
 #include "lib/gui/image.h"
+#include "lib/gui/listbox.h"
+#include "lib/gui/menu.h"
+#include "lib/gui/picbox.h"
+#include "lib/gui/pushbtn.h"
+#include "lib/gui/scrollbar.h"
+#include "lib/gui/slider.h"
+#include "lib/gui/textbox.h"
 #include "platform/os/osassert.h"
 #include "source/system/memory.h"
 
@@ -14,13 +21,6 @@ static char _wdfError[WDF_ERROR_SIZE];
 
 typedef void (*WdfCreateAll_t)(WdfFile_t *wdf, const uint8_t *records, int32_t count);
 typedef void (*WdfDestroy_t)(void *object);
-
-// Until the controls exist an object is its record's copy, freed whole.
-static void _wdfDestroyRecord(void *object)
-{
-    if (object != NULL)
-        MemoryFree(object);
-}
 
 struct WdfTypeRow_t {
     WdfCreateAll_t createAll;
@@ -31,19 +31,25 @@ struct WdfTypeRow_t {
 // One row per type id 1 to 15 (row = type id - 1).
 static const WdfTypeRow_t _wdfTypes[WDF_TYPE_COUNT] = {
     {NULL, NULL, 0},
-    {dduiWdfCreatePushButtons, _wdfDestroyRecord, (int32_t)sizeof(WdfPushButton_t)},
+    {dduiWdfCreatePushButtons, [](void *object) { dduiPushButtonDestroy((PushButton_t *)object); },
+     (int32_t)sizeof(WdfPushButton_t)},
     {NULL, NULL, 0},
     {NULL, NULL, 0},
-    {dduiWdfCreateMenus, _wdfDestroyRecord, (int32_t)sizeof(WdfMenu_t)},
+    {dduiWdfCreateMenus, [](void *object) { dduiMenuDestroy((Menu_t *)object); }, (int32_t)sizeof(WdfMenu_t)},
     {NULL, NULL, 0},
-    {dduiWdfCreateSliders, _wdfDestroyRecord, (int32_t)sizeof(WdfSlider_t)},
-    {dduiWdfCreateScrollBars, _wdfDestroyRecord, (int32_t)sizeof(WdfScrollBar_t)},
+    {dduiWdfCreateSliders, [](void *object) { dduiSliderDestroy((Slider_t *)object); },
+     (int32_t)sizeof(WdfSlider_t)},
+    {dduiWdfCreateScrollBars, [](void *object) { dduiScrollBarDestroy((ScrollBar_t *)object); },
+     (int32_t)sizeof(WdfScrollBar_t)},
     {NULL, NULL, 0},
     {NULL, NULL, 0},
     {NULL, NULL, 0},
-    {dduiWdfCreateListBoxes, _wdfDestroyRecord, (int32_t)sizeof(WdfListBox_t)},
-    {dduiWdfCreatePictureBoxes, _wdfDestroyRecord, (int32_t)sizeof(WdfPictureBox_t)},
-    {dduiWdfCreateTextBoxes, _wdfDestroyRecord, (int32_t)sizeof(WdfTextBox_t)},
+    {dduiWdfCreateListBoxes, [](void *object) { dduiListBoxDestroy((ListBox_t *)object); },
+     (int32_t)sizeof(WdfListBox_t)},
+    {dduiWdfCreatePictureBoxes, [](void *object) { dduiPictureBoxDestroy((PictureBox_t *)object); },
+     (int32_t)sizeof(WdfPictureBox_t)},
+    {dduiWdfCreateTextBoxes, [](void *object) { dduiTextBoxDestroy((TextBox_t *)object); },
+     (int32_t)sizeof(WdfTextBox_t)},
     {NULL, NULL, 0},
 };
 
@@ -204,16 +210,6 @@ static void _wdfAddObject(WdfFile_t *wdf, int32_t typeId, int32_t instanceId, vo
     entry->object = object;
 }
 
-// The object of one record: a copy of it with its image and font names
-// NUL-terminated and normalised.
-static void *_wdfCopyRecord(const uint8_t *record, size_t size)
-{
-    void *copy = MemoryAllocUI(size);
-    if (copy != NULL)
-        std::memcpy(copy, record, size);
-    return copy;
-}
-
 // A name field normalised in its own bytes: the field keeps its size and
 // always ends in a NUL (a name is at most 12 characters, an 8.3 name).
 static void _wdfFixField(char field[WDF_NAME_SIZE])
@@ -237,111 +233,98 @@ static void _wdfFixStyle(WdfTextStyle_t *style)
     _wdfBoundField(style->fontName);
 }
 
-template <typename Record_t> static Record_t *_wdfCreate(const uint8_t *record)
-{
-    Record_t *copy = (Record_t *)_wdfCopyRecord(record, sizeof(Record_t));
-    if (copy != NULL)
-        _wdfFixField(copy->props.backgroundImage);
-    return copy;
-}
-
 void dduiWdfCreatePushButtons(WdfFile_t *wdf, const uint8_t *records, int32_t count)
 {
     for (int32_t i = 0; i < count; i++) {
-        WdfPushButton_t *b = _wdfCreate<WdfPushButton_t>(records + (size_t)i * sizeof(WdfPushButton_t));
-        if (b != NULL) {
-            _wdfFixField(b->outImage);
-            _wdfFixField(b->inImage);
-            _wdfAddObject(wdf, WDF_TYPE_PUSH_BUTTON, b->props.instanceId, b, 0);
-        }
+        WdfPushButton_t record;
+        std::memcpy(&record, records + (size_t)i * sizeof(WdfPushButton_t), sizeof(record));
+        _wdfFixField(record.props.backgroundImage);
+        _wdfFixField(record.outImage);
+        _wdfFixField(record.inImage);
+        PushButton_t *b = dduiPushButtonCreateFromWdf(wdf->parent, &record);
+        _wdfAddObject(wdf, WDF_TYPE_PUSH_BUTTON, record.props.instanceId, b, 0);
     }
 }
 
 void dduiWdfCreateMenus(WdfFile_t *wdf, const uint8_t *records, int32_t count)
 {
     for (int32_t i = 0; i < count; i++) {
-        const uint8_t *record = records + (size_t)i * sizeof(WdfMenu_t);
-        WdfMenu_t *m = _wdfCreate<WdfMenu_t>(record);
-        int32_t instanceId;
-        std::memcpy(&instanceId, record + offsetof(WdfObjectProps_t, instanceId), sizeof(instanceId));
-        if (m != NULL) {
-            _wdfFixStyle(&m->normalStyle);
-            _wdfFixStyle(&m->highlightStyle);
-            _wdfBoundField(m->menuFile);
-            _wdfFixField(m->leftFrameImage);
-            _wdfFixField(m->topFrameImage);
-            _wdfFixField(m->rightFrameImage);
-            _wdfFixField(m->bottomFrameImage);
-            _wdfFixField(m->highlightImage);
-        }
-        _wdfAddObject(wdf, WDF_TYPE_MENU, instanceId, m, 1);
+        WdfMenu_t record;
+        std::memcpy(&record, records + (size_t)i * sizeof(WdfMenu_t), sizeof(record));
+        _wdfFixField(record.props.backgroundImage);
+        _wdfFixStyle(&record.normalStyle);
+        _wdfFixStyle(&record.highlightStyle);
+        _wdfBoundField(record.menuFile);
+        _wdfFixField(record.leftFrameImage);
+        _wdfFixField(record.topFrameImage);
+        _wdfFixField(record.rightFrameImage);
+        _wdfFixField(record.bottomFrameImage);
+        _wdfFixField(record.highlightImage);
+        Menu_t *m = dduiMenuCreateFromWdf(wdf->parent, &record);
+        _wdfAddObject(wdf, WDF_TYPE_MENU, record.props.instanceId, m, 1);
     }
 }
 
 void dduiWdfCreateSliders(WdfFile_t *wdf, const uint8_t *records, int32_t count)
 {
     for (int32_t i = 0; i < count; i++) {
-        const uint8_t *record = records + (size_t)i * sizeof(WdfSlider_t);
-        WdfSlider_t *s = _wdfCreate<WdfSlider_t>(record);
-        int32_t instanceId;
-        std::memcpy(&instanceId, record + offsetof(WdfObjectProps_t, instanceId), sizeof(instanceId));
-        if (s != NULL) {
-            _wdfFixField(s->cellOffImage);
-            _wdfFixField(s->cellOnImage);
-            _wdfFixField(s->markerOffImage);
-            _wdfFixField(s->markerOnImage);
-        }
-        _wdfAddObject(wdf, WDF_TYPE_SLIDER, instanceId, s, 1);
+        WdfSlider_t record;
+        std::memcpy(&record, records + (size_t)i * sizeof(WdfSlider_t), sizeof(record));
+        _wdfFixField(record.cellOffImage);
+        _wdfFixField(record.cellOnImage);
+        _wdfFixField(record.markerOffImage);
+        _wdfFixField(record.markerOnImage);
+        Slider_t *s = dduiSliderCreateFromWdf(wdf->parent, &record);
+        _wdfAddObject(wdf, WDF_TYPE_SLIDER, record.props.instanceId, s, 1);
     }
 }
 
 void dduiWdfCreateScrollBars(WdfFile_t *wdf, const uint8_t *records, int32_t count)
 {
     for (int32_t i = 0; i < count; i++) {
-        const uint8_t *record = records + (size_t)i * sizeof(WdfScrollBar_t);
-        WdfScrollBar_t *s = _wdfCreate<WdfScrollBar_t>(record);
-        int32_t instanceId;
-        std::memcpy(&instanceId, record + offsetof(WdfObjectProps_t, instanceId), sizeof(instanceId));
-        if (s != NULL) {
-            _wdfFixField(s->thumbOnImage);
-            _wdfFixField(s->thumbOffImage);
-        }
-        _wdfAddObject(wdf, WDF_TYPE_SCROLL_BAR, instanceId, s, 1);
+        WdfScrollBar_t record;
+        std::memcpy(&record, records + (size_t)i * sizeof(WdfScrollBar_t), sizeof(record));
+        _wdfFixField(record.props.backgroundImage);
+        _wdfFixField(record.thumbOnImage);
+        _wdfFixField(record.thumbOffImage);
+        ScrollBar_t *s = dduiScrollBarCreateFromWdf(wdf->parent, &record);
+        _wdfAddObject(wdf, WDF_TYPE_SCROLL_BAR, record.props.instanceId, s, 1);
     }
 }
 
 void dduiWdfCreateListBoxes(WdfFile_t *wdf, const uint8_t *records, int32_t count)
 {
     for (int32_t i = 0; i < count; i++) {
-        const uint8_t *record = records + (size_t)i * sizeof(WdfListBox_t);
-        WdfListBox_t *l = _wdfCreate<WdfListBox_t>(record);
-        int32_t instanceId;
-        std::memcpy(&instanceId, record + offsetof(WdfObjectProps_t, instanceId), sizeof(instanceId));
-        if (l != NULL) {
-            _wdfFixStyle(&l->headerStyle);
-            _wdfFixStyle(&l->itemStyle);
-        }
-        _wdfAddObject(wdf, WDF_TYPE_LIST_BOX, instanceId, l, 1);
+        WdfListBox_t record;
+        std::memcpy(&record, records + (size_t)i * sizeof(WdfListBox_t), sizeof(record));
+        _wdfFixField(record.props.backgroundImage);
+        _wdfFixStyle(&record.headerStyle);
+        _wdfFixStyle(&record.itemStyle);
+        ListBox_t *l = dduiListBoxCreateFromWdf(wdf->parent, &record);
+        _wdfAddObject(wdf, WDF_TYPE_LIST_BOX, record.props.instanceId, l, 1);
     }
 }
 
 void dduiWdfCreatePictureBoxes(WdfFile_t *wdf, const uint8_t *records, int32_t count)
 {
     for (int32_t i = 0; i < count; i++) {
-        WdfPictureBox_t *p = _wdfCreate<WdfPictureBox_t>(records + (size_t)i * sizeof(WdfPictureBox_t));
-        if (p != NULL)
-            _wdfAddObject(wdf, WDF_TYPE_PICTURE_BOX, p->props.instanceId, p, 0);
+        WdfPictureBox_t record;
+        std::memcpy(&record, records + (size_t)i * sizeof(WdfPictureBox_t), sizeof(record));
+        _wdfFixField(record.props.backgroundImage);
+        PictureBox_t *p = dduiPictureBoxCreateFromWdf(wdf->parent, &record);
+        _wdfAddObject(wdf, WDF_TYPE_PICTURE_BOX, record.props.instanceId, p, 0);
     }
 }
 
 void dduiWdfCreateTextBoxes(WdfFile_t *wdf, const uint8_t *records, int32_t count)
 {
     for (int32_t i = 0; i < count; i++) {
-        WdfTextBox_t *t = _wdfCreate<WdfTextBox_t>(records + (size_t)i * sizeof(WdfTextBox_t));
-        if (t != NULL) {
-            _wdfBoundField(t->fontName);
-            _wdfAddObject(wdf, WDF_TYPE_TEXT_BOX, t->props.instanceId, t, 0);
-        }
+        WdfTextBox_t record;
+        std::memcpy(&record, records + (size_t)i * sizeof(WdfTextBox_t), sizeof(record));
+        _wdfBoundField(record.fontName);
+        _wdfFixField(record.props.backgroundImage);
+        TextBox_t *t = dduiTextBoxCreateFromWdf(wdf->parent, &record);
+        _wdfAddObject(wdf, WDF_TYPE_TEXT_BOX, record.props.instanceId, t, 0);
     }
 }
 
@@ -389,9 +372,37 @@ void dduiWdfApplyWindowProps(WdfFile_t *wdf)
 
 static void _wdfFreeHandle(WdfFile_t *wdf)
 {
-    for (int32_t i = 0; i < wdf->objectCount; i++)
-        if (!wdf->claimed[i])
-            MemoryFree(wdf->objects[i]);
+    // The controls no binding claimed go with the handle, each by its type's
+    // destroy function. The objects were made in type order; when every
+    // record made its control, the counts give each object's type, else the
+    // index entry that holds it does.
+    int32_t made = 0;
+    for (int32_t row = 0; row < WDF_TYPE_COUNT; row++)
+        if (_wdfTypes[row].createAll != NULL && wdf->header.counts[row] > 0)
+            made += wdf->header.counts[row];
+    int32_t row = 0, leftInRow = -1;
+    for (int32_t i = 0; i < wdf->objectCount; i++) {
+        int32_t typeId = 0;
+        if (made == wdf->objectCount) {
+            while (leftInRow <= 0 && row < WDF_TYPE_COUNT) {
+                if (leftInRow == 0)
+                    row++;
+                leftInRow = row < WDF_TYPE_COUNT && _wdfTypes[row].createAll != NULL ? wdf->header.counts[row] : 0;
+                if (leftInRow < 0)
+                    leftInRow = 0;
+            }
+            leftInRow--;
+            typeId = row + 1;
+        } else {
+            for (int32_t j = 0; j < wdf->indexCount; j++)
+                if (wdf->index[j].object == wdf->objects[i])
+                    typeId = wdf->index[j].typeId;
+        }
+        if (wdf->claimed[i] || wdf->objects[i] == NULL)
+            continue;
+        if (typeId >= 1 && typeId <= WDF_TYPE_COUNT && _wdfTypes[typeId - 1].destroy != NULL)
+            _wdfTypes[typeId - 1].destroy(wdf->objects[i]);
+    }
     if (wdf->objects != NULL)
         MemoryFree(wdf->objects);
     if (wdf->claimed != NULL)

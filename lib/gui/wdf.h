@@ -15,12 +15,10 @@
 // file is refused as damaged (the reader returns NULL or 0 and
 // dduiWdfGetError tells why), never read beyond its end.
 //
-// Until the controls exist, the objects the reader makes are private copies
-// of the records (one allocation each, the record's wire struct): the index,
-// the bindings and the destroy functions handle them exactly as they will
-// handle controls. Objects handed out by dduiWdfBind belong to the screen
-// record from then on and are freed by dduiWdfDestroyObjects; the others
-// live until dduiWdfFree.
+// The objects the reader makes are the controls themselves, created from
+// their records under the parent widget. Objects handed out by dduiWdfBind
+// belong to the screen record from then on and are freed by
+// dduiWdfDestroyObjects; the others live until dduiWdfFree.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,14 @@
 // The screen manager (see screens.h).
 #include "source/ui/screens.h"
 
+#include "lib/gui/listbox.h"
+#include "lib/gui/menu.h"
+#include "lib/gui/picbox.h"
+#include "lib/gui/pushbtn.h"
+#include "lib/gui/scrollbar.h"
+#include "lib/gui/slider.h"
+#include "lib/gui/textbox.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +19,7 @@
 #include "source/system/memory.h"
 #include "source/system/pref.h"
 #include "source/system/tmr.h"
+#include "source/ui/dialog.h"
 
 // The table's rows as the program starts: file name, volatile and prefixed
 // flags; no screen module has plugged in its handlers yet.
@@ -214,21 +223,19 @@ void ScreensTestReset(void)
 
 void ScreensDialogStackCreate(void)
 {
-    _screensDialogStack = StackCreate(sizeof(void *), MemoryAllocUI, MemoryFree, SCREENS_DIALOG_STACK_SIZE);
-    GASSERT(_screensDialogStack != NULL);
+    DialogStackCreate();
+    _screensDialogStack = DialogGetStack();
 }
 
 void ScreensDialogStackDestroy(void)
 {
-    if (_screensDialogStack != NULL) {
-        StackDestroy(_screensDialogStack);
-        _screensDialogStack = NULL;
-    }
+    DialogStackDestroy();
+    _screensDialogStack = NULL;
 }
 
 Stack_t *ScreensGetDialogStack(void)
 {
-    return _screensDialogStack;
+    return DialogGetStack();
 }
 
 // ---------------------------------------------------------------------------
@@ -342,8 +349,24 @@ void ScreensCreateChatWindow(int32_t empireId)
 // ---------------------------------------------------------------------------
 // Program and game lifecycle
 
+// The widgets of the controls a screen record binds, by control type.
+static DduiWidget_t *_screensPushButtonWidget(void *c) { return dduiPushButtonGetWidget((PushButton_t *)c); }
+static DduiWidget_t *_screensMenuWidget(void *c) { return dduiMenuGetWidget((Menu_t *)c); }
+static DduiWidget_t *_screensSliderWidget(void *c) { return dduiSliderGetWidget((Slider_t *)c); }
+static DduiWidget_t *_screensScrollBarWidget(void *c) { return dduiScrollBarGetWidget((ScrollBar_t *)c); }
+static DduiWidget_t *_screensListBoxWidget(void *c) { return dduiListBoxGetWidget((ListBox_t *)c); }
+static DduiWidget_t *_screensPictureBoxWidget(void *c) { return dduiPictureBoxGetWidget((PictureBox_t *)c); }
+static DduiWidget_t *_screensTextBoxWidget(void *c) { return dduiTextBoxGetWidget((TextBox_t *)c); }
+
 Stack_t *ScreensStartup(void)
 {
+    ScreensSetWidgetAccessor(WDF_TYPE_PUSH_BUTTON, _screensPushButtonWidget);
+    ScreensSetWidgetAccessor(WDF_TYPE_MENU, _screensMenuWidget);
+    ScreensSetWidgetAccessor(WDF_TYPE_SLIDER, _screensSliderWidget);
+    ScreensSetWidgetAccessor(WDF_TYPE_SCROLL_BAR, _screensScrollBarWidget);
+    ScreensSetWidgetAccessor(WDF_TYPE_LIST_BOX, _screensListBoxWidget);
+    ScreensSetWidgetAccessor(WDF_TYPE_PICTURE_BOX, _screensPictureBoxWidget);
+    ScreensSetWidgetAccessor(WDF_TYPE_TEXT_BOX, _screensTextBoxWidget);
     ScreensDialogStackCreate();
     return _screensDialogStack;
 }

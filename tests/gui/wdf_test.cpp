@@ -9,17 +9,28 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "lib/archive/unzip.h"
 #include "lib/gui/display.h"
-#include "lib/gui/guifile.h"
+#include "lib/gui/fontmgmt.h"
 #include "lib/gui/image.h"
-#include "lib/gui/scratch.h"
+#include "lib/gui/listbox.h"
+#include "lib/gui/menu.h"
+#include "lib/gui/picbox.h"
+#include "lib/gui/pushbtn.h"
+#include "lib/gui/scrollbar.h"
+#include "lib/gui/slider.h"
+#include "lib/gui/textbox.h"
 #include "lib/gui/wdf.h"
 #include "lib/gui/widget.h"
 #include "platform/krx/krx.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
+#include "platform/os/osclock.h"
 #include "source/system/memory.h"
+#include "source/system/tmr.h"
+#include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/wdfcompile.h"
 #include "tools/resbuild/zipwrite.h"
@@ -37,15 +48,39 @@ std::string DataFolder()
     return here.substr(0, here.rfind("/tests/gui/")) + "/data";
 }
 
-// The archive the builder makes of the real pictures and layouts (the fonts
-// stand in as names only: the reader does not open them).
+// A plain font 10 rows high, every glyph 4 pixels wide: it stands in for
+// each font the layouts name.
+std::vector<uint8_t> PlainFont()
+{
+    FontImage_t image;
+    image.height = 10;
+    image.spacing = 1;
+    image.spaceWidth = 4;
+    image.lineGap = 2;
+    image.colourable = 1;
+    image.widths.assign(FONT_GLYPH_COUNT, 4);
+    std::vector<FontCell_t> cells = FontLayoutCells(image.widths, image.height);
+    for (const FontCell_t &c : cells)
+        image.sheetWidth = std::max(image.sheetWidth, c.x + 1 + c.drawnWidth);
+    image.sheetHeight = FONT_SHEET_ROWS * image.height;
+    image.sheet.assign((size_t)image.sheetWidth * image.sheetHeight, FONT_BACKGROUND_PLAIN);
+    for (const FontCell_t &c : cells)
+        for (int row = 1; row < image.height; row++)
+            for (int x = c.x + 1; x < c.x + 1 + c.drawnWidth; x++)
+                image.sheet[(size_t)(c.y + row) * image.sheetWidth + x] = 0xF800;
+    return FontEncodeFile(image);
+}
+
+// The archive the builder makes of the real pictures and layouts, with a
+// plain font under each font name the layouts use.
 std::vector<ResMember_t> BuildMembers()
 {
     std::vector<ResMember_t> members;
     std::vector<std::string> errors;
     EXPECT_EQ(PicCompileFolder(DataFolder() + "/pictures", "data/pictures", &members, &errors), 1);
-    members.push_back({"kelv15.fnt", {0}});
-    members.push_back({"kelv20.fnt", {0}});
+    const std::vector<uint8_t> font = PlainFont();
+    for (const char *name : {"kelv15.fnt", "kelv20.fnt", "pell15.fnt", "pell20.fnt"})
+        members.push_back({name, font});
     EXPECT_EQ(WdfCompileFolder(DataFolder() + "/layouts", "data/layouts", &members, &errors), 1)
         << (errors.empty() ? "" : errors[0]);
     return members;
@@ -64,14 +99,27 @@ const Bytes &Member(const std::vector<ResMember_t> &members, const std::string &
 // A screen record as a screen module keeps it.
 struct TestScreen_t {
     int32_t before;
-    WdfPushButton_t *button;
-    WdfMenu_t *menu;
-    WdfSlider_t *slider;
-    WdfScrollBar_t *scrollBar;
-    WdfListBox_t *listBox;
-    WdfPictureBox_t *picture;
-    WdfTextBox_t *text;
+    PushButton_t *button;
+    Menu_t *menu;
+    Slider_t *slider;
+    ScrollBar_t *scrollBar;
+    ListBox_t *listBox;
+    PictureBox_t *picture;
+    TextBox_t *text;
 };
+
+// A control's widget sits at x, y with the size w x h, a child of parent.
+void ExpectGeometry(DduiWidget_t *widget, DduiWidget_t *parent, int32_t x, int32_t y, int32_t w, int32_t h,
+                    const char *what)
+{
+    ASSERT_NE(widget, nullptr) << what;
+    EXPECT_EQ(dduiWidgetGetParent(widget), parent) << what;
+    DduiPoint_t pos = dduiWidgetGetPos(widget);
+    EXPECT_EQ(pos.x, x) << what;
+    EXPECT_EQ(pos.y, y) << what;
+    EXPECT_EQ(dduiWidgetGetWidth(widget), w) << what;
+    EXPECT_EQ(dduiWidgetGetHeight(widget), h) << what;
+}
 
 const WdfBinding_t kBindings[] = {
     {WDF_TYPE_PUSH_BUTTON, 101, (int32_t)offsetof(TestScreen_t, button)},
@@ -84,8 +132,8 @@ const WdfBinding_t kBindings[] = {
 };
 const int32_t kBindingCount = (int32_t)(sizeof(kBindings) / sizeof(kBindings[0]));
 
-// The memory pools, a headless device with the display's pixel format, and
-// an archive of the members a test names.
+// The memory pools, the display headless on the manual clock with its font
+// manager, and an archive of the members a test names.
 class Wdf : public testing::Test {
 protected:
     std::vector<ResMember_t> members;
@@ -96,27 +144,24 @@ protected:
             MemoryInit();
         OsAssertSetHandler(nullptr);
         dduiWdfSetStrict(1);
+        OsClockSetManual(1);
+        TmrInit(nullptr, 10);
         KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        KRXInitialize(0);
-        ASSERT_EQ(KRXGetOpenDevice(), 0);
-        GDisplayDevice = KRXOpenDevice("SOFTWARE", 0, 1, 0);
-        ASSERT_NE(GDisplayDevice, 0);
-        KRXSurface_t *probe =
-            KRXCreateSurface(GDisplayDevice, 4, 4, KRX_SURFACE_OFFSCREEN, KRX_CAPS_SYSTEMMEMORY, nullptr, 0, 0);
-        ASSERT_EQ(dduiGuiFileGetPixelFormat(probe, &GDisplayPixelFormat), 1);
-        KRXReleaseSurface(probe);
-        dduiScratchInitialize();
+        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
+        dduiFontMgrInit(8);
         members = BuildMembers();
     }
 
     void TearDown() override
     {
         dduiWdfSetStrict(1);
+        TmrServiceTimers();
+        dduiPushButtonReleaseGlow();
+        DisplayShutdown();
         EXPECT_EQ(dduiImageCacheGetCount(), 0) << "images left in the cache";
-        dduiScratchReleaseAll();
         UnzipCloseArchive();
-        KRXTerminate();
-        GDisplayDevice = 0;
+        TmrShutdown();
+        OsClockSetManual(0);
         KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
     }
 
@@ -157,45 +202,66 @@ TEST_F(Wdf, BuiltScreenLoadsAndBindsEveryControlByTypeAndId)
     ASSERT_EQ(dduiWdfBind(wdf, kBindings, kBindingCount, &screen), 1);
     EXPECT_EQ(+screen.before, 12345);
     EXPECT_EQ(dduiWdfGetObject(wdf, WDF_TYPE_SLIDER, 301), screen.slider);
+    EXPECT_EQ(parent->numChildren, 6) << "every control but the pop-up menu";
     dduiWdfFree(wdf);  // the bound objects stay with the screen
+    EXPECT_EQ(parent->numChildren, 6);
 
+    // Each control at the layout's rectangle, a child of the parent.
     ASSERT_NE(screen.button, nullptr);
-    EXPECT_EQ(+screen.button->props.instanceId, 101);
-    EXPECT_EQ(+screen.button->props.x, 20);
-    EXPECT_EQ(+screen.button->props.width, 96);
-    EXPECT_EQ(+screen.button->buttonType, 2);
+    ExpectGeometry(screen.button->widget, parent, 20, 20, 96, 64, "button");
+    EXPECT_EQ(dduiWidgetGetUserData(screen.button->widget), screen.button);
+    EXPECT_EQ(+screen.button->buttonType, DDUI_BUTTON_TOGGLE);
     EXPECT_EQ(+screen.button->autoRepeat, 1);
     EXPECT_EQ(+screen.button->repeatPeriod, 5);
-    EXPECT_STREQ(screen.button->outImage, "testcard.tga");
-    EXPECT_STREQ(screen.button->props.backgroundImage, "none");
+    ASSERT_NE(screen.button->outImage, nullptr);
+    EXPECT_STREQ(dduiImageGetName(screen.button->outImage), "testcard.tga");
     ASSERT_NE(screen.menu, nullptr);
-    EXPECT_STREQ(screen.menu->menuFile, "testmenu.mnu");
     EXPECT_EQ(+screen.menu->anchor, 1);
-    EXPECT_EQ(+screen.menu->fixedX, 100);
+    EXPECT_EQ(+screen.menu->fixed, 1);
+    EXPECT_EQ(+screen.menu->x, 100);
+    EXPECT_EQ(+screen.menu->y, 40);
+    EXPECT_EQ(+screen.menu->open, 0);
     EXPECT_EQ(dduiWdfStyleColour(&screen.menu->normalStyle), 0xa0d0e0u);
     EXPECT_STREQ(screen.menu->normalStyle.fontName, "kelv15.fnt");
-    EXPECT_STREQ(screen.menu->topFrameImage, "none");
+    EXPECT_STREQ(screen.menu->highlightStyle.fontName, "kelv15.fnt");
+    const std::pair<DduiImage_t *, const char *> frames[] = {
+        {screen.menu->leftFrame, "menuleft.tga"},  {screen.menu->topFrame, "menutop.tga"},
+        {screen.menu->rightFrame, "menurite.tga"}, {screen.menu->bottomFrame, "menubot.tga"},
+        {screen.menu->highlightImage, "menuhi.tga"},
+    };
+    for (const auto &frame : frames) {
+        ASSERT_NE(frame.first, nullptr) << frame.second;
+        EXPECT_STREQ(dduiImageGetName(frame.first), frame.second);
+    }
     ASSERT_NE(screen.slider, nullptr);
-    EXPECT_EQ(+screen.slider->cellCount, 10);
+    ExpectGeometry(screen.slider->widget, parent, 20, 100, 200, 16, "slider");
+    EXPECT_EQ(+screen.slider->numCell, 10);
+    EXPECT_EQ(+screen.slider->maxValue, 100);
     EXPECT_EQ(+screen.slider->value, 40);
     ASSERT_NE(screen.scrollBar, nullptr);
-    EXPECT_STREQ(screen.scrollBar->thumbOnImage, "spinner.ani");
+    ExpectGeometry(screen.scrollBar->trackWidget, parent, 600, 20, 16, 400, "scroll bar");
+    EXPECT_EQ(dduiWidgetGetParent(screen.scrollBar->thumbWidget), screen.scrollBar->trackWidget);
+    EXPECT_EQ(+screen.scrollBar->horizontal, 0);
+    EXPECT_EQ(+screen.scrollBar->minValue, 0);
     EXPECT_EQ(+screen.scrollBar->maxValue, 50);
+    ASSERT_NE(screen.scrollBar->thumbOnImage, nullptr);
+    EXPECT_STREQ(dduiImageGetName(screen.scrollBar->thumbOnImage), "spinner.ani");
     ASSERT_NE(screen.listBox, nullptr);
-    EXPECT_EQ(+screen.listBox->columnCount, 4);
-    EXPECT_EQ(+screen.listBox->columnWidths[0], 120);
-    EXPECT_EQ(+screen.listBox->itemStyle.colourGiven, 0);
+    ExpectGeometry(screen.listBox->widget, parent, 240, 100, 300, 200, "list box");
+    ASSERT_EQ(+screen.listBox->columnCount, 4);
+    EXPECT_EQ(screen.listBox->columnWidths[0], 120);
+    EXPECT_EQ(screen.listBox->columnWidths[3], 60);
     ASSERT_NE(screen.picture, nullptr);
-    EXPECT_STREQ(screen.picture->props.backgroundImage, "testcard.tga");
+    ExpectGeometry(screen.picture->widget, parent, 20, 140, 96, 64, "picture");
+    ASSERT_NE(screen.picture->image, nullptr);
+    EXPECT_STREQ(dduiImageGetName(screen.picture->image), "testcard.tga");
     ASSERT_NE(screen.text, nullptr);
-    EXPECT_EQ(+screen.text->textRight, 200);
-    EXPECT_EQ(+screen.text->centred, 1);
-    EXPECT_EQ(+screen.text->rightAligned, 0);
-    EXPECT_STREQ(screen.text->fontName, "kelv15.fnt");
+    ExpectGeometry(screen.text->widget, parent, 20, 220, 200, 40, "text box");
 
     dduiWdfDestroyObjects(kBindings, kBindingCount, &screen);
     EXPECT_EQ(+screen.button, nullptr);
     EXPECT_EQ(+screen.text, nullptr);
+    EXPECT_EQ(parent->numChildren, 0);
     dduiWidgetFree(parent);
 }
 
@@ -248,11 +314,19 @@ TEST_F(Wdf, PerEmpireDialogNamesItsOwnMenu)
         ASSERT_NE(wdf, nullptr) << name << ": " << dduiWdfGetError();
         EXPECT_EQ(dduiWidgetGetWidth(parent), 320);
         EXPECT_EQ(dduiWidgetGetImage(parent), nullptr) << "background none";
-        WdfMenu_t *menu = (WdfMenu_t *)dduiWdfGetObject(wdf, WDF_TYPE_MENU, 3);
-        ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(+menu->openAtPointer, 1);
-        EXPECT_EQ(std::string(menu->menuFile), std::string(1, letter) + "testmnu.mnu");
-        MnuFile_t *mnu = dduiMnuOpen(menu->menuFile);
+        PictureBox_t *picture = (PictureBox_t *)dduiWdfGetObject(wdf, WDF_TYPE_PICTURE_BOX, 1);
+        ASSERT_NE(picture, nullptr);
+        ExpectGeometry(picture->widget, parent, 0, 0, 320, 200, name.c_str());
+        PushButton_t *button = (PushButton_t *)dduiWdfGetObject(wdf, WDF_TYPE_PUSH_BUTTON, 2);
+        ASSERT_NE(button, nullptr);
+        ExpectGeometry(button->widget, parent, 120, 150, 80, 32, name.c_str());
+        // The dialog's menu has no frame pictures, so no menu is made: the
+        // entry is there, without an object.
+        dduiWdfSetStrict(0);
+        EXPECT_EQ(dduiWdfGetObject(wdf, WDF_TYPE_MENU, 3), nullptr);
+        dduiWdfSetStrict(1);
+        const std::string menuFile = std::string(1, letter) + "testmnu.mnu";
+        MnuFile_t *mnu = dduiMnuOpen(menuFile.c_str());
         MnuItem_t *items = nullptr;
         int32_t count = -1;
         dduiMnuGetItems(mnu, &items, &count);
@@ -260,7 +334,9 @@ TEST_F(Wdf, PerEmpireDialogNamesItsOwnMenu)
         EXPECT_EQ(items[0].itemId, 10);
         EXPECT_STREQ(items[1].text, "Decline");
         dduiMnuFree(mnu);
-        dduiWdfFree(wdf);
+        EXPECT_EQ(parent->numChildren, 2);
+        dduiWdfFree(wdf);  // nothing bound: the controls go with it
+        EXPECT_EQ(parent->numChildren, 0) << name;
         dduiWidgetFree(parent);
     }
 }
@@ -316,13 +392,19 @@ TEST_F(Wdf, IndexHoldsNoMoreThanTheTotalCount)
     Bytes file = Member(members, "testscr.wdf");
     LeWrite32(file.data() + 41, 2);  // seven records, room for two
     Open({{"short.wdf", file}});
-    WdfFile_t *wdf = dduiWdfLoad("short.wdf", nullptr);
+    DduiWidget_t *parent = dduiWidgetCreate(nullptr, nullptr, nullptr);
+    WdfFile_t *wdf = dduiWdfLoad("short.wdf", parent);
     ASSERT_NE(wdf, nullptr) << dduiWdfGetError();
     EXPECT_EQ(wdf->indexCount, 2);
     EXPECT_NE(dduiWdfGetObject(wdf, WDF_TYPE_MENU, 201), nullptr);
     dduiWdfSetStrict(0);
     EXPECT_EQ(dduiWdfGetObject(wdf, WDF_TYPE_SLIDER, 301), nullptr);
+    // Every control was made, those past the index too, and all go with it.
+    EXPECT_EQ(wdf->objectCount, 7);
+    EXPECT_EQ(parent->numChildren, 6);
     dduiWdfFree(wdf);
+    EXPECT_EQ(parent->numChildren, 0);
+    dduiWidgetFree(parent);
 }
 
 TEST(WdfNames, FixImageName)

@@ -13,6 +13,7 @@
 #include "lib/gui/wdf.h"
 #include "platform/os/osbytes.h"
 #include "tools/resbuild/srctext.h"
+#include "tools/resbuild/resbuilder.h"
 #include "tools/resbuild/wdfcompile.h"
 
 namespace fs = std::filesystem;
@@ -232,12 +233,12 @@ TEST(WdfCompile, RefusesBadSourcesWithFileAndLine)
 
 TEST(WdfCompile, PerEmpireSourceMakesFiveFilesWithTheirLetters)
 {
-    // The real layouts of the data folder, checked against its pictures and
-    // fonts as the builder sees them.
-    const std::string folder = std::string(HV_DATA_DIR) + "/layouts";
-    std::vector<ResMember_t> members = Archive();
+    // The real layouts of the data folder, built with its pictures and fonts
+    // as the builder builds them.
+    std::vector<ResMember_t> members;
+    std::string header;
     std::vector<std::string> errors;
-    ASSERT_EQ(WdfCompileFolder(folder, "data/layouts", &members, &errors), 1) << errors[0];
+    ASSERT_EQ(ResBuildCompile(HV_DATA_DIR, &members, &header, &errors), 1) << errors[0];
     const std::string letters = WDF_EMPIRE_LETTERS;
     for (char letter : letters) {
         const ResMember_t *dialog = nullptr;
