@@ -1,0 +1,27 @@
+// Window-side services of the platform layer: one instance per install
+// folder and message boxes (headless form prints).
+#pragma once
+
+#include <cstdint>
+
+// Takes an exclusive lock on a lock file in folder; returns 1 when this
+// process is the only instance, 0 when another holds it (or on failure).
+int OsInstanceLock(const char *folder);
+// Drops the lock taken by OsInstanceLock.
+void OsInstanceUnlock(void);
+// Headless form: prints caption and text to stderr; returns 1.
+int OsMessageBox(const char *caption, const char *text);
+
+// SDL2 backend. The shell hands over the SDL window; SDL events are turned
+// into window messages by OsPumpSdlEvents, which peek/get/wait call.
+void OsWindowAttachSdl(void *sdlWindow);
+void OsPumpSdlEvents(void);
+// Wheel message name; its number comes from OsRegisterWindowMessage.
+#define OS_WHEEL_MSG_NAME "MSWHEEL_ROLLMSG"
+int OsGetCursorPos(int32_t *x, int32_t *y);
+int OsIsKeyDown(int32_t vk);
+void OsFlashWindow(void);
+// Game code page character for a Unicode code point; -1 when none.
+int32_t OsCodePointTo8Bit(uint32_t cp);
+// Virtual-key code for an SDL keycode; 0 when unmapped.
+int32_t OsSdlKeyToVk(int32_t sdlKey);

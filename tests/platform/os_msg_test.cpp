@@ -1,0 +1,224 @@
+#include "platform/os/osmsg.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class OsMsgTest : public testing::Test {
+ protected:
+  void SetUp() override { OsMsgReset(); }
+  void TearDown() override { OsMsgReset(); }
+};
+
+TEST_F(OsMsgTest, MessagesComeOutInPostOrderAndPeekCanLeaveThem) {
+  OsMsg_t msg{};
+  EXPECT_EQ(OsPeekMessage(&msg, OS_PM_REMOVE), 0);
+  OsPostMessage(nullptr, WM_KEYDOWN, 0x41, 1);
+  OsPostMessage(nullptr, WM_CHAR, 'a', 2);
+  OsPostMessage(nullptr, WM_USER + 3, 7, -5);
+
+  ASSERT_EQ(OsPeekMessage(&msg, OS_PM_NOREMOVE), 1);
+  EXPECT_EQ(msg.message, WM_KEYDOWN);
+  ASSERT_EQ(OsPeekMessage(&msg, OS_PM_NOREMOVE), 1);
+  EXPECT_EQ(msg.message, WM_KEYDOWN);
+
+  const struct {
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+  } expected[] = {{WM_KEYDOWN, 0x41, 1}, {WM_CHAR, 'a', 2}, {WM_USER + 3, 7, -5}};
+  for (const auto &e : expected) {
+    ASSERT_EQ(OsGetMessage(&msg), 1);
+    EXPECT_EQ(msg.message, e.message);
+    EXPECT_EQ(msg.wParam, e.wParam);
+    EXPECT_EQ(msg.lParam, e.lParam);
+  }
+  EXPECT_EQ(OsPeekMessage(&msg, OS_PM_REMOVE), 0);
+}
+
+TEST_F(OsMsgTest, PostFromAnotherThreadWakesWaitingGetMessage) {
+  std::thread poster([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    OsPostMessage(nullptr, WM_USER + 1, 99, 0);
+  });
+  OsMsg_t msg{};
+  EXPECT_EQ(OsGetMessage(&msg), 1);
+  EXPECT_EQ(msg.message, WM_USER + 1);
+  EXPECT_EQ(msg.wParam, 99u);
+  poster.join();
+}
+
+TEST_F(OsMsgTest, WaitMessageTimesOutWhenEmptyAndReturnsAtOnceWhenNot) {
+  EXPECT_EQ(OsWaitMessage(20), 0);
+  OsPostMessage(nullptr, WM_PAINT, 0, 0);
+  EXPECT_EQ(OsWaitMessage(-1), 1);
+  OsMsg_t msg{};
+  EXPECT_EQ(OsPeekMessage(&msg, OS_PM_REMOVE), 1);
+  EXPECT_EQ(msg.message, WM_PAINT);
+}
+
+TEST_F(OsMsgTest, QuitEndsTheLoopWithItsExitCode) {
+  OsPostMessage(nullptr, WM_USER, 0, 0);
+  OsPostQuitMessage(-1);
+  OsMsg_t msg{};
+  int seen = 0;
+  while (OsGetMessage(&msg)) ++seen;
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(msg.wParam)), -1);
+}
+
+TEST_F(OsMsgTest, RegisteredMessagesAreStablePerName) {
+  uint32_t wheel = OsRegisterWindowMessage("MSWHEEL_ROLLMSG");
+  uint32_t other = OsRegisterWindowMessage("OTHER");
+  EXPECT_EQ(wheel, OS_REGISTERED_MSG_FIRST);
+  EXPECT_EQ(other, OS_REGISTERED_MSG_FIRST + 1);
+  EXPECT_EQ(OsRegisterWindowMessage("MSWHEEL_ROLLMSG"), wheel);
+  EXPECT_EQ(OsRegisterWindowMessage(""), 0u);
+  EXPECT_EQ(OsRegisterWindowMessage(nullptr), 0u);
+}
+
+std::atomic<int> _seenMessage{0};
+intptr_t _TestProc(OsWindow_t, uint32_t message, uintptr_t wParam, intptr_t) {
+  _seenMessage = static_cast<int>(message);
+  return static_cast<intptr_t>(wParam) * 2;
+}
+
+TEST_F(OsMsgTest, DispatchCallsTheInstalledProc) {
+  OsMsg_t msg{nullptr, WM_CLOSE, 21, 0, 0};
+  EXPECT_EQ(OsDispatchMessage(&msg), 0);
+  OsSetWindowProc(_TestProc);
+  EXPECT_EQ(OsDispatchMessage(&msg), 42);
+  EXPECT_EQ(_seenMessage.load(), WM_CLOSE);
+}
+
+int _pumpCalls = 0;
+void _TestPump() {
+  if (++_pumpCalls == 3) OsPostMessage(nullptr, WM_ACTIVATEAPP, 1, 0);
+}
+
+TEST_F(OsMsgTest, PumpFeedsTheQueueWhileWaiting) {
+  _pumpCalls = 0;
+  OsSetMessagePump(_TestPump);
+  OsMsg_t msg{};
+  EXPECT_EQ(OsGetMessage(&msg), 1);
+  EXPECT_EQ(msg.message, WM_ACTIVATEAPP);
+  EXPECT_GE(_pumpCalls, 3);
+}
+
+}  // namespace
+
+#include "platform/os/oswindow.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+TEST(OsWindowTest, InstanceLockHeldPerFolder) {
+  namespace fs = std::filesystem;
+  fs::path a = fs::temp_directory_path() / ("oslock_a_" + std::to_string(getpid()));
+  fs::path b = fs::temp_directory_path() / ("oslock_b_" + std::to_string(getpid()));
+  fs::create_directories(a);
+  fs::create_directories(b);
+  ASSERT_EQ(OsInstanceLock(a.c_str()), 1);
+  // A second holder of the same folder (another open file description, as a
+  // second process would have) must fail; another folder is free.
+  int other = open((a / "hvvkr.lock").c_str(), O_RDWR);
+  ASSERT_GE(other, 0);
+  EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+  close(other);
+  int freeFd = open((b / "hvvkr.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(freeFd, 0);
+  EXPECT_EQ(flock(freeFd, LOCK_EX | LOCK_NB), 0);
+  close(freeFd);
+  OsInstanceUnlock();
+  int again = open((a / "hvvkr.lock").c_str(), O_RDWR);
+  ASSERT_GE(again, 0);
+  EXPECT_EQ(flock(again, LOCK_EX | LOCK_NB), 0);
+  close(again);
+  fs::remove_all(a);
+  fs::remove_all(b);
+}
+
+}  // namespace
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(OsWindowTest, SdlEventsBecomeWindowMessages) {
+  OsMsgReset();
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window *win = SDL_CreateWindow("t", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(win, nullptr) << SDL_GetError();
+  OsWindowAttachSdl(win);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  OsMsgReset();
+  OsWindowAttachSdl(win);
+  uint32_t wheelMsg = OsRegisterWindowMessage(OS_WHEEL_MSG_NAME);
+
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_F5;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_KEYUP;
+  e.key.keysym.sym = SDLK_q;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof(e.text.text), "a\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD");
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.clicks = 2;
+  e.button.x = 10;
+  e.button.y = 20;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = -1;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+
+  const struct {
+    uint32_t message;
+    uintptr_t wParam;
+  } expected[] = {{WM_KEYDOWN, 0x74},       {WM_KEYUP, 'Q'},  {WM_CHAR, 'a'},
+                  {WM_CHAR, 0xE9},          {WM_CHAR, 0x80},  {WM_LBUTTONDBLCLK, 0},
+                  {wheelMsg, 0xFF880000u},  {WM_CLOSE, 0}};
+  OsMsg_t msg{};
+  for (const auto &x : expected) {
+    ASSERT_EQ(OsGetMessage(&msg), 1);
+    EXPECT_EQ(msg.message, x.message);
+    EXPECT_EQ(msg.wParam & 0xFFFFFFFFu & ~0xFu, x.wParam & ~0xFu) << std::hex << msg.message;
+    if (msg.message == WM_LBUTTONDBLCLK) {
+      EXPECT_EQ(msg.lParam, (20 << 16) | 10);
+    }
+  }
+  int32_t x = 0, y = 0;
+  OsGetCursorPos(&x, &y);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+  EXPECT_EQ(OsPeekMessage(&msg, OS_PM_REMOVE), 0);
+  OsWindowAttachSdl(nullptr);
+  OsMsgReset();
+  SDL_DestroyWindow(win);
+  SDL_Quit();
+}
+
+}  // namespace
