@@ -16,7 +16,6 @@
 #include "lib/gui/mouse.h"
 #include "lib/gui/picbox.h"
 #include "lib/gui/pushbtn.h"
-#include "lib/gui/scratch.h"
 #include "lib/gui/textbox.h"
 #include "lib/gui/txtbtn.h"
 #include "lib/gui/widget.h"
@@ -27,9 +26,7 @@
 #include "platform/os/osclock.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
-#include "tools/resbuild/piccompile.h"
-#include "tools/resbuild/srctext.h"
-#include "tools/resbuild/zipwrite.h"
+#include "tests/gui/guifixture.h"
 
 #define ARCHIVE_PATH "button_test.res"
 
@@ -87,17 +84,9 @@ protected:
 
     void SetUp() override
     {
-        MemoryInit();
-        OsAssertSetHandler(nullptr);
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
+        GuiTestStartServices();
         uiBlocks = HeapPoolBlockCount(MemUIPool);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
-        cursor.header = {0, 0, 1, 0, 1, 1, 0, 0};
-        cursor.scratch = dduiScratchCreate(1, 1, nullptr, nullptr);
-        cursor.surface = dduiScratchGetSurface(cursor.scratch);
-        dduiMouseSetCursor(&cursor);
+        ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
         OpenArchive();
         // screen (100,100) 300x200; below the buttons a catcher at (0,0) 300x200
         screen = dduiWidgetCreate(nullptr, nullptr, nullptr);
@@ -123,35 +112,19 @@ protected:
         dduiWidgetDestroy(screen);
         TmrServiceTimers();
         dduiPushButtonReleaseGlow();
-        dduiMouseSetCursor(nullptr);
-        dduiScratchRelease(cursor.scratch);
-        DisplayShutdown();
+        GuiTestStopDisplay(&cursor);
         EXPECT_EQ(dduiImageCacheGetCount(), 0) << "images left in the cache";
         UnzipCloseArchive();
         EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
-        TmrShutdown();
-        OsClockSetManual(0);
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopServices();
     }
 
     void OpenArchive()
     {
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen(ARCHIVE_PATH, &error);
-        ASSERT_NE(zip, nullptr) << error;
-        for (const auto &pic : kPictures) {
-            SrcFile_t file;
-            std::vector<std::string> errors;
-            ASSERT_EQ(SrcFileFromText(std::string(pic[0]) + ".txt", pic[1], &file, &errors), 1);
-            PicPicture_t picture;
-            ASSERT_EQ(PicParseSource(file, &picture, &errors), 1) << (errors.empty() ? "" : errors[0]);
-            std::vector<uint8_t> data = PicBuildFile(picture);
-            std::string name = std::string(pic[0]) + PicExtension(picture);
-            ASSERT_EQ(ZipWriterAdd(zip, name.c_str(), data.data(), data.size(), 1, &error), 1) << error;
-        }
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-        ASSERT_EQ(UnzipOpenArchiveChecked(ARCHIVE_PATH), 0);
+        std::vector<GuiTestMember_t> members;
+        for (const auto &pic : kPictures)
+            members.push_back(GuiTestPicture(pic[0], pic[1]));
+        ASSERT_EQ(GuiTestOpenArchive(ARCHIVE_PATH, members), 1);
     }
 
     // A button at (50, 50) of the screen: screen 150..190 x 150..170, its

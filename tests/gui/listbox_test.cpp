@@ -14,16 +14,14 @@
 #include "lib/gui/fontmgmt.h"
 #include "lib/gui/listbox.h"
 #include "lib/gui/mouse.h"
-#include "lib/gui/scratch.h"
 #include "lib/gui/winmsg.h"
 #include "platform/heap/heap.h"
-#include "platform/krx/krx.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osclock.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tests/gui/guifixture.h"
 #include "tools/resbuild/fontcompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -88,23 +86,10 @@ protected:
 
     void SetUp() override
     {
-        MemoryInit();
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        std::string error;
-        std::vector<uint8_t> font = PlainFont();
-        ZipWriter_t *zip = ZipWriterOpen("listbox_test.res", &error);
-        ASSERT_NE(zip, nullptr) << error;
-        ASSERT_EQ(ZipWriterAdd(zip, "list.fnt", font.data(), font.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-        ASSERT_EQ(UnzipOpenArchiveChecked("listbox_test.res"), 0);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
+        GuiTestStartServices();
+        ASSERT_EQ(GuiTestOpenArchive("listbox_test.res", {{"list.fnt", PlainFont()}}), 1);
+        ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
         dduiFontMgrInit(8);
-        cursor.header = {0, 0, 1, 0, 1, 1, 0, 0};
-        cursor.scratch = dduiScratchCreate(1, 1, nullptr, nullptr);
-        cursor.surface = dduiScratchGetSurface(cursor.scratch);
-        dduiMouseSetCursor(&cursor);
         // The first list drawn loads the font and the display's caches,
         // which stay.
         list = Make(GDisplayRootWidget);
@@ -127,14 +112,9 @@ protected:
         dduiListBoxDestroy(list);
         Settle();
         EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
-        dduiMouseSetCursor(nullptr);
-        dduiScratchRelease(cursor.scratch);
-        DisplayShutdown();
+        GuiTestStopDisplay(&cursor);
         UnzipCloseArchive();
-        TmrShutdown();
-        OsClockSetManual(0);
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopServices();
     }
 
     ListBox_t *Make(DduiWidget_t *parent)

@@ -15,17 +15,15 @@
 #include "lib/gui/fontmgmt.h"
 #include "lib/gui/menu.h"
 #include "lib/gui/mouse.h"
-#include "lib/gui/scratch.h"
 #include "lib/gui/winmsg.h"
 #include "platform/heap/heap.h"
-#include "platform/krx/krx.h"
 #include "platform/os/osclock.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tests/gui/guifixture.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -112,22 +110,10 @@ protected:
 
     void SetUp() override
     {
-        MemoryInit();
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen("menu_test.res", &error);
-        ASSERT_NE(zip, nullptr) << error;
-        std::vector<uint8_t> font = PlainFont();
-        ASSERT_EQ(ZipWriterAdd(zip, "menu.fnt", font.data(), font.size(), 1, &error), 1) << error;
-        for (const char *name : {"menutop", "menubot", "menuleft", "menurite", "menuhi"}) {
-            std::vector<uint8_t> picture = Picture(name);
-            ASSERT_EQ(ZipWriterAdd(zip, (std::string(name) + ".tga").c_str(), picture.data(), picture.size(), 1,
-                                   &error),
-                      1)
-                << error;
-        }
+        GuiTestStartServices();
+        std::vector<GuiTestMember_t> members = {{"menu.fnt", PlainFont()}};
+        for (const char *name : {"menutop", "menubot", "menuleft", "menurite", "menuhi"})
+            members.push_back({std::string(name) + ".tga", Picture(name)});
         std::vector<uint8_t> mnu(sizeof(MnuHeader_t));
         MnuHeader_t header = {MNU_VERSION, 2};
         std::memcpy(mnu.data(), &header, sizeof(header));
@@ -135,15 +121,10 @@ protected:
             const uint8_t *bytes = (const uint8_t *)&item;
             mnu.insert(mnu.end(), bytes, bytes + sizeof(item));
         }
-        ASSERT_EQ(ZipWriterAdd(zip, "lbtest.mnu", mnu.data(), mnu.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-        ASSERT_EQ(UnzipOpenArchiveChecked("menu_test.res"), 0);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
+        members.push_back({"lbtest.mnu", mnu});
+        ASSERT_EQ(GuiTestOpenArchive("menu_test.res", members), 1);
+        ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
         dduiFontMgrInit(8);
-        cursor.header = {0, 0, 1, 0, 1, 1, 0, 0};
-        cursor.scratch = dduiScratchCreate(1, 1, nullptr, nullptr);
-        cursor.surface = dduiScratchGetSurface(cursor.scratch);
-        dduiMouseSetCursor(&cursor);
         // The first menu drawn loads the font and the display's caches,
         // which stay.
         menu = Make();
@@ -166,14 +147,9 @@ protected:
         dduiMenuDestroy(menu);
         Settle();
         EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
-        dduiMouseSetCursor(nullptr);
-        dduiScratchRelease(cursor.scratch);
-        DisplayShutdown();
+        GuiTestStopDisplay(&cursor);
         UnzipCloseArchive();
-        TmrShutdown();
-        OsClockSetManual(0);
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopServices();
     }
 
     static Menu_t *Make(const char *leftFrame = "menuleft.tga")

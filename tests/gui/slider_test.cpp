@@ -13,21 +13,15 @@
 #include "lib/gui/display.h"
 #include "lib/gui/image.h"
 #include "lib/gui/mouse.h"
-#include "lib/gui/scratch.h"
 #include "lib/gui/scrollbar.h"
 #include "lib/gui/slider.h"
 #include "lib/gui/wdf.h"
 #include "lib/gui/widget.h"
 #include "lib/gui/winmsg.h"
 #include "platform/heap/heap.h"
-#include "platform/krx/krx.h"
-#include "platform/os/osassert.h"
-#include "platform/os/osclock.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
-#include "tools/resbuild/piccompile.h"
-#include "tools/resbuild/srctext.h"
-#include "tools/resbuild/zipwrite.h"
+#include "tests/gui/guifixture.h"
 
 #define ARCHIVE_PATH "slider_test.res"
 
@@ -68,17 +62,9 @@ protected:
 
     void SetUp() override
     {
-        MemoryInit();
-        OsAssertSetHandler(nullptr);
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
+        GuiTestStartServices();
         uiBlocks = HeapPoolBlockCount(MemUIPool);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
-        cursor.header = {0, 0, 1, 0, 1, 1, 0, 0};
-        cursor.scratch = dduiScratchCreate(1, 1, nullptr, nullptr);
-        cursor.surface = dduiScratchGetSurface(cursor.scratch);
-        dduiMouseSetCursor(&cursor);
+        ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
         OpenArchive();
         screen = dduiWidgetCreate(nullptr, nullptr, nullptr);
         dduiWidgetSetPos(screen, 100, 100);
@@ -93,35 +79,19 @@ protected:
         dduiWidgetDestroyChildren(screen);
         dduiWidgetDestroy(screen);
         TmrServiceTimers();
-        dduiMouseSetCursor(nullptr);
-        dduiScratchRelease(cursor.scratch);
-        DisplayShutdown();
+        GuiTestStopDisplay(&cursor);
         EXPECT_EQ(dduiImageCacheGetCount(), 0) << "images left in the cache";
         UnzipCloseArchive();
         EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
-        TmrShutdown();
-        OsClockSetManual(0);
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopServices();
     }
 
     void OpenArchive()
     {
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen(ARCHIVE_PATH, &error);
-        ASSERT_NE(zip, nullptr) << error;
-        for (const auto &pic : kPictures) {
-            SrcFile_t file;
-            std::vector<std::string> errors;
-            ASSERT_EQ(SrcFileFromText(std::string(pic[0]) + ".txt", pic[1], &file, &errors), 1);
-            PicPicture_t picture;
-            ASSERT_EQ(PicParseSource(file, &picture, &errors), 1) << (errors.empty() ? "" : errors[0]);
-            std::vector<uint8_t> data = PicBuildFile(picture);
-            std::string name = std::string(pic[0]) + PicExtension(picture);
-            ASSERT_EQ(ZipWriterAdd(zip, name.c_str(), data.data(), data.size(), 1, &error), 1) << error;
-        }
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-        ASSERT_EQ(UnzipOpenArchiveChecked(ARCHIVE_PATH), 0);
+        std::vector<GuiTestMember_t> members;
+        for (const auto &pic : kPictures)
+            members.push_back(GuiTestPicture(pic[0], pic[1]));
+        ASSERT_EQ(GuiTestOpenArchive(ARCHIVE_PATH, members), 1);
     }
 
     // Ten cells of 10 pixels for 0 ... 100, at (20, 40) of the screen: the
