@@ -13,7 +13,7 @@ build: deps
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build
-	cd build/$(PRESET)/install && HVVKR_INSTALLPATH="$$PWD" ../source/main/hvvkr
+	cd build/$(PRESET)/install && HVVKR_INSTALLPATH="$$PWD" ./hvvkr
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
@@ -27,6 +27,7 @@ test-tsan: deps
 	cmake --build --preset tsan -j $(JOBS)
 	cd build/tsan/tests/platform/work/test_platform && ../../test_platform
 	cd build/tsan/tests/gui/work/test_gui && ../../test_gui
+	cd build/tsan/tests/main/work/test_main && ../../test_main
 
 # Each fuzz target runs briefly on the readers of files that reach the game.
 FUZZ_SECONDS ?= 20

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/krx/krxpng.h"
@@ -28,6 +29,7 @@ static std::vector<uint16_t> _krxCapture;
 static int32_t _krxCaptureWidth = 0;
 static int32_t _krxCaptureHeight = 0;
 static uint32_t _krxCaptureFrames = 0;
+static std::string _krxAutoPng;
 
 static int32_t _krxBackendResolve(void)
 {
@@ -186,6 +188,9 @@ int32_t KRXPresentOpen(int32_t width, int32_t height, int32_t fullscreen)
     _krxCaptureWidth = 0;
     _krxCaptureHeight = 0;
     _krxCaptureFrames = 0;
+    const char *autoPng = std::getenv("HVVKR_CAPTURE_PNG");
+    if (autoPng != nullptr && autoPng[0] != '\0')
+        KRXCaptureSetAutoPng(autoPng);
     return 1;
 }
 
@@ -211,9 +216,36 @@ int32_t KRXPresentFrame(const uint16_t *pixels, int32_t width, int32_t height, i
     _krxCaptureWidth = width;
     _krxCaptureHeight = height;
     _krxCaptureFrames++;
+    if (!_krxAutoPng.empty()) {
+        std::string temporary = _krxAutoPng + ".tmp";
+        if (KRXCaptureWritePng(temporary.c_str()))
+            std::rename(temporary.c_str(), _krxAutoPng.c_str());
+    }
     if (_krxBackendActive == KRX_BACKEND_SDL)
         return _krxSdlFrame(pixels, width, height, pitch);
     return 1;
+}
+
+void KRXCaptureSetAutoPng(const char *path)
+{
+    _krxAutoPng = path != nullptr ? path : "";
+}
+
+void KRXPresentWindowToFrame(int32_t *x, int32_t *y)
+{
+    if (_krxBackendActive != KRX_BACKEND_SDL || _krxWindow == nullptr || _krxTextureWidth <= 0 ||
+        _krxTextureHeight <= 0)
+        return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_krxWindow, &ww, &wh);
+    int32_t fx, fy, fw, fh;
+    KRXPresentFit(ww, wh, _krxTextureWidth, _krxTextureHeight, &fx, &fy, &fw, &fh);
+    if (fw <= 0 || fh <= 0)
+        return;
+    int64_t px = ((int64_t)*x - fx) * _krxTextureWidth / fw;
+    int64_t py = ((int64_t)*y - fy) * _krxTextureHeight / fh;
+    *x = (int32_t)(px < 0 ? 0 : px >= _krxTextureWidth ? _krxTextureWidth - 1 : px);
+    *y = (int32_t)(py < 0 ? 0 : py >= _krxTextureHeight ? _krxTextureHeight - 1 : py);
 }
 
 int32_t KRXPresentReadWindow(uint32_t *out, int32_t capacity, int32_t *width, int32_t *height)

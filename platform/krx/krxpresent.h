@@ -46,6 +46,19 @@ uint32_t KRXCaptureGetFrameCount(void);
 // frame or the file cannot be written.
 int32_t KRXCaptureWritePng(const char *path);
 
+// The picture for a person to look at: while a path is set, every frame
+// presented is written there as a PNG (through a temporary file beside it,
+// so the file always holds one whole frame). KRXPresentOpen takes the path
+// from the environment variable HVVKR_CAPTURE_PNG when it is set; NULL or
+// "" stops the writing.
+void KRXCaptureSetAutoPng(const char *path);
+
+// A point in the SDL window's coordinates (what pointer events carry) in
+// those of the frame shown in it: the letterbox bars are taken off and the
+// scale undone; a point outside the frame is clamped to its edge. Unchanged
+// with the capture sink or before the first frame.
+void KRXPresentWindowToFrame(int32_t *x, int32_t *y);
+
 // Where a frame of frameWidth x frameHeight is drawn in a window of
 // windowWidth x windowHeight: as large as fits with its aspect ratio kept,
 // centred (all 0 for a size that is not positive).

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -48,6 +50,7 @@ int OsMessageBox(const char *caption, const char *text) {
 
 namespace {
 SDL_Window *_osSdlWindow = nullptr;
+int _osCursorShown = 1;
 int32_t _osCursorX = 0;
 int32_t _osCursorY = 0;
 
@@ -142,6 +145,34 @@ void OsWindowAttachSdl(void *sdlWindow) {
   _osSdlWindow = static_cast<SDL_Window *>(sdlWindow);
   OsRegisterWindowMessage(OS_WHEEL_MSG_NAME);
   OsSetMessagePump(sdlWindow != nullptr ? OsPumpSdlEvents : nullptr);
+  if (sdlWindow != nullptr) SDL_ShowCursor(_osCursorShown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void OsShowCursor(int show) {
+  _osCursorShown = show != 0;
+  if (_osSdlWindow != nullptr && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    SDL_ShowCursor(_osCursorShown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int OsWindowIsForeground(void) {
+  if (_osSdlWindow == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0) return 1;
+  Uint32 flags = SDL_GetWindowFlags(_osSdlWindow);
+  return (flags & SDL_WINDOW_MINIMIZED) == 0 && (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+int OsDebuggerAttached(void) {
+  FILE *status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  int traced = 0;
+  while (std::fgets(line, sizeof(line), status) != nullptr) {
+    if (std::strncmp(line, "TracerPid:", 10) == 0) {
+      traced = std::atoi(line + 10) != 0;
+      break;
+    }
+  }
+  std::fclose(status);
+  return traced;
 }
 
 void OsPumpSdlEvents(void) {

@@ -21,6 +21,14 @@ void OsPumpSdlEvents(void);
 int OsGetCursorPos(int32_t *x, int32_t *y);
 int OsIsKeyDown(int32_t vk);
 void OsFlashWindow(void);
+// Shows (non-zero) or hides the system's own pointer over the window. The
+// wish is kept and applied to a window attached later.
+void OsShowCursor(int show);
+// 1 while the attached window has the input focus and is not minimised;
+// also 1 while no window is attached (headless).
+int OsWindowIsForeground(void);
+// 1 when a debugger is tracing this process.
+int OsDebuggerAttached(void);
 // Game code page character for a Unicode code point; -1 when none.
 int32_t OsCodePointTo8Bit(uint32_t cp);
 // Virtual-key code for an SDL keycode; 0 when unmapped.

@@ -1,4 +1,412 @@
 // The game record and the game's lifecycle.
-#include "source/game/gameinfo.h"
+#include "source/game/game.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "lib/archive/arc.h"
+#include "platform/os/osassert.h"
+#include "source/ai/ai.h"
+#include "source/archive/loadsave.h"
+#include "source/comms/conninit.h"
+#include "source/comms/heartbeat.h"
+#include "source/comms/multiplayer.h"
+#include "source/game/alien.h"
+#include "source/game/diplo/treaty.h"
+#include "source/game/empire.h"
+#include "source/game/gamestat.h"
+#include "source/game/incident.h"
+#include "source/game/intelapi/intel.h"
+#include "source/game/map/border.h"
+#include "source/game/map/pathfind.h"
+#include "source/game/map/scan.h"
+#include "source/game/military/battlemp.h"
+#include "source/game/military/milheap.h"
+#include "source/game/military/shipname.h"
+#include "source/game/monster.h"
+#include "source/game/race.h"
+#include "source/game/setup/civ.h"
+#include "source/game/tech/research.h"
+#include "source/game/tech/techresult.h"
+#include "source/game/turn/orders.h"
+#include "source/game/turn/results.h"
+#include "source/game/turn/turntimer.h"
+#include "source/system/pref.h"
+#include "source/system/tmr.h"
+#include "source/ui/countdown.h"
+#include "source/ui/gcursor.h"
+#include "source/ui/multplay/chatwin.h"
+#include "source/ui/screens.h"
+#include "source/universe/galaxy.h"
+#include "source/util/random.h"
 
 GameInfo_t GCurrentGame;
+
+static int32_t _screensSuspended = 0;       // the last game ended through ScreensSuspend
+static char _sessionPassword[GAME_PASSWORD_SIZE];
+static char _loadPictureName[16];           // the loading screen's picture, kept for its activation
+static int32_t _allComputer = 0;            // no human plays: GameResetInfo adds no player bit
+
+// ---------------------------------------------------------------------------
+// Record
+
+void GameClearInfo(void)
+{
+    memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+    memset(_sessionPassword, 0, sizeof(_sessionPassword));
+    _allComputer = 0;
+}
+
+void GameResetInfo(void)
+{
+    GCurrentGame.saveFileName[0] = '\0';
+    GCurrentGame.saveTitle[0] = '\0';
+    GCurrentGame.turn = 0;
+    GCurrentGame.turnState = 0;
+    GCurrentGame.debugFlags = 0;
+    GCurrentGame.incidentFlags = 0;
+    GCurrentGame.monstersSpawned = 0;
+    RaceSetClear(&GCurrentGame.deadRaces);
+    RaceSetClear(&GCurrentGame.racesStarted);
+    if (GCurrentGame.multiPlayer == 0 && !_allComputer && GCurrentGame.playerEmpire < RACE_EMPIRE_COUNT)
+        GCurrentGame.humanMask |= (uint8_t)(1u << GCurrentGame.playerEmpire);
+}
+
+void GameSeedAndWritePrefs(void)
+{
+    int32_t seed;
+    if (GCurrentGame.multiPlayer != 0 && !GameIsHost()) {
+        // The host's seed even on a machine started with the fixed-seed
+        // switch, whose stored starting seed would win otherwise.
+        RandomSetStartingSeed(GCurrentGame.seed);
+        seed = RandomSeedGame(GCurrentGame.seed, 1);
+    } else
+        seed = RandomSeedGame(GPreferences.startingSeed, 0);
+    GCurrentGame.seed = seed;
+    GPreferences.startingSeed = seed;
+    PrefWrite(PREF_FILE_NAME);
+}
+
+void GameSetAllComputer(int32_t on)
+{
+    _allComputer = on != 0 ? 1 : 0;
+}
+
+int32_t GameGetAllComputer(void)
+{
+    return _allComputer;
+}
+
+int32_t GameIsHost(void)
+{
+    return GCurrentGame.isHost;
+}
+
+void GameSetSessionPassword(const char *password)
+{
+    memset(_sessionPassword, 0, sizeof(_sessionPassword));
+    if (password != NULL)
+        strncpy(_sessionPassword, password, sizeof(_sessionPassword) - 1);
+    memset(GCurrentGame.password, 0, sizeof(GCurrentGame.password));
+}
+
+const char *GameGetSessionPassword(void)
+{
+    return _sessionPassword;
+}
+
+void GameCopyInfoForWire(GameInfo_t *out)
+{
+    memcpy(out, &GCurrentGame, sizeof(*out));
+    out->prevTurnResults = 0;
+    out->reserved = 0;
+    memset(out->password, 0, sizeof(out->password));
+}
+
+int32_t GameGetScreensSuspended(void)
+{
+    return _screensSuspended;
+}
+
+void GameSetScreensSuspended(int32_t suspended)
+{
+    _screensSuspended = suspended != 0 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Team alliances
+
+int32_t GameListTeamPairs(int32_t *firsts, int32_t *seconds, int32_t maxPairs)
+{
+    int32_t count = 0;
+    for (int32_t t = 0; t < GAME_TEAM_COUNT; t++) {
+        uint8_t team = GCurrentGame.teams[t];
+        if (team == 0)
+            continue;
+        for (int32_t j = 0; j < RACE_EMPIRE_COUNT; j++) {
+            if (!(team & (1u << j)))
+                continue;
+            for (int32_t k = j + 1; k < RACE_EMPIRE_COUNT; k++) {
+                if (!(team & (1u << k)))
+                    continue;
+                if (count < maxPairs) {
+                    firsts[count] = j;
+                    seconds[count] = k;
+                }
+                count++;
+            }
+        }
+    }
+    return count < maxPairs ? count : maxPairs;
+}
+
+void GameFormTeamAlliances(void)
+{
+    int32_t firsts[GAME_MAX_TEAM_PAIRS];
+    int32_t seconds[GAME_MAX_TEAM_PAIRS];
+    int32_t count = GameListTeamPairs(firsts, seconds, GAME_MAX_TEAM_PAIRS);
+    for (int32_t i = 0; i < count; i++)
+        GameAllyTeamMembers(firsts[i], seconds[i]);
+}
+
+void GameAllyTeamMembers(int32_t a, int32_t b)
+{
+    Treaty_t treaty;
+    TreatyInit(&treaty);
+    treaty.partyA = (int16_t)a;
+    treaty.partyB = (int16_t)b;
+    treaty.status = 1;
+    treaty.type = TREATY_ALLIANCE;
+    treaty.duration = TREATY_DURATION_UNLIMITED;
+    int32_t id = TreatyCreate(&treaty);
+    TreatyEnact(id);
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+
+void GameStart(void)
+{
+    if (GCurrentGame.multiPlayer != 0) {
+        if (ChatWindowIsOpen())
+            ChatWindowClose();
+        MultiPlayerCloseSession();
+        HeartBeatClear();
+    }
+    snprintf(_loadPictureName, sizeof(_loadPictureName), GAME_LOAD_PICTURE_FORMAT,
+             EmpireGetLetter(GCurrentGame.playerEmpire));
+    ScreensSwitchTo(SCREEN_WINLOSE, (intptr_t)_loadPictureName);
+    TmrAddTimer(GAME_START_DELAY, 0, GameStartTimerCallback, NULL);
+    if (GCurrentGame.multiPlayer != 0 && GPreferences.lobby != 0)
+        ConnInitReportStart();
+}
+
+void GameStartTimerCallback(int32_t timerId, void *userData)
+{
+    (void)timerId;
+    (void)userData;
+    GCursorSet(GC_EMPIRE_WAIT);
+    GameNew();
+    if (_screensSuspended) {
+        ScreensResume(GCurrentGame.playerEmpire);
+        _screensSuspended = 0;
+    } else {
+        ScreensInitialize(GCurrentGame.playerEmpire);
+    }
+    GCurrentGame.gameInProgress = 1;
+    GCursorSet(GC_EMPIRE);
+    ScreensSwitchTo(SCREEN_MAINGAL, 0);
+}
+
+void GameNew(void)
+{
+    // 1. Seed, record, turn timers.
+    GameSeedAndWritePrefs();
+    GameResetInfo();
+    TurnTimerCreateQueue();
+
+    // 2. The host hands its record to the clients and starts them.
+    if (GCurrentGame.multiPlayer != 0 && GameIsHost()) {
+        GCurrentGame.newPlayers.waiting = 0;
+        ConnInitSendGame();
+        ConnInitSendStart();
+    }
+
+    // 3. The galaxy.
+    GalMakeGalaxy(GCurrentGame.seed, GCurrentGame.galaxyShape, GCurrentGame.galaxySize, GCurrentGame.minorRaces);
+
+    // 4. The player's previous-turn result log, empty.
+    ResultLogFree(ResultLogGetPlayerLog());
+    ResultLogSetPlayerLog(ResultLogCreate());
+    GCurrentGame.prevTurnResults = 0;
+
+    // 5. The game-wide tables.
+    ShipNameReset();
+    GameSetMinorTechLevel();
+    ResearchInit();
+    DiploInit();
+    MilitaryInitHeaps();
+    IntelInit();
+    GameStatResetVictory(GCurrentGame.victory);
+    borderCreateGridMaps();
+
+    // 6. Races, empires, monsters and anomalies.
+    GameSetupRaces();
+
+    // 7. The alliances of a team game.
+    if (GCurrentGame.victory == GAME_VICTORY_BUDDYKILL)
+        GameFormTeamAlliances();
+
+    // 8. Paths, scanning, statistics, monsters, the computer players' home.
+    PathFindInit();
+    PathListInit();
+    PathFindGridMapTurnUpdate();
+    ScanCoverageTurnUpdate();
+    GameUpdateStatistics();
+    MonsterIndexCreate();
+    AIInit();
+
+    // 9. An agent for every computer empire, then for every minor race in play.
+    for (int32_t empire = 0; empire < RACE_EMPIRE_COUNT; empire++)
+        if (!(GCurrentGame.humanMask & (1u << empire)))
+            AIGetOrCreateRaceAgent(empire);
+    for (int32_t race = RACE_EMPIRE_COUNT; race < RACE_MAX; race++)
+        if (RaceSetHas(&GCurrentGame.racesInGame, race))
+            AIGetOrCreateRaceAgent(race);
+
+    // 10. Random events.
+    IncidentInit();
+
+    // 11. Both tallies of every empire.
+    for (int32_t empire = 0; empire < RACE_EMPIRE_COUNT; empire++) {
+        EmpireTabulateResources(empire, 1);
+        EmpireTabulateResources(empire, 0);
+    }
+
+    // 12. The strategic countdown.
+    if (GCurrentGame.turnTimeLimit != 0)
+        TimeLimitStrategicStart(GCurrentGame.turnTimeLimit);
+
+    // 13. The turn-0 heartbeat and a fresh battle exchange.
+    if (GCurrentGame.multiPlayer != 0) {
+        HeartBeatSendAndCheck();
+        BattleResetMultiplayerState();
+    }
+}
+
+void GameEnd(void)
+{
+    // 1. The strategic countdown.
+    TimeLimitStrategicPause();
+    TimeLimitStrategicStop();
+
+    // 2. The session.
+    if (GCurrentGame.multiPlayer != 0) {
+        if (GPreferences.lobby != 0)
+            ConnInitReportResults();
+        MultiPlayerShutdown();
+    }
+
+    // 3. The computer players.
+    AIShutdown();
+
+    // 4. Fleets, treaties, the galaxy, borders, paths, buildable lists.
+    MilitaryFreeHeaps();
+    DiploShutdown();
+    GalaxyFree();
+    borderFreeGridMaps();
+    PathListFree();
+    PathFindFree();
+    TechResultFreeShipLists();
+
+    // 5. Results and orders.
+    ResultsClear();
+    OrdersClear();
+
+    // 6. The races' task-force lists, the empires' lists.
+    for (int32_t race = 0; race < RACE_MAX; race++)
+        if (!RACE_DEAD(race))
+            AlienFreeTaskForceList(race);
+    for (int32_t empire = 0; empire < RACE_EMPIRE_COUNT; empire++)
+        EmpireFreeLists(empire);
+
+    // 7. Monsters and the previous-turn result log.
+    MonsterIndexFree();
+    ResultLog_t *log = ResultLogGetPlayerLog();
+    ResultLogClear(log);
+    ResultLogFree(log);
+    ResultLogSetPlayerLog(NULL);
+    GCurrentGame.prevTurnResults = 0;
+
+    // 8. The record; the session is gone with its password.
+    memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+    memset(_sessionPassword, 0, sizeof(_sessionPassword));
+    _allComputer = 0;
+
+    // 9. The turn timers, last.
+    TurnTimerDestroyQueue();
+}
+
+void GameEndIfRunning(void)
+{
+    if (GCurrentGame.gameInProgress != 1)
+        return;
+    ScreensSuspend();
+    _screensSuspended = 1;
+    GameEnd();
+}
+
+void GameEndAndClearAutoSave(void)
+{
+    GameEndIfRunning();
+    LoadSaveCreateEmptyFile(GAME_AUTOSAVE_SLOT);
+}
+
+// ---------------------------------------------------------------------------
+// Saved game
+
+int32_t GameWriteInfo(void)
+{
+    GameInfo_t image;
+    GameCopyInfoForWire(&image);
+    return ArcWriteBlock(&image, GAME_INFO_BLOCK_NAME, (int32_t)sizeof(image));
+}
+
+int32_t GameReadInfo(void)
+{
+    // A block of another size is damaged data: refused before anything changes.
+    if (ArcGetBlockSize(GAME_INFO_BLOCK_NAME) != (int32_t)sizeof(GameInfo_t))
+        return 0;
+    GameInfo_t image;
+    if (ArcReadBlock(&image, GAME_INFO_BLOCK_NAME) < 0)
+        return 0;
+
+    // 1. The previous turn's results of the game being replaced.
+    if (GCurrentGame.gameInProgress == 1)
+        ResultLogClear(ResultLogGetPlayerLog());
+    // 2. The turn timers.
+    TurnTimerCreateQueue();
+    // 3. The record, keeping this machine's empire aside.
+    uint8_t localEmpire = GCurrentGame.playerEmpire;
+    memcpy(&GCurrentGame, &image, sizeof(GCurrentGame));
+    GCurrentGame.prevTurnResults = 0;
+    GCurrentGame.reserved = 0;
+    memset(GCurrentGame.password, 0, sizeof(GCurrentGame.password));
+    // 4. A game saved before it started gets an empty log; otherwise the
+    // result blocks read later rebuild it.
+    if (GCurrentGame.gameInProgress == 0) {
+        ResultLogFree(ResultLogGetPlayerLog());
+        ResultLogSetPlayerLog(ResultLogCreate());
+    }
+    // 5. The race records of the races in play.
+    int32_t raceCount = 0;
+    RaceLoad(&GCurrentGame.racesInGame, &raceCount);
+    // 6. Every machine of a multiplayer game keeps its own empire.
+    if (GCurrentGame.multiPlayer != 0)
+        GCurrentGame.playerEmpire = localEmpire;
+    // 7. Victory check, monster index (empty until the monster step), idle.
+    GameStatResetVictory(GCurrentGame.victory);
+    MonsterIndexCreate();
+    GCurrentGame.turnState = 0;
+    return 1;
+}

@@ -38,6 +38,9 @@ struct PlayerInfo_t {
     uint32_t reserved;
 };
 static_assert(sizeof(PlayerInfo_t) == 52, "PlayerInfo_t is 52 bytes");
+static_assert(offsetof(PlayerInfo_t, playerId) == 40);
+static_assert(offsetof(PlayerInfo_t, empire) == 44);
+static_assert(offsetof(PlayerInfo_t, reserved) == 48);
 
 // Players joining a running game.
 struct NewPlayerRecord_t {
@@ -48,6 +51,10 @@ struct NewPlayerRecord_t {
     uint32_t playerId[3];  // session ids of the waiting newcomers, 0 = free place
 };
 static_assert(sizeof(NewPlayerRecord_t) == 36, "NewPlayerRecord_t is 36 bytes");
+static_assert(offsetof(NewPlayerRecord_t, entryGranted) == 4);
+static_assert(offsetof(NewPlayerRecord_t, entryTurn) == 8);
+static_assert(offsetof(NewPlayerRecord_t, ready) == 12);
+static_assert(offsetof(NewPlayerRecord_t, playerId) == 24);
 
 // The game statistics (meaning and update with the statistics module).
 struct GameStatistics_t {
@@ -84,7 +91,7 @@ struct GameInfo_t {
     int32_t multiPlayer;
     char gameName[40];
     char playerName[40];
-    char password[24];   // never stored here: the session keeps its own copy
+    char password[24];   // always zero: the session keeps its password (GameSetSessionPassword)
     int32_t isHost;
     int32_t newPlayersPending;
     uint8_t newcomerEmpireMask;
@@ -132,6 +139,7 @@ struct GameInfo_t {
 #pragma pack(pop)
 
 static_assert(sizeof(GameInfo_t) == GAME_INFO_SIZE, "GameInfo_t is 3520 bytes");
+static_assert(offsetof(GameInfo_t, saveFileName) == 0);
 static_assert(offsetof(GameInfo_t, saveTitle) == 13);
 static_assert(offsetof(GameInfo_t, turn) == 64);
 static_assert(offsetof(GameInfo_t, turnState) == 68);
@@ -176,13 +184,27 @@ static_assert(offsetof(GameInfo_t, monstersSpawned) == 672);
 static_assert(offsetof(GameInfo_t, turnTimeLimit) == 676);
 static_assert(offsetof(GameInfo_t, tacticalTimeLimit) == 680);
 static_assert(offsetof(GameInfo_t, stats) == 684);
-static_assert(offsetof(GameInfo_t, stats) + offsetof(GameStatistics_t, scoreHistory) == 696);
-static_assert(offsetof(GameInfo_t, stats) + offsetof(GameStatistics_t, historyHalvings) == 3196);
-static_assert(offsetof(GameInfo_t, stats) + offsetof(GameStatistics_t, lastSampleTurn) == 3200);
-static_assert(offsetof(GameInfo_t, stats) + offsetof(GameStatistics_t, startScore) == 3204);
-static_assert(offsetof(GameInfo_t, stats) + offsetof(GameStatistics_t, power1History) == 3234);
-static_assert(offsetof(GameInfo_t, stats) + offsetof(GameStatistics_t, power2History) == 3364);
-static_assert(offsetof(GameInfo_t, stats) + offsetof(GameStatistics_t, systemsStatusBit3) == 3504);
+#define GAME_STATS_OFFSET(field) (offsetof(GameInfo_t, stats) + offsetof(GameStatistics_t, field))
+static_assert(GAME_STATS_OFFSET(scoreWritePos) == 684);
+static_assert(GAME_STATS_OFFSET(lastScoreGain) == 686);
+static_assert(GAME_STATS_OFFSET(scoreHistory) == 696);
+static_assert(GAME_STATS_OFFSET(historyHalvings) == 3196);
+static_assert(GAME_STATS_OFFSET(lastSampleTurn) == 3200);
+static_assert(GAME_STATS_OFFSET(startScore) == 3204);
+static_assert(GAME_STATS_OFFSET(gainRank) == 3214);
+static_assert(GAME_STATS_OFFSET(power1) == 3224);
+static_assert(GAME_STATS_OFFSET(power1History) == 3234);
+static_assert(GAME_STATS_OFFSET(power1Companion) == 3334);
+static_assert(GAME_STATS_OFFSET(power2) == 3344);
+static_assert(GAME_STATS_OFFSET(power2Companion) == 3354);
+static_assert(GAME_STATS_OFFSET(power2History) == 3364);
+static_assert(GAME_STATS_OFFSET(power3) == 3464);
+static_assert(GAME_STATS_OFFSET(power3Companion) == 3474);
+static_assert(GAME_STATS_OFFSET(minorSystemsHeld) == 3484);
+static_assert(GAME_STATS_OFFSET(systemsOwned) == 3494);
+static_assert(GAME_STATS_OFFSET(systemsStatusBit3) == 3504);
+static_assert(GAME_STATS_OFFSET(pad3514) == 3514);
+#undef GAME_STATS_OFFSET
 static_assert(offsetof(GameInfo_t, victory) == 3516);
 
 extern GameInfo_t GCurrentGame;

@@ -1,54 +1,403 @@
-// The game's program. For now it starts the services that exist - memory
-// pools, the install folder, the preferences, the resource archive, the
-// timers and the dictionary - shows what it found, and stops them again in
-// the exit order. The window, the display and the opening menu come with the
-// program shell.
-#include <cstdio>
-#include <cstdlib>
+// The program shell: start-up in its fixed order, the message loop and its
+// idle pass, the modal waits, the game databases and the main loop's flags.
+#include "source/main/main.h"
 
-#include "lexwords.h"
+#include <cfenv>
+#include <cstdio>
+#include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <fpu_control.h>
+#include <xmmintrin.h>
+#endif
+
 #include "lib/archive/unzip.h"
-#include "platform/os/ospath.h"
+#include "lib/gui/display.h"
+#include "lib/gui/fontmgmt.h"
+#include "lib/gui/mouse.h"
+#include "platform/krx/krxpresent.h"
+#include "platform/os/osmsg.h"
+#include "platform/os/osthread.h"
+#include "platform/os/oswindow.h"
+#include "source/ai/buildreq.h"
+#include "source/game/building/edifice.h"
+#include "source/game/economy/morale.h"
+#include "source/game/game.h"
+#include "source/game/gameinfo.h"
+#include "source/game/military/battle.h"
+#include "source/game/military/mileval.h"
+#include "source/game/military/shipclass.h"
+#include "source/game/planet.h"
+#include "source/game/planval.h"
+#include "source/game/race.h"
+#include "source/game/tech/techdb.h"
+#include "source/game/turn/turn.h"
 #include "source/lexicon/lexicon.h"
+#include "source/main/mainexit.h"
+#include "source/main/mainhooks.h"
+#include "source/main/mainpriv.h"
+#include "source/main/mainwin.h"
+#include "source/sound/sound.h"
 #include "source/system/memory.h"
 #include "source/system/pref.h"
-#include "source/system/sysassert.h"
 #include "source/system/tmr.h"
+#include "source/ui/gcursor.h"
+#include "source/ui/opening/opening.h"
+#include "source/ui/screens.h"
+#include "source/ui/tactical/tactical.h"
+#include "source/ui/techscrn/techscrn.h"
+#include "source/ui/view3d/view3d.h"
+#include "source/util/dist.h"
 #include "source/util/random.h"
 
-int main(int argc, char **argv)
+int32_t _mainInitState;
+int32_t _mainAnimationMode;
+int32_t _mainAfterMovieAction;
+int32_t _mainDatabasesLoaded;
+const uint16_t _mainFpuControlWord = MAIN_FPU_CONTROL_WORD;
+
+// The parameter of the opening movie lives as long as the program.
+static char _mainMoviePath[PREF_PATH_SIZE + 32];
+static char _mainSoundPath[PREF_PATH_SIZE + 32];
+static MainMovieParam_t _mainMovieParam;
+
+#define MAIN_DISPLAY_LOG "display.log"
+
+// ---------------------------------------------------------------------------
+// Flags
+
+void MainSetAnimationMode(void)
 {
-    (void)argc;
-    (void)argv;
+    _mainAnimationMode = 1;
+}
+
+void MainClearAnimationMode(void)
+{
+    _mainAnimationMode = 0;
+}
+
+int32_t MainGetAnimationMode(void)
+{
+    return _mainAnimationMode;
+}
+
+void MainSetAfterMovieAction(int32_t code)
+{
+    _mainAfterMovieAction = code;
+}
+
+void MainClearAfterMovieAction(void)
+{
+    _mainAfterMovieAction = MAIN_AFTER_MOVIE_NONE;
+}
+
+int32_t MainGetAfterMovieAction(void)
+{
+    return _mainAfterMovieAction;
+}
+
+int32_t MainGetInitState(void)
+{
+    return _mainInitState;
+}
+
+int32_t MainGetDatabasesLoaded(void)
+{
+    return _mainDatabasesLoaded;
+}
+
+void MainSetFpuControlWord(void)
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+#if defined(__x86_64__) || defined(__i386__)
+    fpu_control_t word = _mainFpuControlWord;
+    _FPU_SETCW(word);
+    // The SSE unit does the double arithmetic: round to nearest, every
+    // exception masked, denormals kept.
+    _mm_setcsr(0x1F80);
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// Idle pass and message pumps
+
+void MainIdle(void)
+{
+    TmrServiceTimers();
+
+    if (_mainAfterMovieAction != MAIN_AFTER_MOVIE_NONE && DisplayMovieIsPlaying() == 0) {
+        int32_t action = _mainAfterMovieAction;
+        _mainAfterMovieAction = MAIN_AFTER_MOVIE_NONE;
+        if (action == MAIN_AFTER_MOVIE_START_GAME)
+            GameStart();
+        else
+            ScreensSwitchTo(SCREEN_OPENING, 0);
+    }
+
+    if (_mainAnimationMode != 0) {
+        switch (ScreensGetCurrentScreen()) {
+        case SCREEN_TACTICAL:
+            TacticalScreenUpdate();
+            break;
+        case SCREEN_TECH:
+            TechScreenAnimate();
+            break;
+        case SCREEN_SCRNSAVE:
+            View3DAnimate();
+            break;
+        default:
+            break;
+        }
+        Display3DDrawScene(Display3DBeginFrame());
+        DisplayRefreshFrame(Display3DEndFrame());
+        MainSetFpuControlWord();
+    }
+
+    OsThreadYield();
+}
+
+int32_t MainPumpMessages(void)
+{
+    OsMsg_t msg;
+    for (;;) {
+        DisplayPumpCursor();
+        if (OsPeekMessage(&msg, OS_PM_NOREMOVE)) {
+            if (OsGetMessage(&msg) != 1)
+                return 0;
+            OsDispatchMessage(&msg);
+            continue;
+        }
+        if (GAppActive == 1)
+            return 1;
+        OsWaitMessage(-1);
+    }
+}
+
+static void _mainWaitDone(int32_t timerId, void *userData)
+{
+    (void)timerId;
+    *static_cast<int32_t *>(userData) = 0;
+}
+
+void MainWait(int32_t milliseconds)
+{
+    int32_t waiting = 1;
+    int32_t timer = TmrAddTimer(milliseconds / MAIN_TIMER_UNIT_MS, 0, _mainWaitDone, &waiting);
+    // Without the timers nothing would ever end the wait.
+    if (timer == 0)
+        return;
+    OsMsg_t msg;
+    for (;;) {
+        DisplayPumpCursor();
+        if (OsPeekMessage(&msg, OS_PM_NOREMOVE)) {
+            if (OsGetMessage(&msg) != 1) {
+                TmrCancelTimer(timer);
+                return;
+            }
+            OsDispatchMessage(&msg);
+        } else if (GAppActive == 1) {
+            MainIdle();
+            if (waiting == 0)
+                return;
+        } else {
+            OsWaitMessage(-1);
+        }
+    }
+}
+
+// The main loop: dispatch what is queued, else an idle pass (or, while the
+// application is inactive, sleep until the next message).
+static int _MainMessageLoop(void)
+{
+    OsMsg_t msg;
+    for (;;) {
+        DisplayPumpCursor();
+        if (OsPeekMessage(&msg, OS_PM_NOREMOVE)) {
+            if (OsGetMessage(&msg) != 1)
+                return (int)msg.wParam;
+            OsDispatchMessage(&msg);
+        } else if (GAppActive) {
+            MainIdle();
+        } else {
+            OsWaitMessage(-1);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Game databases
+
+void MainLoadDatabases(void)
+{
+    LexiconLoad();
+    EdificeLoad("edifice.bst");
+    EdificeBenefitLoad("edifbnft.bst");
+    PlanetLoadCatalogue("planet.pst");
+    TechTreeLoad("techtree.tec");
+    TechDescLoad("techdesc.tec");
+    TechFieldLoad("tecfield.tec");
+    RaceDescriptionLoad("racedesc.rst");
+    ShipClassLoadRaces("shiprace.sst");
+    ShipClassLoadList("shiplist.sst");
+    ShipClassLoadTech("shiptech.sst");
+    ShipClassLoadDescriptions("shipdesc.sst");
+    HabitLoad("habit.bin");
+    PlanetBonusLoad("planboni.bin");
+    PlanetSpaceLoad("planspac.bin");
+    PopGrowthLoad("ppgrowth.bin");
+    BuildReqDBLoad("aibldreq.bin");
+    MoraleLoad();
+    MilEvalLoad();
+    TechHashCreate();
+    TechHashBuild();
+    MathInitLogFactorials();
+    _mainDatabasesLoaded = 1;
+}
+
+void MainFreeDatabases(void)
+{
+    if (!_mainDatabasesLoaded)
+        return;
+    LexiconFree();
+    EdificeFree();
+    EdificeBenefitFree();
+    PlanetFreeCatalogue();
+    TechTreeFree();
+    TechDescFree();
+    TechFieldFree();
+    ShipClassFreeDescriptions();
+    ShipClassFreeTech();
+    ShipClassFreeList();
+    ShipClassFreeRaces();
+    MajorPlanetsFree();
+    RaceDescriptionFree();
+    HabitFree();
+    PlanetBonusFree();
+    PlanetSpaceFree();
+    PopGrowthFree();
+    BuildReqDBFree();
+    TechHashFree();
+    _mainDatabasesLoaded = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+int32_t MainChooseFirstScreen(intptr_t *param, MainMovieParam_t *movie, char *moviePath, char *soundPath,
+                              int32_t bufferSize)
+{
+    *param = 0;
+    if (_mainHostSwitch)
+        return SCREEN_MPSETUP;
+    if (_mainJoinSwitch) {
+        *param = (intptr_t)_mainHostAddress;
+        return SCREEN_MPSETUP;
+    }
+    // Without the movie screen there is no opening movie to show.
+    if (GPreferences.movieOn && ScreensIsAvailable(SCREEN_MOVIE)) {
+        std::snprintf(moviePath, (size_t)bufferSize, GPreferences.language == 0 ? "%sEnglish\\%s" : "%sGerman\\%s",
+                      GPreferences.cdPath, "open.avi");
+        std::snprintf(soundPath, (size_t)bufferSize, "%s%s", GPreferences.hdPath, "intro.wav");
+        movie->moviePath = moviePath;
+        movie->soundPath = soundPath;
+        *param = (intptr_t)movie;
+        return SCREEN_MOVIE;
+    }
+    return SCREEN_OPENING;
+}
+
+// The display could not start: no system-information tool here, so the
+// failure goes to the standard error and a log beside the crash log.
+static void _MainLogDisplayFailure(void)
+{
+    const char *text = "HV:VKR: the display could not be started (3D driver \"%s\")\n";
+    std::fprintf(stderr, text, GPreferences.driver3D);
+    FILE *log = std::fopen(MAIN_DISPLAY_LOG, "a");
+    if (log != nullptr) {
+        std::fprintf(log, text, GPreferences.driver3D);
+        std::fclose(log);
+    }
+}
+
+int WinMain(void *instance, void *prevInstance, const char *commandLine, int32_t showCommand)
+{
+    (void)prevInstance;
+    OsThreadMarkMain();
+    MainExitInstall();
+    MainInstallHooks();
+
+    MainParseCommandLine(commandLine);
+    MainRegisterWheelMessage();
     MemoryInit();
-
-    // The install folder becomes the current folder; without one the
-    // current folder stays.
-    const char *install = std::getenv("HVVKR_INSTALLPATH");
-    if (install != nullptr && install[0] != '\0' && !OsSetCurrentDirectory(install))
-        std::printf("The install folder %s cannot be entered; the current folder stays.\n", install);
-
+    MainReadInstallPath();
     PrefSetDefaults();
     PrefRead();
     RandomSetStartingSeed(GPreferences.startingSeed);
 
     char archive[PREF_PATH_SIZE + 16];
-    std::snprintf(archive, sizeof(archive), "%s\\%s", GPreferences.hdPath, "HVVKR.RES");
+    std::snprintf(archive, sizeof(archive), "%s\\%s", GPreferences.hdPath, MAIN_RESOURCE_FILE);
     UnzipOpenArchive(archive);
-    TmrInit(nullptr, 10);
-    LexiconLoad();
 
-    std::printf("HV:VKR build %d: %d words in the dictionary. The five empires:\n", SYS_BUILD_NUMBER,
-                (int)LexiconGetWordCount());
-    for (int32_t empire = 0; empire < 5; empire++)
-        std::printf("  %s\n", LexiconGetEmpireName(empire));
-    std::printf("The game's window and screens are not built yet.\n");
+    if (!MainCreateWindow(instance, showCommand)) {
+        MainDestroyWindow();
+        return 0;
+    }
+    _mainInitState |= MAIN_INIT_WINDOW;
+    TmrInit(GMainWindow, MAIN_TIMER_UNIT_MS);
 
-    PrefWrite("HVVKR.INI");
-    TmrPause();
-    LexiconFree();
-    TmrShutdown();
-    UnzipCloseArchive();
-    MemoryShutdown();
-    return 0;
+    if (!DisplayInit(GMainWindow, DISPLAY_MODE_800X600, GPreferences.driver3D, GPreferences.language,
+                     _mainRendererFrame, 0)) {
+        DisplayShutdown();
+        MainDestroyWindow();
+        _MainLogDisplayFailure();
+        return 0;
+    }
+    // The rendering library made the window: its events become our messages.
+    OsWindowAttachSdl(KRXPresentGetWindow());
+
+    _mainInitState |= MAIN_INIT_DISPLAY;
+    if (!Display3DInit(DisplayGetRenderContext(), GDisplayFrontSurface, GDisplayBackSurface)) {
+        DisplayShutdown();
+        MainDestroyWindow();
+        return 0;
+    }
+    MainSetFpuControlWord();
+
+    _mainInitState |= MAIN_INIT_RENDER;
+    dduiFontMgrInit(MAIN_FONT_COUNT);
+    SoundStartup(GMainWindow);
+    void *movieSample = SoundGetMovieSample();
+    void *soundDriver = SoundGetDriver();
+    _mainInitState |= MAIN_INIT_SOUND;
+    DisplayMovieInit(0, GPreferences.soundOn ? 1 : 0, movieSample, soundDriver);
+
+    SoundVoiceSay('%', '%', 0, 0, nullptr);
+
+    GCurrentGame.gameInProgress = 0;
+    GCurrentGame.battleInProgress = 0;
+
+    MainLoadDatabases();
+
+    TurnModuleInit();
+    BattleStartup();
+    ScreensStartup();
+    OpeningScreenInstall();
+
+    MainSetPlayerFont();
+
+    GCursorInitialize();
+    GCursorSet(GC_GENERIC);
+
+    intptr_t param = 0;
+    int32_t first = MainChooseFirstScreen(&param, &_mainMovieParam, _mainMoviePath, _mainSoundPath,
+                                          (int32_t)sizeof(_mainMoviePath));
+    ScreensSwitchTo(first, param);
+
+    dduiMouseShow();
+
+    MainSetLastInputMs(GTmrClockMs);
+    _mainInitState |= MAIN_INIT_COMPLETE;
+    TmrAddTimer(MAIN_IDLE_TIMER_UNITS, 1, MainIdleTimerCallback, nullptr);
+
+    MainSetFpuControlWord();
+    return _MainMessageLoop();
 }

@@ -7,6 +7,11 @@
 
 static int32_t _soundMusicOn = 0;
 static int32_t _soundMusicMood = 0;
+static int32_t _soundLastEffect = SOUND_NO_SOUND;
+static int32_t _soundFadeKind = SOUND_FADE_NONE_ASKED;
+static int32_t _soundFadePercent = 0;
+static int32_t _soundFadeMs = 0;
+static int32_t _soundLoopsPaused = 0;
 
 // While the sound system is not there, sound is off.
 static int32_t _SoundIsOn(void)
@@ -67,9 +72,14 @@ int32_t SoundVoiceGetLengthMs(void)
 
 int32_t SoundPlayEffect(int32_t effectNumber)
 {
-    (void)effectNumber;
+    _soundLastEffect = effectNumber;
     // No sample slot while sound is off.
     return 0;
+}
+
+int32_t SoundGetLastEffectRequest(void)
+{
+    return _soundLastEffect;
 }
 
 int32_t SoundIncidentDialogEffect(int32_t empireId)
@@ -109,11 +119,42 @@ void SoundPlayPictureClick(void)
 {
 }
 
+void SoundPlayMenuButton(void)
+{
+    SoundPlayEffect(SOUND_EFFECT_MENU_BUTTON);
+}
+
+void SoundTacticalStopLoops(void)
+{
+    // No loop sample has been started while sound is off.
+    _soundLoopsPaused = 1;
+}
+
+void SoundTacticalResumeLoops(void)
+{
+    _soundLoopsPaused = 0;
+}
+
+int32_t SoundTacticalLoopsPaused(void)
+{
+    return _soundLoopsPaused;
+}
+
 void SoundThreadStartFade(int32_t kind, int32_t percent, int32_t milliseconds)
 {
-    (void)kind;
-    (void)percent;
-    (void)milliseconds;
+    _soundFadeKind = kind;
+    _soundFadePercent = percent;
+    _soundFadeMs = milliseconds;
+}
+
+void SoundGetLastFade(int32_t *kind, int32_t *percent, int32_t *milliseconds)
+{
+    if (kind != NULL)
+        *kind = _soundFadeKind;
+    if (percent != NULL)
+        *percent = _soundFadePercent;
+    if (milliseconds != NULL)
+        *milliseconds = _soundFadeMs;
 }
 
 void SoundSetMusicOn(int32_t on)
@@ -160,4 +201,9 @@ void SoundTestReset(void)
 {
     _soundMusicOn = 0;
     _soundMusicMood = 0;
+    _soundLastEffect = SOUND_NO_SOUND;
+    _soundFadeKind = SOUND_FADE_NONE_ASKED;
+    _soundFadePercent = 0;
+    _soundFadeMs = 0;
+    _soundLoopsPaused = 0;
 }

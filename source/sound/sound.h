@@ -4,8 +4,9 @@
 // Until the sound system itself is built these entry points play nothing:
 // sound is off, so every effect fails for want of a free sample slot, no
 // voice line is ever playing and the dialog effects are "no sound". The
-// music mood and the music-on switch are remembered so that callers and
-// tests can see what was asked for.
+// music mood, the music-on switch, the last music fade, the last effect
+// number and the pause of the battle loops are remembered so that callers
+// and tests can see what was asked for.
 //
 // Main thread only.
 #pragma once
@@ -14,6 +15,7 @@
 
 #define SOUND_NO_SOUND (-2)       // an effect number that plays nothing
 #define SOUND_EFFECT_MP_TURN 146  // starts a multiplayer turn
+#define SOUND_EFFECT_MENU_BUTTON 75  // the opening menu's buttons
 #define MUSIC_MOOD_NONE (-1)      // MusicSetMood ignores it
 
 // Start-up and exit. SoundStartup returns 1 (nothing to start while sound is
@@ -35,8 +37,10 @@ int32_t SoundVoiceIsPlaying(void);
 int32_t SoundVoiceGetLengthMs(void);
 
 // Effects. SoundPlayEffect returns 0 when no sample slot is free (always,
-// while sound is off), 1 when the effect started.
+// while sound is off), 1 when the effect started. The number last asked for
+// is remembered (SOUND_NO_SOUND at start).
 int32_t SoundPlayEffect(int32_t effectNumber);
+int32_t SoundGetLastEffectRequest(void);
 // The effect of an event report for empires 0-4 (101-105), SOUND_NO_SOUND
 // while sound is off or for any other empire.
 int32_t SoundIncidentDialogEffect(int32_t empireId);
@@ -52,9 +56,23 @@ void SoundPlayCancelButton(void);
 void SoundPlayDialogButtonA(void);
 void SoundPlayDialogButtonB(void);
 void SoundPlayPictureClick(void);
+// The press sound of the opening menu's buttons (effect 75).
+void SoundPlayMenuButton(void);
+
+// The battle's two looping ambience sounds: the battle scene pauses them
+// while its view is away, the opening menu resumes them when it returns to a
+// running battle. A loop that was never started is left alone; the pause is
+// remembered either way.
+void SoundTacticalStopLoops(void);
+void SoundTacticalResumeLoops(void);
+int32_t SoundTacticalLoopsPaused(void);
 
 // Music. Fade kinds: 0 none, 1 towards silence, 2 towards the music volume.
+// The last fade asked for is remembered; SoundGetLastFade gives it (kind
+// SOUND_FADE_NONE_ASKED while none was asked for since start).
+#define SOUND_FADE_NONE_ASKED (-1)
 void SoundThreadStartFade(int32_t kind, int32_t percent, int32_t milliseconds);
+void SoundGetLastFade(int32_t *kind, int32_t *percent, int32_t *milliseconds);
 void SoundSetMusicOn(int32_t on);
 int32_t SoundGetMusicOn(void);
 // Timer callback: switches music on or off by the int userData points to.

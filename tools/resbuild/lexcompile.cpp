@@ -5,45 +5,6 @@
 #include "lib/containers/gsort.h"
 #include "platform/os/osbytes.h"
 
-// Reads the quoted text that begins at line[*at] (a double quote), converts it
-// and appends it to *text; *at moves past the closing quote. 0 with a message
-// when the text is unterminated or cannot be converted.
-static int _lexParseQuoted(const SrcFile_t &file, int lineNumber, size_t *at, std::string *text,
-                           std::vector<std::string> *errors)
-{
-    const std::string &line = file.lines[(size_t)lineNumber - 1];
-    size_t begin = *at + 1;
-    size_t i = begin;
-    while (i < line.size() && line[i] != '"') {
-        if (line[i] == '\\' && i + 1 < line.size())
-            i++;
-        i++;
-    }
-    if (i >= line.size()) {
-        errors->push_back(SrcFormatErrorAt(file.name, lineNumber, SrcColumnOf(line, *at),
-                                           "unterminated text (no closing double quote)"));
-        return 0;
-    }
-    if (!SrcConvertText(file, lineNumber, begin, i, text, errors))
-        return 0;
-    *at = i + 1;
-    return 1;
-}
-
-// After a quoted text only blanks or a comment may follow.
-static int _lexCheckLineEnd(const SrcFile_t &file, int lineNumber, size_t at, std::vector<std::string> *errors)
-{
-    const std::string &line = file.lines[(size_t)lineNumber - 1];
-    while (at < line.size() && SrcIsBlank(line[at]))
-        at++;
-    if (at < line.size() && line[at] != '#') {
-        errors->push_back(SrcFormatErrorAt(file.name, lineNumber, SrcColumnOf(line, at),
-                                           "unexpected text after the closing double quote"));
-        return 0;
-    }
-    return 1;
-}
-
 // An entry that ended before its text began: a message, and the entry is
 // dropped (it is the last one added).
 static int _lexCheckAwaiting(long *awaiting, std::vector<LexWordDef_t> *words, std::vector<std::string> *errors)
@@ -101,8 +62,8 @@ int LexParseSource(const SrcFile_t &file, std::vector<LexWordDef_t> *words, std:
                 continue;
             }
             std::string piece;
-            if (!_lexParseQuoted(file, lineNumber, &at, &piece, errors) ||
-                !_lexCheckLineEnd(file, lineNumber, at, errors)) {
+            if (!SrcParseQuoted(file, lineNumber, &at, &piece, errors) ||
+                !SrcCheckLineEnd(file, lineNumber, at, errors)) {
                 ok = 0;
                 current = -1;
                 continue;
@@ -181,8 +142,8 @@ int LexParseSource(const SrcFile_t &file, std::vector<LexWordDef_t> *words, std:
             awaiting = current;
             continue;
         }
-        if (!_lexParseQuoted(file, lineNumber, &at, &word.text, errors) ||
-            !_lexCheckLineEnd(file, lineNumber, at, errors)) {
+        if (!SrcParseQuoted(file, lineNumber, &at, &word.text, errors) ||
+            !SrcCheckLineEnd(file, lineNumber, at, errors)) {
             ok = 0;
             continue;
         }

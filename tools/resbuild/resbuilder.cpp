@@ -7,12 +7,14 @@
 #include <system_error>
 
 #include "lib/archive/zipformat.h"
+#include "tools/resbuild/edifcompile.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/inidefault.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
 #include "tools/resbuild/tdbcompile.h"
+#include "tools/resbuild/techcompile.h"
 #include "tools/resbuild/wdfcompile.h"
 #include "tools/resbuild/zipwrite.h"
 
@@ -165,6 +167,15 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
     // After the pictures and fonts: the layouts' names are checked against them.
     if (ok && fs::is_directory(data / "layouts", ec) &&
         !WdfCompileFolder((data / "layouts").string(), display + "/layouts", members, errors))
+        ok = 0;
+    // The structure database and build sets (tools/resbuild/edifcompile.h).
+    if (fs::is_directory(data / "structures", ec) &&
+        !EdifCompileFolder((data / "structures").string(), display + "/structures", members, errors))
+        ok = 0;
+    // The technology databases (tools/resbuild/techcompile.h). After the
+    // structures: the start records take their structure sets from them.
+    if (ok && fs::is_directory(data / "tech", ec) &&
+        !TechCompileFolder((data / "tech").string(), display + "/tech", members, errors))
         ok = 0;
 
     if (!ok) {

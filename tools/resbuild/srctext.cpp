@@ -146,3 +146,42 @@ int SrcFileRead(const std::string &path, const std::string &name, SrcFile_t *fil
     }
     return SrcFileFromText(name, text, file, errors);
 }
+
+// Reads the quoted text that begins at line[*at] (a double quote), converts it
+// and appends it to *text; *at moves past the closing quote. 0 with a message
+// when the text is unterminated or cannot be converted.
+int SrcParseQuoted(const SrcFile_t &file, int lineNumber, size_t *at, std::string *text,
+                   std::vector<std::string> *errors)
+{
+    const std::string &line = file.lines[(size_t)lineNumber - 1];
+    size_t begin = *at + 1;
+    size_t i = begin;
+    while (i < line.size() && line[i] != '"') {
+        if (line[i] == '\\' && i + 1 < line.size())
+            i++;
+        i++;
+    }
+    if (i >= line.size()) {
+        errors->push_back(SrcFormatErrorAt(file.name, lineNumber, SrcColumnOf(line, *at),
+                                           "unterminated text (no closing double quote)"));
+        return 0;
+    }
+    if (!SrcConvertText(file, lineNumber, begin, i, text, errors))
+        return 0;
+    *at = i + 1;
+    return 1;
+}
+
+// After a quoted text only blanks or a comment may follow.
+int SrcCheckLineEnd(const SrcFile_t &file, int lineNumber, size_t at, std::vector<std::string> *errors)
+{
+    const std::string &line = file.lines[(size_t)lineNumber - 1];
+    while (at < line.size() && SrcIsBlank(line[at]))
+        at++;
+    if (at < line.size() && line[at] != '#') {
+        errors->push_back(SrcFormatErrorAt(file.name, lineNumber, SrcColumnOf(line, at),
+                                           "unexpected text after the closing double quote"));
+        return 0;
+    }
+    return 1;
+}

@@ -38,3 +38,13 @@ int SrcConvertText(const SrcFile_t &file, int lineNumber, size_t begin, size_t e
 
 // Space and tab.
 bool SrcIsBlank(char c);
+
+// Reads the quoted text that begins at line[*at] (a double quote; a backslash
+// escapes the next character), converts it and appends it to *text; *at moves
+// past the closing quote. 0 with a message when the text is unterminated or
+// cannot be converted.
+int SrcParseQuoted(const SrcFile_t &file, int lineNumber, size_t *at, std::string *text,
+                   std::vector<std::string> *errors);
+// Only blanks or a comment may follow a line's last quoted text: 1, or 0
+// with a message.
+int SrcCheckLineEnd(const SrcFile_t &file, int lineNumber, size_t at, std::vector<std::string> *errors);

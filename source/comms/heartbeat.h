@@ -1,0 +1,47 @@
+// The per-turn synchronisation check of a multiplayer game: after each
+// processed turn every machine sends its turn number, its game generator's
+// state and four checksums of its game state, and compares the heartbeats of
+// the others with its own; a difference ends the game with a report.
+//
+// For now the checksums of the game state are not computed (they stay 0) and
+// no session exists, so the heartbeat goes nowhere and none arrives: the
+// check finds nothing to compare. Clearing is complete.
+//
+// Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "source/util/random.h"
+
+#define HEARTBEAT_EMPIRES 5
+
+#pragma pack(push, 4)
+// The payload of the heartbeat message.
+typedef struct HeartBeat_t {
+    int32_t turn;             // the turn just processed; -1 in an empty slot
+    SeedInfo_t generator;     // the game generator's state, the other seeds 0
+    uint8_t senderEmpire;
+    uint8_t pad293;
+    uint16_t crcTF;
+    uint16_t crcShip;
+    uint16_t crcMilSector;
+    uint16_t crcSolarBld;
+    uint16_t pad302;
+} HeartBeat_t;
+#pragma pack(pop)
+static_assert(sizeof(HeartBeat_t) == 304, "HeartBeat_t is 304 bytes");
+static_assert(offsetof(HeartBeat_t, generator) == 4);
+static_assert(offsetof(HeartBeat_t, senderEmpire) == 292);
+static_assert(offsetof(HeartBeat_t, crcTF) == 294);
+static_assert(offsetof(HeartBeat_t, crcSolarBld) == 300);
+
+// Sets the four local checksums to 0 and empties the five stored heartbeats
+// (all bytes 0xFF).
+void HeartBeatClear(void);
+// Builds this machine's heartbeat and sends it to all, then compares every
+// stored heartbeat with this machine.
+void HeartBeatSendAndCheck(void);
+// The stored heartbeat of an empire (read-only), NULL for an id out of range.
+const HeartBeat_t *HeartBeatGetStored(int32_t empireId);

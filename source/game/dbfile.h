@@ -1,0 +1,23 @@
+// A game database held whole as the resource archive stores it: the loaders
+// of the databases that are read at start-up keep their file in one of these
+// until the exit path frees it.
+//
+// Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+typedef struct DbFile_t {
+    void *data;      // the member's bytes, NULL while not loaded
+    int32_t size;    // its length in bytes
+} DbFile_t;
+
+// Loads member name of the resource archive into file (which must not hold
+// one already: a second load keeps the first). Returns 1 when the file is
+// held after the call, 0 when the archive has no such member (nothing held).
+int32_t DbFileLoad(DbFile_t *file, const char *name);
+// Releases the held bytes; nothing when none are held.
+void DbFileFree(DbFile_t *file);
+// 1 while bytes are held.
+int32_t DbFileIsLoaded(const DbFile_t *file);

@@ -1,0 +1,4 @@
+// Labour allocation. Not built yet.
+#include "source/game/economy/labor.h"
+
+void LaborProcessTurn(void) {}

@@ -1,0 +1,86 @@
+// Production queues: the build queue of every human-run star system (up to
+// four distinct builds, each with a repeat count, the head item being the
+// system's current build), and their exchange between the machines of a
+// multiplayer game.
+//
+// The queue operations are complete. Synchronising a queue with pending
+// build orders and the multiplayer exchange are not built yet: no session
+// exists, so sending sends nothing and a received message is ignored.
+//
+// Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "source/universe/solarsys.h"
+
+#define PRODUCTION_QUEUE_MAXSIZE 4
+#define PRODUCTION_QUEUE_MAX_COUNT 99
+
+// Build types.
+#define BUILD_NONE 0
+#define BUILD_STRUCTURE 1
+#define BUILD_UPGRADE 2
+#define BUILD_SHIP 3
+#define BUILD_CREDITS 5
+#define BUILD_UNREST 7
+
+#pragma pack(push, 4)
+typedef struct ProductionQueueItem_t {
+    Build_t build;
+    int32_t count;  // 1 to 99 for a used item, 0 for a free one
+} ProductionQueueItem_t;
+
+typedef struct ProductionQueue_t {
+    ProductionQueueItem_t items[PRODUCTION_QUEUE_MAXSIZE];
+    int32_t distinctTotal;  // used items (0 to 4), from the front
+    int32_t changed;        // 1 after every change
+    int32_t bought;         // 1 when the player bought the current build
+} ProductionQueue_t;
+#pragma pack(pop)
+static_assert(sizeof(ProductionQueueItem_t) == 24, "ProductionQueueItem_t is 24 bytes");
+static_assert(offsetof(ProductionQueueItem_t, count) == 20);
+static_assert(sizeof(ProductionQueue_t) == 108, "ProductionQueue_t is 108 bytes");
+static_assert(offsetof(ProductionQueue_t, distinctTotal) == 96);
+static_assert(offsetof(ProductionQueue_t, changed) == 100);
+static_assert(offsetof(ProductionQueue_t, bought) == 104);
+
+// A new empty queue (changed 1), from the strategic pool.
+ProductionQueue_t *ProductionQueueCreate(void);
+// Frees the system's queue and sets its pointer to NULL (assertions
+// "system!=NULL", "system->productionQueue!=NULL").
+void ProductionQueueFree(int16_t systemId);
+// The system's queue, NULL when it has none.
+ProductionQueue_t *ProductionQueueGet(int16_t systemId);
+// distinctTotal, or -2 when the system has no queue.
+int32_t ProductionQueueGetCount(int16_t systemId);
+// 1 when the queue has no used item (also without a queue).
+int32_t ProductionQueueIsEmpty(int16_t systemId);
+// 1 when an add of build would need a fifth item.
+int32_t ProductionQueueIsFullFor(int16_t systemId, const Build_t *build);
+// Appends the build (or counts it on an equal last item); 1 when added or
+// counted, 0 when refused.
+int32_t ProductionQueueAdd(int16_t systemId, const Build_t *build);
+// Takes amount units off item n (0-based); the item leaves when none stay.
+void ProductionQueueRemove(int16_t systemId, int32_t n, int32_t amount);
+// One unit of the head item is finished.
+void ProductionQueueCompleteOne(int16_t systemId);
+// Empties the queue and sets the current build to none.
+void ProductionQueueClear(int16_t systemId);
+// Removes every ship item.
+void ProductionQueueDropShips(int16_t systemId);
+// 1-based position of the upgrade item that upgrades from the structure, 0
+// when none.
+int32_t ProductionQueueFindUpgrade(int16_t systemId, int32_t structureId);
+// Write and read the bought flag.
+void ProductionQueueSetFlag(int16_t systemId, int32_t value);
+int32_t ProductionQueueGetFlag(int16_t systemId);
+// Equality of builds (by type: structure, upgrade target, ship class; types
+// 5 and 7 always equal; any other type never).
+int32_t ProductionQueueBuildEqual(const Build_t *build, const Build_t *item);
+
+// Multiplayer, at the end of the player's turn: sends the player's queues.
+void ProductionQueueSendPacket(void);
+// Multiplayer: the handler of a received production-queue message.
+void ProductionQueueReceivePacket(int32_t messageId, uint32_t sender);

@@ -1,0 +1,17 @@
+// The military turn: movement of the task forces, encounters, battles,
+// invasions and fleet upkeep.
+//
+// For now the fleet records are not built: the step moves nothing.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/containers/gdllist.h"
+
+// The turn step "_turnResolveMilitary". The list of military orders handed in
+// is not used (each stage queries the order list itself). Returns 1.
+int32_t MilitaryProcessTurn(GdlList_t *militaryOrders);
+// Finds the stored path of every pending move order again (after a load).
+void MilitaryRecomputeMovePaths(void);

@@ -1,0 +1,20 @@
+// Research. The research tables are not built yet.
+#include "source/game/tech/research.h"
+
+#include "source/game/tech/techresult.h"
+
+static int32_t _researchAllocated;
+
+void ResearchInit(void) { _researchAllocated = 1; }
+
+void ResearchTechProcessTurn(void) {}
+
+void ResearchFree(void)
+{
+    if (!_researchAllocated)
+        return;
+    TechResultFreeShipLists();
+    _researchAllocated = 0;
+}
+
+int32_t ResearchIsAllocated(void) { return _researchAllocated; }

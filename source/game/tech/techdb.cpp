@@ -1,0 +1,378 @@
+// The technology databases and the technology name hash.
+#include "source/game/tech/techdb.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "lib/archive/unzip.h"
+#include "lib/containers/hashtab.h"
+#include "platform/os/osassert.h"
+#include "platform/os/osbytes.h"
+#include "source/game/building/edifice.h"
+#include "source/system/memory.h"
+
+#define TECH_MEMBER_NAME_SIZE 16
+
+// One whole file held from the resource archive.
+typedef struct TechFile_t {
+    uint8_t *mem;                        // NULL while not held
+    int32_t size;
+    char name[TECH_MEMBER_NAME_SIZE];    // the member it was read from
+} TechFile_t;
+
+static TechFile_t _techtree;
+static TechFile_t _techdesc;
+static TechFile_t _techfield;
+static TechFile_t _raceResearch;
+static HashTable_t *_techHash;
+
+// Archive member names compare without regard to ASCII letter case.
+static int _techSameMember(const char *a, const char *b)
+{
+    for (;; a++, b++) {
+        char ca = (*a >= 'A' && *a <= 'Z') ? (char)(*a - 'A' + 'a') : *a;
+        char cb = (*b >= 'A' && *b <= 'Z') ? (char)(*b - 'A' + 'a') : *b;
+        if (ca != cb)
+            return 0;
+        if (ca == 0)
+            return 1;
+    }
+}
+
+// Reads member name whole into file (which must be free). 1, or 0 after a
+// failed assertion with missingText.
+static int _techReadMember(TechFile_t *file, const char *name, const char *missingText)
+{
+    void *buffer = NULL;
+    int32_t size = 0;
+    if (name == NULL || UnzipLoadFile(name, &buffer, &size) != UNZIP_OK || buffer == NULL) {
+        GASSERT_MSG(0, missingText);
+        return 0;
+    }
+    uint8_t *mem = (uint8_t *)MemoryAllocDB(size > 0 ? (size_t)size : 1);
+    if (mem == NULL) {
+        UnzipFreeFile(buffer);
+        GASSERT_MSG(0, missingText);
+        return 0;
+    }
+    if (size > 0)
+        std::memcpy(mem, buffer, (size_t)size);
+    UnzipFreeFile(buffer);
+    file->mem = mem;
+    file->size = size;
+    std::snprintf(file->name, sizeof(file->name), "%s", name);
+    return 1;
+}
+
+static void _techReleaseFile(TechFile_t *file)
+{
+    if (file->mem != NULL)
+        MemoryFree(file->mem);
+    file->mem = NULL;
+    file->size = 0;
+    file->name[0] = 0;
+}
+
+// A damaged file: released, and the program ends with the reason.
+static int _techRefuse(TechFile_t *file, const char *message)
+{
+    _techReleaseFile(file);
+    GASSERT_MSG(0, message);
+    return 0;
+}
+
+// 1 when text[0 .. size) holds a zero.
+static int _techTerminated(const uint8_t *text, size_t size)
+{
+    return std::memchr(text, 0, size) != NULL;
+}
+
+int32_t TechTreeLoad(const char *name)
+{
+    if (_techtree.mem != NULL && name != NULL && _techSameMember(_techtree.name, name))
+        return 1;
+    if (!GASSERT_MSG(_techtree.mem == NULL, "techtreeMem is not NULL\n"))
+        return 0;
+    if (!_techReadMember(&_techtree, name, "Cannot retrieve the tech tree binary data\n"))
+        return 0;
+
+    char message[160];
+    if (_techtree.size != TECH_RECORD_COUNT * (int32_t)sizeof(TechTreeRecord_t)) {
+        std::snprintf(message, sizeof(message), "Damaged tech tree: %d bytes instead of %d records of %d\n",
+                      (int)_techtree.size, TECH_RECORD_COUNT, (int)sizeof(TechTreeRecord_t));
+        return _techRefuse(&_techtree, message);
+    }
+    for (int32_t i = 0; i < TECH_RECORD_COUNT; i++) {
+        const uint8_t *rec = _techtree.mem + (size_t)i * sizeof(TechTreeRecord_t);
+        int16_t index = (int16_t)LeRead16(rec + offsetof(TechTreeRecord_t, index));
+        uint8_t field = rec[offsetof(TechTreeRecord_t, techField)];
+        uint8_t level = rec[offsetof(TechTreeRecord_t, techLevel)];
+        if (index != i || field != i / TECH_LEVEL_COUNT || level != i % TECH_LEVEL_COUNT) {
+            std::snprintf(message, sizeof(message),
+                          "Damaged tech tree: record %d says index %d, field %d, level %d\n", (int)i, (int)index,
+                          (int)field, (int)level);
+            return _techRefuse(&_techtree, message);
+        }
+        if (!_techTerminated(rec + offsetof(TechTreeRecord_t, name), TECH_NAME_SIZE) ||
+            !_techTerminated(rec + offsetof(TechTreeRecord_t, pictureStem), TECH_PICTURE_STEM_SIZE)) {
+            std::snprintf(message, sizeof(message), "Damaged tech tree: a text of record %d is not terminated\n",
+                          (int)i);
+            return _techRefuse(&_techtree, message);
+        }
+    }
+    return 1;
+}
+
+int32_t TechDescLoad(const char *name)
+{
+    if (_techdesc.mem != NULL && name != NULL && _techSameMember(_techdesc.name, name))
+        return 1;
+    if (!GASSERT_MSG(_techdesc.mem == NULL, "techdescMem is not NULL\n"))
+        return 0;
+    if (!_techReadMember(&_techdesc, name, "Cannot retrieve the tech description binary data\n"))
+        return 0;
+    if (_techdesc.size < 1 || _techdesc.mem[_techdesc.size - 1] != 0)
+        return _techRefuse(&_techdesc, "Damaged tech descriptions: the last text is not terminated\n");
+    return 1;
+}
+
+int32_t TechFieldLoad(const char *name)
+{
+    if (_techfield.mem != NULL && name != NULL && _techSameMember(_techfield.name, name))
+        return 1;
+    if (!GASSERT_MSG(_techfield.mem == NULL, "tech field_and_manifestation_Mem is not NULL\n"))
+        return 0;
+    if (!_techReadMember(&_techfield, name, "Cannot retrieve the tech field binary data\n"))
+        return 0;
+    char message[160];
+    if (_techfield.size < TECH_FIELD_COUNT_SIZE)
+        return _techRefuse(&_techfield, "Damaged tech fields: no record count\n");
+    int32_t count = LeRead16(_techfield.mem);
+    if (TECH_FIELD_COUNT_SIZE + count * TECH_FIELD_RECORD_SIZE > _techfield.size) {
+        std::snprintf(message, sizeof(message), "Damaged tech fields: %d records do not fit in %d bytes\n",
+                      (int)count, (int)_techfield.size);
+        return _techRefuse(&_techfield, message);
+    }
+    for (int32_t i = 0; i < count; i++) {
+        if (!_techTerminated(_techfield.mem + TECH_FIELD_COUNT_SIZE + i * TECH_FIELD_RECORD_SIZE,
+                             TECH_FIELD_NAME_SIZE)) {
+            std::snprintf(message, sizeof(message), "Damaged tech fields: the name of record %d is not terminated\n",
+                          (int)i);
+            return _techRefuse(&_techfield, message);
+        }
+    }
+    return 1;
+}
+
+void TechTreeFree(void) { _techReleaseFile(&_techtree); }
+void TechDescFree(void) { _techReleaseFile(&_techdesc); }
+void TechFieldFree(void) { _techReleaseFile(&_techfield); }
+int32_t TechTreeIsLoaded(void) { return _techtree.mem != NULL; }
+
+int32_t TechTreeGetByIndex(int32_t index, TechTreeRecord_t *out)
+{
+    std::memset(out, 0, sizeof(*out));
+    if (!GASSERT_MSG(_techtree.mem != NULL, "techtreeMem is NULL\n"))
+        return 0;
+    if (!GASSERT(index >= 0 && index < TECH_RECORD_COUNT))
+        return 0;
+    std::memcpy(out, _techtree.mem + (size_t)index * sizeof(TechTreeRecord_t), sizeof(*out));
+    out->description = out->descOffset;
+    return 1;
+}
+
+int32_t TechTreeGet(int32_t field, int32_t level, TechTreeRecord_t *out)
+{
+    if (!GASSERT(field >= 0 && field < TECH_FIELD_COUNT) || !GASSERT(level >= 0 && level < TECH_LEVEL_COUNT)) {
+        std::memset(out, 0, sizeof(*out));
+        return 0;
+    }
+    return TechTreeGetByIndex(field * TECH_LEVEL_COUNT + level, out);
+}
+
+const char *TechTreeDescriptionText(uint32_t offset)
+{
+    if (!GASSERT_MSG(_techdesc.mem != NULL, "techdescMem is NULL\n"))
+        return "";
+    if (!GASSERT(offset < (uint32_t)_techdesc.size))
+        return "";
+    return (const char *)_techdesc.mem + offset;
+}
+
+const char *TechTreeRecordDescription(const TechTreeRecord_t *record)
+{
+    return TechTreeDescriptionText(record->descOffset);
+}
+
+int32_t TechFieldName(int32_t id, char *out)
+{
+    if (!GASSERT_MSG(_techfield.mem != NULL, "tech field_and_manifestation_Mem is NULL\n"))
+        return 0;
+    int32_t count = LeRead16(_techfield.mem);
+    for (int32_t i = 0; i < count; i++) {
+        const uint8_t *rec = _techfield.mem + TECH_FIELD_COUNT_SIZE + i * TECH_FIELD_RECORD_SIZE;
+        if (rec[offsetof(TechField_t, id)] == id) {
+            std::memcpy(out, rec, TECH_FIELD_NAME_SIZE);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int32_t RaceTechOpen(const char *name)
+{
+    if (_raceResearch.mem != NULL)
+        return 1;
+    if (!_techReadMember(&_raceResearch, name, "Cannot retrieve the race research binary data\n"))
+        return 0;
+    char message[160];
+    if (_raceResearch.size < RACETECH_TABLE_SIZE) {
+        std::snprintf(message, sizeof(message), "Damaged race research file: %d bytes, no room for its table\n",
+                      (int)_raceResearch.size);
+        return _techRefuse(&_raceResearch, message);
+    }
+    for (int32_t i = 0; i < RACETECH_ENTRY_COUNT; i++) {
+        uint32_t at = LeRead32(_raceResearch.mem + 4 * i);
+        if (at < RACETECH_TABLE_SIZE || (uint64_t)at + sizeof(ResearchRecord_t) > (uint64_t)_raceResearch.size) {
+            std::snprintf(message, sizeof(message),
+                          "Damaged race research file: entry %d points at %u, outside its records\n", (int)i,
+                          (unsigned)at);
+            return _techRefuse(&_raceResearch, message);
+        }
+    }
+    return 1;
+}
+
+void RaceTechClose(void) { _techReleaseFile(&_raceResearch); }
+int32_t RaceTechIsOpen(void) { return _raceResearch.mem != NULL; }
+
+int32_t RaceTechGetStart(int32_t race, int32_t level, ResearchRecord_t *out)
+{
+    if (!GASSERT_MSG(_raceResearch.mem != NULL, "raceResearchMem is NULL\n"))
+        return 0;
+    int32_t entry = RaceTechEntryIndex(race, level);
+    if (entry < 0)
+        return 0;
+    ResearchRecord_t record;
+    std::memcpy(&record, _raceResearch.mem + LeRead32(_raceResearch.mem + 4 * entry), sizeof(record));
+    if (record.raceId != race)
+        return 0;
+    *out = record;
+    return 1;
+}
+
+void TechUpperName(const char *name, char *out)
+{
+    size_t i = 0;
+    for (; i < TECH_NAME_SIZE - 1 && name[i] != 0; i++)
+        out[i] = (name[i] >= 'a' && name[i] <= 'z') ? (char)(name[i] - 'a' + 'A') : name[i];
+    std::memset(out + i, 0, TECH_NAME_SIZE - i);
+}
+
+static uint32_t _techHashOf(const void *item)
+{
+    return HashStringElf2(((const TechHashEntry_t *)item)->name);
+}
+
+static int _techHashCompare(const void *key, const void *item)
+{
+    return std::strcmp(((const TechHashEntry_t *)key)->name, ((const TechHashEntry_t *)item)->name);
+}
+
+static void _techHashAdd(const char *name, int16_t kind, int16_t index, int32_t descOffset)
+{
+    TechHashEntry_t *entry = (TechHashEntry_t *)HashTableAllocItem(_techHash, sizeof(TechHashEntry_t));
+    if (!GASSERT(entry != NULL))
+        return;
+    std::memset(entry, 0, sizeof(*entry));
+    std::memcpy(entry->name, name, TECH_NAME_SIZE - 1);
+    entry->kind = kind;
+    entry->index = index;
+    entry->descOffset = descOffset;
+    HashTableInsert(_techHash, entry);
+}
+
+int32_t TechHashCreate(void)
+{
+    if (_techHash != NULL)
+        return 1;
+    _techHash = HashTableCreate(TECH_HASH_BUCKETS, _techHashOf, _techHashCompare, MemoryAllocDB, MemoryFree);
+    return GASSERT(_techHash != NULL);
+}
+
+int32_t TechHashBuild(void)
+{
+    if (!GASSERT_MSG(_techHash != NULL, "techHash is NULL\n"))
+        return 0;
+    if (HashTableGetSize(_techHash) > 0)
+        return 1;
+    for (int32_t i = 0; i < TECH_RECORD_COUNT; i++) {
+        TechTreeRecord_t rec;
+        if (!TechTreeGetByIndex(i, &rec))
+            return 0;
+        char upper[TECH_NAME_SIZE];
+        TechUpperName(rec.name, upper);
+        _techHashAdd(upper, TECH_HASH_KIND_TECH, rec.index, (int32_t)rec.descOffset);
+    }
+    for (int32_t id = 0; id <= MAX_STRUCTURE_ID; id++) {
+        StructureDef_t def;
+        if (!EdificeGet((uint16_t)id, &def)) {
+            GASSERT_MSG(0, "Cannot get the structure by id\n");
+            continue;
+        }
+        char name[TECH_NAME_SIZE];
+        std::memcpy(name, def.name, TECH_NAME_SIZE);
+        name[TECH_NAME_SIZE - 1] = 0;
+        _techHashAdd(name, TECH_HASH_KIND_STRUCTURE, (int16_t)id, (int32_t)def.descOffset);
+    }
+    return 1;
+}
+
+int32_t TechHashFind(const char *name, TechHashEntry_t *out)
+{
+    if (_techHash == NULL || name == NULL || std::strlen(name) >= TECH_NAME_SIZE)
+        return 0;
+    TechHashEntry_t key;
+    std::memset(&key, 0, sizeof(key));
+    std::memcpy(key.name, name, std::strlen(name));
+    const TechHashEntry_t *found = (const TechHashEntry_t *)HashTableFind(_techHash, &key);
+    if (found == NULL)
+        return 0;
+    *out = *found;
+    return 1;
+}
+
+void TechHashFree(void)
+{
+    if (_techHash != NULL)
+        HashTableDestroy(_techHash);
+    _techHash = NULL;
+}
+
+int32_t TechHashCount(void) { return _techHash != NULL ? HashTableGetSize(_techHash) : 0; }
+
+int32_t RaceTechTestBit(const uint32_t *set, int32_t n)
+{
+    if (n < 0 || n >= TECH_SET_BITS)
+        return 0;
+    return (int32_t)((set[n / 32] >> (n % 32)) & 1u);
+}
+
+void RaceTechSetBit(uint32_t *set, int32_t n)
+{
+    if (n >= 0 && n < TECH_SET_BITS)
+        set[n / 32] |= 1u << (n % 32);
+}
+
+void RaceTechClearBit(uint32_t *set, int32_t n)
+{
+    if (n >= 0 && n < TECH_SET_BITS)
+        set[n / 32] &= ~(1u << (n % 32));
+}
+
+void RaceTechClearAll(uint32_t *set) { std::memset(set, 0, TECH_SET_WORDS * sizeof(uint32_t)); }
+
+void RaceTechCopyBits(uint32_t *dest, const uint32_t *source)
+{
+    std::memmove(dest, source, TECH_SET_WORDS * sizeof(uint32_t));
+}

@@ -1,0 +1,72 @@
+// The exchange of orders between the machines of a multiplayer game: the
+// receive slots that hold what the other human empires sent this turn, the
+// received mask, the turn-orders packet, the merge of every list into one
+// list in the same order on every machine, and the kill orders that remove
+// an order already exchanged.
+//
+// The session layer is not here yet: without it nothing is ever received,
+// and in a single-player game the turn never asks for any of this except
+// the received mask.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "source/game/turn/orders.h"
+
+// Receive slots: one per other human empire of a five-player game.
+#define ORDERS_RECEIVE_SLOTS 4
+#define ORDERS_SLOT_FREE 255
+
+// The turn-orders message and its fixed part (sender byte and seed).
+#define MP_MSG_TURN_ORDERS 104
+#define ORDERS_PACKET_HEAD 5
+
+// Program start: every slot free, nothing sent.
+void OrdersReceiveSlotsInit(void);
+// Frees the orders of every slot and frees the slots.
+void OrdersReceiveSlotsClear(void);
+
+void OrdersSetSent(int32_t flag);
+int32_t OrdersGetSent(void);
+// Bit of playerEmpire once this machine sent its orders, plus the bit of the
+// empire of every slot that holds a list (an empty list counts).
+uint8_t OrdersReceivedMask(void);
+
+// Builds this machine's turn-orders packet (sender byte, seed, every order of
+// playerEmpire) in a new buffer of *size bytes (MemoryFree). NULL when there
+// is no order list.
+uint8_t *OrdersBuildPacket(int32_t *size);
+// Builds and sends the packet to every other machine; the send result, 0
+// without an order list or a session.
+int32_t OrdersSendPacket(void);
+// Reads a turn-orders packet that the session says came from the player of
+// senderEmpire. The packet is refused whole (0) when its sender byte is not
+// that empire or it is cut short; an accepted packet (1) keeps only the
+// orders that pass OrdersValidate for that sender. Its own packet coming
+// back refills the local list; any other fills the sender's slot, replacing
+// what the sender sent before.
+int32_t OrdersParsePacket(const uint8_t *input, int32_t size, int32_t senderEmpire);
+// The handler of a turn-orders message: reads it from the session, takes
+// the sender's empire from the player table, parses it, shows the received
+// mask and lets the turn run when everybody's orders are in.
+void OrdersReceivePacket(int32_t messageId, uint32_t senderId);
+// The empire of a session player in the player table; -1 when unknown.
+int32_t OrdersEmpireOfPlayer(uint32_t playerId);
+// The list held by the slot of an empire, or NULL.
+GdlList_t *OrdersGetReceived(int32_t empire);
+// A player left: the orders received from that empire are freed with its slot.
+void OrdersDropReceived(int32_t empire);
+
+// Merges every slot's list and the local list into one new order list in
+// ascending number; an order equal in number and type to one merged before
+// is dropped (received copies come first). Frees the old lists and slots.
+void OrdersMergeMultiplayer(void);
+
+// Multiplayer: submits a kill order of playerEmpire naming the first order
+// that passes the kill match. Nothing in a single-player game.
+void OrdersSendKill(const Order_t *templateOrder);
+// Turn step of a multiplayer game: every kill order of the list removes the
+// order it names unless it is the local player's, and is removed itself.
+void OrdersProcessMPKills(void);

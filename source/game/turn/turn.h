@@ -1,0 +1,63 @@
+// The end of a turn: TurnEnd hands the player's orders in (and, in a
+// multiplayer game, waits for everybody's); TurnProcess resolves the turn in
+// its fixed sequence of labelled steps with the processing dialog up, writes
+// each label to the turn-status log "turn.txt" (TURNSTATUS preference),
+// builds the player's previous-turn result log and autosaves.
+//
+// The turn runs with no screen as well (a computer-only game, the tests):
+// the processing dialog, cursors and screen calls are skipped while there
+// is no display or screen manager, and the idle passes while no idle pass
+// is installed.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+// Steps of a turn.
+#define TURN_STEP_COUNT 28
+// GTurnProgress while the turn runs after the results were cleared, and
+// while the autosave is written.
+#define TURN_PROGRESS_RESULTS_CLEARED 20
+#define TURN_PROGRESS_AUTOSAVE 17
+// Sound effect of a multiplayer turn.
+#define TURN_MP_EFFECT 146
+// The autosave slot.
+#define TURN_AUTOSAVE_SLOT (-13)
+// The turn-status log.
+#define TURN_STATUS_FILE "turn.txt"
+
+// The progress code of the turn; 0 outside a turn and after the autosave.
+extern int32_t GTurnProgress;
+
+// One idle pass of the program (the main loop's idle step and message pump).
+typedef void (*TurnIdleFunc_t)(void);
+
+// Program start: the order list, then the result list.
+void TurnModuleInit(void);
+// Installs the idle pass (NULL: none; the passes are then skipped).
+void TurnSetIdleFunc(TurnIdleFunc_t idle);
+
+// The End Turn button, its key and the time limit.
+void TurnEnd(void);
+// Multiplayer: processes the turn once every human empire's orders are in.
+// waiting 1: this machine waits for the others from now on.
+void TurnRunWhenOrdersComplete(int32_t waiting);
+// The whole end-of-turn sequence.
+void TurnProcess(void);
+
+void TurnOpenProcessingDialog(void);
+void TurnCloseProcessingDialog(void);
+// 1 while the processing dialog is open.
+int32_t TurnProcessingDialogIsOpen(void);
+
+// Adds the player's results of the turn to the previous-turn log.
+void TurnGeneratePlayerLog(void);
+
+// Writes the turn-status log for a step label (TURNSTATUS on) and records
+// the label in the step list of the running turn.
+void _turnLogStatus(const char *label);
+
+// The labels logged since the last TurnProcess began, in order.
+int32_t TurnGetLoggedStepCount(void);
+const char *TurnGetLoggedStep(int32_t index);

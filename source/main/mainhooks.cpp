@@ -1,0 +1,151 @@
+#include "source/main/mainhooks.h"
+
+#include <cstring>
+
+#include "lib/gui/display.h"
+#include "lib/gui/picbox.h"
+#include "lib/gui/pushbtn.h"
+#include "platform/os/oswindow.h"
+#include "source/game/empire.h"
+#include "source/game/gameinfo.h"
+#include "source/game/turn/turn.h"
+#include "source/main/main.h"
+#include "source/main/mainwin.h"
+#include "source/sound/sound.h"
+#include "source/system/pref.h"
+#include "source/ui/countdown.h"
+#include "source/ui/dialog.h"
+#include "source/ui/gcursor.h"
+#include "source/ui/maingal/maingal.h"
+#include "source/ui/marker/marker.h"
+#include "source/ui/multplay/chatwin.h"
+#include "source/ui/screens.h"
+#include "source/ui/summary/summary.h"
+#include "source/util/random.h"
+
+void MainModalIdle(void)
+{
+    MainIdle();
+    MainPumpMessages();
+}
+
+// ---------------------------------------------------------------------------
+// The game record as the services see it
+
+static int32_t _MainGameInProgress(void)
+{
+    return GCurrentGame.gameInProgress;
+}
+
+static int32_t _MainGameIsMultiplayer(void)
+{
+    return GCurrentGame.multiPlayer;
+}
+
+static int32_t _MainPlayerEmpire(void)
+{
+    return GCurrentGame.playerEmpire;
+}
+
+static int32_t _MainCurrentTurn(void)
+{
+    return GCurrentGame.turn;
+}
+
+static uint8_t _MainHumanMask(void)
+{
+    return GCurrentGame.humanMask;
+}
+
+static uint32_t _MainPlayerPaletteColor7(void)
+{
+    return EmpireGetPaletteColor7(GCurrentGame.playerEmpire);
+}
+
+static void _MainRandomContext(RandomContext_t *out)
+{
+    out->gameInProgress = GCurrentGame.gameInProgress;
+    out->turn = GCurrentGame.turn;
+    out->turnState = GCurrentGame.turnState;
+    out->turnStatusLog = GPreferences.turnStatus ? 1 : 0;
+    out->empireLetter = EmpireGetLetter(GCurrentGame.playerEmpire);
+}
+
+static void _MainGameSettings(PrefGameSettings_t *out)
+{
+    out->inProgress = GCurrentGame.gameInProgress;
+    out->shape = GCurrentGame.galaxyShape;
+    out->size = GCurrentGame.galaxySize;
+    out->raceNum = GCurrentGame.minorRaces;
+    out->difficulty = GCurrentGame.difficulty;
+    for (int32_t i = 0; i < PREF_CIV_LEVELS; i++)
+        out->civLevel[i] = GCurrentGame.civLevel[i];
+}
+
+// ---------------------------------------------------------------------------
+// Control sounds
+
+static void _MainButtonPressSound(PushButton_t *button, void *data)
+{
+    (void)button;
+    (void)data;
+    SoundPlayButtonClick();
+}
+
+static void _MainPicturePressSound(PictureBox_t *box, void *data)
+{
+    (void)box;
+    (void)data;
+    SoundPlayPictureClick();
+}
+
+void MainInstallHooks(void)
+{
+    DisplaySetKeyStateFunc(OsIsKeyDown);
+    DialogSetIdleFunc(MainModalIdle);
+    TurnSetIdleFunc(MainModalIdle);
+    dduiPushButtonSetDefaultPressCallback(_MainButtonPressSound);
+    dduiPictureBoxSetDefaultPressCallback(_MainPicturePressSound);
+
+    ScreensServices_t screens;
+    std::memset(&screens, 0, sizeof(screens));
+    screens.gameInProgress = _MainGameInProgress;
+    screens.gameIsMultiplayer = _MainGameIsMultiplayer;
+    screens.empireGetLetter = EmpireGetLetter;
+    screens.dialogCloseAll = DialogCloseAll;
+    screens.mainClearShiftState = MainClearShiftState;
+    screens.mainSetPlayerFont = MainSetPlayerFont;
+    screens.summaryRefresh = SummaryRefresh;
+    screens.chatWindowIsOpen = ChatWindowIsOpen;
+    screens.chatWindowClose = ChatWindowClose;
+    screens.mainGalRefresh = MainGalRefresh;
+    ScreensSetServices(&screens);
+
+    DialogServices_t dialogs;
+    std::memset(&dialogs, 0, sizeof(dialogs));
+    dialogs.gameInProgress = _MainGameInProgress;
+    dialogs.playerEmpire = _MainPlayerEmpire;
+    dialogs.playerPaletteColor7 = _MainPlayerPaletteColor7;
+    dialogs.mainGetAnimationMode = MainGetAnimationMode;
+    dialogs.mainClearAnimationMode = MainClearAnimationMode;
+    dialogs.mainSetAnimationMode = MainSetAnimationMode;
+    dialogs.cursorSet = GCursorSet;
+    dialogs.markerIsShown = MarkerIsShown;
+    dialogs.markerHide = MarkerHide;
+    dialogs.summaryIsOpen = SummaryIsOpen;
+    dialogs.summaryClose = SummaryClose;
+    dialogs.chatWindowIsOpen = ChatWindowIsOpen;
+    dialogs.chatWindowClose = ChatWindowClose;
+    DialogSetServices(&dialogs);
+
+    TimeLimitGame_t timeLimit;
+    std::memset(&timeLimit, 0, sizeof(timeLimit));
+    timeLimit.currentTurn = _MainCurrentTurn;
+    timeLimit.playerEmpire = _MainPlayerEmpire;
+    timeLimit.humanMask = _MainHumanMask;
+    timeLimit.turnEnd = TurnEnd;
+    TimeLimitSetGame(&timeLimit);
+
+    RandomSetContextProvider(_MainRandomContext);
+    PrefSetGameSettingsProvider(_MainGameSettings);
+}

@@ -1,0 +1,25 @@
+// State the shell's own files share (main.cpp, mainexit.cpp, mainwin.cpp);
+// nothing outside source/main includes this.
+#pragma once
+
+#include <cstdint>
+
+#include "source/main/mainexit.h"
+
+// main.cpp
+extern int32_t _mainInitState;
+extern int32_t _mainAnimationMode;
+extern int32_t _mainAfterMovieAction;
+extern int32_t _mainDatabasesLoaded;
+extern const uint16_t _mainFpuControlWord;
+
+// mainexit.cpp: the command-line results.
+extern int32_t _mainHostSwitch;
+extern int32_t _mainJoinSwitch;
+extern char _mainHostAddress[MAIN_HOST_ADDRESS_MAX + 1];
+extern int32_t _mainDebugBreak;
+
+// mainwin.cpp
+extern uint32_t _mainLastInputMs;
+// The display's redraw request (handed to DisplayInit).
+void _mainRendererFrame(int32_t arg);

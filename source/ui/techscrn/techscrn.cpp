@@ -1,0 +1,4 @@
+// The research screen. Not built yet: nothing to animate.
+#include "source/ui/techscrn/techscrn.h"
+
+void TechScreenAnimate(void) {}

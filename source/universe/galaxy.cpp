@@ -1,0 +1,233 @@
+// The galaxy record, its arrays and the queries over its grid.
+#include "source/universe/galaxy.h"
+
+#include <cstring>
+
+#include "lexwords.h"
+#include "platform/os/osassert.h"
+#include "source/lexicon/lexicon.h"
+#include "source/system/memory.h"
+#include "source/universe/sector.h"
+#include "source/universe/solarsys.h"
+#include "source/universe/stellar.h"
+
+GalaxyInfo_t GGalaxy;
+GalaxyExt_t GGalaxyExt;
+int16_t GRaceHomeSystem[GALAXY_RACE_HOME_COUNT];
+
+static GalaxyParameters_t _galaxyParameters;
+
+// Dictionary word of each star type.
+static const uint16_t _galaxyStarTypeWord[GALAXY_STAR_TYPE_COUNT] = {
+    WORD_STAR_TYPE_0, WORD_STRUCT_RESOURCE_14, WORD_STAR_TYPE_2, WORD_STAR_TYPE_3,
+    WORD_STAR_TYPE_4, WORD_STAR_TYPE_5,        WORD_STAR_TYPE_6, WORD_STAR_TYPE_7,
+    WORD_STAR_TYPE_8, WORD_STAR_TYPE_9,        WORD_STRUCT_RESOURCE_12, WORD_STRUCT_RESOURCE_13,
+};
+
+void GalMakeGalaxy(int32_t seed, int32_t shape, int32_t size, int32_t minorRaceSetting)
+{
+    (void)minorRaceSetting;   // the minor races are placed by the generation steps
+    GalaxyInit(seed, shape, size);
+    GalaxySetParameters(size, shape);
+    SectorTablesCreate();
+}
+
+void GalaxyInit(int32_t seed, int32_t shape, int32_t size)
+{
+    memset(&GGalaxy, 0, sizeof(GGalaxy));
+    memset(&GGalaxyExt, 0, sizeof(GGalaxyExt));
+    GGalaxy.seed = seed;
+    GGalaxy.shape = shape;
+    GGalaxy.size = size;
+    GGalaxyExt.monsters = GdlListCreate(MemoryAllocStrategic, MemoryFree);
+    for (int32_t i = 0; i < GALAXY_RACE_HOME_COUNT; i++)
+        GRaceHomeSystem[i] = GALAXY_NO_HOME;
+}
+
+void GalaxyFree(void)
+{
+    for (int32_t id = 0; id < GGalaxy.systemCount && GGalaxyExt.systems != NULL; id++)
+        SolarFree((int16_t)id);
+    if (GGalaxyExt.systems != NULL)
+        MemoryFree(GGalaxyExt.systems);
+    if (GGalaxyExt.systemExt != NULL)
+        MemoryFree(GGalaxyExt.systemExt);
+    if (GGalaxyExt.stellarObjects != NULL)
+        MemoryFree(GGalaxyExt.stellarObjects);
+    if (GGalaxyExt.starBases != NULL)
+        MemoryFree(GGalaxyExt.starBases);
+    GdlListDestroy(GGalaxyExt.monsters);
+    SectorTablesFree();
+    memset(&GGalaxyExt, 0, sizeof(GGalaxyExt));
+    memset(&GGalaxy, 0, sizeof(GGalaxy));
+}
+
+// Resizes an array of records and its optional side array together.
+static int32_t _galaxyResize(void **records, size_t recordSize, void **side, size_t sideSize,
+                             uint16_t oldCount, uint16_t count)
+{
+    if (count == 0) {
+        if (*records != NULL)
+            MemoryFree(*records);
+        if (side != NULL && *side != NULL)
+            MemoryFree(*side);
+        *records = NULL;
+        if (side != NULL)
+            *side = NULL;
+        return 1;
+    }
+    uint16_t keep = oldCount < count ? oldCount : count;
+    if (*records == NULL)
+        keep = 0;
+    void *newRecords = MemoryAllocStrategicZeroed(recordSize * count);
+    void *newSide = side != NULL ? MemoryAllocStrategicZeroed(sideSize * count) : NULL;
+    if (newRecords == NULL || (side != NULL && newSide == NULL)) {
+        if (newRecords != NULL)
+            MemoryFree(newRecords);
+        if (newSide != NULL)
+            MemoryFree(newSide);
+        return 0;
+    }
+    if (keep > 0) {
+        memcpy(newRecords, *records, recordSize * keep);
+        if (side != NULL && *side != NULL)
+            memcpy(newSide, *side, sideSize * keep);
+    }
+    if (*records != NULL)
+        MemoryFree(*records);
+    *records = newRecords;
+    if (side != NULL) {
+        if (*side != NULL)
+            MemoryFree(*side);
+        *side = newSide;
+    }
+    return 1;
+}
+
+int32_t GalaxySetSystemCount(uint16_t count)
+{
+    void *records = GGalaxyExt.systems;
+    void *side = GGalaxyExt.systemExt;
+    if (!_galaxyResize(&records, sizeof(SolarSystem_t), &side, sizeof(SolarSystemExt_t),
+                       GGalaxy.systemCount, count))
+        return 0;
+    GGalaxyExt.systems = (SolarSystem_t *)records;
+    GGalaxyExt.systemExt = (SolarSystemExt_t *)side;
+    GGalaxy.systemCount = count;
+    return 1;
+}
+
+int32_t GalaxySetStellarCount(uint16_t count)
+{
+    void *records = GGalaxyExt.stellarObjects;
+    if (!_galaxyResize(&records, sizeof(StellarObject_t), NULL, 0, GGalaxy.stellarCount, count))
+        return 0;
+    GGalaxyExt.stellarObjects = (StellarObject_t *)records;
+    GGalaxy.stellarCount = count;
+    return 1;
+}
+
+SolarSystem_t *GalaxyGetSystem(int32_t systemId)
+{
+    return &GGalaxyExt.systems[systemId];
+}
+
+StellarObject_t *GalaxyGetStellarObject(int32_t index)
+{
+    return &GGalaxyExt.stellarObjects[index];
+}
+
+const GalaxyParameters_t *GalaxySetParameters(int32_t size, int32_t shape)
+{
+    GalaxyParameters_t *p = &_galaxyParameters;
+    memset(p, 0, sizeof(*p));
+    if (size == GALAXY_SIZE_MEDIUM) {
+        *p = {80, 60, 16, 12, 70, 4, 16, 0.75, 33, 25, 5, 12, 6, 13, 10};
+    } else if (size == GALAXY_SIZE_LARGE) {
+        *p = {125, 90, 25, 18, 90, 6, 25, 0.75, 68, 60, 6, 15, 7, 14, 14};
+    } else {
+        *p = {65, 50, 13, 10, 48, 4, 13, 0.6, 28, 20, 4, 9, 5, 13, 10};
+        // The small galaxy packs elliptical and spiral homes closer.
+        if (shape == GALAXY_SHAPE_ELLIPTICAL || shape == GALAXY_SHAPE_SPIRAL)
+            p->homeSpacingMin = 3;
+    }
+    return p;
+}
+
+const GalaxyParameters_t *GalaxyGetParameters(void)
+{
+    return &_galaxyParameters;
+}
+
+int32_t GalaxyGetNumRows(void)
+{
+    switch (GGalaxy.size) {
+    case GALAXY_SIZE_MEDIUM: return 12;
+    case GALAXY_SIZE_LARGE: return 18;
+    default: return 10;
+    }
+}
+
+int32_t GalaxyGetNumCols(void)
+{
+    switch (GGalaxy.size) {
+    case GALAXY_SIZE_MEDIUM: return 16;
+    case GALAXY_SIZE_LARGE: return 25;
+    default: return 13;
+    }
+}
+
+Sector_t *GalaxyGetSector(SectorPos_t position)
+{
+    return &GGalaxyExt.sectors[position.row * GalaxyGetNumCols() + position.col];
+}
+
+int32_t GalaxySectorPosEqual(SectorPos_t a, SectorPos_t b)
+{
+    return a.row == b.row && a.col == b.col;
+}
+
+void GalaxyMapToSectorPos(SectorPos_t *out, GalaxyPoint_t point)
+{
+    out->row = (int32_t)(point.y / SECTOR_CELLS);
+    out->col = (int32_t)(point.x / SECTOR_CELLS);
+}
+
+void GalaxyMapRectToSectorRect(GalaxyRect_t *out, GalaxyPoint_t p, GalaxyPoint_t q)
+{
+    out->x0 = p.x / SECTOR_CELLS;
+    out->y0 = p.y / SECTOR_CELLS;
+    out->x1 = q.x / SECTOR_CELLS;
+    out->y1 = q.y / SECTOR_CELLS;
+}
+
+void GalaxySetRect(GalaxyRect_t *out, SectorPos_t p, SectorPos_t q)
+{
+    out->x0 = (uint32_t)p.col;
+    out->y0 = (uint32_t)p.row;
+    out->x1 = (uint32_t)q.col;
+    out->y1 = (uint32_t)q.row;
+}
+
+int32_t GalaxyRectsOverlap(GalaxyRect_t a, GalaxyRect_t b)
+{
+    uint32_t x0 = a.x0 > b.x0 ? a.x0 : b.x0;
+    uint32_t x1 = a.x1 < b.x1 ? a.x1 : b.x1;
+    uint32_t y0 = a.y0 > b.y0 ? a.y0 : b.y0;
+    uint32_t y1 = a.y1 < b.y1 ? a.y1 : b.y1;
+    return x0 <= x1 && y0 <= y1;
+}
+
+int32_t GalaxyPointInRect(GalaxyPoint_t point, GalaxyRect_t rect)
+{
+    return rect.x0 <= point.x && point.x <= rect.x1 && rect.y0 <= point.y && point.y <= rect.y1;
+}
+
+const char *GalaxyGetStarTypeName(int32_t starType)
+{
+    if (starType < 0 || starType >= GALAXY_STAR_TYPE_COUNT) {
+        GASSERT_MSG(0, "Unknown StarType!\n");
+        return "";
+    }
+    return LexiconGetWord(_galaxyStarTypeWord[starType]);
+}

@@ -1,0 +1,360 @@
+// Star systems: the SolarSystem_t record of every system of the galaxy and
+// the table of the structures built in it.
+//
+// The galaxy's system array (GGalaxyExt.systems) is indexed by the 16-bit
+// system id. A record is saved whole in the saved game's "systInfo" block, so
+// its 808-byte image is a file format: every pointer word stays 0 in the
+// record and the real pointers (production queue, structure table, planet
+// arrays, extra entries, trade-route keys) live in the side record
+// SolarSystemExt_t of the same id.
+//
+// Two modes run through the economy: mode 0 is the projection, recomputed
+// for the player at any time and never applied; mode 1 is the actual state,
+// applied once a turn. Only mode 1 is saved.
+//
+// The structure table is a hash table of 257 buckets of SolarStructure_t,
+// one entry per structure id built in the system. "First" below always means
+// first in table order: bucket 0 to 256, and within a bucket the most
+// recently inserted entry first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "lib/containers/hashtab.h"
+#include "source/game/building/edifformat.h"
+#include "source/universe/planets.h"
+
+typedef uint16_t StructureId;   // 0-317, STRUCTURE_ID_NONE for none
+
+#define SOLAR_NAME_SIZE 40
+#define SOLAR_ALT_NAME_SIZE 13
+#define SOLAR_STRUCTURE_BUCKETS 257
+#define SOLAR_MODE_PROJECTION 0
+#define SOLAR_MODE_ACTUAL 1
+#define SOLAR_OWNER_NONE 35        // owner of a system no empire holds
+#define SOLAR_INHABITANTS_NONE 0xFFFF
+#define SOLAR_EVENT_COOLDOWN 50    // morale-event cool-down of a fresh or conquered system
+#define SOLAR_FLAG_SPECIAL 0x800   // feature bit 11: a special bonus
+
+// controlKind.
+#define SOLAR_CONTROL_NONE 0
+#define SOLAR_CONTROL_COMPUTER 1
+#define SOLAR_CONTROL_HUMAN 2
+
+// status.
+#define SOLAR_STATUS_HOME 0
+#define SOLAR_STATUS_COLONY 1
+#define SOLAR_STATUS_JOINED 2
+#define SOLAR_STATUS_CONQUERED 3
+#define SOLAR_STATUS_INDEPENDENT 5
+#define SOLAR_STATUS_HOME_CONQUERED 6
+#define SOLAR_STATUS_REBELLED 10
+#define SOLAR_STATUS_EMPTIED 11
+
+// Worker categories of workerStructure.
+#define SOLAR_WORKER_FOOD 0
+#define SOLAR_WORKER_ENERGY 1
+#define SOLAR_WORKER_INDUSTRY 2
+#define SOLAR_WORKER_INTEL 3
+#define SOLAR_WORKER_RESEARCH 4
+#define SOLAR_WORKER_CATEGORIES 5
+
+#define SOLAR_BENEFIT_SLOTS 46     // benefit types 0-45 have a slot
+#define SOLAR_BUILD_SHIP 3         // Build_t types used here
+#define SOLAR_BUILD_CREDITS 5
+
+#pragma pack(push, 4)
+
+// The build a system works on (also a production-queue item's build).
+typedef struct Build_t {
+    int32_t type;             // 0 none, 1 structure, 2 upgrade, 3 ship, 5 credits, 7 unrest
+    uint16_t progress;
+    uint16_t turnsSpent;
+    int16_t structureId;      // built, or upgraded from
+    int16_t upgradeTo;
+    int32_t upgradeCost;
+    int16_t shipClass;
+    uint8_t upgradeDetail;
+    uint8_t unused19;
+} Build_t;
+
+// The labour allocation of a system (also the labour order's payload).
+typedef struct LaborOrder_t {
+    int16_t systemId;
+    uint16_t pad2;
+    int32_t industry;
+    int32_t energy;
+    int32_t food;
+    int32_t research;
+    int32_t intel;
+} LaborOrder_t;
+
+// One entry of the structure table.
+typedef struct SolarStructure_t {
+    uint16_t count;           // structures of this id
+    uint16_t structureId;
+    int32_t powered;          // how many of them receive energy
+} SolarStructure_t;
+
+// The structure benefit sums of one mode: 48 slots addressed by byte offset
+// through SolarBenefitSlot.
+typedef struct SolarBenefitSums_t {
+    int32_t slot[48];
+} SolarBenefitSums_t;
+
+// The output of one mode.
+typedef struct SolarOutput_t {
+    int32_t reserved0;        // -1 in a fresh record
+    int16_t growth;
+    uint16_t industryPct;
+    uint16_t foodPct;
+    uint16_t energyPct;
+    uint16_t intelPct;
+    uint16_t researchPct;
+    int16_t freePopulation;
+    uint16_t reserved18;
+    int32_t food;
+    int16_t foodSurplus;
+    int16_t foodNeeded;
+    int16_t foodForGrowth;
+    int16_t energy;
+    int16_t energyDemand;
+    int16_t energyBalance;
+    int32_t credits;
+    int16_t netCredits;
+    int16_t maintenance;
+    int32_t industry;
+    int32_t research;
+    int32_t shipyardSlots;
+    int32_t shipyardSlotGranted;
+    int32_t shipOrdered;
+    int32_t intel;
+    int16_t morale;
+    int16_t moraleLevel;
+    int32_t industryHalted;
+    int32_t creditsHalted;
+    int32_t researchHalted;
+    int32_t intelHalted;
+} SolarOutput_t;
+
+typedef struct SolarSystem_t {
+    int16_t id;
+    uint16_t pad2;
+    int32_t controlKind;          // SOLAR_CONTROL_...
+    char name[SOLAR_NAME_SIZE];
+    uint8_t status;               // SOLAR_STATUS_...
+    uint8_t starType;
+    char altName[SOLAR_ALT_NAME_SIZE];
+    uint8_t exploredBy;           // bit per empire 0-4
+    uint32_t population;          // 10 units per worker slot
+    uint16_t inhabitants;         // race id, 0xFFFF none
+    int16_t reserved70;
+    int32_t reserved72;
+    uint8_t owner;                // empire 0-4, 35 none
+    uint8_t pad77[3];
+    LaborOrder_t labor;
+    int16_t artifacts;
+    uint16_t planetCount;
+    uint16_t extraCount;          // 64-byte entries in extras
+    int16_t specialBonus;
+    uint32_t flags;               // feature bits
+    uint32_t homeClimateMask;
+    int32_t mapX;                 // map cell column
+    int32_t mapY;                 // map cell row
+    Build_t currentBuild;
+    Build_t heldBuild;
+    uint32_t productionQueue;     // pointer slots: always 0 (see SolarSystemExt_t)
+    uint32_t structures;
+    uint32_t planets;
+    uint32_t planetWords;
+    uint32_t extras;
+    uint16_t freeSpace;           // building space still free
+    uint16_t pad190;
+    SolarBenefitSums_t benefits[2];   // by mode
+    SolarOutput_t output[2];          // by mode
+    uint16_t baseMorale;
+    uint16_t pad754;
+    int32_t eventCooldown;
+    int16_t workerStructure[SOLAR_WORKER_CATEGORIES];  // SOLAR_WORKER_..., 0x7FFF none
+    uint16_t pad770;
+    int32_t incidentFlags;
+    uint8_t inRouteCount;
+    uint8_t outRouteCount;
+    uint16_t pad778;
+    uint32_t inRoutes;            // pointer slots: always 0
+    uint32_t outRoutes;
+    int32_t laborPending;
+    int32_t energyPending;
+    int32_t reserved796;
+    int32_t growthSuspended;
+    int32_t autoBuild;
+} SolarSystem_t;
+
+#pragma pack(pop)
+
+static_assert(sizeof(Build_t) == 20, "Build_t is 20 bytes");
+static_assert(offsetof(Build_t, progress) == 4);
+static_assert(offsetof(Build_t, turnsSpent) == 6);
+static_assert(offsetof(Build_t, structureId) == 8);
+static_assert(offsetof(Build_t, upgradeTo) == 10);
+static_assert(offsetof(Build_t, upgradeCost) == 12);
+static_assert(offsetof(Build_t, shipClass) == 16);
+static_assert(offsetof(Build_t, upgradeDetail) == 18);
+static_assert(sizeof(LaborOrder_t) == 24, "LaborOrder_t is 24 bytes");
+static_assert(offsetof(LaborOrder_t, industry) == 4);
+static_assert(offsetof(LaborOrder_t, energy) == 8);
+static_assert(offsetof(LaborOrder_t, food) == 12);
+static_assert(offsetof(LaborOrder_t, research) == 16);
+static_assert(offsetof(LaborOrder_t, intel) == 20);
+static_assert(sizeof(SolarStructure_t) == 8, "SolarStructure_t is 8 bytes");
+static_assert(offsetof(SolarStructure_t, structureId) == 2);
+static_assert(offsetof(SolarStructure_t, powered) == 4);
+static_assert(sizeof(SolarBenefitSums_t) == 192, "SolarBenefitSums_t is 192 bytes");
+static_assert(sizeof(SolarOutput_t) == 88, "SolarOutput_t is 88 bytes");
+static_assert(offsetof(SolarOutput_t, growth) == 4);
+static_assert(offsetof(SolarOutput_t, industryPct) == 6);
+static_assert(offsetof(SolarOutput_t, foodPct) == 8);
+static_assert(offsetof(SolarOutput_t, energyPct) == 10);
+static_assert(offsetof(SolarOutput_t, intelPct) == 12);
+static_assert(offsetof(SolarOutput_t, researchPct) == 14);
+static_assert(offsetof(SolarOutput_t, freePopulation) == 16);
+static_assert(offsetof(SolarOutput_t, food) == 20);
+static_assert(offsetof(SolarOutput_t, foodSurplus) == 24);
+static_assert(offsetof(SolarOutput_t, foodNeeded) == 26);
+static_assert(offsetof(SolarOutput_t, foodForGrowth) == 28);
+static_assert(offsetof(SolarOutput_t, energy) == 30);
+static_assert(offsetof(SolarOutput_t, energyDemand) == 32);
+static_assert(offsetof(SolarOutput_t, energyBalance) == 34);
+static_assert(offsetof(SolarOutput_t, credits) == 36);
+static_assert(offsetof(SolarOutput_t, netCredits) == 40);
+static_assert(offsetof(SolarOutput_t, maintenance) == 42);
+static_assert(offsetof(SolarOutput_t, industry) == 44);
+static_assert(offsetof(SolarOutput_t, research) == 48);
+static_assert(offsetof(SolarOutput_t, shipyardSlots) == 52);
+static_assert(offsetof(SolarOutput_t, shipyardSlotGranted) == 56);
+static_assert(offsetof(SolarOutput_t, shipOrdered) == 60);
+static_assert(offsetof(SolarOutput_t, intel) == 64);
+static_assert(offsetof(SolarOutput_t, morale) == 68);
+static_assert(offsetof(SolarOutput_t, moraleLevel) == 70);
+static_assert(offsetof(SolarOutput_t, industryHalted) == 72);
+static_assert(offsetof(SolarOutput_t, creditsHalted) == 76);
+static_assert(offsetof(SolarOutput_t, researchHalted) == 80);
+static_assert(offsetof(SolarOutput_t, intelHalted) == 84);
+static_assert(sizeof(SolarSystem_t) == 808, "SolarSystem_t is 808 bytes");
+static_assert(offsetof(SolarSystem_t, controlKind) == 4);
+static_assert(offsetof(SolarSystem_t, name) == 8);
+static_assert(offsetof(SolarSystem_t, status) == 48);
+static_assert(offsetof(SolarSystem_t, starType) == 49);
+static_assert(offsetof(SolarSystem_t, altName) == 50);
+static_assert(offsetof(SolarSystem_t, exploredBy) == 63);
+static_assert(offsetof(SolarSystem_t, population) == 64);
+static_assert(offsetof(SolarSystem_t, inhabitants) == 68);
+static_assert(offsetof(SolarSystem_t, reserved70) == 70);
+static_assert(offsetof(SolarSystem_t, reserved72) == 72);
+static_assert(offsetof(SolarSystem_t, owner) == 76);
+static_assert(offsetof(SolarSystem_t, labor) == 80);
+static_assert(offsetof(SolarSystem_t, artifacts) == 104);
+static_assert(offsetof(SolarSystem_t, planetCount) == 106);
+static_assert(offsetof(SolarSystem_t, extraCount) == 108);
+static_assert(offsetof(SolarSystem_t, specialBonus) == 110);
+static_assert(offsetof(SolarSystem_t, flags) == 112);
+static_assert(offsetof(SolarSystem_t, homeClimateMask) == 116);
+static_assert(offsetof(SolarSystem_t, mapX) == 120);
+static_assert(offsetof(SolarSystem_t, mapY) == 124);
+static_assert(offsetof(SolarSystem_t, currentBuild) == 128);
+static_assert(offsetof(SolarSystem_t, heldBuild) == 148);
+static_assert(offsetof(SolarSystem_t, productionQueue) == 168);
+static_assert(offsetof(SolarSystem_t, structures) == 172);
+static_assert(offsetof(SolarSystem_t, planets) == 176);
+static_assert(offsetof(SolarSystem_t, planetWords) == 180);
+static_assert(offsetof(SolarSystem_t, extras) == 184);
+static_assert(offsetof(SolarSystem_t, freeSpace) == 188);
+static_assert(offsetof(SolarSystem_t, benefits) == 192);
+static_assert(offsetof(SolarSystem_t, benefits) + sizeof(SolarBenefitSums_t) == 384);
+static_assert(offsetof(SolarSystem_t, output) == 576);
+static_assert(offsetof(SolarSystem_t, output) + sizeof(SolarOutput_t) == 664);
+static_assert(offsetof(SolarSystem_t, baseMorale) == 752);
+static_assert(offsetof(SolarSystem_t, eventCooldown) == 756);
+static_assert(offsetof(SolarSystem_t, workerStructure) == 760);
+static_assert(offsetof(SolarSystem_t, incidentFlags) == 772);
+static_assert(offsetof(SolarSystem_t, inRouteCount) == 776);
+static_assert(offsetof(SolarSystem_t, outRouteCount) == 777);
+static_assert(offsetof(SolarSystem_t, inRoutes) == 780);
+static_assert(offsetof(SolarSystem_t, outRoutes) == 784);
+static_assert(offsetof(SolarSystem_t, laborPending) == 788);
+static_assert(offsetof(SolarSystem_t, energyPending) == 792);
+static_assert(offsetof(SolarSystem_t, reserved796) == 796);
+static_assert(offsetof(SolarSystem_t, growthSuspended) == 800);
+static_assert(offsetof(SolarSystem_t, autoBuild) == 804);
+
+struct ProductionQueue_t;
+
+#define SOLAR_PLANET_SIZE 76
+#define SOLAR_PLANET_WORD_SIZE 4
+#define SOLAR_EXTRA_SIZE 64
+
+// The real pointers of a system. Every block comes from the Strategic pool.
+typedef struct SolarSystemExt_t {
+    ProductionQueue_t *productionQueue;   // only while controlKind is 2
+    HashTable_t *structures;              // SolarStructure_t entries
+    Planet_t *planets;                    // planetCount records of 76 bytes
+    uint32_t *planetWords;                // planetCount words
+    uint8_t *extras;                      // extraCount entries of 64 bytes
+    int32_t *inRoutes;                    // inRouteCount trade-route keys
+    int32_t *outRoutes;                   // outRouteCount trade-route keys
+} SolarSystemExt_t;
+
+// Byte offset in SolarBenefitSums_t of the slot of benefit type t (0-45).
+extern const int32_t SolarBenefitSlot[SOLAR_BENEFIT_SLOTS];
+// The slot of benefit type t in a sums block (NULL for a type above 45).
+int32_t *SolarBenefitSum(SolarBenefitSums_t *sums, int32_t benefitType);
+
+// The side record of a system (no bounds check).
+SolarSystemExt_t *SolarGetExt(int16_t systemId);
+
+// Lifecycle.
+void SolarInit(int16_t systemId);
+void SolarCreateStructureTable(int16_t systemId);
+void SolarFree(int16_t systemId);
+// The multiplayer consistency check value: the Crc16 of the mode-1 outputs
+// of every empire-owned system in id order.
+uint32_t SolarComputeBuildingsCrc(void);
+char *SolarNamePtr(int16_t systemId);
+// Building space of the habitable planets: the sum of their maximum
+// populations, rounded down to a multiple of 10.
+uint32_t SolarGetPlanetSpace(int16_t systemId);
+
+// Structure table operations.
+void SolarAddStructure(int16_t systemId, StructureId structureId);
+void SolarAssignNewWorkers(int16_t systemId, const StructureDef_t *def);
+int32_t SolarRemoveStructures(int16_t systemId, StructureId structureId, int32_t n);
+void SolarShipyardLost(int16_t systemId);
+int32_t SolarReplaceStructure(int16_t systemId, StructureId oldId, StructureId newId);
+int32_t SolarScrapStructures(int16_t systemId, StructureId structureId, int32_t n);
+int32_t SolarDestroyRandomStructure(int16_t systemId, int32_t race);
+SolarStructure_t *SolarRandomStructure(int16_t systemId);
+
+// Lookups.
+SolarStructure_t *SolarFindStructure(int16_t systemId, StructureId structureId);
+int32_t SolarHasStructure(int16_t systemId, StructureId structureId);
+int32_t SolarGetStructureCount(int16_t systemId, StructureId structureId);
+int32_t SolarFindStructureByBenefit(int16_t systemId, int32_t benefitType, SolarStructure_t *out);
+int32_t SolarHasStructureBenefit(int16_t systemId, int32_t benefitType);
+StructureId SolarFindStructureIdByBenefit(int16_t systemId, int32_t benefitType);
+StructureId SolarFindStructureIdByBuildType(int16_t systemId, int32_t buildType);
+int32_t SolarSumStructureValue(int16_t systemId, int32_t benefitType);
+void SolarCountLaborStructures(int16_t systemId, LaborOrder_t *out);
+int32_t SolarGetStructureEnergyUse(int16_t systemId, const SolarStructure_t *entry);
+
+int32_t SolarIsWorkerStructure(const StructureDef_t *def);
+int32_t SolarWorkerTypeWeight(const StructureDef_t *def);
+// Compares two int16 system ids: -1, 0 or 1. Usable as a list comparator.
+int SolarCompareIds(const void *a, const void *b);
+
+// Trade-route key lists.
+void SolarAddInRoute(int16_t systemId, int32_t key);
+void SolarAddOutRoute(int16_t systemId, int32_t key);
+void SolarRemoveInRoute(int16_t systemId, int32_t key);
+void SolarRemoveOutRoute(int16_t systemId, int32_t key);
+void SolarCancelIncomingTradeRoutes(int16_t systemId);

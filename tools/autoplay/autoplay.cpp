@@ -1,0 +1,300 @@
+// autoplay: a game among computer players with no screen.
+//
+// Starts a new game from the command-line settings, with every empire played
+// by the computer, processes the given number of turns through the turn
+// driver and prints one line per turn, "turn N hash XXXXXXXX", where the hash
+// covers the game record, the game generator's state, the order list and the
+// result list. The same settings print the same lines on every run: this is
+// the harness for determinism checks, soak runs and benchmarks.
+//
+// The files a game writes (the preferences file, logs) go into a fresh
+// temporary folder that is removed at the end, or into the folder --dir
+// names. Only the turn lines go to the standard output; what the game's
+// modules print there themselves is sent to the standard error instead.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "source/game/game.h"
+#include "source/game/turn/orders.h"
+#include "source/game/turn/results.h"
+#include "source/game/turn/turn.h"
+#include "source/game/empire.h"
+#include "source/system/memory.h"
+#include "source/system/pref.h"
+#include "source/util/random.h"
+
+namespace {
+
+struct AutoplaySettings {
+    int32_t seed = 1;
+    int32_t shape = 0;
+    int32_t size = 1;
+    int32_t races = 2;
+    int32_t difficulty = 3;
+    int32_t turns = 100;
+    std::string dir;  // empty: a temporary folder
+};
+
+void PrintUsage(FILE *out)
+{
+    fprintf(out,
+            "usage: autoplay [--seed N] [--shape 0-3] [--size 0-2] [--races 1-3]\n"
+            "                [--difficulty 1-5] [--turns N] [--dir FOLDER]\n"
+            "defaults: --seed 1 --shape 0 --size 1 --races 2 --difficulty 3 --turns 100\n");
+}
+
+// Reads a whole decimal number within [low, high].
+bool ParseNumber(const char *text, int32_t low, int32_t high, int32_t *out)
+{
+    if (text == NULL || *text == '\0')
+        return false;
+    char *end = NULL;
+    errno = 0;
+    long long value = strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high)
+        return false;
+    *out = (int32_t)value;
+    return true;
+}
+
+bool ParseArguments(int argc, char **argv, AutoplaySettings *settings)
+{
+    struct Option {
+        const char *name;
+        int32_t *value;
+        int32_t low;
+        int32_t high;
+    } options[] = {
+        {"--seed", &settings->seed, 1, RANDOM_SEED_MAX},
+        {"--shape", &settings->shape, 0, PREF_SHAPE_MAX},
+        {"--size", &settings->size, 0, PREF_SIZE_MAX},
+        {"--races", &settings->races, PREF_RACENUM_MIN, PREF_RACENUM_MAX},
+        {"--difficulty", &settings->difficulty, PREF_DIFFICULTY_MIN, PREF_DIFFICULTY_MAX},
+        {"--turns", &settings->turns, 0, 1000000},
+    };
+    for (int i = 1; i < argc; i++) {
+        const char *arg = argv[i];
+        if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
+            PrintUsage(stdout);
+            exit(0);
+        }
+        if (i + 1 >= argc) {
+            fprintf(stderr, "autoplay: %s needs a value\n", arg);
+            return false;
+        }
+        const char *value = argv[++i];
+        if (strcmp(arg, "--dir") == 0) {
+            settings->dir = value;
+            continue;
+        }
+        bool known = false;
+        for (const Option &option : options) {
+            if (strcmp(arg, option.name) != 0)
+                continue;
+            known = true;
+            if (!ParseNumber(value, option.low, option.high, option.value)) {
+                fprintf(stderr, "autoplay: %s takes a number from %d to %d, not \"%s\"\n", option.name,
+                        (int)option.low, (int)option.high, value);
+                return false;
+            }
+        }
+        if (!known) {
+            fprintf(stderr, "autoplay: unknown option %s\n", arg);
+            return false;
+        }
+    }
+    return true;
+}
+
+// 32-bit FNV-1a.
+struct StateHash {
+    uint32_t value = 2166136261u;
+    void Add(const void *data, size_t size)
+    {
+        const uint8_t *bytes = (const uint8_t *)data;
+        for (size_t i = 0; i < size; i++) {
+            value ^= bytes[i];
+            value *= 16777619u;
+        }
+    }
+    void AddWord(uint32_t word)
+    {
+        uint8_t bytes[4] = {(uint8_t)word, (uint8_t)(word >> 8), (uint8_t)(word >> 16), (uint8_t)(word >> 24)};
+        Add(bytes, sizeof(bytes));
+    }
+    // A length-prefixed byte image, so that two lists cannot run into each other.
+    void AddImage(const std::vector<uint8_t> &image)
+    {
+        AddWord((uint32_t)image.size());
+        Add(image.data(), image.size());
+    }
+};
+
+std::vector<uint8_t> EncodedOrders()
+{
+    int32_t size = OrdersEncodeAll(NULL, 0);
+    std::vector<uint8_t> image((size_t)(size > 0 ? size : 0));
+    if (size > 0)
+        OrdersEncodeAll(image.data(), size);
+    return image;
+}
+
+std::vector<uint8_t> EncodedResults()
+{
+    int32_t size = ResultsEncodeAll(NULL, 0);
+    std::vector<uint8_t> image((size_t)(size > 0 ? size : 0));
+    if (size > 0)
+        ResultsEncodeAll(image.data(), size);
+    return image;
+}
+
+// The state a turn leaves behind.
+uint32_t HashGameState(void)
+{
+    StateHash hash;
+    GameInfo_t record;
+    GameCopyInfoForWire(&record);
+    hash.Add(&record, sizeof(record));
+
+    // The game generator (the presentation generator is not game state).
+    SeedInfo_t seeds;
+    RandomCopyState(&seeds);
+    hash.AddWord((uint32_t)seeds.seed);
+    hash.AddWord((uint32_t)seeds.startingSeed);
+    hash.AddWord((uint32_t)seeds.shuffleOut);
+    for (int32_t entry : seeds.shuffleTable)
+        hash.AddWord((uint32_t)entry);
+
+    hash.AddImage(EncodedOrders());
+    hash.AddImage(EncodedResults());
+    return hash.value;
+}
+
+void ProvideRandomContext(RandomContext_t *out)
+{
+    out->gameInProgress = GCurrentGame.gameInProgress;
+    out->turn = GCurrentGame.turn;
+    out->turnState = GCurrentGame.turnState;
+    out->turnStatusLog = GPreferences.turnStatus;
+    out->empireLetter = EmpireGetLetter(GCurrentGame.playerEmpire);
+}
+
+// The folder the game's files go to: the one given, or a new temporary one.
+bool EnterWorkFolder(const AutoplaySettings &settings, std::string *created)
+{
+    std::string dir = settings.dir;
+    if (dir.empty()) {
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error)
+            base = "/tmp";
+        std::string pattern = (base / "autoplay-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (mkdtemp(buffer.data()) == NULL) {
+            fprintf(stderr, "autoplay: cannot make a temporary folder: %s\n", strerror(errno));
+            return false;
+        }
+        dir = buffer.data();
+        *created = dir;
+    } else {
+        std::error_code error;
+        std::filesystem::create_directories(dir, error);
+    }
+    if (chdir(dir.c_str()) != 0) {
+        fprintf(stderr, "autoplay: cannot enter %s: %s\n", dir.c_str(), strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// The record of a new single-player game in which the computer plays every
+// empire; empire 0 is the seat whose view the logs take.
+void SetUpGame(const AutoplaySettings &settings)
+{
+    GameClearInfo();
+    GCurrentGame.multiPlayer = 0;
+    GCurrentGame.playerEmpire = 0;
+    GCurrentGame.galaxyShape = settings.shape;
+    GCurrentGame.galaxySize = settings.size;
+    GCurrentGame.minorRaces = settings.races;
+    GCurrentGame.difficulty = (int16_t)settings.difficulty;
+    GCurrentGame.randomEvents = GPreferences.randomEvents;
+    for (int32_t empire = 0; empire < PREF_CIV_LEVELS; empire++)
+        GCurrentGame.civLevel[empire] = (uint8_t)GPreferences.civLevel[empire];
+    GCurrentGame.tacticalMode = 2;  // every battle resolved without a screen
+    GCurrentGame.victory = GAME_VICTORY_KILLALL;
+    GCurrentGame.turnTimeLimit = 0;
+    GCurrentGame.tacticalTimeLimit = 0;
+    GameSetAllComputer(1);
+
+    // The seed as the fixed-seed switch gives it.
+    RandomSetStartingSeed(settings.seed);
+    RandomUseStartingSeed();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    AutoplaySettings settings;
+    if (!ParseArguments(argc, argv, &settings)) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    std::string createdDir;
+    if (!EnterWorkFolder(settings, &createdDir))
+        return 1;
+
+    // The turn lines keep the real standard output to themselves.
+    fflush(stdout);
+    int linesFd = dup(STDOUT_FILENO);
+    FILE *lines = linesFd >= 0 ? fdopen(linesFd, "w") : NULL;
+    if (lines == NULL || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        fprintf(stderr, "autoplay: cannot set up the output: %s\n", strerror(errno));
+        return 1;
+    }
+
+    MemoryInit();
+    PrefSetDefaults();
+    GPreferences.autoSave = 0;
+    GPreferences.turnStatus = 0;
+    RandomSetContextProvider(ProvideRandomContext);
+    TurnModuleInit();
+
+    SetUpGame(settings);
+    GameNew();
+    GCurrentGame.gameInProgress = 1;
+
+    int status = 0;
+    for (int32_t n = 1; n <= settings.turns; n++) {
+        TurnProcess();
+        if (GCurrentGame.turnState != 0) {
+            // The game was decided; the end screen would take over here.
+            fprintf(lines, "turn %d game over hash %08X\n", (int)n, (unsigned)HashGameState());
+            break;
+        }
+        fprintf(lines, "turn %d hash %08X\n", (int)n, (unsigned)HashGameState());
+    }
+    if (fflush(lines) != 0)
+        status = 1;
+
+    GameEnd();
+    RandomSetContextProvider(NULL);
+    if (!createdDir.empty()) {
+        if (chdir("/") != 0)
+            status = 1;
+        std::error_code error;
+        std::filesystem::remove_all(createdDir, error);
+    }
+    fclose(lines);
+    return status;
+}
