@@ -1,7 +1,10 @@
 // Whole-file game databases from the resource archive.
 #include "source/game/dbfile.h"
 
+#include <cstring>
+
 #include "lib/archive/unzip.h"
+#include "source/system/memory.h"
 
 int32_t DbFileLoad(DbFile_t *file, const char *name)
 {
@@ -14,7 +17,17 @@ int32_t DbFileLoad(DbFile_t *file, const char *name)
         file->size = 0;
         return 0;
     }
-    file->data = buffer;
+    // The archive's buffer goes back at once; the database keeps a copy.
+    void *copy = MemoryAllocDB(size > 0 ? (size_t)size : 1);
+    if (copy != NULL && size > 0)
+        std::memcpy(copy, buffer, (size_t)size);
+    UnzipFreeFile(buffer);
+    if (copy == NULL) {
+        file->data = NULL;
+        file->size = 0;
+        return 0;
+    }
+    file->data = copy;
     file->size = size;
     return 1;
 }
@@ -22,7 +35,7 @@ int32_t DbFileLoad(DbFile_t *file, const char *name)
 void DbFileFree(DbFile_t *file)
 {
     if (file->data != NULL)
-        UnzipFreeFile(file->data);
+        MemoryFree(file->data);
     file->data = NULL;
     file->size = 0;
 }

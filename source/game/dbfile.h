@@ -13,7 +13,7 @@ typedef struct DbFile_t {
     int32_t size;    // its length in bytes
 } DbFile_t;
 
-// Loads member name of the resource archive into file (which must not hold
+// Loads a copy (database pool) of member name of the resource archive into file (which must not hold
 // one already: a second load keeps the first). Returns 1 when the file is
 // held after the call, 0 when the archive has no such member (nothing held).
 int32_t DbFileLoad(DbFile_t *file, const char *name);

@@ -206,7 +206,12 @@ void GameStartTimerCallback(int32_t timerId, void *userData)
     (void)timerId;
     (void)userData;
     GCursorSet(GC_EMPIRE_WAIT);
-    GameNew();
+    if (!GameNew()) {
+        // Settings no galaxy can be made of: back to the opening menu.
+        GCursorSet(GC_GENERIC);
+        ScreensSwitchTo(SCREEN_OPENING, 0);
+        return;
+    }
     if (_screensSuspended) {
         ScreensResume(GCurrentGame.playerEmpire);
         _screensSuspended = 0;
@@ -218,7 +223,7 @@ void GameStartTimerCallback(int32_t timerId, void *userData)
     ScreensSwitchTo(SCREEN_MAINGAL, 0);
 }
 
-void GameNew(void)
+int32_t GameNew(void)
 {
     // 1. Seed, record, turn timers.
     GameSeedAndWritePrefs();
@@ -233,7 +238,9 @@ void GameNew(void)
     }
 
     // 3. The galaxy.
-    GalMakeGalaxy(GCurrentGame.seed, GCurrentGame.galaxyShape, GCurrentGame.galaxySize, GCurrentGame.minorRaces);
+    if (!GalMakeGalaxy(GCurrentGame.seed, GCurrentGame.galaxyShape, GCurrentGame.galaxySize,
+                       GCurrentGame.minorRaces))
+        return 0;
 
     // 4. The player's previous-turn result log, empty.
     ResultLogFree(ResultLogGetPlayerLog());
@@ -292,6 +299,7 @@ void GameNew(void)
         HeartBeatSendAndCheck();
         BattleResetMultiplayerState();
     }
+    return 1;
 }
 
 void GameEnd(void)

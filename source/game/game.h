@@ -69,8 +69,9 @@ void GameStart(void);
 // The software timer's callback of GameStart: GameNew, the screens, and the
 // game is in progress.
 void GameStartTimerCallback(int32_t timerId, void *userData);
-// The new-game sequence.
-void GameNew(void);
+// The new-game sequence. 1, or 0 when the record's galaxy settings are
+// refused (GalMakeGalaxy): then nothing after the galaxy step is done.
+int32_t GameNew(void);
 // Allies the members of every team of a team game.
 void GameFormTeamAlliances(void);
 // Puts an everlasting alliance between empires a and b into force and shows

@@ -1,27 +1,213 @@
-// The race database, held whole until its record layout is built.
+// The race database and the race-set queries.
 #include "source/game/race.h"
 
 #include <cstring>
 
+#include "lexwords.h"
+#include "platform/os/osassert.h"
+#include "platform/os/osbytes.h"
 #include "source/game/dbfile.h"
+#include "source/lexicon/lexicon.h"
+#include "source/system/memory.h"
 
-static DbFile_t _raceRecordFile;
+// The records of the races of the game, in id order, and the set they were
+// loaded for; their description texts beside them.
+static RaceDef_t *race_arry = NULL;
+static const char **_raceDescriptions = NULL;
+static int32_t _raceCount = 0;
+static RaceSet _raceLoadedSet = {{0, 0}};
 static DbFile_t _raceDescriptionFile;
+
+static const char _raceRaiderName[] = "Ossuan Raider";
+
+// The monster kinds 36-43.
+static const int32_t _raceMonsterWords[RACE_MONSTER_LAST - RACE_MONSTER_FIRST + 1] = {
+    WORD_MONSTER_36, WORD_MONSTER_37, WORD_MONSTER_38, WORD_MONSTER_39,
+    WORD_MONSTER_40, WORD_MONSTER_41, WORD_MONSTER_42, WORD_MONSTER_43,
+};
+// The empires' race names while no record is held.
+static const int32_t _raceEmpireWords[RACE_EMPIRE_COUNT] = {
+    WORD_RACE_0, WORD_RACE_1, WORD_RACE_2, WORD_RACE_3, WORD_RACE_4,
+};
+
+static void _raceResolveDescriptions(void)
+{
+    if (_raceDescriptions == NULL)
+        return;
+    for (int32_t i = 0; i < _raceCount; i++)
+        _raceDescriptions[i] = RaceDescriptionText(race_arry[i].descriptionOffset);
+}
 
 void RaceLoad(const RaceSet *raceSet, int32_t *count)
 {
-    (void)raceSet;
     RaceFree();
-    DbFileLoad(&_raceRecordFile, RACE_RECORD_FILE);
     if (count != NULL)
         *count = 0;
+    DbFile_t file = {NULL, 0};
+    if (!DbFileLoad(&file, RACE_RECORD_FILE))
+        return;
+    const uint8_t *bytes = (const uint8_t *)file.data;
+    int32_t stored = file.size >= RACE_FILE_HEADER_SIZE ? (int32_t)LeRead16(bytes) : -1;
+    int32_t whole = file.size >= RACE_FILE_HEADER_SIZE + RACE_MAX * RACE_RECORD_SIZE;
+    if (!GASSERT_MSG(stored == RACE_MAX && whole,
+                     "the total number of binary records does not correspond to max # of races")) {
+        DbFileFree(&file);
+        return;
+    }
+    int32_t members = RaceSetCount(raceSet);
+    if (members > 0) {
+        race_arry = (RaceDef_t *)MemoryAllocDB((size_t)members * sizeof(RaceDef_t));
+        _raceDescriptions = (const char **)MemoryAllocDB((size_t)members * sizeof(const char *));
+        if (!GASSERT(race_arry != NULL) || !GASSERT(_raceDescriptions != NULL)) {
+            DbFileFree(&file);
+            RaceFree();
+            return;
+        }
+        int32_t n = 0;
+        for (int32_t race = 0; race < RACE_MAX; race++) {
+            if (!RaceSetHas(raceSet, race))
+                continue;
+            std::memcpy(&race_arry[n], bytes + RACE_FILE_HEADER_SIZE + race * RACE_RECORD_SIZE, RACE_RECORD_SIZE);
+            race_arry[n].description = 0;
+            race_arry[n].name[RACE_NAME_SIZE - 1] = '\0';
+            race_arry[n].pictureName[RACE_PICTURE_SIZE - 1] = '\0';
+            n++;
+        }
+        _raceCount = n;
+        _raceLoadedSet = *raceSet;
+        RaceDescriptionLoad(RACE_DESCRIPTION_FILE);
+        _raceResolveDescriptions();
+    }
+    DbFileFree(&file);
+    if (count != NULL)
+        *count = _raceCount;
 }
 
-void RaceFree(void) { DbFileFree(&_raceRecordFile); }
+void RaceFree(void)
+{
+    if (race_arry != NULL)
+        MemoryFree(race_arry);
+    if (_raceDescriptions != NULL)
+        MemoryFree(_raceDescriptions);
+    race_arry = NULL;
+    _raceDescriptions = NULL;
+    _raceCount = 0;
+    RaceSetClear(&_raceLoadedSet);
+}
 
-int32_t RaceDescriptionLoad(const char *fileName) { return DbFileLoad(&_raceDescriptionFile, fileName); }
+int32_t RaceRecordsLoaded(void) { return race_arry != NULL; }
 
-void RaceDescriptionFree(void) { DbFileFree(&_raceDescriptionFile); }
+// The index of a race in the record array, -1 outside the loaded set.
+static int32_t _raceIndex(int32_t race)
+{
+    if (race < 0 || race >= RACE_MAX || !RaceSetHas(&_raceLoadedSet, race))
+        return -1;
+    int32_t index = 0;
+    for (int32_t r = 0; r < race; r++)
+        if (RaceSetHas(&_raceLoadedSet, r))
+            index++;
+    return index;
+}
+
+RaceDef_t *RaceRecord(int32_t race)
+{
+    if (!GASSERT(race_arry != NULL))
+        return NULL;
+    int32_t index = _raceIndex(race);
+    if (index < 0) {
+        GASSERT(0);
+        return NULL;
+    }
+    return &race_arry[index];
+}
+
+int32_t RaceGet(int32_t race, RaceDef_t *out)
+{
+    const RaceDef_t *record = RaceRecord(race);
+    if (record == NULL)
+        return 0;
+    std::memcpy(out, record, sizeof(RaceDef_t));
+    return 1;
+}
+
+const char *RaceDescription(int32_t race)
+{
+    if (RaceRecord(race) == NULL)
+        return "";
+    const char *text = _raceDescriptions[_raceIndex(race)];
+    return text != NULL ? text : "";
+}
+
+const char *RaceName(int32_t race)
+{
+    if (race >= RACE_MONSTER_FIRST && race < RACE_RAIDER)
+        return LexiconGetWord(_raceMonsterWords[race - RACE_MONSTER_FIRST]);
+    if (race == RACE_RAIDER)
+        return _raceRaiderName;
+    // A race without a record of this game falls back to the dictionary
+    // (the empires) rather than failing the record lookup.
+    if (race_arry != NULL && _raceIndex(race) >= 0)
+        return race_arry[_raceIndex(race)].name;
+    if (race >= 0 && race < RACE_EMPIRE_COUNT)
+        return LexiconGetWord(_raceEmpireWords[race]);
+    return NULL;
+}
+
+int32_t RaceGetName(int32_t race, char *buffer, size_t size)
+{
+    const char *name = RaceName(race);
+    if (buffer == NULL || size == 0)
+        return name != NULL;
+    buffer[0] = '\0';
+    if (name == NULL)
+        return 0;
+    size_t length = std::strlen(name);
+    if (length >= size)
+        length = size - 1;
+    std::memcpy(buffer, name, length);
+    buffer[length] = '\0';
+    return 1;
+}
+
+int32_t RaceSetCount(const RaceSet *set)
+{
+    int32_t count = 0;
+    for (int32_t race = 0; race < RACE_MAX; race++)
+        if (RaceSetHas(set, race))
+            count++;
+    return count;
+}
+
+int32_t RaceSetSingleMember(const RaceSet *set, int32_t *race)
+{
+    int32_t count = RaceSetCount(set);
+    if (!GASSERT_MSG(count != 0, "There are no race in the RaceSet\n"))
+        return 0;
+    if (!GASSERT_MSG(count == 1, "There are more than one race in the RaceSet\n"))
+        return 0;
+    for (int32_t r = 0; r < RACE_MAX; r++) {
+        if (RaceSetHas(set, r)) {
+            if (race != NULL)
+                *race = r;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int32_t RaceDescriptionLoad(const char *fileName)
+{
+    int32_t held = DbFileLoad(&_raceDescriptionFile, fileName);
+    _raceResolveDescriptions();
+    return held;
+}
+
+void RaceDescriptionFree(void)
+{
+    DbFileFree(&_raceDescriptionFile);
+    // The records' texts pointed into the file.
+    _raceResolveDescriptions();
+}
 
 const char *RaceDescriptionText(int32_t offset)
 {

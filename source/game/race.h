@@ -1,14 +1,15 @@
-// The race database: "race.rst", the records of the races in a game, and
-// "racedesc.rst", the texts that the records point to.
+// The race database: "race.rst", one 108-byte RaceDef_t record per race id
+// 0-34 (the five empires and the thirty minor races), "racedesc.rst", the
+// texts those records point to, and the queries over sets of races.
 //
-// For now both files are held whole when the resource archive has them; the
-// record layout comes later, so no record is read out of them yet: RaceLoad
-// reports 0 records and RaceDescriptionText finds no text. While the archive
-// has no such member nothing is loaded.
+// A game holds copies of the records of the races it has (RaceLoad with the
+// game's set), in id order; a race's record is found by counting the members
+// of that set below its id.
 //
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "source/game/raceset.h"
@@ -16,11 +17,86 @@
 #define RACE_RECORD_FILE "race.rst"
 #define RACE_DESCRIPTION_FILE "racedesc.rst"
 
-// Loads the records of the races in raceSet (a previous array is freed
-// first); *count receives the number of records read.
+#define RACE_RECORD_SIZE 108
+#define RACE_NAME_SIZE 56
+#define RACE_PICTURE_SIZE 12
+#define RACE_FILE_HEADER_SIZE 2    // uint16 record count
+#define RACE_RAIDER 44             // the raiders: a fixed name, no record
+
+#pragma pack(push, 4)
+// A race record as "race.rst" stores it. The description word is a pointer
+// slot and stays 0 here: RaceDescription gives the text.
+typedef struct RaceDef_t {
+    char name[RACE_NAME_SIZE];     // display name
+    uint32_t description;          // pointer slot: always 0
+    int32_t descriptionOffset;     // of the text in "racedesc.rst"
+    int16_t homePlanetKey;         // raceLink of the race's home planet in "planet.pst"
+    uint16_t startPopulation;      // of the race's home system
+    float habitFactor;             // habitability (and growth) factor of a minor race
+    int8_t moraleAdjust[5];        // towards each empire 0-4 (an empire's own entry: its home morale)
+    uint8_t pad77;
+    uint16_t hasShips;             // non-zero: the race builds ships
+    int32_t reserved80;
+    int32_t baseMorale;
+    int16_t researchBase;          // first research value of a minor race
+    int16_t researchIncrement;     // second research value of a minor race
+    char pictureName[RACE_PICTURE_SIZE];   // portrait stem
+    float combatFactor;            // base combat factor
+} RaceDef_t;
+#pragma pack(pop)
+
+static_assert(sizeof(RaceDef_t) == RACE_RECORD_SIZE, "RaceDef_t is 108 bytes");
+static_assert(offsetof(RaceDef_t, description) == 56);
+static_assert(offsetof(RaceDef_t, descriptionOffset) == 60);
+static_assert(offsetof(RaceDef_t, homePlanetKey) == 64);
+static_assert(offsetof(RaceDef_t, startPopulation) == 66);
+static_assert(offsetof(RaceDef_t, habitFactor) == 68);
+static_assert(offsetof(RaceDef_t, moraleAdjust) == 72);
+static_assert(offsetof(RaceDef_t, hasShips) == 78);
+static_assert(offsetof(RaceDef_t, reserved80) == 80);
+static_assert(offsetof(RaceDef_t, baseMorale) == 84);
+static_assert(offsetof(RaceDef_t, researchBase) == 88);
+static_assert(offsetof(RaceDef_t, researchIncrement) == 90);
+static_assert(offsetof(RaceDef_t, pictureName) == 92);
+static_assert(offsetof(RaceDef_t, combatFactor) == 104);
+
+// Loads the records of the races in raceSet (ids 0-34) from "race.rst" into
+// the game's record array, in id order, and resolves their description
+// texts; a previous array is freed first. A file whose count is not 35 (or
+// that is too short for 35 records) is fatal: "the total number of binary
+// records does not correspond to max # of races". *count receives the number
+// of records held; a missing file loads none.
 void RaceLoad(const RaceSet *raceSet, int32_t *count);
 // Frees the race records.
 void RaceFree(void);
+// 1 while race records are held.
+int32_t RaceRecordsLoaded(void);
+
+// The record of a race of the game: asserts "race_arry != NULL" without
+// records and "0" for a race outside the loaded set (NULL should either
+// assertion return).
+RaceDef_t *RaceRecord(int32_t race);
+// Copies the record of a race of the game into *out (same assertions); 1 on
+// success.
+int32_t RaceGet(int32_t race, RaceDef_t *out);
+// The description text of a race of the game ("" when the text is missing).
+const char *RaceDescription(int32_t race);
+
+// The display name of a race: the monster kinds 36-43 from the dictionary,
+// 44 the raiders' fixed name; a race whose record is held its record's name;
+// else the empires 0-4 from the dictionary; NULL for anything else.
+const char *RaceName(int32_t race);
+// Copies RaceName into buffer (size bytes, cut to fit and always ended);
+// 0 when the race has no name (buffer then holds "").
+int32_t RaceGetName(int32_t race, char *buffer, size_t size);
+
+// The number of races among ids 0-34 in a set.
+int32_t RaceSetCount(const RaceSet *set);
+// The one race of a set: fatal "There are no race in the RaceSet\n" or
+// "There are more than one race in the RaceSet\n" unless the set holds
+// exactly one race among ids 0-34. 1 and *race set on success.
+int32_t RaceSetSingleMember(const RaceSet *set, int32_t *race);
+
 // Loads the description texts (once; a second call keeps the first);
 // returns 1 when they are held, 0 when the archive has no such file.
 int32_t RaceDescriptionLoad(const char *fileName);

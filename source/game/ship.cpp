@@ -87,3 +87,5 @@ void ShipSectorTaskForceListsFree(void)
         ext->workingTaskForces = NULL;
     }
 }
+
+void ShipTaskForceDelete(int32_t taskForceId) { (void)taskForceId; }

@@ -130,3 +130,6 @@ void ShipWorkingTaskForceIdsReset(void);
 void ShipSectorTaskForceListsRestore(void);
 // Both task-force lists of every sector destroyed.
 void ShipSectorTaskForceListsFree(void);
+// Deletes a task force with its ships. Creating and destroying task forces
+// come later: for now there is none to delete and nothing happens.
+void ShipTaskForceDelete(int32_t taskForceId);

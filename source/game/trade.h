@@ -1,9 +1,10 @@
 // Trade routes: the route record that an empire's route table holds (the
-// table itself and its operations are the empire module's), and the key that
-// names a route in the star systems' route lists.
+// table itself and its create, assign, unassign and delete operations are
+// the empire module's), the key that names a route in the star systems' route
+// lists, the rule that says where a route may go, the value formulas, and
+// the destination that counts this turn.
 //
-// For now only the record and its key are built; the trade values and the
-// test of where a route may go come later.
+// Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,12 @@
 #define TRADE_ROUTE_KEY(owner, routeId) ((int32_t)(((uint32_t)(uint16_t)(routeId) << 16) | ((uint32_t)(owner) & 0xFFu)))
 #define TRADE_ROUTE_KEY_OWNER(key) ((int32_t)((uint32_t)(key) & 0xFFu))
 #define TRADE_ROUTE_KEY_ID(key) ((int16_t)((uint32_t)(key) >> 16))
+
+// The empire that may always trade with a native minor race.
+#define TRADE_MINOR_FREE_EMPIRE 2
+// Minor-race treaty states that open trade.
+#define TRADE_TREATY_FRIENDSHIP 1
+#define TRADE_TREATY_AFFILIATION 2
 
 #pragma pack(push, 4)
 typedef struct TradeRoute_t {
@@ -29,7 +36,24 @@ typedef struct TradeRoute_t {
 #pragma pack(pop)
 static_assert(sizeof(TradeRoute_t) == 20, "TradeRoute_t is 20 bytes");
 static_assert(offsetof(TradeRoute_t, routeId) == 2);
+static_assert(offsetof(TradeRoute_t, reserved) == 4);
 static_assert(offsetof(TradeRoute_t, source) == 8);
 static_assert(offsetof(TradeRoute_t, destination) == 10);
 static_assert(offsetof(TradeRoute_t, sourceValue) == 12);
 static_assert(offsetof(TradeRoute_t, destinationValue) == 16);
+
+// 1 when the route may go to that system: not the owner's own, inhabited, not
+// already receiving another route of the same owner, and either a native
+// minor race the owner may trade with or an empire that permits the owner's
+// routes.
+int32_t TradeCanTradeWith(const TradeRoute_t *route, int16_t systemId);
+// The source's income from the route to a destination: 0 for -1, else
+// trunc(0.05 x source population + 0.1 x destination population).
+int32_t TradeRouteSourceValue(const TradeRoute_t *route, int16_t destination);
+// The destination's income: 0 for -1, else trunc(0.05 x source population).
+int32_t TradeRouteDestinationValue(const TradeRoute_t *route, int16_t destination);
+// Both last-computed values become 0.
+void TradeRouteClearValues(TradeRoute_t *route);
+// The destination that counts this turn: the one named by the owner's
+// pending economy order for this route, else the route's own.
+int16_t TradeGetRouteDestination(const TradeRoute_t *route);

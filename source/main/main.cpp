@@ -21,6 +21,7 @@
 #include "source/ai/buildreq.h"
 #include "source/game/building/edifice.h"
 #include "source/game/economy/morale.h"
+#include "source/game/empire.h"
 #include "source/game/game.h"
 #include "source/game/gameinfo.h"
 #include "source/game/military/battle.h"
@@ -229,6 +230,7 @@ static int _MainMessageLoop(void)
 void MainLoadDatabases(void)
 {
     LexiconLoad();
+    EmpireStylesLoad(EMPIRE_STYLE_FILE);
     EdificeLoad("edifice.bst");
     EdificeBenefitLoad("edifbnft.bst");
     PlanetLoadCatalogue("planet.pst");

@@ -1,12 +1,16 @@
 // The galaxy record, its arrays and the queries over its grid.
 #include "source/universe/galaxy.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "lexwords.h"
 #include "platform/os/osassert.h"
 #include "source/lexicon/lexicon.h"
 #include "source/system/memory.h"
+#include "source/universe/galgen.h"
+#include "source/universe/placement.h"
+#include "source/universe/planets.h"
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
 #include "source/universe/stellar.h"
@@ -24,12 +28,69 @@ static const uint16_t _galaxyStarTypeWord[GALAXY_STAR_TYPE_COUNT] = {
     WORD_STAR_TYPE_8, WORD_STAR_TYPE_9,        WORD_STRUCT_RESOURCE_12, WORD_STRUCT_RESOURCE_13,
 };
 
-void GalMakeGalaxy(int32_t seed, int32_t shape, int32_t size, int32_t minorRaceSetting)
+int32_t GalaxySettingsValid(int32_t shape, int32_t size, int32_t minorRaceSetting)
 {
-    (void)minorRaceSetting;   // the minor races are placed by the generation steps
+    return shape >= GALAXY_SHAPE_IRREGULAR && shape <= GALAXY_SHAPE_SPIRAL && size >= GALAXY_SIZE_SMALL &&
+           size <= GALAXY_SIZE_LARGE && minorRaceSetting >= GALAXY_RACENUM_MIN &&
+           minorRaceSetting <= GALAXY_RACENUM_MAX;
+}
+
+int32_t GalMakeGalaxy(int32_t seed, int32_t shape, int32_t size, int32_t minorRaceSetting)
+{
+    if (!GalaxySettingsValid(shape, size, minorRaceSetting)) {
+        if (shape == GALAXY_SHAPE_DUMP && size >= GALAXY_SIZE_SMALL && size <= GALAXY_SIZE_LARGE &&
+            GalShapeDumpEnabled()) {
+            // The development dump: the four shapes as text pictures, no galaxy.
+            GalaxySetParameters(size, shape);
+            uint8_t *bitmap = GenNew();
+            if (bitmap != NULL)
+                GalShapeBuild(bitmap, shape);
+            GenFree(bitmap);
+        }
+        fprintf(stderr, "galaxy: no galaxy of shape %d, size %d and minor-race setting %d can be made\n",
+                (int)shape, (int)size, (int)minorRaceSetting);
+        return 0;
+    }
+
+    // 1-2. The record, the parameters and the shape bitmap.
     GalaxyInit(seed, shape, size);
-    GalaxySetParameters(size, shape);
+    const GalaxyParameters_t *parameters = GalaxySetParameters(size, shape);
+    uint8_t *bitmap = GenNew();
+    if (!GASSERT(bitmap != NULL))
+        return 0;
+    GalShapeBuild(bitmap, shape);
+
+    // 3-4. The object table, the star systems and stellar objects.
+    int32_t kindCount = 0;
+    StellarKind_t *table = StellarLoadTable(STELLAR_TABLE_FILE_NAME, &kindCount);
+    if (table == NULL) {
+        GenFree(bitmap);
+        return 0;
+    }
+    GalFillObjects(bitmap, table, kindCount);
+
+    // 5-10. The empires, their provinces, the neighbours nudged apart, the
+    // minor races, their records and the starting populations.
+    PlaceEmpireHomes(bitmap, shape, table, kindCount, parameters->homeSpacingMin, parameters->homeSpacingMax);
+    PlaceStartingProvinces(table, kindCount);
+    StarsSeparateNeighbours();
+    PlaceMinorRaces(minorRaceSetting);
+    RaceLoadGameRaces();
+    PlaceSetStartingPopulations();
+
+    // 11-16. Planets, the sectors' occupants spread, wormholes, resources,
+    // names and the sector grid.
+    PlanetsCreateAll();
+    SectorSpreadObjects();
+    StarsPairWormholes();
+    GalResourcesCreate();
+    StarsNameAll();
     SectorTablesCreate();
+
+    // 17.
+    StellarFreeTable(table);
+    GenFree(bitmap);
+    return 1;
 }
 
 void GalaxyInit(int32_t seed, int32_t shape, int32_t size)

@@ -28,6 +28,10 @@
 #define GALAXY_SHAPE_SPIRAL 3
 #define GALAXY_SHAPE_DUMP 100   // development dump of the four shapes
 
+// The minor-race setting ("RACENUM"): 1 few, 2 some, 3 many.
+#define GALAXY_RACENUM_MIN 1
+#define GALAXY_RACENUM_MAX 3
+
 #define SECTOR_CELLS 5          // a sector is SECTOR_CELLS x SECTOR_CELLS map cells
 #define GALAXY_MAX_SECTOR_ROWS 18
 #define GALAXY_MAX_SECTOR_COLS 25
@@ -121,10 +125,21 @@ extern int16_t GRaceHomeSystem[GALAXY_RACE_HOME_COUNT];
 
 // Lifecycle.
 
-// Builds a new galaxy for a new game from the seed, shape, size and the
-// minor-race setting (1, 2 or 3). For now the galaxy holds no objects: the
-// record is set up and the empty sector grid of the size is created.
-void GalMakeGalaxy(int32_t seed, int32_t shape, int32_t size, int32_t minorRaceSetting);
+// 1 when a galaxy can be made of these settings: shape 0-3, size 0-2 and
+// minor-race setting 1-3.
+int32_t GalaxySettingsValid(int32_t shape, int32_t size, int32_t minorRaceSetting);
+// Builds a new galaxy for a new game from the shape, size and minor-race
+// setting ("RACENUM": 1, 2 or 3) out of the game generator, which the caller
+// has seeded (seed is kept in the record for reference): the shape bitmap,
+// the star systems and stellar objects, the empires' homes and provinces,
+// the minor races, the planets, resources and names, and last the sector
+// grid. The resource archive must hold the galaxy's databases. Returns 1.
+// Settings that GalaxySettingsValid refuses (they may come from a saved game
+// or another machine) make no galaxy: a message goes to the standard error,
+// the galaxy is left as it was and the result is 0. Shape 100 is refused
+// too, after writing the development dump of the four shapes when
+// GEN_DUMP_ENV (galgen.h) is switched on.
+int32_t GalMakeGalaxy(int32_t seed, int32_t shape, int32_t size, int32_t minorRaceSetting);
 // Stores seed, shape and size, zeroes the counts and the reserved fields,
 // clears the arrays, creates the empty monster list and marks every race
 // without a home. A galaxy already there is not freed: call GalaxyFree first.

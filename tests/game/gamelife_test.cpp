@@ -5,9 +5,13 @@
 #include <cstring>
 #include <fstream>
 
+#include "lib/archive/unzip.h"
 #include "source/ai/ai.h"
 #include "source/game/diplo/treaty.h"
 #include "source/game/game.h"
+#include "source/game/planet.h"
+#include "source/game/planval.h"
+#include "source/game/race.h"
 #include "source/game/tech/techresult.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
@@ -15,7 +19,9 @@
 #include "source/game/turn/turntimer.h"
 #include "source/system/memory.h"
 #include "source/system/pref.h"
+#include "source/lexicon/lexicon.h"
 #include "source/universe/galaxy.h"
+#include "source/util/dist.h"
 #include "source/util/random.h"
 
 namespace {
@@ -26,6 +32,16 @@ public:
     {
         MemoryInit();
         TurnModuleInit();
+        // A new game makes its galaxy from the databases of the resource archive.
+        ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
+        LexiconLoad();
+        PlanetLoadCatalogue("planet.pst");
+        HabitLoad("habit.bin");
+        PlanetBonusLoad("planboni.bin");
+        PlanetSpaceLoad("planspac.bin");
+        PopGrowthLoad("ppgrowth.bin");
+        RaceDescriptionLoad("racedesc.rst");
+        MathInitLogFactorials();
     }
 };
 const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);

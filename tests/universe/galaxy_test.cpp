@@ -58,7 +58,8 @@ TEST_F(Galaxy, NewGalaxyHasTheEmptyGridOfItsSize)
 {
     for (const GridCase &c : kGrids) {
         SCOPED_TRACE(c.size);
-        GalMakeGalaxy(1234, GALAXY_SHAPE_SPIRAL, c.size, 2);
+        GalaxyInit(1234, GALAXY_SHAPE_SPIRAL, c.size);
+        SectorTablesCreate();
         EXPECT_EQ(GGalaxy.seed, 1234);
         EXPECT_EQ(GGalaxy.shape, GALAXY_SHAPE_SPIRAL);
         EXPECT_EQ(GGalaxy.size, c.size);
@@ -86,7 +87,8 @@ TEST_F(Galaxy, NewGalaxyHasTheEmptyGridOfItsSize)
 
 TEST_F(Galaxy, LastSectorOfAMediumGalaxy)
 {
-    GalMakeGalaxy(1, 0, GALAXY_SIZE_MEDIUM, 1);
+    GalaxyInit(1, 0, GALAXY_SIZE_MEDIUM);
+    SectorTablesCreate();
     EXPECT_EQ(GalaxyGetSector({11, 15}) - GGalaxyExt.sectors, 191);
     EXPECT_EQ(GGalaxy.sectorCount, 192);
 }
@@ -95,7 +97,8 @@ TEST_F(Galaxy, FreeZeroesTheRecordAndReleasesEverything)
 {
     HeapPool_t *pool = MemStrategicPool;
     uint32_t blocksBefore = HeapPoolBlockCount(pool);
-    GalMakeGalaxy(99, GALAXY_SHAPE_RING, GALAXY_SIZE_LARGE, 3);
+    GalaxyInit(99, GALAXY_SHAPE_RING, GALAXY_SIZE_LARGE);
+    SectorTablesCreate();
     ASSERT_EQ(GalaxySetSystemCount(3), 1);
     for (int16_t id = 0; id < 3; id++) {
         SolarInit(id);

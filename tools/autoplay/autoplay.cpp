@@ -3,9 +3,17 @@
 // Starts a new game from the command-line settings, with every empire played
 // by the computer, processes the given number of turns through the turn
 // driver and prints one line per turn, "turn N hash XXXXXXXX", where the hash
-// covers the game record, the game generator's state, the order list and the
-// result list. The same settings print the same lines on every run: this is
-// the harness for determinism checks, soak runs and benchmarks.
+// covers the game record, the game generator's state, the order list, the
+// result list, the galaxy's records (as they are saved: the galaxy record,
+// the race homes, every star system with its planets, every stellar object
+// and sector), the empires' records and the races' records. Before the turns
+// one line "galaxy systems S objects O hash XXXXXXXX" describes the new
+// galaxy. The same settings print the same lines on every run: this is the
+// harness for determinism checks, soak runs and benchmarks.
+//
+// The game's databases come from the resource archive --res names (by
+// default the one of the build's install folder); --map writes a PNG picture
+// of the new galaxy before the first turn.
 //
 // The files a game writes (the preferences file, logs) go into a fresh
 // temporary folder that is removed at the end, or into the folder --dir
@@ -22,14 +30,26 @@
 
 #include <unistd.h>
 
+#include "lib/archive/unzip.h"
+#include "source/game/alien.h"
+#include "source/game/empire.h"
 #include "source/game/game.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
 #include "source/game/turn/turn.h"
-#include "source/game/empire.h"
+#include "source/main/main.h"
 #include "source/system/memory.h"
 #include "source/system/pref.h"
+#include "source/universe/galaxy.h"
+#include "source/universe/sector.h"
+#include "source/universe/solarsys.h"
+#include "source/universe/stellar.h"
 #include "source/util/random.h"
+#include "tools/autoplay/galmap.h"
+
+#ifndef HV_AUTOPLAY_DEFAULT_RES
+#define HV_AUTOPLAY_DEFAULT_RES "HVVKR.RES"
+#endif
 
 namespace {
 
@@ -41,6 +61,8 @@ struct AutoplaySettings {
     int32_t difficulty = 3;
     int32_t turns = 100;
     std::string dir;  // empty: a temporary folder
+    std::string res = HV_AUTOPLAY_DEFAULT_RES;
+    std::string map;  // empty: no picture
 };
 
 void PrintUsage(FILE *out)
@@ -48,6 +70,7 @@ void PrintUsage(FILE *out)
     fprintf(out,
             "usage: autoplay [--seed N] [--shape 0-3] [--size 0-2] [--races 1-3]\n"
             "                [--difficulty 1-5] [--turns N] [--dir FOLDER]\n"
+            "                [--res ARCHIVE] [--map PICTURE.png]\n"
             "defaults: --seed 1 --shape 0 --size 1 --races 2 --difficulty 3 --turns 100\n");
 }
 
@@ -93,6 +116,14 @@ bool ParseArguments(int argc, char **argv, AutoplaySettings *settings)
         const char *value = argv[++i];
         if (strcmp(arg, "--dir") == 0) {
             settings->dir = value;
+            continue;
+        }
+        if (strcmp(arg, "--res") == 0 || strcmp(arg, "--map") == 0) {
+            // Taken whole, before the work folder becomes the current one.
+            std::error_code error;
+            std::string path = std::filesystem::absolute(value, error).string();
+            std::string &target = strcmp(arg, "--res") == 0 ? settings->res : settings->map;
+            target = error ? std::string(value) : path;
             continue;
         }
         bool known = false;
@@ -156,6 +187,33 @@ std::vector<uint8_t> EncodedResults()
     return image;
 }
 
+// The galaxy's records as the saved game holds them.
+void HashGalaxy(StateHash *hash)
+{
+    hash->Add(&GGalaxy, sizeof(GGalaxy));
+    hash->Add(GRaceHomeSystem, sizeof(GRaceHomeSystem));
+    for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
+        const SolarSystem_t *system = GalaxyGetSystem(id);
+        hash->Add(system, sizeof(*system));
+        const SolarSystemExt_t *ext = SolarGetExt((int16_t)id);
+        if (ext->planets != NULL)
+            hash->Add(ext->planets, sizeof(Planet_t) * system->planetCount);
+        if (ext->planetWords != NULL)
+            hash->Add(ext->planetWords, sizeof(uint32_t) * system->planetCount);
+    }
+    for (int32_t i = 0; i < GGalaxy.stellarCount; i++)
+        hash->Add(GalaxyGetStellarObject(i), sizeof(StellarObject_t));
+    if (GGalaxyExt.sectors != NULL)
+        hash->Add(GGalaxyExt.sectors, sizeof(Sector_t) * GGalaxy.sectorCount);
+}
+
+uint32_t HashGalaxyOnly(void)
+{
+    StateHash hash;
+    HashGalaxy(&hash);
+    return hash.value;
+}
+
 // The state a turn leaves behind.
 uint32_t HashGameState(void)
 {
@@ -175,6 +233,10 @@ uint32_t HashGameState(void)
 
     hash.AddImage(EncodedOrders());
     hash.AddImage(EncodedResults());
+
+    HashGalaxy(&hash);
+    hash.Add(GEmpires, sizeof(GEmpires));
+    hash.Add(GAliens, sizeof(GAliens));
     return hash.value;
 }
 
@@ -214,6 +276,27 @@ bool EnterWorkFolder(const AutoplaySettings &settings, std::string *created)
         return false;
     }
     return true;
+}
+
+// The databases the game reads, from the resource archive, loaded and freed
+// as the program does.
+bool LoadDatabases(const std::string &archive)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(archive, error)) {
+        fprintf(stderr, "autoplay: no resource archive %s (build hv_resources or name one with --res)\n",
+                archive.c_str());
+        return false;
+    }
+    UnzipOpenArchive(archive.c_str());
+    MainLoadDatabases();
+    return true;
+}
+
+void FreeDatabases(void)
+{
+    MainFreeDatabases();
+    UnzipCloseArchive();
 }
 
 // The record of a new single-player game in which the computer plays every
@@ -269,10 +352,21 @@ int main(int argc, char **argv)
     GPreferences.turnStatus = 0;
     RandomSetContextProvider(ProvideRandomContext);
     TurnModuleInit();
+    if (!LoadDatabases(settings.res))
+        return 1;
 
     SetUpGame(settings);
-    GameNew();
+    if (!GameNew()) {
+        fprintf(stderr, "autoplay: no game could be started with these settings\n");
+        return 1;
+    }
     GCurrentGame.gameInProgress = 1;
+    fprintf(lines, "galaxy systems %d objects %d hash %08X\n", (int)GGalaxy.systemCount,
+            (int)GGalaxy.stellarCount, (unsigned)HashGalaxyOnly());
+    if (!settings.map.empty() && !GalMapWritePng(settings.map.c_str())) {
+        fprintf(stderr, "autoplay: cannot write the map %s\n", settings.map.c_str());
+        return 1;
+    }
 
     int status = 0;
     for (int32_t n = 1; n <= settings.turns; n++) {
@@ -288,6 +382,7 @@ int main(int argc, char **argv)
         status = 1;
 
     GameEnd();
+    FreeDatabases();
     RandomSetContextProvider(NULL);
     if (!createdDir.empty()) {
         if (chdir("/") != 0)

@@ -8,10 +8,14 @@
 
 #include "lib/archive/zipformat.h"
 #include "tools/resbuild/edifcompile.h"
+#include "tools/resbuild/empstylecompile.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/inidefault.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/piccompile.h"
+#include "tools/resbuild/planetcompile.h"
+#include "tools/resbuild/racecompile.h"
+#include "tools/resbuild/starcompile.h"
 #include "tools/resbuild/srctext.h"
 #include "tools/resbuild/tdbcompile.h"
 #include "tools/resbuild/techcompile.h"
@@ -176,6 +180,25 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
     // structures: the start records take their structure sets from them.
     if (ok && fs::is_directory(data / "tech", ec) &&
         !TechCompileFolder((data / "tech").string(), display + "/tech", members, errors))
+        ok = 0;
+    // The stellar object kinds and the star names (tools/resbuild/starcompile.h).
+    if (fs::is_directory(data / "stars", ec) &&
+        !StarCompileFolder((data / "stars").string(), display + "/stars", members, errors))
+        ok = 0;
+    // The empire styles (tools/resbuild/empstylecompile.h).
+    if (fs::is_directory(data / "empires", ec) &&
+        !EmpStyleCompileFolder((data / "empires").string(), display + "/empires", members, errors))
+        ok = 0;
+    // The race records, their descriptions and the starting province counts
+    // (tools/resbuild/racecompile.h).
+    if (fs::is_directory(data / "races", ec) &&
+        !RaceCompileFolder((data / "races").string(), display + "/races", members, errors))
+        ok = 0;
+    // The planets, environments, empire home planets and planet value tables
+    // (tools/resbuild/planetcompile.h). After the races: the planet compiler
+    // checks the race records' home-planet keys and empire race names.
+    if (fs::is_directory(data / "planets", ec) &&
+        !PlanetCompileFolder((data / "planets").string(), display + "/planets", members, errors))
         ok = 0;
 
     if (!ok) {

@@ -15,3 +15,7 @@
 int32_t MilitaryProcessTurn(GdlList_t *militaryOrders);
 // Finds the stored path of every pending move order again (after a load).
 void MilitaryRecomputeMovePaths(void);
+// The combat strength factor of a race: (its level in research field 5 x 0.1
+// + 1) x the base combat factor of its race record; 0 when the race has no
+// record held.
+double MilitaryRaceStrengthFactor(int32_t raceId);

@@ -23,3 +23,12 @@ void ShipClassFreeDescriptions(void);
 void ShipClassFreeTech(void);
 void ShipClassFreeList(void);
 void ShipClassFreeRaces(void);
+
+// Fields of a class record read straight from the held "shiplist.sst" (125
+// records of 288 bytes, record n for class id n). Each gives 0 ("" for the
+// name) for an id outside 0-124, a class file not held or of another size,
+// or a record that does not carry its own id.
+#define SHIP_CLASS_COUNT 125
+#define SHIP_CLASS_RECORD_SIZE 288
+int32_t ShipClassBuildCost(int32_t classId);
+const char *ShipClassGetName(int32_t classId);

@@ -1,6 +1,7 @@
 // Starting civilisations. The race records are not built yet.
 #include "source/game/setup/civ.h"
 
+#include "source/game/alien.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
 #include "source/universe/galaxy.h"
@@ -17,6 +18,8 @@ void GameSetMinorTechLevel(void)
 
 void GameSetupRaces(void)
 {
+    for (int32_t race = 0; race < ALIEN_RECORD_COUNT; race++)
+        AlienInit(race);
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++)
         EmpireInit(empire);
 }

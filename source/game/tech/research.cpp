@@ -18,3 +18,10 @@ void ResearchFree(void)
 }
 
 int32_t ResearchIsAllocated(void) { return _researchAllocated; }
+
+int32_t ResearchFieldLevel(int32_t raceId, int32_t field)
+{
+    (void)raceId;
+    (void)field;
+    return 0;
+}

@@ -19,3 +19,6 @@ void ResearchTechProcessTurn(void);
 void ResearchFree(void);
 // 1 while research state exists.
 int32_t ResearchIsAllocated(void);
+// The race's level in research field 0-6. The research records are not built
+// yet: every race stands at level 0.
+int32_t ResearchFieldLevel(int32_t raceId, int32_t field);

@@ -1,0 +1,118 @@
+// A small galaxy for the empire and trade tests: six systems in a row, one
+// per sector along the top row of a small grid, every empire initialised and
+// no empire holding anything yet.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/os/osassert.h"
+#include "source/ai/ai.h"
+#include "source/game/alien.h"
+#include "source/game/diplo/treaty.h"
+#include "source/game/economy/economy.h"
+#include "source/game/economy/prodqueue.h"
+#include "source/game/empire.h"
+#include "source/game/gameinfo.h"
+#include "source/game/trade.h"
+#include "source/game/turn/orders.h"
+#include "source/game/turn/results.h"
+#include "source/system/memory.h"
+#include "source/universe/galaxy.h"
+#include "source/universe/sector.h"
+#include "source/universe/solarsys.h"
+#include "source/util/random.h"
+
+class EmpireWorld : public ::testing::Test {
+protected:
+    static constexpr int16_t kSystems = 6;
+
+    void SetUp() override
+    {
+        MemoryInit();
+        OsAssertSetHandler(nullptr);
+        RandomReset();
+        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GCurrentGame.playerEmpire = GAME_EMPIRE_NONE;
+        OrdersInit();
+        ResultsInit();
+        EconomyRegisterOrderType();
+        DiploInit();
+        GalaxyInit(1, GALAXY_SHAPE_IRREGULAR, GALAXY_SIZE_SMALL);
+        ASSERT_EQ(GalaxySetSystemCount(kSystems), 1);
+        for (int16_t id = 0; id < kSystems; id++) {
+            SolarInit(id);
+            SolarCreateStructureTable(id);
+            SolarSystem_t *system = GalaxyGetSystem(id);
+            system->mapX = id * SECTOR_CELLS + 2;
+            system->mapY = 2;
+            system->owner = SOLAR_OWNER_NONE;
+            system->inhabitants = SOLAR_INHABITANTS_NONE;
+        }
+        SectorTablesCreate();
+        for (int32_t e = 0; e < MAX_EMPIRES; e++)
+            EmpireInit(e);
+    }
+
+    void TearDown() override
+    {
+        for (int32_t e = 0; e < MAX_EMPIRES; e++)
+            EmpireFreeLists(e);
+        EmpireDebugFreeRevealBuffers();
+        // Race records set up by a test go with the memory pools.
+        for (int32_t race = 0; race < ALIEN_RECORD_COUNT; race++) {
+            if (GAliensExt[race].taskForceIdList != NULL)
+                GdlListDestroy(GAliensExt[race].taskForceIdList);
+            GAliensExt[race].taskForceIdList = NULL;
+        }
+        std::memset(GAliens, 0, sizeof(GAliens));
+        for (int16_t id = 0; id < kSystems; id++)
+            if (SolarGetExt(id)->productionQueue != NULL)
+                ProductionQueueFree(id);
+        GalaxyFree();
+        DiploShutdown();
+        ResultsClear();
+        ResultsShutdown();
+        OrdersClear();
+        OrdersShutdown();
+        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        RandomReset();
+        MemoryShutdown();
+    }
+
+    // The empire takes the system as its owner, inhabited by its people.
+    static void Give(int32_t empire, int16_t id, uint32_t population = 100)
+    {
+        SolarSystem_t *system = GalaxyGetSystem(id);
+        system->owner = (uint8_t)empire;
+        system->inhabitants = (uint16_t)empire;
+        system->population = population;
+        EmpireAddSystem(empire, id);
+    }
+
+    static std::vector<int16_t> Provinces(int32_t empire)
+    {
+        std::vector<int16_t> ids;
+        GdlList_t *list = GEmpiresExt[empire].provinceList;
+        for (int16_t *item = list ? (int16_t *)GdlListGetFirst(list) : nullptr; item != nullptr;
+             item = (int16_t *)GdlListGetNext(item))
+            ids.push_back(*item);
+        return ids;
+    }
+
+    static std::vector<int32_t> InRoutes(int16_t id)
+    {
+        const SolarSystem_t *system = GalaxyGetSystem(id);
+        const int32_t *keys = SolarGetExt(id)->inRoutes;
+        return std::vector<int32_t>(keys, keys + system->inRouteCount);
+    }
+
+    static std::vector<int32_t> OutRoutes(int16_t id)
+    {
+        const SolarSystem_t *system = GalaxyGetSystem(id);
+        const int32_t *keys = SolarGetExt(id)->outRoutes;
+        return std::vector<int32_t>(keys, keys + system->outRouteCount);
+    }
+};
