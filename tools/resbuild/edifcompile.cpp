@@ -1,7 +1,6 @@
 #include "tools/resbuild/edifcompile.h"
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "platform/os/osbytes.h"
@@ -856,29 +855,15 @@ int EdifCompileTexts(const std::string &displayFolder, const std::string &tableT
     return 1;
 }
 
-static int _edifReadWhole(const std::string &path, const std::string &name, std::string *text,
-                          std::vector<std::string> *errors)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors->push_back(SrcFormatError(name, 0, "missing: the structure database needs it"));
-        return 0;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    *text = all.str();
-    return 1;
-}
-
 int EdifCompileFolder(const std::string &folder, const std::string &displayFolder, std::vector<ResMember_t> *members,
                       std::vector<std::string> *errors)
 {
     std::string table, desc, benefits, buildSets;
-    int ok = _edifReadWhole(folder + "/" EDIF_SOURCE_TABLE, displayFolder + "/" EDIF_SOURCE_TABLE, &table, errors);
-    ok &= _edifReadWhole(folder + "/" EDIF_SOURCE_DESC, displayFolder + "/" EDIF_SOURCE_DESC, &desc, errors);
-    ok &= _edifReadWhole(folder + "/" EDIF_SOURCE_BENEFITS, displayFolder + "/" EDIF_SOURCE_BENEFITS, &benefits,
+    int ok = SrcReadWhole(folder + "/" EDIF_SOURCE_TABLE, displayFolder + "/" EDIF_SOURCE_TABLE, &table, errors);
+    ok &= SrcReadWhole(folder + "/" EDIF_SOURCE_DESC, displayFolder + "/" EDIF_SOURCE_DESC, &desc, errors);
+    ok &= SrcReadWhole(folder + "/" EDIF_SOURCE_BENEFITS, displayFolder + "/" EDIF_SOURCE_BENEFITS, &benefits,
                          errors);
-    ok &= _edifReadWhole(folder + "/" EDIF_SOURCE_BUILDSETS, displayFolder + "/" EDIF_SOURCE_BUILDSETS, &buildSets,
+    ok &= SrcReadWhole(folder + "/" EDIF_SOURCE_BUILDSETS, displayFolder + "/" EDIF_SOURCE_BUILDSETS, &buildSets,
                          errors);
     if (!ok)
         return 0;

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/os/osbytes.h"
 #include "source/game/race.h"
@@ -156,15 +154,6 @@ int Quoted(const Ctx_t &ctx, const Line_t &line, size_t index, const char *what,
     return 1;
 }
 
-std::string Upper(const std::string &s)
-{
-    std::string u = s;
-    for (char &c : u)
-        if (c >= 'a' && c <= 'z')
-            c = (char)(c - 'a' + 'A');
-    return u;
-}
-
 // ---------------------------------------------------------------------------
 // The catalogue
 
@@ -235,7 +224,7 @@ int CheckCatalogue(const SrcFile_t &file, std::vector<CataloguePlanet_t> *planet
     for (size_t i = 0; i < planets->size(); i++) {
         const CataloguePlanet_t &p = (*planets)[i];
         for (size_t j = 0; j < i; j++)
-            if (Upper((*planets)[j].planet.name) == Upper(p.planet.name)) {
+            if (SrcUpper((*planets)[j].planet.name) == SrcUpper(p.planet.name)) {
                 ctx.Fail(p.line, std::string("the name \"") + p.planet.name + "\" is given on line " +
                                      std::to_string((*planets)[j].line) + " already");
                 ok = 0;
@@ -495,7 +484,7 @@ int CheckHomes(const SrcFile_t &file, const std::vector<EmpireHome_t> &empires,
             ok = 0;
         }
         for (int f = 0; f < e; f++)
-            if (empires[(size_t)f].line != 0 && Upper(empires[(size_t)f].raceName) == Upper(home.raceName)) {
+            if (empires[(size_t)f].line != 0 && SrcUpper(empires[(size_t)f].raceName) == SrcUpper(home.raceName)) {
                 ctx.Fail(home.line, "empire " + std::to_string(f) + " has the race name \"" + home.raceName +
                                         "\" already");
                 ok = 0;
@@ -752,19 +741,6 @@ int CheckRaces(const std::string &racesName, const std::vector<uint8_t> &races,
     return ok;
 }
 
-int ReadWhole(const std::string &path, const std::string &name, std::string *text, std::vector<std::string> *errors)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors->push_back(SrcFormatError(name, 0, "cannot read the file"));
-        return 0;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    *text = all.str();
-    return 1;
-}
-
 }  // namespace
 
 int PlanetCompileTexts(const std::string &displayFolder, const PlanetSourceTexts_t &texts,
@@ -826,13 +802,13 @@ int PlanetCompileFolder(const std::string &folder, const std::string &displayFol
     PlanetSourceTexts_t texts;
     const std::string f = folder + "/";
     const std::string d = displayFolder + "/";
-    int ok = ReadWhole(f + PLANETCOMPILE_CATALOGUE, d + PLANETCOMPILE_CATALOGUE, &texts.catalogue, errors);
-    ok &= ReadWhole(f + PLANETCOMPILE_ENVIRON, d + PLANETCOMPILE_ENVIRON, &texts.environ, errors);
-    ok &= ReadWhole(f + PLANETCOMPILE_HOMES, d + PLANETCOMPILE_HOMES, &texts.homes, errors);
-    ok &= ReadWhole(f + PLANETCOMPILE_SPACE, d + PLANETCOMPILE_SPACE, &texts.space, errors);
-    ok &= ReadWhole(f + PLANETCOMPILE_BONUS, d + PLANETCOMPILE_BONUS, &texts.bonus, errors);
-    ok &= ReadWhole(f + PLANETCOMPILE_HABIT, d + PLANETCOMPILE_HABIT, &texts.habit, errors);
-    ok &= ReadWhole(f + PLANETCOMPILE_GROWTH, d + PLANETCOMPILE_GROWTH, &texts.growth, errors);
+    int ok = SrcReadWhole(f + PLANETCOMPILE_CATALOGUE, d + PLANETCOMPILE_CATALOGUE, &texts.catalogue, errors);
+    ok &= SrcReadWhole(f + PLANETCOMPILE_ENVIRON, d + PLANETCOMPILE_ENVIRON, &texts.environ, errors);
+    ok &= SrcReadWhole(f + PLANETCOMPILE_HOMES, d + PLANETCOMPILE_HOMES, &texts.homes, errors);
+    ok &= SrcReadWhole(f + PLANETCOMPILE_SPACE, d + PLANETCOMPILE_SPACE, &texts.space, errors);
+    ok &= SrcReadWhole(f + PLANETCOMPILE_BONUS, d + PLANETCOMPILE_BONUS, &texts.bonus, errors);
+    ok &= SrcReadWhole(f + PLANETCOMPILE_HABIT, d + PLANETCOMPILE_HABIT, &texts.habit, errors);
+    ok &= SrcReadWhole(f + PLANETCOMPILE_GROWTH, d + PLANETCOMPILE_GROWTH, &texts.growth, errors);
     if (!ok)
         return 0;
     return PlanetCompileTexts(displayFolder, texts, members, errors);

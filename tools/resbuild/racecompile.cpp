@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "platform/os/osbytes.h"
@@ -27,28 +26,9 @@ struct RaceRow_t {
     int line = 0;
 };
 
-std::string _raceTrim(const std::string &text)
-{
-    size_t b = 0, e = text.size();
-    while (b < e && SrcIsBlank(text[b]))
-        b++;
-    while (e > b && SrcIsBlank(text[e - 1]))
-        e--;
-    return text.substr(b, e - b);
-}
-
-std::string _raceUpper(const std::string &text)
-{
-    std::string out = text;
-    for (char &c : out)
-        if (c >= 'a' && c <= 'z')
-            c = (char)(c - 'a' + 'A');
-    return out;
-}
-
 bool _raceIsContent(const std::string &line)
 {
-    std::string t = _raceTrim(line);
+    std::string t = SrcTrim(line);
     return !t.empty() && t[0] != '#';
 }
 
@@ -58,7 +38,7 @@ std::vector<std::string> _raceSplit(const std::string &line)
     size_t start = 0;
     for (;;) {
         size_t comma = line.find(',', start);
-        cells.push_back(_raceTrim(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        cells.push_back(SrcTrim(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
         if (comma == std::string::npos)
             break;
         start = comma + 1;
@@ -242,7 +222,7 @@ int _raceCheckTable(const SrcFile_t &file, const std::vector<RaceRow_t> &rows, s
         } else {
             lineOfKey[(size_t)key] = row.line;
         }
-        std::string upper = _raceUpper(row.def.name);
+        std::string upper = SrcUpper(row.def.name);
         for (const auto &other : names) {
             if (other.first == upper) {
                 errors->push_back(SrcFormatError(file.name, row.line,
@@ -290,7 +270,7 @@ int _raceParseDescriptions(const SrcFile_t &file, std::vector<std::string> *text
     for (size_t n = 0; n < file.lines.size(); n++) {
         const std::string &text = file.lines[n];
         int line = (int)n + 1;
-        std::string trimmed = _raceTrim(text);
+        std::string trimmed = SrcTrim(text);
         if (trimmed.empty() || trimmed[0] == '#') {
             current = -1;
             continue;
@@ -315,7 +295,7 @@ int _raceParseDescriptions(const SrcFile_t &file, std::vector<std::string> *text
         size_t colon = text.find(':');
         long id = -1;
         if (colon == std::string::npos ||
-            !_raceInt(file, line, "description id", _raceTrim(text.substr(0, colon)), 0, RACE_MAX - 1, &id, errors)) {
+            !_raceInt(file, line, "description id", SrcTrim(text.substr(0, colon)), 0, RACE_MAX - 1, &id, errors)) {
             if (colon == std::string::npos)
                 errors->push_back(SrcFormatError(file.name, line, "an entry begins with '<race id>: '"));
             ok = 0;
@@ -408,20 +388,6 @@ int _raceParseProvinces(const SrcFile_t &file, int32_t counts[PLACE_CIV_LEVELS],
     return ok;
 }
 
-int _raceReadWhole(const std::string &path, const std::string &name, std::string *out,
-                   std::vector<std::string> *errors)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors->push_back(SrcFormatError(name, 0, "cannot read (missing?)"));
-        return 0;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    *out = text.str();
-    return 1;
-}
-
 }  // namespace
 
 int RaceCompileTexts(const std::string &displayFolder, const std::string &tableText, const std::string &descText,
@@ -474,11 +440,11 @@ int RaceCompileFolder(const std::string &folder, const std::string &displayFolde
                       std::vector<std::string> *errors)
 {
     std::string table, desc, provinces;
-    int ok = _raceReadWhole(folder + "/" RACECOMPILE_SOURCE_TABLE, displayFolder + "/" RACECOMPILE_SOURCE_TABLE,
+    int ok = SrcReadWhole(folder + "/" RACECOMPILE_SOURCE_TABLE, displayFolder + "/" RACECOMPILE_SOURCE_TABLE,
                             &table, errors);
-    ok &= _raceReadWhole(folder + "/" RACECOMPILE_SOURCE_DESC, displayFolder + "/" RACECOMPILE_SOURCE_DESC, &desc,
+    ok &= SrcReadWhole(folder + "/" RACECOMPILE_SOURCE_DESC, displayFolder + "/" RACECOMPILE_SOURCE_DESC, &desc,
                          errors);
-    ok &= _raceReadWhole(folder + "/" RACECOMPILE_SOURCE_PROVINCES,
+    ok &= SrcReadWhole(folder + "/" RACECOMPILE_SOURCE_PROVINCES,
                          displayFolder + "/" RACECOMPILE_SOURCE_PROVINCES, &provinces, errors);
     if (!ok)
         return 0;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "tools/resbuild/codepage.h"
 
@@ -183,5 +185,38 @@ int SrcCheckLineEnd(const SrcFile_t &file, int lineNumber, size_t at, std::vecto
                                            "unexpected text after the closing double quote"));
         return 0;
     }
+    return 1;
+}
+
+std::string SrcTrim(const std::string &text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && SrcIsBlank(text[b]))
+        b++;
+    while (e > b && SrcIsBlank(text[e - 1]))
+        e--;
+    return text.substr(b, e - b);
+}
+
+std::string SrcUpper(const std::string &text)
+{
+    std::string out = text;
+    for (char &c : out)
+        if (c >= 'a' && c <= 'z')
+            c = (char)(c - 'a' + 'A');
+    return out;
+}
+
+int SrcReadWhole(const std::string &path, const std::string &name, std::string *text,
+                 std::vector<std::string> *errors)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors->push_back(SrcFormatError(name, 0, "missing (the file cannot be read)"));
+        return 0;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    *text = all.str();
     return 1;
 }

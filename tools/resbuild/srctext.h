@@ -48,3 +48,12 @@ int SrcParseQuoted(const SrcFile_t &file, int lineNumber, size_t *at, std::strin
 // Only blanks or a comment may follow a line's last quoted text: 1, or 0
 // with a message.
 int SrcCheckLineEnd(const SrcFile_t &file, int lineNumber, size_t at, std::vector<std::string> *errors);
+
+// text without the blanks and tabs around it.
+std::string SrcTrim(const std::string &text);
+// A copy with a to z in upper case (the game's name comparisons).
+std::string SrcUpper(const std::string &text);
+// Reads the whole file at path into *text; 1, or 0 with the message "<name>:
+// missing (the file cannot be read)" appended to *errors.
+int SrcReadWhole(const std::string &path, const std::string &name, std::string *text,
+                 std::vector<std::string> *errors);

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/os/osbytes.h"
 #include "source/universe/starname.h"
@@ -26,29 +24,10 @@ struct StarNameRow_t {
     int line = 0;
 };
 
-std::string _starTrim(const std::string &text)
-{
-    size_t b = 0, e = text.size();
-    while (b < e && SrcIsBlank(text[b]))
-        b++;
-    while (e > b && SrcIsBlank(text[e - 1]))
-        e--;
-    return text.substr(b, e - b);
-}
-
-std::string _starUpper(const std::string &text)
-{
-    std::string out = text;
-    for (char &c : out)
-        if (c >= 'a' && c <= 'z')
-            c = (char)(c - 'a' + 'A');
-    return out;
-}
-
 // A line's text without blanks around it; empty for a blank or comment line.
 std::string _starContent(const std::string &line)
 {
-    std::string text = _starTrim(line);
+    std::string text = SrcTrim(line);
     if (!text.empty() && text[0] == '#')
         return std::string();
     return text;
@@ -95,7 +74,7 @@ int _starParseKinds(const SrcFile_t &file, std::vector<StarKindRow_t> *rows, std
         size_t at = 0;
         for (;;) {
             size_t comma = text.find(',', at);
-            cells.push_back(_starTrim(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
+            cells.push_back(SrcTrim(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
             if (comma == std::string::npos)
                 break;
             at = comma + 1;
@@ -174,7 +153,7 @@ int _starCheckKinds(const SrcFile_t &file, const std::vector<StarKindRow_t> &row
             ok = 0;
         }
         for (size_t j = 0; j < i; j++) {
-            if (!row.name.empty() && _starUpper(rows[j].name) == _starUpper(row.name)) {
+            if (!row.name.empty() && SrcUpper(rows[j].name) == SrcUpper(row.name)) {
                 errors->push_back(SrcFormatError(file.name, row.line,
                                                  "the name '" + row.name + "' is the name of kind " +
                                                      std::to_string(rows[j].id)));
@@ -242,9 +221,9 @@ int _starCheckNames(const SrcFile_t &file, const std::vector<StarNameRow_t> &row
         }
         if (row.name == "Sol")
             haveSol = true;
-        const std::string upper = _starUpper(row.name);
+        const std::string upper = SrcUpper(row.name);
         for (size_t j = 0; j < i; j++) {
-            if (_starUpper(rows[j].name) == upper) {
+            if (SrcUpper(rows[j].name) == upper) {
                 errors->push_back(SrcFormatError(file.name, row.line,
                                                  "the star name '" + row.name + "' stands already on line " +
                                                      std::to_string(rows[j].line)));
@@ -294,20 +273,6 @@ std::vector<uint8_t> _starBuildNames(const std::vector<StarNameRow_t> &rows)
     return out;
 }
 
-int _starReadWhole(const std::string &path, const std::string &name, std::string *text,
-                   std::vector<std::string> *errors)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors->push_back(SrcFormatError(name, 0, "missing: galaxy generation needs it"));
-        return 0;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    *text = all.str();
-    return 1;
-}
-
 }  // namespace
 
 int StarCompileTexts(const std::string &displayFolder, const std::string &kindText, const std::string &nameText,
@@ -336,9 +301,9 @@ int StarCompileFolder(const std::string &folder, const std::string &displayFolde
                       std::vector<std::string> *errors)
 {
     std::string kinds, names;
-    int ok = _starReadWhole(folder + "/" STARCOMPILE_SOURCE_KINDS, displayFolder + "/" STARCOMPILE_SOURCE_KINDS,
+    int ok = SrcReadWhole(folder + "/" STARCOMPILE_SOURCE_KINDS, displayFolder + "/" STARCOMPILE_SOURCE_KINDS,
                             &kinds, errors);
-    ok &= _starReadWhole(folder + "/" STARCOMPILE_SOURCE_NAMES, displayFolder + "/" STARCOMPILE_SOURCE_NAMES, &names,
+    ok &= SrcReadWhole(folder + "/" STARCOMPILE_SOURCE_NAMES, displayFolder + "/" STARCOMPILE_SOURCE_NAMES, &names,
                          errors);
     if (!ok)
         return 0;

@@ -355,15 +355,6 @@ int TechDeriveStructureSet(const std::vector<uint8_t> &edifice, int race, const 
 // ---------------------------------------------------------------------------
 // Checks and output
 
-static std::string _techUpper(const std::string &text)
-{
-    std::string out = text;
-    for (char &c : out)
-        if (c >= 'a' && c <= 'z')
-            c = (char)(c - 'a' + 'A');
-    return out;
-}
-
 static bool _techIsStem(const std::string &stem)
 {
     if (stem.empty() || stem.size() > TECH_PICTURE_STEM_SIZE - 1)
@@ -431,7 +422,7 @@ int TechBuildFiles(const std::vector<TechDef_t> &techs, const std::vector<TechFi
                      " lower-case letters, digits or underscores");
         if (t.description.empty())
             fail(t.file, t.line, "technology " + std::to_string(t.index) + " has no description");
-        const std::string upper = _techUpper(t.name);
+        const std::string upper = SrcUpper(t.name);
         for (const auto &u : upperNames)
             if (u.first == upper)
                 fail(t.file, t.line,
@@ -441,7 +432,7 @@ int TechBuildFiles(const std::vector<TechDef_t> &techs, const std::vector<TechFi
         if (haveDb)
             for (const StructureDef_t &s : db.records) {
                 std::string sname(s.name, strnlen(s.name, sizeof(s.name)));
-                if (_techUpper(sname) == upper)
+                if (SrcUpper(sname) == upper)
                     fail(t.file, t.line,
                          "the name \"" + t.name + "\" is also the name of structure " + std::to_string(s.id) +
                              ": the name hash tells them apart by name alone");
