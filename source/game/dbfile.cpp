@@ -1,9 +1,11 @@
 // Whole-file game databases from the resource archive.
 #include "source/game/dbfile.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "lib/archive/unzip.h"
+#include "platform/os/osassert.h"
 #include "source/system/memory.h"
 
 int32_t DbFileLoad(DbFile_t *file, const char *name)
@@ -41,3 +43,22 @@ void DbFileFree(DbFile_t *file)
 }
 
 int32_t DbFileIsLoaded(const DbFile_t *file) { return file->data != NULL; }
+
+void *DbFileLoadChecked(const char *fileName, DbFileCheck_t check, const char *failText, int32_t *size)
+{
+    void *buffer = NULL;
+    *size = 0;
+    if (fileName == NULL || UnzipLoadFile(fileName, &buffer, size) != UNZIP_OK || buffer == NULL) {
+        GASSERT_MSG(0, failText);
+        return NULL;
+    }
+    char message[160];
+    if (!check((const uint8_t *)buffer, *size, message, (int32_t)sizeof(message))) {
+        UnzipFreeFile(buffer);
+        char text[256];
+        std::snprintf(text, sizeof(text), "%s%s: %s\n", failText, fileName, message);
+        GASSERT_MSG(0, text);
+        return NULL;
+    }
+    return buffer;
+}

@@ -21,3 +21,12 @@ int32_t DbFileLoad(DbFile_t *file, const char *name);
 void DbFileFree(DbFile_t *file);
 // 1 while bytes are held.
 int32_t DbFileIsLoaded(const DbFile_t *file);
+
+// Checks a database image: 1 when it is sound, else 0 with the reason in
+// message.
+typedef int32_t (*DbFileCheck_t)(const uint8_t *data, int32_t size, char *message, int32_t messageSize);
+// The member's bytes as the archive hands them out (given back with
+// UnzipFreeFile), checked with check. A missing member fails the assertion
+// failText; a broken one fails failText followed by the member's name and
+// the reason. NULL then (when the assertion returns).
+void *DbFileLoadChecked(const char *fileName, DbFileCheck_t check, const char *failText, int32_t *size);

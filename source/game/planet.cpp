@@ -8,6 +8,7 @@
 #include "lib/detmath/detmath.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
+#include "source/game/dbfile.h"
 #include "source/game/planval.h"
 #include "source/game/race.h"
 #include "source/system/memory.h"
@@ -28,24 +29,11 @@ static int32_t _planetFail(char *message, int32_t messageSize, const char *text)
 
 // A copy (database pool) of a checked member; NULL (after reporting
 // failText with the reason) when missing or broken.
-typedef int32_t (*PlanetCheck_t)(const uint8_t *data, int32_t size, char *message, int32_t messageSize);
-
-static uint8_t *_planetLoadMember(const char *fileName, PlanetCheck_t check, const char *failText, int32_t *size)
+static uint8_t *_planetLoadMember(const char *fileName, DbFileCheck_t check, const char *failText, int32_t *size)
 {
-    void *buffer = NULL;
-    *size = 0;
-    if (fileName == NULL || UnzipLoadFile(fileName, &buffer, size) != UNZIP_OK || buffer == NULL) {
-        GASSERT_MSG(0, failText);
+    void *buffer = DbFileLoadChecked(fileName, check, failText, size);
+    if (buffer == NULL)
         return NULL;
-    }
-    char message[160];
-    if (!check((const uint8_t *)buffer, *size, message, (int32_t)sizeof(message))) {
-        UnzipFreeFile(buffer);
-        char text[256];
-        std::snprintf(text, sizeof(text), "%s%s: %s\n", failText, fileName, message);
-        GASSERT_MSG(0, text);
-        return NULL;
-    }
     uint8_t *copy = (uint8_t *)MemoryAllocDB((size_t)*size);
     if (!GASSERT_MSG(copy != NULL, failText)) {
         UnzipFreeFile(buffer);

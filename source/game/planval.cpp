@@ -8,6 +8,7 @@
 #include "lib/archive/unzip.h"
 #include "lib/detmath/detmath.h"
 #include "platform/os/osassert.h"
+#include "source/game/dbfile.h"
 #include "source/game/race.h"
 #include "source/system/memory.h"
 #include "source/universe/planets.h"
@@ -133,36 +134,13 @@ int32_t PopGrowthCheckImage(const uint8_t *data, int32_t size, char *message, in
 // ---------------------------------------------------------------------------
 // Loading
 
-// The member's bytes (archive buffer, to be given back with UnzipFreeFile),
-// checked; NULL when missing or broken (the reason is reported with the
-// loader's text).
-typedef int32_t (*PlanvalCheck_t)(const uint8_t *data, int32_t size, char *message, int32_t messageSize);
-
-static void *_planvalLoadMember(const char *fileName, PlanvalCheck_t check, const char *failText, int32_t *size)
-{
-    void *buffer = NULL;
-    *size = 0;
-    if (fileName == NULL || UnzipLoadFile(fileName, &buffer, size) != UNZIP_OK || buffer == NULL) {
-        GASSERT_MSG(0, failText);
-        return NULL;
-    }
-    char message[160];
-    if (!check((const uint8_t *)buffer, *size, message, (int32_t)sizeof(message))) {
-        UnzipFreeFile(buffer);
-        char text[256];
-        std::snprintf(text, sizeof(text), "%s%s: %s\n", failText, fileName, message);
-        GASSERT_MSG(0, text);
-        return NULL;
-    }
-    return buffer;
-}
 
 static int32_t _planvalLoadValues(PlanetValueTable_t *table, const char *fileName, const char *failText)
 {
     if (table->records != NULL)
         return 1;
     int32_t size = 0;
-    void *buffer = _planvalLoadMember(fileName, PlanetValueCheckImage, failText, &size);
+    void *buffer = DbFileLoadChecked(fileName, PlanetValueCheckImage, failText, &size);
     if (buffer == NULL)
         return 0;
     int32_t count = size / PLANET_VALUE_RECORD_SIZE;
@@ -219,7 +197,7 @@ int32_t HabitLoad(const char *fileName)
     if (_habitTable != NULL)
         return 1;
     int32_t size = 0;
-    void *buffer = _planvalLoadMember(fileName, HabitCheckImage, "Cannot retrieve habitability binary file\n", &size);
+    void *buffer = DbFileLoadChecked(fileName, HabitCheckImage, "Cannot retrieve habitability binary file\n", &size);
     if (buffer == NULL)
         return 0;
     int32_t count = size / HABIT_RECORD_SIZE;
@@ -241,7 +219,7 @@ int32_t PopGrowthLoad(const char *fileName)
         return 1;
     int32_t size = 0;
     void *buffer =
-        _planvalLoadMember(fileName, PopGrowthCheckImage, "Cannot retrieve population growth binary file\n", &size);
+        DbFileLoadChecked(fileName, PopGrowthCheckImage, "Cannot retrieve population growth binary file\n", &size);
     if (buffer == NULL)
         return 0;
     int32_t count = size / POP_GROWTH_RECORD_SIZE;
