@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lib/archive/unzip.h"
 #include "lib/gui/display.h"
 #include "lib/gui/scratch.h"
@@ -10,6 +12,7 @@
 #include "platform/os/osclock.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
 #include "tools/resbuild/zipwrite.h"
@@ -88,4 +91,25 @@ int GuiTestOpenArchive(const char *path, const std::vector<GuiTestMember_t> &mem
         return 0;
     }
     return 1;
+}
+
+std::vector<uint8_t> GuiTestPlainFont(int colourable)
+{
+    FontImage_t image;
+    image.height = 10;
+    image.spacing = 1;
+    image.spaceWidth = 4;
+    image.lineGap = 2;
+    image.colourable = colourable;
+    image.widths.assign(FONT_GLYPH_COUNT, 4);
+    std::vector<FontCell_t> cells = FontLayoutCells(image.widths, image.height);
+    for (const FontCell_t &c : cells)
+        image.sheetWidth = std::max(image.sheetWidth, c.x + 1 + c.drawnWidth);
+    image.sheetHeight = FONT_SHEET_ROWS * image.height;
+    image.sheet.assign((size_t)image.sheetWidth * image.sheetHeight, FONT_BACKGROUND_PLAIN);
+    for (const FontCell_t &c : cells)
+        for (int row = 1; row < image.height; row++)
+            for (int x = c.x + 1; x < c.x + 1 + c.drawnWidth; x++)
+                image.sheet[(size_t)(c.y + row) * image.sheetWidth + x] = 0xF800;
+    return FontEncodeFile(image);
 }

@@ -26,6 +26,10 @@ void GuiTestStopDisplay(DduiMouseCursor_t *cursor);
 // running test when the source is refused.
 GuiTestMember_t GuiTestPicture(const std::string &name, const std::string &source);
 
+// A font file 10 rows high whose every glyph is 4 pixels wide and filled
+// red below its first row; colourable or plain.
+std::vector<uint8_t> GuiTestPlainFont(int colourable);
+
 // Writes the members into a ZIP archive at path and opens it as the resource
 // archive; 1 on success (failures are added to the running test).
 int GuiTestOpenArchive(const char *path, const std::vector<GuiTestMember_t> &members);

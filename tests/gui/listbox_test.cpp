@@ -4,7 +4,6 @@
 // made from a screen-description record.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,31 +20,8 @@
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
 #include "tests/gui/guifixture.h"
-#include "tools/resbuild/fontcompile.h"
 
 namespace {
-
-// A plain font 10 rows high, every glyph 4 pixels wide.
-std::vector<uint8_t> PlainFont()
-{
-    FontImage_t image;
-    image.height = 10;
-    image.spacing = 1;
-    image.spaceWidth = 4;
-    image.lineGap = 2;
-    image.colourable = 0;
-    image.widths.assign(FONT_GLYPH_COUNT, 4);
-    std::vector<FontCell_t> cells = FontLayoutCells(image.widths, image.height);
-    for (const FontCell_t &c : cells)
-        image.sheetWidth = std::max(image.sheetWidth, c.x + 1 + c.drawnWidth);
-    image.sheetHeight = FONT_SHEET_ROWS * image.height;
-    image.sheet.assign((size_t)image.sheetWidth * image.sheetHeight, FONT_BACKGROUND_PLAIN);
-    for (const FontCell_t &c : cells)
-        for (int row = 1; row < image.height; row++)
-            for (int x = c.x + 1; x < c.x + 1 + c.drawnWidth; x++)
-                image.sheet[(size_t)(c.y + row) * image.sheetWidth + x] = 0xF800;
-    return FontEncodeFile(image);
-}
 
 WdfTextStyle_t Style(const char *font, int32_t colourGiven = 0)
 {
@@ -87,7 +63,7 @@ protected:
     void SetUp() override
     {
         GuiTestStartServices();
-        ASSERT_EQ(GuiTestOpenArchive("listbox_test.res", {{"list.fnt", PlainFont()}}), 1);
+        ASSERT_EQ(GuiTestOpenArchive("listbox_test.res", {{"list.fnt", GuiTestPlainFont(0)}}), 1);
         ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
         dduiFontMgrInit(8);
         // The first list drawn loads the font and the display's caches,

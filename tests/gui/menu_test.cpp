@@ -5,7 +5,6 @@
 // menu description file.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,32 +20,10 @@
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
 #include "tests/gui/guifixture.h"
-#include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
 
 namespace {
-
-std::vector<uint8_t> PlainFont()
-{
-    FontImage_t image;
-    image.height = 10;
-    image.spacing = 1;
-    image.spaceWidth = 4;
-    image.lineGap = 2;
-    image.colourable = 0;
-    image.widths.assign(FONT_GLYPH_COUNT, 4);
-    std::vector<FontCell_t> cells = FontLayoutCells(image.widths, image.height);
-    for (const FontCell_t &c : cells)
-        image.sheetWidth = std::max(image.sheetWidth, c.x + 1 + c.drawnWidth);
-    image.sheetHeight = FONT_SHEET_ROWS * image.height;
-    image.sheet.assign((size_t)image.sheetWidth * image.sheetHeight, FONT_BACKGROUND_PLAIN);
-    for (const FontCell_t &c : cells)
-        for (int row = 1; row < image.height; row++)
-            for (int x = c.x + 1; x < c.x + 1 + c.drawnWidth; x++)
-                image.sheet[(size_t)(c.y + row) * image.sheetWidth + x] = 0xF800;
-    return FontEncodeFile(image);
-}
 
 std::string DataFolder()
 {
@@ -111,7 +88,7 @@ protected:
     void SetUp() override
     {
         GuiTestStartServices();
-        std::vector<GuiTestMember_t> members = {{"menu.fnt", PlainFont()}};
+        std::vector<GuiTestMember_t> members = {{"menu.fnt", GuiTestPlainFont(0)}};
         for (const char *name : {"menutop", "menubot", "menuleft", "menurite", "menuhi"})
             members.push_back({std::string(name) + ".tga", Picture(name)});
         std::vector<uint8_t> mnu(sizeof(MnuHeader_t));

@@ -6,7 +6,6 @@
 // a widget destroy itself (or its screen) from its own callback.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -26,7 +25,7 @@
 #include "platform/os/osclock.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
-#include "tools/resbuild/fontcompile.h"
+#include "tests/gui/guifixture.h"
 #include "tools/resbuild/zipwrite.h"
 
 namespace {
@@ -576,28 +575,6 @@ TEST_F(Route, WidgetDestroyingItsWholeScreenFromItsCallback)
 // ---------------------------------------------------------------------------
 // Tooltips
 
-// A plain font 10 rows high, every glyph 4 pixels wide.
-std::vector<uint8_t> PlainFont()
-{
-    FontImage_t image;
-    image.height = 10;
-    image.spacing = 1;
-    image.spaceWidth = 4;
-    image.lineGap = 2;
-    image.colourable = 0;
-    image.widths.assign(FONT_GLYPH_COUNT, 4);
-    std::vector<FontCell_t> cells = FontLayoutCells(image.widths, image.height);
-    for (const FontCell_t &c : cells)
-        image.sheetWidth = std::max(image.sheetWidth, c.x + 1 + c.drawnWidth);
-    image.sheetHeight = FONT_SHEET_ROWS * image.height;
-    image.sheet.assign((size_t)image.sheetWidth * image.sheetHeight, FONT_BACKGROUND_PLAIN);
-    for (const FontCell_t &c : cells)
-        for (int row = 1; row < image.height; row++)
-            for (int x = c.x + 1; x < c.x + 1 + c.drawnWidth; x++)
-                image.sheet[(size_t)(c.y + row) * image.sheetWidth + x] = 0xF800;
-    return FontEncodeFile(image);
-}
-
 class RouteTip : public Route {
 protected:
     DduiTip_t *tip = nullptr;
@@ -606,7 +583,7 @@ protected:
     {
         Route::SetUp();
         std::string error;
-        std::vector<uint8_t> font = PlainFont();
+        std::vector<uint8_t> font = GuiTestPlainFont(0);
         ZipWriter_t *zip = ZipWriterOpen("route_test.res", &error);
         ASSERT_NE(zip, nullptr) << error;
         ASSERT_EQ(ZipWriterAdd(zip, "tip.fnt", font.data(), font.size(), 1, &error), 1) << error;

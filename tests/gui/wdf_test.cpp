@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <algorithm>
 
 #include "lib/archive/unzip.h"
 #include "lib/gui/display.h"
@@ -30,7 +29,7 @@
 #include "platform/os/osclock.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
-#include "tools/resbuild/fontcompile.h"
+#include "tests/gui/guifixture.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/wdfcompile.h"
 #include "tools/resbuild/zipwrite.h"
@@ -48,29 +47,6 @@ std::string DataFolder()
     return here.substr(0, here.rfind("/tests/gui/")) + "/data";
 }
 
-// A plain font 10 rows high, every glyph 4 pixels wide: it stands in for
-// each font the layouts name.
-std::vector<uint8_t> PlainFont()
-{
-    FontImage_t image;
-    image.height = 10;
-    image.spacing = 1;
-    image.spaceWidth = 4;
-    image.lineGap = 2;
-    image.colourable = 1;
-    image.widths.assign(FONT_GLYPH_COUNT, 4);
-    std::vector<FontCell_t> cells = FontLayoutCells(image.widths, image.height);
-    for (const FontCell_t &c : cells)
-        image.sheetWidth = std::max(image.sheetWidth, c.x + 1 + c.drawnWidth);
-    image.sheetHeight = FONT_SHEET_ROWS * image.height;
-    image.sheet.assign((size_t)image.sheetWidth * image.sheetHeight, FONT_BACKGROUND_PLAIN);
-    for (const FontCell_t &c : cells)
-        for (int row = 1; row < image.height; row++)
-            for (int x = c.x + 1; x < c.x + 1 + c.drawnWidth; x++)
-                image.sheet[(size_t)(c.y + row) * image.sheetWidth + x] = 0xF800;
-    return FontEncodeFile(image);
-}
-
 // The archive the builder makes of the real pictures and layouts, with a
 // plain font under each font name the layouts use.
 std::vector<ResMember_t> BuildMembers()
@@ -78,7 +54,7 @@ std::vector<ResMember_t> BuildMembers()
     std::vector<ResMember_t> members;
     std::vector<std::string> errors;
     EXPECT_EQ(PicCompileFolder(DataFolder() + "/pictures", "data/pictures", &members, &errors), 1);
-    const std::vector<uint8_t> font = PlainFont();
+    const std::vector<uint8_t> font = GuiTestPlainFont(1);
     for (const char *name : {"kelv15.fnt", "kelv20.fnt", "pell15.fnt", "pell20.fnt"})
         members.push_back({name, font});
     EXPECT_EQ(WdfCompileFolder(DataFolder() + "/layouts", "data/layouts", &members, &errors), 1)
