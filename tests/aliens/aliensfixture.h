@@ -258,31 +258,31 @@ protected:
     }
 
     // Gives a system planets: {climate, size, terraformCost, progress}.
-    struct PlanetSpec {
+    struct TestPlanet {
         uint8_t climate, size;
         uint16_t cost, progress;
         int16_t bonusA = 0, bonusB = 0;
     };
-    static void Planets(int16_t systemId, const std::vector<PlanetSpec> &specs)
+    static void Planets(int16_t systemId, const std::vector<TestPlanet> &wanted)
     {
         SolarSystemExt_t *ext = SolarGetExt(systemId);
         if (ext->planets != nullptr)
             MemoryFree(ext->planets);
         ext->planets = nullptr;
-        GalaxyGetSystem(systemId)->planetCount = (uint16_t)specs.size();
-        if (specs.empty())
+        GalaxyGetSystem(systemId)->planetCount = (uint16_t)wanted.size();
+        if (wanted.empty())
             return;
-        ext->planets = (Planet_t *)MemoryAllocStrategic(sizeof(Planet_t) * specs.size());
-        memset(ext->planets, 0, sizeof(Planet_t) * specs.size());
-        for (size_t i = 0; i < specs.size(); i++) {
+        ext->planets = (Planet_t *)MemoryAllocStrategic(sizeof(Planet_t) * wanted.size());
+        memset(ext->planets, 0, sizeof(Planet_t) * wanted.size());
+        for (size_t i = 0; i < wanted.size(); i++) {
             Planet_t *p = &ext->planets[i];
-            p->climate = specs[i].climate;
+            p->climate = wanted[i].climate;
             p->atmosphere = 8;
-            p->sizeClass = specs[i].size;
-            p->terraformCost = specs[i].cost;
-            p->terraformProgress = specs[i].progress;
-            p->bonusA = specs[i].bonusA;
-            p->bonusB = specs[i].bonusB;
+            p->sizeClass = wanted[i].size;
+            p->terraformCost = wanted[i].cost;
+            p->terraformProgress = wanted[i].progress;
+            p->bonusA = wanted[i].bonusA;
+            p->bonusB = wanted[i].bonusB;
         }
     }
 };

@@ -71,7 +71,7 @@ TEST_F(SystemQueries, PlanetBonusAndItsKind)
 TEST_F(SystemQueries, HabitableTerraformableAndColonizable)
 {
     struct Case {
-        std::vector<PlanetSpec> planets;
+        std::vector<TestPlanet> planets;
         uint16_t inhabitants;
         int32_t habitable;   // index, -1 none
         int32_t terraformable, colonizable;
