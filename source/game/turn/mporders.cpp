@@ -23,36 +23,9 @@ typedef struct OrdersSlot_t {
 static OrdersSlot_t _orderReceived[ORDERS_RECEIVE_SLOTS];
 static int32_t _ordersSent = 0;
 
-static void _OrdersFreeList(GdlList_t *list)
-{
-    if (list == NULL)
-        return;
-    Order_t *order = (Order_t *)GdlListGetFirst(list);
-    while (order != NULL) {
-        Order_t *next = (Order_t *)GdlListGetNext(order);
-        GdlListRemove(list, order);
-        OrdersFree(order);
-        order = next;
-    }
-    GdlListDestroy(list);
-}
-
-static void _OrdersEmptyList(GdlList_t *list)
-{
-    if (list == NULL)
-        return;
-    Order_t *order = (Order_t *)GdlListGetFirst(list);
-    while (order != NULL) {
-        Order_t *next = (Order_t *)GdlListGetNext(order);
-        GdlListRemove(list, order);
-        OrdersFree(order);
-        order = next;
-    }
-}
-
 static void _OrdersFreeSlot(OrdersSlot_t *slot)
 {
-    _OrdersFreeList(slot->list);
+    OrdersFreeQuery(slot->list);
     slot->list = NULL;
     slot->empire = ORDERS_SLOT_FREE;
 }
@@ -207,13 +180,13 @@ int32_t OrdersParsePacket(const uint8_t *input, int32_t size, int32_t senderEmpi
         target = OrdersGetList();
         if (target == NULL)
             return 0;
-        _OrdersEmptyList(target);
+        OrdersEmptyList(target);
     } else {
         OrdersSlot_t *slot = _OrdersSlotOf(senderEmpire, 1);
         if (slot == NULL)
             return 0;
         if (slot->list != NULL)
-            _OrdersEmptyList(slot->list);
+            OrdersEmptyList(slot->list);
         else
             slot->list = GdlListCreate(MemoryAllocStrategic, MemoryFree);
         target = slot->list;
@@ -318,7 +291,7 @@ void OrdersMergeMultiplayer(void)
     GdlList_t *local = OrdersGetList();
     _OrdersMergeInto(merged, local);
     // The merged orders replace the local ones in the same list head.
-    _OrdersEmptyList(local);
+    OrdersEmptyList(local);
     if (local != NULL) {
         Order_t *order = (Order_t *)GdlListGetFirst(merged);
         while (order != NULL) {
@@ -328,7 +301,7 @@ void OrdersMergeMultiplayer(void)
             order = next;
         }
     }
-    _OrdersFreeList(merged);
+    OrdersFreeQuery(merged);
     for (int32_t i = 0; i < ORDERS_RECEIVE_SLOTS; i++)
         _OrdersFreeSlot(&_orderReceived[i]);
 }

@@ -96,7 +96,7 @@ static void _OrdersUnlinkAndFree(Order_t *order)
     OrdersFree(order);
 }
 
-static void _OrdersFreeEvery(GdlList_t *list)
+void OrdersEmptyList(GdlList_t *list)
 {
     if (list == NULL)
         return;
@@ -126,7 +126,7 @@ void OrdersInit(void)
 
 void OrdersClear(void)
 {
-    _OrdersFreeEvery(_orderList);
+    OrdersEmptyList(_orderList);
     if (GCurrentGame.multiPlayer)
         OrdersReceiveSlotsClear();
     for (int32_t i = 0; i < ORDER_COUNTERS; i++)
@@ -135,7 +135,7 @@ void OrdersClear(void)
 
 void OrdersShutdown(void)
 {
-    _OrdersFreeEvery(_orderList);
+    OrdersEmptyList(_orderList);
     OrdersReceiveSlotsClear();
     GdlListDestroy(_orderList);
     _orderList = NULL;
@@ -386,7 +386,7 @@ void OrdersFreeQuery(GdlList_t *query)
 {
     if (query == NULL)
         return;
-    _OrdersFreeEvery(query);
+    OrdersEmptyList(query);
     GdlListDestroy(query);
 }
 

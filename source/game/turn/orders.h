@@ -159,6 +159,9 @@ GdlList_t *OrdersGetList(void);
 // orders and the unused type are never copied).
 GdlList_t *OrdersQuery(const Order_t *templateOrder);
 void OrdersFreeQuery(GdlList_t *query);
+// Unlinks and frees every order of a list (with their payloads); the list
+// itself stays, empty.
+void OrdersEmptyList(GdlList_t *list);
 // A new list whose items are pointers (Order_t *) to the matching orders of
 // the list; the caller destroys the list (GdlListDestroy).
 GdlList_t *OrdersQueryRefs(const Order_t *templateOrder);
