@@ -25,9 +25,9 @@ test-sanitize:
 test-tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
-	cd build/tsan/tests/platform/work/test_platform && ../../test_platform
-	cd build/tsan/tests/gui/work/test_gui && ../../test_gui
-	cd build/tsan/tests/main/work/test_main && ../../test_main
+	cd build/tsan/tests/platform/os/work/test_os && ../../test_os
+	cd build/tsan/tests/lib/gui/work/test_gui && ../../test_gui
+	cd build/tsan/tests/source/main/work/test_main && ../../test_main
 
 # Each fuzz target runs briefly on the readers of files that reach the game.
 FUZZ_SECONDS ?= 20

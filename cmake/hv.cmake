@@ -19,6 +19,10 @@ function(hv_test name)
   file(MAKE_DIRECTORY ${work})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${work})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "HV_TEST_WORK=${work};GTEST_DEATH_TEST_STYLE=threadsafe")
+  # Where the suites find the committed data sources and the built install folder.
+  target_compile_definitions(${name} PRIVATE
+    HV_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
+    HV_TEST_INSTALL_DIR="${HV_INSTALL_DIR}")
 endfunction()
 
 # hv_bench(<name> SOURCES <files...> [DEPS <targets...>])

@@ -49,7 +49,7 @@ AIAgent_t *AIGetOrCreateRaceAgent(int32_t raceId)
         return NULL;
     agent->agentId = _aiNextAgentId++;
     agent->raceId = (int16_t)raceId;
-    if (raceId < RACE_EMPIRE_COUNT)
+    if (raceId < MAX_EMPIRES)
         agent->kind = AI_AGENT_EMPIRE;
     else if (raceId >= RACE_MAX)
         agent->kind = AI_AGENT_MONSTER;

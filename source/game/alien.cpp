@@ -26,12 +26,12 @@ AlienInfoExt_t GAliensExt[ALIEN_RECORD_COUNT];
 
 static int32_t _alienIsEmpire(int32_t raceId)
 {
-    return raceId >= 0 && raceId < RACE_EMPIRE_COUNT;
+    return raceId >= 0 && raceId < MAX_EMPIRES;
 }
 
 static int32_t _alienIsMinor(int32_t raceId)
 {
-    return raceId >= RACE_EMPIRE_COUNT && raceId < ALIEN_RECORD_COUNT;
+    return raceId >= MAX_EMPIRES && raceId < ALIEN_RECORD_COUNT;
 }
 
 AlienInfo_t *AlienGetLive(int32_t raceId)

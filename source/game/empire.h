@@ -24,8 +24,8 @@
 #include "lib/containers/gdllist.h"
 #include "lib/containers/hashtab.h"
 #include "source/game/raceset.h"
+#include "source/game/empireids.h"
 
-#define MAX_EMPIRES 5
 #define EMPIRE_INFO_SIZE 444
 #define EMPIRE_NAME_SIZE 40
 #define EMPIRE_MODES 2                 // 0 projection, 1 actual

@@ -68,7 +68,7 @@ void GameResetInfo(void)
     GCurrentGame.monstersSpawned = 0;
     RaceSetClear(&GCurrentGame.deadRaces);
     RaceSetClear(&GCurrentGame.racesStarted);
-    if (GCurrentGame.multiPlayer == 0 && !_allComputer && GCurrentGame.playerEmpire < RACE_EMPIRE_COUNT)
+    if (GCurrentGame.multiPlayer == 0 && !_allComputer && GCurrentGame.playerEmpire < MAX_EMPIRES)
         GCurrentGame.humanMask |= (uint8_t)(1u << GCurrentGame.playerEmpire);
 }
 
@@ -143,10 +143,10 @@ int32_t GameListTeamPairs(int32_t *firsts, int32_t *seconds, int32_t maxPairs)
         uint8_t team = GCurrentGame.teams[t];
         if (team == 0)
             continue;
-        for (int32_t j = 0; j < RACE_EMPIRE_COUNT; j++) {
+        for (int32_t j = 0; j < MAX_EMPIRES; j++) {
             if (!(team & (1u << j)))
                 continue;
-            for (int32_t k = j + 1; k < RACE_EMPIRE_COUNT; k++) {
+            for (int32_t k = j + 1; k < MAX_EMPIRES; k++) {
                 if (!(team & (1u << k)))
                     continue;
                 if (count < maxPairs) {
@@ -274,10 +274,10 @@ int32_t GameNew(void)
     AIInit();
 
     // 9. An agent for every computer empire, then for every minor race in play.
-    for (int32_t empire = 0; empire < RACE_EMPIRE_COUNT; empire++)
+    for (int32_t empire = 0; empire < MAX_EMPIRES; empire++)
         if (!(GCurrentGame.humanMask & (1u << empire)))
             AIGetOrCreateRaceAgent(empire);
-    for (int32_t race = RACE_EMPIRE_COUNT; race < RACE_MAX; race++)
+    for (int32_t race = MAX_EMPIRES; race < RACE_MAX; race++)
         if (RaceSetHas(&GCurrentGame.racesInGame, race))
             AIGetOrCreateRaceAgent(race);
 
@@ -285,7 +285,7 @@ int32_t GameNew(void)
     IncidentInit();
 
     // 11. Both tallies of every empire.
-    for (int32_t empire = 0; empire < RACE_EMPIRE_COUNT; empire++) {
+    for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
         EmpireTabulateResources(empire, 1);
         EmpireTabulateResources(empire, 0);
     }
@@ -335,7 +335,7 @@ void GameEnd(void)
     for (int32_t race = 0; race < RACE_MAX; race++)
         if (!RACE_DEAD(race))
             AlienFreeTaskForceList(race);
-    for (int32_t empire = 0; empire < RACE_EMPIRE_COUNT; empire++)
+    for (int32_t empire = 0; empire < MAX_EMPIRES; empire++)
         EmpireFreeLists(empire);
 
     // 7. Monsters and the previous-turn result log.

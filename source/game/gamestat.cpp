@@ -16,7 +16,7 @@ uint8_t victoryCheck(void)
     const char testSwitch = _gameStatTestSwitch;
     _gameStatTestSwitch = 0;
     const uint8_t player = GCurrentGame.playerEmpire;
-    if (player < RACE_EMPIRE_COUNT) {
+    if (player < MAX_EMPIRES) {
         switch (testSwitch) {
         case 'w': _gameStatVictoryKind = 1; result = (uint8_t)(1u << player); break;
         case 'f': _gameStatVictoryKind = 0; result = (uint8_t)(1u << player); break;
@@ -31,7 +31,7 @@ uint8_t victoryCheck(void)
 
 int32_t GameStatIsWinner(int32_t empireId)
 {
-    if (empireId < 0 || empireId >= RACE_EMPIRE_COUNT || _gameStatLastResult == GAMESTAT_LOST)
+    if (empireId < 0 || empireId >= MAX_EMPIRES || _gameStatLastResult == GAMESTAT_LOST)
         return 0;
     return (_gameStatLastResult >> empireId) & 1;
 }

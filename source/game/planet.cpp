@@ -353,7 +353,7 @@ int32_t MajorPlanetsLoaded(void) { return _majorMem != NULL; }
 // The record index of the empire's header, -1 when none has its race name.
 static int32_t _majorFindHeader(int32_t empire)
 {
-    if (_majorMem == NULL || empire < 0 || empire >= MAJOR_EMPIRE_COUNT)
+    if (_majorMem == NULL || empire < 0 || empire >= MAX_EMPIRES)
         return -1;
     const char *raceName = RaceName(empire);
     if (raceName == NULL)

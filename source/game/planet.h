@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "source/universe/planets.h"
+#include "source/game/empireids.h"
 
 #define PLANET_CATALOGUE_FILE "planet.pst"
 #define PLANET_ENVIRON_FILE "environ.est"
@@ -35,7 +36,6 @@
 
 #define MAJOR_RECORD_SIZE 88
 #define MAJOR_NAME_SIZE 80
-#define MAJOR_EMPIRE_COUNT 5
 #define MAJOR_LEVEL_ALWAYS 10          // a planet of this level or above begins terraformed
 
 #pragma pack(push, 4)

@@ -26,7 +26,7 @@ static const int32_t _raceMonsterWords[RACE_MONSTER_LAST - RACE_MONSTER_FIRST + 
     WORD_MONSTER_40, WORD_MONSTER_41, WORD_MONSTER_42, WORD_MONSTER_43,
 };
 // The empires' race names while no record is held.
-static const int32_t _raceEmpireWords[RACE_EMPIRE_COUNT] = {
+static const int32_t _raceEmpireWords[MAX_EMPIRES] = {
     WORD_RACE_0, WORD_RACE_1, WORD_RACE_2, WORD_RACE_3, WORD_RACE_4,
 };
 
@@ -148,7 +148,7 @@ const char *RaceName(int32_t race)
     // (the empires) rather than failing the record lookup.
     if (race_arry != NULL && _raceIndex(race) >= 0)
         return race_arry[_raceIndex(race)].name;
-    if (race >= 0 && race < RACE_EMPIRE_COUNT)
+    if (race >= 0 && race < MAX_EMPIRES)
         return LexiconGetWord(_raceEmpireWords[race]);
     return NULL;
 }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include "source/game/empireids.h"
 
-#define RACE_EMPIRE_COUNT 5
 #define RACE_MAX 35            // empires and minor races: ids 0-34
 #define RACE_NONE 35           // owner of a native minor race's own system
 #define RACE_MONSTER_FIRST 36

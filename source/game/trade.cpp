@@ -27,7 +27,7 @@ int32_t TradeCanTradeWith(const TradeRoute_t *route, int16_t systemId)
     for (int32_t i = 0; i < system->inRouteCount && inRoutes != NULL; i++)
         if (TRADE_ROUTE_KEY_OWNER(inRoutes[i]) == route->owner && TRADE_ROUTE_KEY_ID(inRoutes[i]) != route->routeId)
             return 0;
-    if (system->owner == SOLAR_OWNER_NONE && system->inhabitants >= RACE_EMPIRE_COUNT &&
+    if (system->owner == SOLAR_OWNER_NONE && system->inhabitants >= MAX_EMPIRES &&
         system->inhabitants <= RACE_MAX) {
         const AlienInfo_t *minorRace = AlienGetLive(system->inhabitants);
         if (!GASSERT(minorRace != NULL))

@@ -1,9 +1,9 @@
 #include "source/sound/sound.h"
 
 #include <cstddef>
+#include "source/game/empireids.h"
 
 #define SOUND_INCIDENT_EFFECT_BASE 101
-#define SOUND_NUM_EMPIRES 5
 
 static int32_t _soundMusicOn = 0;
 static int32_t _soundMusicMood = 0;
@@ -84,7 +84,7 @@ int32_t SoundGetLastEffectRequest(void)
 
 int32_t SoundIncidentDialogEffect(int32_t empireId)
 {
-    if (!_SoundIsOn() || empireId < 0 || empireId >= SOUND_NUM_EMPIRES)
+    if (!_SoundIsOn() || empireId < 0 || empireId >= MAX_EMPIRES)
         return SOUND_NO_SOUND;
     return SOUND_INCIDENT_EFFECT_BASE + empireId;
 }

@@ -174,7 +174,7 @@ static int32_t _TimeLimitHumanPlace(void)
     const uint8_t mask = _timeLimitGame.humanMask();
     const int32_t player = _timeLimitGame.playerEmpire();
     int32_t k = 0;
-    for (int32_t e = 0; e < TIMELIMIT_MAX_EMPIRES; e++) {
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         if (mask & (1u << e))
             k++;
         if (e == player)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include "source/game/empireids.h"
 
 struct TextBox_t;
 
@@ -25,7 +26,6 @@ struct TextBox_t;
 #define TIMELIMIT_WARNING_COLOUR 0x0000FFu   // red in the low byte
 #define TIMELIMIT_VOICE_ADDRESSEE '%'        // the player
 #define TIMELIMIT_VOICE_TIME_UP 13
-#define TIMELIMIT_MAX_EMPIRES 5
 
 // What the countdowns need of the running game. Until the game modules
 // install theirs, the countdowns see turn 0, player empire 0 as the only

@@ -5,6 +5,7 @@
 
 #include "lib/gui/mouse.h"
 #include "platform/os/osassert.h"
+#include "source/game/empireids.h"
 
 static DduiMouseCursor_t _cursor[GC_NUM_CURSORS];
 
@@ -15,13 +16,12 @@ static const char *const _cursorFile[GC_NUM_CURSORS] = {
 };
 
 // Empire ids 0 to 4 in order.
-static const char _cursorEmpireLetters[] = "KVPDS";
 
 char GCursorEmpireLetter(int32_t empireId)
 {
-    if (empireId < 0 || empireId >= (int32_t)(sizeof(_cursorEmpireLetters) - 1))
+    if (empireId < 0 || empireId >= (int32_t)MAX_EMPIRES)
         return '?';
-    return _cursorEmpireLetters[empireId];
+    return EMPIRE_LETTERS[empireId];
 }
 
 void GCursorInitialize(void)

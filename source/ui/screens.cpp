@@ -52,7 +52,6 @@ static ScreenDesc_t _screensDesc[NUM_UI_SCREENS] = {SCREENS_ROWS};
 // For ScreensTestReset.
 static const ScreenDesc_t _screensDescInitial[NUM_UI_SCREENS] = {SCREENS_ROWS};
 
-static const char _screensEmpireLetters[] = "KVPDS";
 
 static int32_t _screensState = SCREENS_NOT_INITIALIZED;
 static int32_t _screensCurrentScreenId = SCREEN_NONE;
@@ -243,9 +242,9 @@ Stack_t *ScreensGetDialogStack(void)
 
 char ScreensGetEmpireLetter(int32_t empireId)
 {
-    if (!GASSERT(empireId >= 0 && empireId < SCREENS_NUM_EMPIRES))
-        return _screensEmpireLetters[0];
-    return _screensEmpireLetters[empireId];
+    if (!GASSERT(empireId >= 0 && empireId < MAX_EMPIRES))
+        return EMPIRE_LETTERS[0];
+    return EMPIRE_LETTERS[empireId];
 }
 
 // The pop-ups' and prefixed screens' names: the letter of _screensEmpire in

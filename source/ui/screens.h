@@ -32,6 +32,7 @@
 #include "lib/containers/stack.h"
 #include "lib/gui/wdf.h"
 #include "lib/gui/widget.h"
+#include "source/game/empireids.h"
 
 struct TextDB_t;
 
@@ -72,7 +73,6 @@ struct TextDB_t;
 #define SCREENS_RUNNING 1
 #define SCREENS_SUSPENDED 2
 
-#define SCREENS_NUM_EMPIRES 5
 #define SCREENS_NAME_BUF_SIZE 64
 #define SCREENS_TIP_HOVER_DELAY 75
 #define SCREENS_SOUND_PERIOD_SWITCH 30  // ms, during a switch or a set-up
@@ -108,7 +108,7 @@ typedef struct ScreenDesc_t {
 
 // What the manager uses of its neighbours. Every member may be NULL: a
 // missing action does nothing, a missing query answers 0 (and the empire
-// letter comes from the manager's own "KVPDS").
+// letter comes from EMPIRE_LETTERS).
 typedef struct ScreensServices_t {
     // Sound
     void (*soundThreadSetPeriod)(int32_t milliseconds);
@@ -214,7 +214,7 @@ int32_t ScreensSetVolatile(int32_t screenId, int32_t isVolatile);
 // Sets (on != 0) or clears SCREEN_STATE_MARK of the row; returns the
 // previous value of the bit (0 or 1).
 int32_t ScreensSetStateFlag(int32_t screenId, int32_t on);
-// The letter of an empire id 0-4 from "KVPDS".
+// The letter of an empire id 0-4 from EMPIRE_LETTERS.
 char ScreensGetEmpireLetter(int32_t empireId);
 
 // ---------------------------------------------------------------------------

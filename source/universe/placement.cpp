@@ -152,7 +152,7 @@ static int32_t _placePickInQuadrant(PlaceQuadrants_t *q, int32_t quadrantLine, i
     }
 }
 
-int32_t HomeAttempt(int32_t minimum, int32_t maximum, int16_t homes[RACE_EMPIRE_COUNT])
+int32_t HomeAttempt(int32_t minimum, int32_t maximum, int16_t homes[MAX_EMPIRES])
 {
     PlaceQuadrants_t q = {};
     if (!_placeQuadrantsBuild(&q)) {
@@ -162,22 +162,22 @@ int32_t HomeAttempt(int32_t minimum, int32_t maximum, int16_t homes[RACE_EMPIRE_
     // 2. One quadrant takes no home of the first three.
     q.size[RandomInt(PLACE_MODULE, 499) % PLACE_QUADRANTS] = 0;
     // 3. The order in which the empires are placed.
-    int32_t order[RACE_EMPIRE_COUNT];
-    int32_t taken[RACE_EMPIRE_COUNT] = {0, 0, 0, 0, 0};
-    static const int32_t orderLines[RACE_EMPIRE_COUNT - 1] = {505, 508, 511, 514};
-    for (int32_t i = 0; i < RACE_EMPIRE_COUNT - 1; i++) {
+    int32_t order[MAX_EMPIRES];
+    int32_t taken[MAX_EMPIRES] = {0, 0, 0, 0, 0};
+    static const int32_t orderLines[MAX_EMPIRES - 1] = {505, 508, 511, 514};
+    for (int32_t i = 0; i < MAX_EMPIRES - 1; i++) {
         int32_t e;
         do {
-            e = RandomInt(PLACE_MODULE, orderLines[i]) % RACE_EMPIRE_COUNT;
+            e = RandomInt(PLACE_MODULE, orderLines[i]) % MAX_EMPIRES;
         } while (taken[e]);
         taken[e] = 1;
         order[i] = e;
     }
-    for (int32_t e = 0; e < RACE_EMPIRE_COUNT; e++)
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
         if (!taken[e])
-            order[RACE_EMPIRE_COUNT - 1] = e;
+            order[MAX_EMPIRES - 1] = e;
 
-    int16_t placed[RACE_EMPIRE_COUNT];
+    int16_t placed[MAX_EMPIRES];
     int32_t ok = 1;
     // 4. The first: any system of a quadrant that has one.
     {
@@ -211,7 +211,7 @@ int32_t HomeAttempt(int32_t minimum, int32_t maximum, int16_t homes[RACE_EMPIRE_
     }
     // 7. The last two anywhere; more than 100 picks for both fail.
     int32_t picks = 0;
-    for (int32_t i = 3; ok && i < RACE_EMPIRE_COUNT; i++) {
+    for (int32_t i = 3; ok && i < MAX_EMPIRES; i++) {
         for (;;) {
             int32_t s = RandomInt(PLACE_MODULE, 598) % GGalaxy.systemCount;
             if (++picks > PLACE_HOME_PICKS) {
@@ -227,17 +227,17 @@ int32_t HomeAttempt(int32_t minimum, int32_t maximum, int16_t homes[RACE_EMPIRE_
     _placeQuadrantsFree(&q);
     if (!ok)
         return 0;
-    for (int32_t i = 0; i < RACE_EMPIRE_COUNT; i++)
+    for (int32_t i = 0; i < MAX_EMPIRES; i++)
         homes[order[i]] = placed[i];
     return 1;
 }
 
-int32_t PlaceHomesClearOfCorners(const int16_t homes[RACE_EMPIRE_COUNT])
+int32_t PlaceHomesClearOfCorners(const int16_t homes[MAX_EMPIRES])
 {
     int32_t a = GGalaxy.size == GALAXY_SIZE_SMALL ? 1 : 2;
     int32_t rows = GalaxyGetNumRows();
     int32_t cols = GalaxyGetNumCols();
-    for (int32_t e = 0; e < RACE_EMPIRE_COUNT; e++) {
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         const SolarSystem_t *home = GalaxyGetSystem(homes[e]);
         int32_t col = _placeSectorCol(home);
         int32_t row = _placeSectorRow(home);
@@ -322,7 +322,7 @@ void EnsureNeighbours(int32_t required, int32_t pass, const StellarKind_t *table
 {
     int32_t colLine = pass == 1 ? 300 : 394;
     int32_t rowLine = pass == 1 ? 301 : 395;
-    for (int32_t e = 0; e < RACE_EMPIRE_COUNT; e++) {
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         int32_t home = GRaceHomeSystem[e];
         if (home == GALAXY_NO_HOME)
             continue;
@@ -372,13 +372,13 @@ void PlaceEmpireHomes(const uint8_t *bitmap, int32_t shape, const StellarKind_t 
         if (k >= 0)
             quadrants[k] = 1;
     }
-    if (!GASSERT_MSG(GGalaxy.systemCount >= RACE_EMPIRE_COUNT &&
+    if (!GASSERT_MSG(GGalaxy.systemCount >= MAX_EMPIRES &&
                          quadrants[0] + quadrants[1] + quadrants[2] + quadrants[3] >= 3,
                      "too few star systems for the empire homes"))
         return;
     // 1. and 2.
     PlaceBuildDistanceMatrix();
-    int16_t homes[RACE_EMPIRE_COUNT];
+    int16_t homes[MAX_EMPIRES];
     int32_t attempt = 0;
     int32_t cornersWaived = 0;
     for (;;) {
@@ -394,7 +394,7 @@ void PlaceEmpireHomes(const uint8_t *bitmap, int32_t shape, const StellarKind_t 
         }
     }
     // 3. The homes.
-    for (int32_t e = 0; e < RACE_EMPIRE_COUNT; e++) {
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         SolarSystem_t *home = GalaxyGetSystem(homes[e]);
         home->inhabitants = (uint16_t)e;
         home->owner = (uint8_t)e;
@@ -466,7 +466,7 @@ void PlaceBuildSectorFlags(int32_t *out)
         if (out[i] == 0)
             out[i] = PLACE_SECTOR_EMPTY;
     // The blocks around the empire homes.
-    for (int32_t e = 0; e < RACE_EMPIRE_COUNT; e++) {
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         if (GRaceHomeSystem[e] == GALAXY_NO_HOME)
             continue;
         const SolarSystem_t *home = GalaxyGetSystem(GRaceHomeSystem[e]);
@@ -498,7 +498,7 @@ void PlaceStartingProvinces(const StellarKind_t *table, int32_t count)
     // 1.
     PlaceBuildSectorFlags(flags);
     // 2.
-    for (int32_t e = 0; e < RACE_EMPIRE_COUNT; e++) {
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         int32_t level = GCurrentGame.civLevel[e];
         if (level >= PLACE_CIV_LEVELS)
             level = PLACE_CIV_LEVELS - 1;
@@ -596,7 +596,7 @@ static int32_t _placeMinorAcceptable(const PlaceMinorState_t *st, int32_t system
     const SolarSystem_t *s = GalaxyGetSystem(system);
     if (s->inhabitants != SOLAR_INHABITANTS_NONE)
         return 0;
-    for (int32_t e = 0; e < RACE_EMPIRE_COUNT; e++)
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
         if (GRaceHomeSystem[e] == system)
             return 0;
     int32_t row = _placeSectorRow(s), col = _placeSectorCol(s);
@@ -662,7 +662,7 @@ static void _placeMinorLeave(PlaceMinorState_t *st)
         st->taken[m->race] = 0;
     }
     st->placedCount = 0;
-    st->count = RACE_EMPIRE_COUNT;
+    st->count = MAX_EMPIRES;
 }
 
 // The draw lines of the column and row of a sector in each quadrant of the
@@ -679,8 +679,8 @@ void PlaceMinorRaces(int32_t minorRaceSetting)
     int32_t cols = GalaxyGetNumCols();
     PlaceMinorState_t st = {};
     st.spacing = PlaceMinorRaceSpacing(GGalaxy.size, GGalaxy.shape);
-    st.count = RACE_EMPIRE_COUNT;
-    for (int32_t e = 0; e < RACE_EMPIRE_COUNT; e++)
+    st.count = MAX_EMPIRES;
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
         st.taken[e] = 1;
     PlaceMinor_t best[PLACE_RACE_ID_COUNT];
     int32_t bestCount = 0;
@@ -724,7 +724,7 @@ void PlaceMinorRaces(int32_t minorRaceSetting)
             }
         }
         // 5.
-        if (st.count >= minimum + RACE_EMPIRE_COUNT) {
+        if (st.count >= minimum + MAX_EMPIRES) {
             done = 1;
             break;
         }

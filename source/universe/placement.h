@@ -23,6 +23,7 @@
 #include "source/game/raceset.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/stellar.h"
+#include "source/game/empireids.h"
 
 #define PLACE_PROVINCE_FILE "meprvnum.bin"
 #define PLACE_CIV_LEVELS 5             // starting civilisation levels 0-4
@@ -75,10 +76,10 @@ int32_t PlaceDistance(int32_t i, int32_t j);
 
 // One attempt at the five homes (the distance matrix must be built): 1 with
 // homes[e] the home system of empire e, 0 when the attempt failed.
-int32_t HomeAttempt(int32_t minimum, int32_t maximum, int16_t homes[RACE_EMPIRE_COUNT]);
+int32_t HomeAttempt(int32_t minimum, int32_t maximum, int16_t homes[MAX_EMPIRES]);
 // 1 when no home lies in the a x a block of sectors at a corner of the grid
 // (a = 1 on a small galaxy, else 2).
-int32_t PlaceHomesClearOfCorners(const int16_t homes[RACE_EMPIRE_COUNT]);
+int32_t PlaceHomesClearOfCorners(const int16_t homes[MAX_EMPIRES]);
 // Gives every empire home at least `required` other systems of the distance
 // matrix within one sector, adding one system where it has fewer. pass 1 or
 // 2 chooses the draw lines of the cell of a system in a free sector.

@@ -248,7 +248,7 @@ void PlanetsCreateAll(void)
         const int32_t inhabited = system->inhabitants != SOLAR_INHABITANTS_NONE;
 
         int32_t count;
-        if (race >= 0 && race < MAJOR_EMPIRE_COUNT) {
+        if (race >= 0 && race < MAX_EMPIRES) {
             count = MajorPlanetCount(race);
             if (count > PLANET_MAX_PER_SYSTEM)
                 count = PLANET_MAX_PER_SYSTEM;
@@ -258,9 +258,9 @@ void PlanetsCreateAll(void)
 
         Planet_t planets[PLANET_MAX_PER_SYSTEM];
         std::memset(planets, 0, sizeof(planets));
-        if (race >= 0 && race < MAJOR_EMPIRE_COUNT) {
+        if (race >= 0 && race < MAX_EMPIRES) {
             count = _planetsEmpireHome(race, planets, count);
-        } else if (race >= MAJOR_EMPIRE_COUNT) {
+        } else if (race >= MAX_EMPIRES) {
             if (PlanetOfRace(race, &planets[0]))
                 PlanetFinish(&planets[0]);
             system->homeClimateMask |= 1u << (planets[0].climate & 31);
@@ -302,7 +302,7 @@ void GalResourcesCreate(void)
         const int32_t race = _planetsHomeRace(id);
 
         int32_t amount;
-        if (race >= 0 && race < MAJOR_EMPIRE_COUNT) {
+        if (race >= 0 && race < MAX_EMPIRES) {
             amount = PLANET_EMPIRE_HOME_BONUS;
         } else if (RandomReal(RESOURCES_SOURCE, RESOURCES_LINE_CHANCE) >= RESOURCES_CHANCE) {
             amount = 0;

@@ -18,13 +18,13 @@
 #include "source/universe/solarsys.h"
 #include "source/universe/starname.h"
 #include "source/util/random.h"
+#include "source/game/empireids.h"
 
 #define STELLAR_TABLE_HEADER 2
 #define STELLAR_MAX_SYSTEMS 0xFFFF
-#define STELLAR_EMPIRE_COUNT 5
 
 // Dictionary word of the home system of each empire.
-static const int32_t _starsEmpireHomeWord[STELLAR_EMPIRE_COUNT] = {
+static const int32_t _starsEmpireHomeWord[MAX_EMPIRES] = {
     WORD_EMPIRE_HOME_0, WORD_EMPIRE_HOME_1, WORD_EMPIRE_HOME_2, WORD_EMPIRE_HOME_3, WORD_EMPIRE_HOME_4,
 };
 
@@ -554,7 +554,7 @@ static void _starsNameSystem(int32_t id, SolarSystem_t *system)
 {
     int32_t race = system->inhabitants;
     if (race != SOLAR_INHABITANTS_NONE && race < GALAXY_RACE_HOME_COUNT && GRaceHomeSystem[race] == id) {
-        if (race < STELLAR_EMPIRE_COUNT) {
+        if (race < MAX_EMPIRES) {
             _stellarCopyText(system->name, sizeof(system->name), LexiconGetWord(_starsEmpireHomeWord[race]));
         } else {
             Planet_t home;
@@ -575,7 +575,7 @@ void StarsNameAll(void)
         SolarSystem_t *system = GalaxyGetSystem(id);
         _starsNameSystem(id, system);
         int32_t race = system->inhabitants;
-        if (race < STELLAR_EMPIRE_COUNT && GRaceHomeSystem[race] == id)
+        if (race < MAX_EMPIRES && GRaceHomeSystem[race] == id)
             continue;   // an empire's home keeps its planets' own names
         Planet_t *planets = SolarGetExt((int16_t)id)->planets;
         for (int32_t p = 0; p < system->planetCount && planets != NULL; p++) {

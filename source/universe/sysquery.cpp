@@ -336,7 +336,7 @@ int32_t SolarGetGroundForceStrength(int16_t systemId)
     if (_queryIsEmpire(system->owner)) {
         race = system->owner;
         b = (100 + GEmpires[race].bonusWords[SOLAR_MODE_ACTUAL][SOLAR_BONUS_WORD_GROUND]) / 100;
-    } else if (system->inhabitants >= RACE_EMPIRE_COUNT && system->inhabitants <= RACE_NONE) {
+    } else if (system->inhabitants >= MAX_EMPIRES && system->inhabitants <= RACE_NONE) {
         race = system->inhabitants;
     } else {
         return -1;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/os/osbytes.h"
+#include "source/game/empireids.h"
 #include "tools/resbuild/tdbcompile.h"
 
 // ---------------------------------------------------------------------------
@@ -183,7 +184,6 @@ static int _edifText(const SrcFile_t &file, const EdifCsvRow_t &row, const std::
     return 1;
 }
 
-static const char EDIF_EMPIRE_LETTERS[] = "KVPDS";
 
 // Empire letters (K V P D S) as a mask; "-" for none.
 static int _edifEmpireMask(const SrcFile_t &file, const EdifCsvRow_t &row, const std::string &column,
@@ -193,14 +193,14 @@ static int _edifEmpireMask(const SrcFile_t &file, const EdifCsvRow_t &row, const
     if (cell.raw == "-")
         return 1;
     for (char c : cell.raw) {
-        const char *at = c != '\0' ? std::strchr(EDIF_EMPIRE_LETTERS, c) : NULL;
+        const char *at = c != '\0' ? std::strchr(EMPIRE_LETTERS, c) : NULL;
         if (at == NULL) {
             errors->push_back(SrcFormatError(file.name, row.line,
                                              column + ": '" + cell.raw +
                                                  "' must be empire letters (K V P D S) or '-'"));
             return 0;
         }
-        *mask = (uint8_t)(*mask | (1u << (at - EDIF_EMPIRE_LETTERS)));
+        *mask = (uint8_t)(*mask | (1u << (at - EMPIRE_LETTERS)));
     }
     if (cell.raw.empty()) {
         errors->push_back(SrcFormatError(file.name, row.line, column + ": empty (write '-' for none)"));
@@ -226,9 +226,9 @@ static int _edifRaces(const SrcFile_t &file, const EdifCsvRow_t &row, const Edif
             high = RACE_MAX - 1;
         } else if (word == "empires") {
             low = 0;
-            high = RACE_EMPIRE_COUNT - 1;
+            high = MAX_EMPIRES - 1;
         } else if (word == "minors") {
-            low = RACE_EMPIRE_COUNT;
+            low = MAX_EMPIRES;
             high = RACE_MAX - 1;
         } else if (word == "-" && words == 1) {
             continue;
@@ -719,7 +719,7 @@ int EdifCheckSource(const EdifSource_t &source, std::vector<std::string> *errors
     }
     // The empires' unique structures and shipyards have the limits the rules
     // expect of them.
-    for (int e = 0; e < STRUCTURE_EMPIRE_COUNT; e++) {
+    for (int e = 0; e < MAX_EMPIRES; e++) {
         const EdifRowDef_t *r = byId[EDIF_EMPIRE_SHIPYARD[e]];
         if (r != NULL && r->def.limitKind == STRUCTURE_LIMIT_NONE)
             fail(tn, r->line, "structure " + std::to_string(EDIF_EMPIRE_SHIPYARD[e]) +
@@ -736,7 +736,7 @@ int EdifCheckSource(const EdifSource_t &source, std::vector<std::string> *errors
         const EdifRowDef_t *r = byId[b.entry.structureId];
         if (r == NULL)
             continue;  // reported as a missing id
-        if (b.entry.race < RACE_EMPIRE_COUNT && (r->def.excludedEmpires >> b.entry.race) & 1)
+        if (b.entry.race < MAX_EMPIRES && (r->def.excludedEmpires >> b.entry.race) & 1)
             fail(source.buildSetName, b.line,
                  "structure " + std::to_string(b.entry.structureId) + " excludes empire " +
                      std::to_string(b.entry.race) + ", whose set gives it");
@@ -791,7 +791,7 @@ void EdifBuildFiles(const EdifSource_t &source, std::vector<ResMember_t> *member
         _edifPut16(&file, EDIF_FIELD_COUNTS + 2 * f, sum);
     }
     for (const EdifRowDef_t &r : source.rows)
-        for (int e = 0; e < STRUCTURE_EMPIRE_COUNT; e++)
+        for (int e = 0; e < MAX_EMPIRES; e++)
             if ((r.keepMask >> e) & 1) {
                 size_t at = EDIF_KEEP_SETS + EDIF_KEEP_SET_SIZE * e + 4 * (r.def.id / 32);
                 _edifPut32(&file, at, LeRead32(file.data() + at) | (1u << (r.def.id % 32)));

@@ -416,7 +416,7 @@ int ParseHomes(const SrcFile_t &file, std::vector<EmpireHome_t> *empires, std::v
     Ctx_t ctx{&file, errors};
     std::vector<Line_t> lines;
     int ok = Tokenize(file, &lines, errors);
-    empires->assign(MAJOR_EMPIRE_COUNT, EmpireHome_t());
+    empires->assign(MAX_EMPIRES, EmpireHome_t());
     EmpireHome_t *current = nullptr;
     for (const Line_t &line : lines) {
         if (!line.tokens[0].quoted && line.tokens[0].text == "empire") {
@@ -424,7 +424,7 @@ int ParseHomes(const SrcFile_t &file, std::vector<EmpireHome_t> *empires, std::v
             long id = 0;
             std::string name;
             if (!FieldCount(ctx, line, 3, "empire <id> \"race name\"") ||
-                !Integer(ctx, line, 1, "empire", 0, MAJOR_EMPIRE_COUNT - 1, &id) ||
+                !Integer(ctx, line, 1, "empire", 0, MAX_EMPIRES - 1, &id) ||
                 !Quoted(ctx, line, 2, "the race name", RACE_NAME_SIZE - 1, &name)) {
                 ok = 0;
                 continue;
@@ -471,7 +471,7 @@ int CheckHomes(const SrcFile_t &file, const std::vector<EmpireHome_t> &empires,
 {
     Ctx_t ctx{&file, errors};
     int ok = 1;
-    for (int e = 0; e < MAJOR_EMPIRE_COUNT; e++) {
+    for (int e = 0; e < MAX_EMPIRES; e++) {
         const EmpireHome_t &home = empires[(size_t)e];
         if (home.line == 0) {
             ctx.Fail(0, "empire " + std::to_string(e) + " has no home planets");
@@ -730,7 +730,7 @@ int CheckRaces(const std::string &racesName, const std::vector<uint8_t> &races,
                                                  " names no home planet of the planet catalogue"));
             ok = 0;
         }
-        if (r < MAJOR_EMPIRE_COUNT && empires[(size_t)r].line != 0 && empires[(size_t)r].raceName != def.name) {
+        if (r < MAX_EMPIRES && empires[(size_t)r].line != 0 && empires[(size_t)r].raceName != def.name) {
             errors->push_back(SrcFormatError(homesFile.name, empires[(size_t)r].line,
                                              "empire " + std::to_string(r) + " is \"" + def.name +
                                                  "\" in the race records, not \"" + empires[(size_t)r].raceName +

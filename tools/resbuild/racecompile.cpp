@@ -173,7 +173,7 @@ int _raceParseTable(const SrcFile_t &file, std::vector<RaceRow_t> *rows, std::ve
         rowOk &= _raceInt(file, line, "startPopulation", cells[4], 10, 1000, &v, errors);
         row.def.startPopulation = (uint16_t)v;
         rowOk &= _raceReal(file, line, "habitFactor", cells[5], 0.1, 4.0, &row.def.habitFactor, errors);
-        for (int e = 0; e < RACE_EMPIRE_COUNT; e++) {
+        for (int e = 0; e < MAX_EMPIRES; e++) {
             rowOk &= _raceInt(file, line, _raceColumns[6 + e], cells[(size_t)(6 + e)], 1, 127, &v, errors);
             row.def.moraleAdjust[e] = (int8_t)v;
         }
@@ -232,7 +232,7 @@ int _raceCheckTable(const SrcFile_t &file, const std::vector<RaceRow_t> &rows, s
             }
         }
         names.push_back({upper, row.line});
-        bool empire = row.id < RACE_EMPIRE_COUNT;
+        bool empire = row.id < MAX_EMPIRES;
         if (empire && (row.def.researchBase != 0 || row.def.researchIncrement != 0)) {
             errors->push_back(SrcFormatError(file.name, row.line,
                                              "an empire has no research values of its own: researchBase and "

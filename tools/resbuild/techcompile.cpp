@@ -254,7 +254,7 @@ int TechParseRaceTech(const SrcFile_t &file, std::vector<RaceTechDef_t> *records
 struct _TechEdifice_t {
     std::vector<StructureDef_t> records;  // file order
     int byId[STRUCTURE_ID_COUNT];         // index into records, -1 for none
-    uint32_t keep[STRUCTURE_EMPIRE_COUNT][STRUCTURE_SET_WORDS];
+    uint32_t keep[MAX_EMPIRES][STRUCTURE_SET_WORDS];
 };
 
 static int _techReadEdifice(const std::vector<uint8_t> &image, _TechEdifice_t *out, std::string *error)
@@ -274,7 +274,7 @@ static int _techReadEdifice(const std::vector<uint8_t> &image, _TechEdifice_t *o
         *error = "edifice.bst: its records run past the end of the file";
         return 0;
     }
-    for (int e = 0; e < STRUCTURE_EMPIRE_COUNT; e++)
+    for (int e = 0; e < MAX_EMPIRES; e++)
         std::memcpy(out->keep[e], p + EDIF_KEEP_SETS + EDIF_KEEP_SET_SIZE * e, EDIF_KEEP_SET_SIZE);
     out->records.resize(count);
     for (size_t i = 0; i < count; i++)
@@ -317,7 +317,7 @@ static void _techDerive(const _TechEdifice_t &db, int race, const int levels[TEC
             continue;
         if (!RaceSetHas(&def.races, race))
             continue;
-        if (race < STRUCTURE_EMPIRE_COUNT && ((def.excludedEmpires >> race) & 1))
+        if (race < MAX_EMPIRES && ((def.excludedEmpires >> race) & 1))
             continue;
         _techSetBit(set, def.id);
         known.push_back(&def);
@@ -326,7 +326,7 @@ static void _techDerive(const _TechEdifice_t &db, int race, const int levels[TEC
         int replaced = def->replaces;
         if (replaced < 0 || replaced > MAX_STRUCTURE_ID)
             continue;
-        if (race < STRUCTURE_EMPIRE_COUNT) {
+        if (race < MAX_EMPIRES) {
             // Down the chain while the empire keeps what it reaches; a guard
             // against a chain that loops.
             for (int steps = 0; replaced >= 0 && replaced <= MAX_STRUCTURE_ID &&

@@ -734,7 +734,7 @@ int WdfCompileFolder(const std::string &folder, const std::string &displayFolder
             ok = 0;
             continue;
         }
-        const std::string letters = perEmpire ? std::string(WDF_EMPIRE_LETTERS) : std::string(1, '\0');
+        const std::string letters = perEmpire ? std::string(EMPIRE_LETTERS) : std::string(1, '\0');
         for (char letter : letters) {
             Built_t b;
             b.source = display;

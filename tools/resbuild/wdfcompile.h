@@ -18,7 +18,7 @@
 //     item <id> <state> <icon> "text"  one item: state hidden, enabled or greyed
 //
 // A source whose name begins with '@' is per empire: it makes five files, one
-// for each empire letter of WDF_EMPIRE_LETTERS put in place of the '@', and
+// for each empire letter of EMPIRE_LETTERS put in place of the '@', and
 // every '@' in a name inside it becomes the same letter.
 //
 // Every picture, font and menu description a source names must exist in the
@@ -32,8 +32,8 @@
 
 #include "tools/resbuild/resbuilder.h"
 #include "tools/resbuild/srctext.h"
+#include "source/game/empireids.h"
 
-#define WDF_EMPIRE_LETTERS "KVPDS"
 #define WDF_EMPIRE_PLACEHOLDER '@'
 #define WDF_STEM_MAX 8
 

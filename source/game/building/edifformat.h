@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "source/game/raceset.h"
+#include "source/game/empireids.h"
 
 #define MAX_STRUCTURE_ID 317           // structure ids are 0 to 317
 #define STRUCTURE_ID_COUNT 318
@@ -18,7 +19,6 @@
 #define STRUCTURE_LEVEL_COUNT 11       // tech levels 0 to 10
 #define STRUCTURE_BENEFIT_COUNT 45     // benefit types 0 to 44
 #define STRUCTURE_SET_WORDS 12         // a 384-bit structure set: bit n = structure id n
-#define STRUCTURE_EMPIRE_COUNT 5
 
 // Fixed benefit types (the economy gives every type its effect).
 #define SB_FOOD_INCREMENTAL 0
@@ -135,7 +135,7 @@ static_assert(sizeof(BuildSetEntry_t) == 8, "BuildSetEntry_t is 8 bytes");
 #define EDIF_RECORD_SIZE 176
 // The last field's block is cut short by the keep sets: only its counts are read.
 static_assert(EDIF_LEVEL_BLOCKS + (STRUCTURE_FIELD_COUNT - 1) * EDIF_LEVEL_BLOCK_SIZE + 2 * STRUCTURE_LEVEL_COUNT <= EDIF_KEEP_SETS);
-static_assert(EDIF_KEEP_SETS + STRUCTURE_EMPIRE_COUNT * EDIF_KEEP_SET_SIZE == EDIF_RECORDS);
+static_assert(EDIF_KEEP_SETS + MAX_EMPIRES * EDIF_KEEP_SET_SIZE == EDIF_RECORDS);
 static_assert(EDIF_KEEP_SET_SIZE == STRUCTURE_SET_WORDS * 4);
 
 // "edifbnft.bst": u32 offset of a table of 45 u32 name offsets.
@@ -155,8 +155,8 @@ static_assert(EDIF_KEEP_SET_SIZE == STRUCTURE_SET_WORDS * 4);
 #define STRUCTURE_ID_MINOR_FARM 144        // fallback farm of minor-race worlds
 
 // Per empire 0 to 4: its basic shipyard and its unrest measure.
-static const uint16_t EDIF_EMPIRE_SHIPYARD[STRUCTURE_EMPIRE_COUNT] = {21, 54, 52, 55, 87};
-static const uint16_t EDIF_EMPIRE_UNREST[STRUCTURE_EMPIRE_COUNT] = {27, 39, 33, 44, 51};
+static const uint16_t EDIF_EMPIRE_SHIPYARD[MAX_EMPIRES] = {21, 54, 52, 55, 87};
+static const uint16_t EDIF_EMPIRE_UNREST[MAX_EMPIRES] = {27, 39, 33, 44, 51};
 // Training grounds whose experience cap is raised.
 static const uint16_t EDIF_ELITE_TRAINING[3] = {43, 57, 85};
 // The scanner group (build type 30), in upgrade order.

@@ -19,7 +19,7 @@ static int32_t _edificeById[STRUCTURE_ID_COUNT];  // record index per id, -1 non
 static uint16_t _edificeFieldCount[STRUCTURE_FIELD_COUNT];
 static uint16_t _edificeLevelCount[STRUCTURE_FIELD_COUNT][STRUCTURE_LEVEL_COUNT];
 static int32_t _edificeLevelStart[STRUCTURE_FIELD_COUNT][STRUCTURE_LEVEL_COUNT];
-static uint32_t _edificeKeepSet[STRUCTURE_EMPIRE_COUNT][STRUCTURE_SET_WORDS];
+static uint32_t _edificeKeepSet[MAX_EMPIRES][STRUCTURE_SET_WORDS];
 
 static char *_benefitMem;                   // the benefit name file image
 static uint32_t _benefitText[STRUCTURE_BENEFIT_COUNT];
@@ -161,7 +161,7 @@ int32_t EdificeLoad(const char *name)
             start += _edificeLevelCount[f][l];
         }
     }
-    for (int e = 0; e < STRUCTURE_EMPIRE_COUNT; e++)
+    for (int e = 0; e < MAX_EMPIRES; e++)
         for (int w = 0; w < STRUCTURE_SET_WORDS; w++)
             _edificeKeepSet[e][w] = LeRead32(edificeMem + EDIF_KEEP_SETS + EDIF_KEEP_SET_SIZE * e + 4 * w);
     std::memcpy(_edificeRecords, edificeMem + EDIF_RECORDS, sizeof(StructureDef_t) * (size_t)total);
@@ -250,7 +250,7 @@ const uint32_t *EdificeEmpireKeepSet(int32_t empire)
 {
     if (!GASSERT_MSG(edificeMem != NULL, "structure databae not open\n"))
         return NULL;
-    if (empire < 0 || empire >= STRUCTURE_EMPIRE_COUNT)
+    if (empire < 0 || empire >= MAX_EMPIRES)
         return NULL;
     return _edificeKeepSet[empire];
 }

@@ -15,7 +15,7 @@ typedef struct BattleCrcSlot_t {
 
 static OsCriticalSection_t _battleLock;
 static int32_t _battleLockExists;
-static BattleCrcSlot_t _battleCrcSlots[BATTLE_MP_EMPIRES];
+static BattleCrcSlot_t _battleCrcSlots[MAX_EMPIRES];
 static uint8_t _battleReceivedCrcMask;
 
 void BattleLockCreate(void)
@@ -50,10 +50,10 @@ void BattleResetMultiplayerState(void)
 {
     BattleLockEnter();
     std::memset(_battleCrcSlots, 0, sizeof(_battleCrcSlots));
-    for (int32_t i = 0; i < BATTLE_MP_EMPIRES; i++)
+    for (int32_t i = 0; i < MAX_EMPIRES; i++)
         _battleCrcSlots[i].empire = BATTLE_MP_NO_EMPIRE;
     _battleReceivedCrcMask =
-        GCurrentGame.playerEmpire < BATTLE_MP_EMPIRES ? (uint8_t)(1u << GCurrentGame.playerEmpire) : 0;
+        GCurrentGame.playerEmpire < MAX_EMPIRES ? (uint8_t)(1u << GCurrentGame.playerEmpire) : 0;
     BattleLockLeave();
 }
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include "source/game/empireids.h"
 
-#define BATTLE_MP_EMPIRES 5
 #define BATTLE_MP_NO_EMPIRE 255
 
 // Creates and deletes the battle lock (program start and exit).

@@ -77,10 +77,10 @@ int32_t OrdersGetSent(void)
 uint8_t OrdersReceivedMask(void)
 {
     uint32_t mask = 0;
-    if (_ordersSent == 1 && GCurrentGame.playerEmpire < RACE_EMPIRE_COUNT)
+    if (_ordersSent == 1 && GCurrentGame.playerEmpire < MAX_EMPIRES)
         mask |= 1u << GCurrentGame.playerEmpire;
     for (int32_t i = 0; i < ORDERS_RECEIVE_SLOTS; i++) {
-        if (_orderReceived[i].list != NULL && _orderReceived[i].empire < RACE_EMPIRE_COUNT)
+        if (_orderReceived[i].list != NULL && _orderReceived[i].empire < MAX_EMPIRES)
             mask |= 1u << _orderReceived[i].empire;
     }
     return (uint8_t)mask;
@@ -222,9 +222,9 @@ int32_t OrdersEmpireOfPlayer(uint32_t playerId)
 {
     if (playerId == 0)
         return -1;
-    for (int32_t i = 0; i < RACE_EMPIRE_COUNT; i++) {
+    for (int32_t i = 0; i < MAX_EMPIRES; i++) {
         const PlayerInfo_t *player = &GCurrentGame.pInfo[i];
-        if (player->playerId == playerId && player->empire < RACE_EMPIRE_COUNT)
+        if (player->playerId == playerId && player->empire < MAX_EMPIRES)
             return player->empire;
     }
     return -1;

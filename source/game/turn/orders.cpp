@@ -161,7 +161,7 @@ uint32_t OrdersGetTypeSize(int32_t typeId)
 
 int32_t OrdersCounterIndex(int32_t empire)
 {
-    return empire >= 0 && empire < RACE_EMPIRE_COUNT ? empire : ORDER_SHARED_COUNTER;
+    return empire >= 0 && empire < MAX_EMPIRES ? empire : ORDER_SHARED_COUNTER;
 }
 
 uint32_t OrdersGetNextSeqno(int32_t empire)

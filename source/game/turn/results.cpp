@@ -106,7 +106,7 @@ Result_t *ResultsNew(uint32_t resultClass, const Order_t *order)
     if (order != NULL) {
         result->order = OrdersCopyNew(order);
         result->race = order->empire;
-        if (order->empire < RACE_EMPIRE_COUNT)
+        if (order->empire < MAX_EMPIRES)
             result->visibleMask = (uint8_t)(1u << order->empire);
     }
     if (resultClass != RESULT_ANY) {
@@ -126,7 +126,7 @@ Result_t *ResultsNew(uint32_t resultClass, const Order_t *order)
 
 static int32_t _ResultsCounterIndex(int32_t race)
 {
-    return race >= 0 && race < RACE_EMPIRE_COUNT ? race : ORDER_SHARED_COUNTER;
+    return race >= 0 && race < MAX_EMPIRES ? race : ORDER_SHARED_COUNTER;
 }
 
 uint32_t ResultsGetNextId(int32_t race)
@@ -495,7 +495,7 @@ static Result_t *_ResultsLoadOne(void)
             ResultsFree(result);
             return NULL;
         }
-        result->visibleMask = header.empire < RACE_EMPIRE_COUNT ? (uint8_t)(1u << header.empire) : 0;
+        result->visibleMask = header.empire < MAX_EMPIRES ? (uint8_t)(1u << header.empire) : 0;
         Order_t *order = OrdersNew(header.typeId, header.empire);
         if (order == NULL) {
             ResultsFree(result);

@@ -385,7 +385,7 @@ void TurnProcess(void)
     _turnResolveEconomyPhase2();
 
     _turnLogStatus("EmpireTabulateResources");
-    for (int32_t e = 0; e < RACE_EMPIRE_COUNT; e++)
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
         EmpireTabulateResources(e, 1);
 
     _turnLogStatus("ResearchTechProcessTurn");

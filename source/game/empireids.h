@@ -1,0 +1,9 @@
+// The five major empires: their count and their one-letter file codes, in
+// empire id order (0 the first). Per-empire files, layouts, cursors and
+// structure masks are all keyed by these.
+#pragma once
+
+#define MAX_EMPIRES 5
+#define EMPIRE_LETTERS "KVPDS"
+
+static_assert(sizeof(EMPIRE_LETTERS) == MAX_EMPIRES + 1, "one letter per empire");

@@ -1,0 +1,151 @@
+// The processing dialog on the headless display, with the game's own dialog
+// layouts, fonts and the turn's words compiled in-process.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lib/archive/unzip.h"
+#include "lib/gui/display.h"
+#include "lib/gui/fontmgmt.h"
+#include "lib/gui/textbox.h"
+#include "lib/gui/winmsg.h"
+#include "platform/krx/krxpresent.h"
+#include "platform/os/osassert.h"
+#include "platform/os/osclock.h"
+#include "source/game/gameinfo.h"
+#include "source/game/turn/turn.h"
+#include "source/lexicon/lexicon.h"
+#include "source/system/memory.h"
+#include "source/system/tmr.h"
+#include "source/ui/dialog.h"
+#include "source/ui/screens.h"
+#include "tools/resbuild/fontcompile.h"
+#include "tools/resbuild/lexcompile.h"
+#include "tools/resbuild/piccompile.h"
+#include "tools/resbuild/resbuilder.h"
+#include "tools/resbuild/srctext.h"
+#include "tools/resbuild/wdfcompile.h"
+
+namespace {
+
+std::string DataDir()
+{
+    return HV_DATA_DIR;
+}
+
+const char *ARCHIVE = "procdlg.res";
+
+int32_t gIdlePasses = 0;
+void CountIdle()
+{
+    gIdlePasses++;
+}
+
+Dialog_t *TopDialog()
+{
+    Stack_t *stack = DialogGetStack();
+    if (stack == nullptr || StackIsEmpty(stack))
+        return nullptr;
+    return *(Dialog_t **)StackTop(stack);
+}
+
+class ProcessingDialog : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::vector<ResMember_t> members;
+        std::vector<std::string> errors;
+        const std::string data = DataDir();
+        ASSERT_EQ(PicCompileFolder(data + "/pictures", "data/pictures", &members, &errors), 1) << errors[0];
+        ASSERT_EQ(FontCompileFolder(data + "/fonts", "data/fonts", &members, &errors), 1) << errors[0];
+        ASSERT_EQ(WdfCompileFolder(data + "/layouts", "data/layouts", &members, &errors), 1) << errors[0];
+        // The dictionary of the turn's own words.
+        SrcFile_t source;
+        ASSERT_EQ(SrcFileRead(data + "/lexicon/turn.txt", "data/lexicon/turn.txt", &source, &errors), 1);
+        std::vector<LexWordDef_t> words;
+        ASSERT_EQ(LexParseSource(source, &words, &errors), 1) << errors[0];
+        ASSERT_EQ(LexCheckWords(&words, &errors), 1) << errors[0];
+        members.push_back({"lexicon.dic", LexBuildDictionary(words)});
+        std::string error;
+        ASSERT_EQ(ResBuildPack(ARCHIVE, members, &error), 1) << error;
+    }
+
+    void SetUp() override
+    {
+        MemoryInit();
+        OsClockSetManual(1);
+        TmrInit(nullptr, 10);
+        ASSERT_EQ(UnzipOpenArchiveChecked(ARCHIVE), 0);
+        ASSERT_EQ(LexiconLoad(), 1);
+        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
+        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
+        dduiFontMgrInit(25);
+        ScreensTestReset();
+        DialogTestReset();
+        ScreensStartup();
+        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GCurrentGame.playerEmpire = 2;
+        gIdlePasses = 0;
+        TurnSetIdleFunc(CountIdle);
+    }
+    void TearDown() override
+    {
+        TurnCloseProcessingDialog();
+        TurnSetIdleFunc(NULL);
+        DialogCloseAllStacked();
+        TmrServiceTimers();
+        ScreensTestReset();
+        DialogTestReset();
+        TmrServiceTimers();
+        DisplayShutdown();
+        LexiconFree();
+        UnzipCloseArchive();
+        TmrShutdown();
+        OsClockSetManual(0);
+        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        MemoryShutdown();
+    }
+};
+
+TEST_F(ProcessingDialog, ShowsTheUpperCasedWordAndIgnoresEscAndEnter)
+{
+    TurnOpenProcessingDialog();
+    ASSERT_TRUE(TurnProcessingDialogIsOpen());
+    Dialog_t *dialog = TopDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->attached, 1);
+    EXPECT_EQ(dialog->parent, GDisplayRootWidget);
+    EXPECT_EQ(gIdlePasses, 2);
+    ASSERT_NE(dialog->messageText, nullptr);
+    const char *text = dialog->messageText->textDef.text;
+    ASSERT_NE(text, nullptr);
+    // A run in the empire's style: flags 0x42, then the word in capitals.
+    EXPECT_EQ(std::strncmp(text, "{66 ", 4), 0) << text;
+    EXPECT_NE(std::strstr(text, "$PROCESSING TURN, PLEASE WAIT}"), nullptr) << text;
+
+    DisplayHandleInput(WM_KEYDOWN, 27, 1);
+    DisplayHandleInput(WM_KEYUP, 27, 1);
+    DisplayHandleInput(WM_KEYDOWN, 13, 1);
+    DisplayHandleInput(WM_KEYUP, 13, 1);
+    EXPECT_EQ(TopDialog(), dialog);
+    EXPECT_EQ(dialog->attached, 1);
+
+    TurnCloseProcessingDialog();
+    EXPECT_FALSE(TurnProcessingDialogIsOpen());
+    EXPECT_EQ(TopDialog(), nullptr);
+}
+
+TEST_F(ProcessingDialog, OpeningItTwiceIsAnInvariant)
+{
+    TurnOpenProcessingDialog();
+    EXPECT_EXIT(
+        {
+            OsAssertSetHandler(NULL);
+            TurnOpenProcessingDialog();
+        },
+        testing::ExitedWithCode(255), "_textDialog==NULL");
+}
+
+}  // namespace

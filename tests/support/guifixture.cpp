@@ -1,0 +1,115 @@
+#include "tests/support/guifixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "lib/archive/unzip.h"
+#include "lib/gui/display.h"
+#include "lib/gui/scratch.h"
+#include "platform/krx/krx.h"
+#include "platform/os/osassert.h"
+#include "platform/os/osclock.h"
+#include "source/system/memory.h"
+#include "source/system/tmr.h"
+#include "tools/resbuild/fontcompile.h"
+#include "tools/resbuild/piccompile.h"
+#include "tools/resbuild/srctext.h"
+#include "tools/resbuild/zipwrite.h"
+
+void GuiTestStartServices(void)
+{
+    MemoryInit();
+    OsAssertSetHandler(nullptr);
+    OsClockSetManual(1);
+    TmrInit(nullptr, 10);
+    KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
+}
+
+void GuiTestStopServices(void)
+{
+    TmrShutdown();
+    OsClockSetManual(0);
+    MemoryShutdown();
+    KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+}
+
+int GuiTestStartDisplay(DduiMouseCursor_t *cursor)
+{
+    if (DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0) != 1) {
+        ADD_FAILURE() << "the headless display does not start";
+        return 0;
+    }
+    *cursor = {};
+    cursor->header = {0, 0, 1, 0, 1, 1, 0, 0};
+    cursor->scratch = dduiScratchCreate(1, 1, nullptr, nullptr);
+    cursor->surface = dduiScratchGetSurface(cursor->scratch);
+    dduiMouseSetCursor(cursor);
+    return 1;
+}
+
+void GuiTestStopDisplay(DduiMouseCursor_t *cursor)
+{
+    dduiMouseSetCursor(nullptr);
+    dduiScratchRelease(cursor->scratch);
+    cursor->scratch = nullptr;
+    DisplayShutdown();
+}
+
+GuiTestMember_t GuiTestPicture(const std::string &name, const std::string &source)
+{
+    SrcFile_t file;
+    std::vector<std::string> errors;
+    PicPicture_t picture;
+    if (SrcFileFromText(name + ".txt", source, &file, &errors) != 1 || PicParseSource(file, &picture, &errors) != 1) {
+        ADD_FAILURE() << "picture " << name << ": " << (errors.empty() ? "refused" : errors[0]);
+        return {name, {}};
+    }
+    return {name + PicExtension(picture), PicBuildFile(picture)};
+}
+
+int GuiTestOpenArchive(const char *path, const std::vector<GuiTestMember_t> &members)
+{
+    std::string error;
+    ZipWriter_t *zip = ZipWriterOpen(path, &error);
+    if (zip == nullptr) {
+        ADD_FAILURE() << error;
+        return 0;
+    }
+    for (const GuiTestMember_t &member : members)
+        if (ZipWriterAdd(zip, member.first.c_str(), member.second.data(), member.second.size(), 1, &error) != 1) {
+            ADD_FAILURE() << error;
+            ZipWriterClose(zip, &error);
+            return 0;
+        }
+    if (ZipWriterClose(zip, &error) != 1) {
+        ADD_FAILURE() << error;
+        return 0;
+    }
+    if (UnzipOpenArchiveChecked(path) != 0) {
+        ADD_FAILURE() << "the archive " << path << " does not open";
+        return 0;
+    }
+    return 1;
+}
+
+std::vector<uint8_t> GuiTestPlainFont(int colourable)
+{
+    FontImage_t image;
+    image.height = 10;
+    image.spacing = 1;
+    image.spaceWidth = 4;
+    image.lineGap = 2;
+    image.colourable = colourable;
+    image.widths.assign(FONT_GLYPH_COUNT, 4);
+    std::vector<FontCell_t> cells = FontLayoutCells(image.widths, image.height);
+    for (const FontCell_t &c : cells)
+        image.sheetWidth = std::max(image.sheetWidth, c.x + 1 + c.drawnWidth);
+    image.sheetHeight = FONT_SHEET_ROWS * image.height;
+    image.sheet.assign((size_t)image.sheetWidth * image.sheetHeight, FONT_BACKGROUND_PLAIN);
+    for (const FontCell_t &c : cells)
+        for (int row = 1; row < image.height; row++)
+            for (int x = c.x + 1; x < c.x + 1 + c.drawnWidth; x++)
+                image.sheet[(size_t)(c.y + row) * image.sheetWidth + x] = 0xF800;
+    return FontEncodeFile(image);
+}
