@@ -31,13 +31,14 @@
 #include <unistd.h>
 
 #include "lib/archive/unzip.h"
+#include "source/ai/ai.h"
 #include "source/game/alien.h"
 #include "source/game/empire.h"
 #include "source/game/game.h"
+#include "source/game/gamedb.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
 #include "source/game/turn/turn.h"
-#include "source/main/main.h"
 #include "source/system/memory.h"
 #include "source/system/pref.h"
 #include "source/universe/galaxy.h"
@@ -289,13 +290,13 @@ bool LoadDatabases(const std::string &archive)
         return false;
     }
     UnzipOpenArchive(archive.c_str());
-    MainLoadDatabases();
+    GameLoadDatabases();
     return true;
 }
 
 void FreeDatabases(void)
 {
-    MainFreeDatabases();
+    GameFreeDatabases();
     UnzipCloseArchive();
 }
 
@@ -351,6 +352,7 @@ int main(int argc, char **argv)
     GPreferences.autoSave = 0;
     GPreferences.turnStatus = 0;
     RandomSetContextProvider(ProvideRandomContext);
+    AIInstallHooks();
     TurnModuleInit();
     if (!LoadDatabases(settings.res))
         return 1;
