@@ -11,6 +11,10 @@
 // galaxy. The same settings print the same lines on every run: this is the
 // harness for determinism checks, soak runs and benchmarks.
 //
+// It links the game model and the AI only: the AI installs its entry points,
+// the view services stay uninstalled, so whatever the rules would show, say
+// or refresh does nothing.
+//
 // The game's databases come from the resource archive --res names (by
 // default the one of the build's install folder); --map writes a PNG picture
 // of the new galaxy before the first turn.
