@@ -5,7 +5,6 @@
 #include "source/game/turn/turn.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
