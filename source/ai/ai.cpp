@@ -1,7 +1,11 @@
 // The strategic AI's agent table. The agents plan nothing yet.
 #include "source/ai/ai.h"
 
+#include <cstring>
+
 #include "platform/os/osassert.h"
+#include "source/ai/buildreq.h"
+#include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
 #include "source/system/memory.h"
 
@@ -10,6 +14,23 @@ static int32_t _aiInitialised;
 static uint16_t _aiNextAgentId = 1;
 
 static const int32_t _aiAttitudeLowerBounds[AI_ATTITUDE_LEVELS] = {0, 150, 250, 350, 450, 550, 650, 750, 850};
+
+void AIInstallHooks(void)
+{
+    GameAIHooks_t hooks;
+    std::memset(&hooks, 0, sizeof(hooks));
+    hooks.aiInit = AIInit;
+    hooks.aiShutdown = AIShutdown;
+    hooks.aiProcessTurn = AIProcessTurn;
+    hooks.aiGetOrCreateRaceAgent = AIGetOrCreateRaceAgent;
+    hooks.aiDestroyRaceAgent = AIDestroyRaceAgent;
+    hooks.aiEconEvalChooseBuild = AIEconEvalChooseBuild;
+    hooks.aiSave = AISave;
+    hooks.aiLoad = AILoad;
+    hooks.buildReqDBLoad = BuildReqDBLoad;
+    hooks.buildReqDBFree = BuildReqDBFree;
+    GameAISetHooks(&hooks);
+}
 
 void AIInit(void)
 {

@@ -1,7 +1,8 @@
 // The strategic AI: one agent per computer-played race (major empires, minor
 // races, monsters) that plans the race's turn in the first step of every
 // processed turn and acts only by submitting orders, as the player's screens
-// do.
+// do. The game rules reach it through their table of its entry points
+// (source/game/gameai.h), which AIInstallHooks fills in.
 //
 // For now the module keeps the agent table only: agents are created and
 // destroyed as the game asks, and a turn plans nothing and submits no order.
@@ -27,6 +28,10 @@ typedef struct AIAgent_t {
     int16_t raceId;    // the race the agent plays
     int32_t kind;      // AI_AGENT_...
 } AIAgent_t;
+
+// Installs the AI's entry points (and its build-requirement database) into
+// the game's table: program start, before the databases load.
+void AIInstallHooks(void);
 
 // Creates the AI containers when they are missing (new game, before any
 // agent exists).

@@ -6,10 +6,10 @@
 
 #include "lib/archive/arc.h"
 #include "platform/os/ospath.h"
-#include "source/ai/ai.h"
 #include "source/game/economy/economy.h"
 #include "source/game/empire.h"
 #include "source/game/game.h"
+#include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
 #include "source/game/incident.h"
 #include "source/game/map/border.h"
@@ -20,13 +20,11 @@
 #include "source/game/tech/techresult.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
-#include "source/game/turn/turntimer.h"
 #include "source/game/turn/turn.h"
-#include "source/sound/sound.h"
+#include "source/game/turn/turntimer.h"
+#include "source/game/view.h"
 #include "source/system/tmr.h"
-#include "source/ui/gcursor.h"
 #include "source/util/random.h"
-#include "lib/gui/fontmgmt.h"
 
 #define LOADSAVE_GAMEINFO_BLOCK "gameInfo"
 #define LOADSAVE_VERSION_BLOCK "version"
@@ -143,7 +141,7 @@ int32_t LoadSaveWriteGame(int32_t slot)
     ok = ok && GameWriteInfo() >= 0;
     ok = ok && OrdersSave();
     ok = ok && ResultsSave();
-    ok = ok && AISave();
+    ok = ok && GameAISave();
     return ArcClose(fileName) >= 0 && ok;
 }
 
@@ -153,8 +151,8 @@ static void _LoadSaveMusicCue(int32_t timerId, void *userData)
 {
     (void)timerId;
     (void)userData;
-    MusicSetMood(MusicGetMood(GCurrentGame.playerEmpire, 1));
-    SoundThreadStartFade(2, 100, 3000);
+    ViewMusicSetMood(ViewMusicGetMood(GCurrentGame.playerEmpire, 1));
+    ViewSoundThreadStartFade(2, 100, 3000);
 }
 
 // A file refused after its game record was read: what was read is dropped
@@ -187,11 +185,11 @@ int32_t LoadSaveReadGame(int32_t slot)
         return _LoadSaveRefuse(fileName);
 
     const int32_t player = GCurrentGame.playerEmpire;
-    GCursorLoadEmpireCursors(player);
-    GCursorSet(GC_EMPIRE_WAIT);
+    ViewGCursorLoadEmpireCursors(player);
+    ViewGCursorSet(GC_EMPIRE_WAIT);
     RandomSetStartingSeed(GCurrentGame.seed);
 
-    SoundThreadStartFade(1, 100, 2500);
+    ViewSoundThreadStartFade(1, 100, 2500);
     TmrAddTimer(LOADSAVE_MUSIC_CUE_DELAY, 0, _LoadSaveMusicCue, NULL);
 
     // The remaining blocks in their order; a damaged one refuses the file.
@@ -204,7 +202,7 @@ int32_t LoadSaveReadGame(int32_t slot)
     ResultLogFree(ResultLogGetPlayerLog());
     ResultLogSetPlayerLog(ResultLogCreate());
     IncidentInit();
-    AILoad();
+    GameAILoad();
 
     // The derived state.
     TurnGeneratePlayerLog();
@@ -220,7 +218,7 @@ int32_t LoadSaveReadGame(int32_t slot)
     for (int32_t i = 0; i < 2; i++) {
         char fontName[EMPIRE_FONT_FILE_NAME_SIZE];
         EmpireGetFontFileName(player, fontName, fontSizes[i]);
-        dduiFontMgrSetColor(fontName, (int32_t)EmpireGetPaletteColor0(player));
+        ViewDduiFontMgrSetColor(fontName, (int32_t)EmpireGetPaletteColor0(player));
     }
 
     borderCreateGridMaps();

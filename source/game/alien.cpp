@@ -6,8 +6,8 @@
 
 #include "lib/archive/arc.h"
 #include "platform/os/osassert.h"
-#include "source/ai/ai.h"
 #include "source/game/empire.h"
+#include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
 #include "source/game/race.h"
 #include "source/game/ship.h"
@@ -191,7 +191,7 @@ void AlienEliminate(int32_t raceId)
             _alienKillShipUpdateOrders(raceId);
             _alienDeleteTaskForces(raceId);
         }
-        AIDestroyRaceAgent(raceId);
+        GameAIDestroyRaceAgent(raceId);
     }
     _alienPostEliminated(raceId);
     AlienFreeTaskForceList(raceId);

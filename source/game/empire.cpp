@@ -5,19 +5,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lexwords.h"
 #include "lib/archive/arc.h"
 #include "lib/archive/unzip.h"
-#include "lib/gui/display.h"
-#include "lib/gui/fontmgmt.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
-#include "source/ai/ai.h"
 #include "source/game/alien.h"
 #include "source/game/building/edifice.h"
 #include "source/game/diplo/treaty.h"
 #include "source/game/economy/economy.h"
 #include "source/game/economy/morale.h"
 #include "source/game/economy/prodqueue.h"
+#include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
 #include "source/game/military/milheap.h"
 #include "source/game/ship.h"
@@ -25,13 +24,12 @@
 #include "source/game/trade.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
+#include "source/game/view.h"
 #include "source/lexicon/lexicon.h"
 #include "source/system/memory.h"
-#include "source/ui/maingal/maingal.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
-#include "lexwords.h"
 
 EmpireInfo_t GEmpires[MAX_EMPIRES];
 EmpireExt_t GEmpiresExt[MAX_EMPIRES];
@@ -170,7 +168,7 @@ void EmpireGetPaletteColor2Components(int32_t empireId, uint8_t *red, uint8_t *g
 static uint32_t _EmpireDisplayColour(int32_t empireId, int32_t colour)
 {
     const uint32_t rgb = EmpireGetPaletteColor(empireId, colour);
-    return DisplayScaleColor((int32_t)(rgb & 0xFF), (int32_t)((rgb >> 8) & 0xFF), (int32_t)((rgb >> 16) & 0xFF));
+    return ViewDisplayScaleColor((int32_t)(rgb & 0xFF), (int32_t)((rgb >> 8) & 0xFF), (int32_t)((rgb >> 16) & 0xFF));
 }
 
 uint32_t EmpireGetPaletteColor3Display(int32_t empireId) { return _EmpireDisplayColour(empireId, 3); }
@@ -220,7 +218,7 @@ static void _EmpireMarkExplored(int16_t systemId, int32_t raceId, int32_t labelA
     const int32_t wasExplored = (system->exploredBy & bit) != 0;
     system->exploredBy |= bit;
     if (GCurrentGame.gameInProgress && (labelAlways || !wasExplored))
-        MainGalAddNameLabel(systemId, MAINGAL_LABEL_SYSTEM);
+        ViewMainGalAddNameLabel(systemId, MAINGAL_LABEL_SYSTEM);
 }
 
 // A copy of a system's incoming or outgoing keys (the lists change while the
@@ -375,7 +373,7 @@ void EmpireInit(int32_t empireId)
         for (int32_t size : fontSizes) {
             char fontName[EMPIRE_FONT_FILE_NAME_SIZE];
             EmpireGetFontFileName(empireId, fontName, size);
-            dduiFontMgrSetColor(fontName, (int32_t)EmpireGetPaletteColor0(empireId));
+            ViewDduiFontMgrSetColor(fontName, (int32_t)EmpireGetPaletteColor0(empireId));
         }
     }
 }
@@ -659,7 +657,7 @@ int32_t EmpireEliminate(int32_t empireId)
         GCurrentGame.humanMask &= (uint8_t)~bit;
         GCurrentGame.lostMask |= bit;
     } else {
-        AIDestroyRaceAgent(empireId);
+        GameAIDestroyRaceAgent(empireId);
     }
     AlienEliminate(empireId);
     return 0;
@@ -669,7 +667,7 @@ void EmpireHandToAI(int32_t empireId)
 {
     if (!_EmpireIsValid(empireId))
         return;
-    AIGetOrCreateRaceAgent(empireId);
+    GameAIGetOrCreateRaceAgent(empireId);
     OrdersRemoveEmpire(empireId);
     if (GEmpiresExt[empireId].provinceList != NULL) {
         for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpiresExt[empireId].provinceList); item != NULL;
@@ -708,7 +706,7 @@ void EmpireHandToPlayer(int32_t empireId)
 {
     if (!_EmpireIsValid(empireId))
         return;
-    AIDestroyRaceAgent(empireId);
+    GameAIDestroyRaceAgent(empireId);
     if (GEmpiresExt[empireId].provinceList != NULL)
         for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpiresExt[empireId].provinceList); item != NULL;
              item = (int16_t *)GdlListGetNext(item))
@@ -1125,7 +1123,7 @@ void EmpireDebugToggleRevealMap(void)
         GCurrentGame.debugFlags |= GAME_DEBUG_REVEAL_MAP;
         _EmpireRevealEverything(1);
     }
-    MainGalRefresh();
+    ViewMainGalRefresh();
 }
 
 void EmpireDebugToggleRevealAll(void)

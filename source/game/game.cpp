@@ -6,7 +6,6 @@
 
 #include "lib/archive/arc.h"
 #include "platform/os/osassert.h"
-#include "source/ai/ai.h"
 #include "source/archive/loadsave.h"
 #include "source/comms/conninit.h"
 #include "source/comms/heartbeat.h"
@@ -14,6 +13,7 @@
 #include "source/game/alien.h"
 #include "source/game/diplo/treaty.h"
 #include "source/game/empire.h"
+#include "source/game/gameai.h"
 #include "source/game/gamestat.h"
 #include "source/game/incident.h"
 #include "source/game/intelapi/intel.h"
@@ -31,12 +31,9 @@
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
 #include "source/game/turn/turntimer.h"
+#include "source/game/view.h"
 #include "source/system/pref.h"
 #include "source/system/tmr.h"
-#include "source/ui/countdown.h"
-#include "source/ui/gcursor.h"
-#include "source/ui/multplay/chatwin.h"
-#include "source/ui/screens.h"
 #include "source/universe/galaxy.h"
 #include "source/util/random.h"
 
@@ -188,14 +185,14 @@ void GameAllyTeamMembers(int32_t a, int32_t b)
 void GameStart(void)
 {
     if (GCurrentGame.multiPlayer != 0) {
-        if (ChatWindowIsOpen())
-            ChatWindowClose();
+        if (ViewChatWindowIsOpen())
+            ViewChatWindowClose();
         MultiPlayerCloseSession();
         HeartBeatClear();
     }
     snprintf(_loadPictureName, sizeof(_loadPictureName), GAME_LOAD_PICTURE_FORMAT,
              EmpireGetLetter(GCurrentGame.playerEmpire));
-    ScreensSwitchTo(SCREEN_WINLOSE, (intptr_t)_loadPictureName);
+    ViewScreensSwitchTo(SCREEN_WINLOSE, (intptr_t)_loadPictureName);
     TmrAddTimer(GAME_START_DELAY, 0, GameStartTimerCallback, NULL);
     if (GCurrentGame.multiPlayer != 0 && GPreferences.lobby != 0)
         ConnInitReportStart();
@@ -205,22 +202,22 @@ void GameStartTimerCallback(int32_t timerId, void *userData)
 {
     (void)timerId;
     (void)userData;
-    GCursorSet(GC_EMPIRE_WAIT);
+    ViewGCursorSet(GC_EMPIRE_WAIT);
     if (!GameNew()) {
         // Settings no galaxy can be made of: back to the opening menu.
-        GCursorSet(GC_GENERIC);
-        ScreensSwitchTo(SCREEN_OPENING, 0);
+        ViewGCursorSet(GC_GENERIC);
+        ViewScreensSwitchTo(SCREEN_OPENING, 0);
         return;
     }
     if (_screensSuspended) {
-        ScreensResume(GCurrentGame.playerEmpire);
+        ViewScreensResume(GCurrentGame.playerEmpire);
         _screensSuspended = 0;
     } else {
-        ScreensInitialize(GCurrentGame.playerEmpire);
+        ViewScreensInitialize(GCurrentGame.playerEmpire);
     }
     GCurrentGame.gameInProgress = 1;
-    GCursorSet(GC_EMPIRE);
-    ScreensSwitchTo(SCREEN_MAINGAL, 0);
+    ViewGCursorSet(GC_EMPIRE);
+    ViewScreensSwitchTo(SCREEN_MAINGAL, 0);
 }
 
 int32_t GameNew(void)
@@ -271,15 +268,15 @@ int32_t GameNew(void)
     ScanCoverageTurnUpdate();
     GameUpdateStatistics();
     MonsterIndexCreate();
-    AIInit();
+    GameAIInit();
 
     // 9. An agent for every computer empire, then for every minor race in play.
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++)
         if (!(GCurrentGame.humanMask & (1u << empire)))
-            AIGetOrCreateRaceAgent(empire);
+            GameAIGetOrCreateRaceAgent(empire);
     for (int32_t race = MAX_EMPIRES; race < RACE_MAX; race++)
         if (RaceSetHas(&GCurrentGame.racesInGame, race))
-            AIGetOrCreateRaceAgent(race);
+            GameAIGetOrCreateRaceAgent(race);
 
     // 10. Random events.
     IncidentInit();
@@ -292,7 +289,7 @@ int32_t GameNew(void)
 
     // 12. The strategic countdown.
     if (GCurrentGame.turnTimeLimit != 0)
-        TimeLimitStrategicStart(GCurrentGame.turnTimeLimit);
+        ViewTimeLimitStrategicStart(GCurrentGame.turnTimeLimit);
 
     // 13. The turn-0 heartbeat and a fresh battle exchange.
     if (GCurrentGame.multiPlayer != 0) {
@@ -305,8 +302,8 @@ int32_t GameNew(void)
 void GameEnd(void)
 {
     // 1. The strategic countdown.
-    TimeLimitStrategicPause();
-    TimeLimitStrategicStop();
+    ViewTimeLimitStrategicPause();
+    ViewTimeLimitStrategicStop();
 
     // 2. The session.
     if (GCurrentGame.multiPlayer != 0) {
@@ -316,7 +313,7 @@ void GameEnd(void)
     }
 
     // 3. The computer players.
-    AIShutdown();
+    GameAIShutdown();
 
     // 4. Fleets, treaties, the galaxy, borders, paths, buildable lists.
     MilitaryFreeHeaps();
@@ -359,7 +356,7 @@ void GameEndIfRunning(void)
 {
     if (GCurrentGame.gameInProgress != 1)
         return;
-    ScreensSuspend();
+    ViewScreensSuspend();
     _screensSuspended = 1;
     GameEnd();
 }

@@ -18,21 +18,11 @@
 #include "platform/os/osmsg.h"
 #include "platform/os/osthread.h"
 #include "platform/os/oswindow.h"
-#include "source/ai/buildreq.h"
-#include "source/game/building/edifice.h"
-#include "source/game/economy/morale.h"
-#include "source/game/empire.h"
 #include "source/game/game.h"
+#include "source/game/gamedb.h"
 #include "source/game/gameinfo.h"
 #include "source/game/military/battle.h"
-#include "source/game/military/mileval.h"
-#include "source/game/military/shipclass.h"
-#include "source/game/planet.h"
-#include "source/game/planval.h"
-#include "source/game/race.h"
-#include "source/game/tech/techdb.h"
 #include "source/game/turn/turn.h"
-#include "source/lexicon/lexicon.h"
 #include "source/main/mainexit.h"
 #include "source/main/mainhooks.h"
 #include "source/main/mainpriv.h"
@@ -47,7 +37,6 @@
 #include "source/ui/tactical/tactical.h"
 #include "source/ui/techscrn/techscrn.h"
 #include "source/ui/view3d/view3d.h"
-#include "source/util/dist.h"
 #include "source/util/random.h"
 
 int32_t _mainInitState;
@@ -229,29 +218,7 @@ static int _MainMessageLoop(void)
 
 void MainLoadDatabases(void)
 {
-    LexiconLoad();
-    EmpireStylesLoad(EMPIRE_STYLE_FILE);
-    EdificeLoad("edifice.bst");
-    EdificeBenefitLoad("edifbnft.bst");
-    PlanetLoadCatalogue("planet.pst");
-    TechTreeLoad("techtree.tec");
-    TechDescLoad("techdesc.tec");
-    TechFieldLoad("tecfield.tec");
-    RaceDescriptionLoad("racedesc.rst");
-    ShipClassLoadRaces("shiprace.sst");
-    ShipClassLoadList("shiplist.sst");
-    ShipClassLoadTech("shiptech.sst");
-    ShipClassLoadDescriptions("shipdesc.sst");
-    HabitLoad("habit.bin");
-    PlanetBonusLoad("planboni.bin");
-    PlanetSpaceLoad("planspac.bin");
-    PopGrowthLoad("ppgrowth.bin");
-    BuildReqDBLoad("aibldreq.bin");
-    MoraleLoad();
-    MilEvalLoad();
-    TechHashCreate();
-    TechHashBuild();
-    MathInitLogFactorials();
+    GameLoadDatabases();
     _mainDatabasesLoaded = 1;
 }
 
@@ -259,25 +226,7 @@ void MainFreeDatabases(void)
 {
     if (!_mainDatabasesLoaded)
         return;
-    LexiconFree();
-    EdificeFree();
-    EdificeBenefitFree();
-    PlanetFreeCatalogue();
-    TechTreeFree();
-    TechDescFree();
-    TechFieldFree();
-    ShipClassFreeDescriptions();
-    ShipClassFreeTech();
-    ShipClassFreeList();
-    ShipClassFreeRaces();
-    MajorPlanetsFree();
-    RaceDescriptionFree();
-    HabitFree();
-    PlanetBonusFree();
-    PlanetSpaceFree();
-    PopGrowthFree();
-    BuildReqDBFree();
-    TechHashFree();
+    GameFreeDatabases();
     _mainDatabasesLoaded = 0;
 }
 

@@ -3,12 +3,15 @@
 #include <cstring>
 
 #include "lib/gui/display.h"
+#include "lib/gui/fontmgmt.h"
 #include "lib/gui/picbox.h"
 #include "lib/gui/pushbtn.h"
 #include "platform/os/oswindow.h"
+#include "source/ai/ai.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
 #include "source/game/turn/turn.h"
+#include "source/game/view.h"
 #include "source/main/main.h"
 #include "source/main/mainwin.h"
 #include "source/sound/sound.h"
@@ -17,8 +20,10 @@
 #include "source/ui/dialog.h"
 #include "source/ui/gcursor.h"
 #include "source/ui/maingal/maingal.h"
+#include "source/ui/maingal/sysmap.h"
 #include "source/ui/marker/marker.h"
 #include "source/ui/multplay/chatwin.h"
+#include "source/ui/procdlg/procdlg.h"
 #include "source/ui/screens.h"
 #include "source/ui/summary/summary.h"
 #include "source/util/random.h"
@@ -99,8 +104,57 @@ static void _MainPicturePressSound(PictureBox_t *box, void *data)
     SoundPlayPictureClick();
 }
 
+// What the game rules show, say and refresh.
+static void _MainInstallViewServices(void)
+{
+    ViewServices_t view;
+    std::memset(&view, 0, sizeof(view));
+    view.screensSwitchTo = ScreensSwitchTo;
+    view.screensInitialize = ScreensInitialize;
+    view.screensResume = ScreensResume;
+    view.screensSuspend = ScreensSuspend;
+    view.screensDisable = ScreensDisable;
+    view.screensEnable = ScreensEnable;
+    view.screensUpdate = ScreensUpdate;
+    view.screensGetState = ScreensGetState;
+    view.dialogCloseAll = DialogCloseAll;
+    view.turnOpenProcessingDialog = TurnOpenProcessingDialog;
+    view.turnCloseProcessingDialog = TurnCloseProcessingDialog;
+    view.gCursorSet = GCursorSet;
+    view.gCursorLoadEmpireCursors = GCursorLoadEmpireCursors;
+    view.turnSetCursor = TurnSetCursor;
+    view.mainGalAddNameLabel = MainGalAddNameLabel;
+    view.mainGalRefresh = MainGalRefresh;
+    view.mainGalInfoBoxShowOrdersIn = MainGalInfoBoxShowOrdersIn;
+    view.sysMapHideForTurn = SysMapHideForTurn;
+    view.sysMapShowAfterTurn = SysMapShowAfterTurn;
+    view.markerIsShown = MarkerIsShown;
+    view.markerHide = MarkerHide;
+    view.markerBlock = MarkerBlock;
+    view.markerUnblock = MarkerUnblock;
+    view.chatWindowIsOpen = ChatWindowIsOpen;
+    view.chatWindowClose = ChatWindowClose;
+    view.timeLimitStrategicStart = TimeLimitStrategicStart;
+    view.timeLimitStrategicReset = TimeLimitStrategicReset;
+    view.timeLimitStrategicStop = TimeLimitStrategicStop;
+    view.timeLimitStrategicPause = TimeLimitStrategicPause;
+    view.timeLimitStrategicResume = TimeLimitStrategicResume;
+    view.timeLimitStrategicSetDone = TimeLimitStrategicSetDone;
+    view.soundStopVoice = SoundStopVoice;
+    view.soundPlayEffect = SoundPlayEffect;
+    view.soundThreadStartFade = SoundThreadStartFade;
+    view.musicGetMood = MusicGetMood;
+    view.musicSetMood = MusicSetMood;
+    view.displayInvalidateAll = DisplayInvalidateAll;
+    view.displayScaleColor = DisplayScaleColor;
+    view.dduiFontMgrSetColor = dduiFontMgrSetColor;
+    ViewSetServices(&view);
+}
+
 void MainInstallHooks(void)
 {
+    AIInstallHooks();
+    _MainInstallViewServices();
     DisplaySetKeyStateFunc(OsIsKeyDown);
     DialogSetIdleFunc(MainModalIdle);
     TurnSetIdleFunc(MainModalIdle);

@@ -9,17 +9,7 @@
 #include <cstdint>
 
 #include "lib/gui/guifile.h"
-
-#define GC_GENERIC 0        // the pointer outside a game
-#define GC_SHIPMOVE 1       // the galaxy map while a task force is moved
-#define GC_BUILDQ 2
-#define GC_TACTICAL 3
-#define GC_STARGET 4
-#define GC_EMPIRE_TACT 5    // the tactical screen
-#define GC_EMPIRE_TARGET 6
-#define GC_EMPIRE 7         // the pointer during a game; dialogs select it
-#define GC_EMPIRE_WAIT 8    // while a turn is processed or a game loads
-#define GC_NUM_CURSORS 9
+#include "source/game/viewids.h"  // the cursor ids (GC_...)
 
 #define GC_FIRST_EMPIRE_CURSOR GC_EMPIRE_TACT
 #define GC_FILE_NAME_SIZE 20

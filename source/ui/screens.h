@@ -33,45 +33,14 @@
 #include "lib/gui/wdf.h"
 #include "lib/gui/widget.h"
 #include "source/game/empireids.h"
+#include "source/game/viewids.h"  // the screen ids and the manager's states
 
 struct TextDB_t;
-
-#define NUM_UI_SCREENS 22
-#define SCREEN_NONE (-1)
-
-// Screen ids.
-#define SCREEN_MAINGAL 0
-#define SCREEN_TACTICAL 1
-#define SCREEN_SOLARSYS 2
-#define SCREEN_DIPLOMACY 3
-#define SCREEN_INTEL 4
-#define SCREEN_OPTIONS 5
-#define SCREEN_GAMESETUP 6
-#define SCREEN_EMPPICK 7
-#define SCREEN_MPSETUP 8
-#define SCREEN_MPLOBBY 9
-#define SCREEN_OPENING 10
-#define SCREEN_CIVCONF 11
-#define SCREEN_TECH 12
-#define SCREEN_MOVIE 13
-#define SCREEN_FAME 14
-#define SCREEN_LOADGAME 15
-#define SCREEN_SAVEGAME 16
-#define SCREEN_SCRNSAVE 17
-#define SCREEN_CREDITS 18
-#define SCREEN_WINLOSE 19
-#define SCREEN_SLIDESHOW 20
-#define SCREEN_POWER 21
 
 // A row's state word.
 #define SCREEN_STATE_LOADED 1
 #define SCREEN_STATE_MARK 2
 #define SCREEN_STATE_UNLOAD_PENDING 4
-
-// The manager's state.
-#define SCREENS_NOT_INITIALIZED 0
-#define SCREENS_RUNNING 1
-#define SCREENS_SUSPENDED 2
 
 #define SCREENS_NAME_BUF_SIZE 64
 #define SCREENS_TIP_HOVER_DELAY 75

@@ -11,6 +11,10 @@
 // galaxy. The same settings print the same lines on every run: this is the
 // harness for determinism checks, soak runs and benchmarks.
 //
+// It links the game model and the AI only: the AI installs its entry points,
+// the view services stay uninstalled, so whatever the rules would show, say
+// or refresh does nothing.
+//
 // The game's databases come from the resource archive --res names (by
 // default the one of the build's install folder); --map writes a PNG picture
 // of the new galaxy before the first turn.
@@ -31,13 +35,14 @@
 #include <unistd.h>
 
 #include "lib/archive/unzip.h"
+#include "source/ai/ai.h"
 #include "source/game/alien.h"
 #include "source/game/empire.h"
 #include "source/game/game.h"
+#include "source/game/gamedb.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
 #include "source/game/turn/turn.h"
-#include "source/main/main.h"
 #include "source/system/memory.h"
 #include "source/system/pref.h"
 #include "source/universe/galaxy.h"
@@ -289,13 +294,13 @@ bool LoadDatabases(const std::string &archive)
         return false;
     }
     UnzipOpenArchive(archive.c_str());
-    MainLoadDatabases();
+    GameLoadDatabases();
     return true;
 }
 
 void FreeDatabases(void)
 {
-    MainFreeDatabases();
+    GameFreeDatabases();
     UnzipCloseArchive();
 }
 
@@ -351,6 +356,7 @@ int main(int argc, char **argv)
     GPreferences.autoSave = 0;
     GPreferences.turnStatus = 0;
     RandomSetContextProvider(ProvideRandomContext);
+    AIInstallHooks();
     TurnModuleInit();
     if (!LoadDatabases(settings.res))
         return 1;

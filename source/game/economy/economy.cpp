@@ -5,8 +5,8 @@
 
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
-#include "source/ai/ai.h"
 #include "source/game/economy/prodqueue.h"
+#include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
@@ -189,7 +189,7 @@ void EconomyChooseBuild(int16_t systemId)
         return;
     Build_t build;
     std::memset(&build, 0, sizeof(build));
-    if (system->autoBuild == 0 || !AIEconEvalChooseBuild(systemId, &build)) {
+    if (system->autoBuild == 0 || !GameAIEconEvalChooseBuild(systemId, &build)) {
         std::memset(&system->currentBuild, 0, sizeof(system->currentBuild));
         system->currentBuild.type = BUILD_CREDITS;
         _EconomyIssueBuildOrder(systemId, system->owner, &system->currentBuild);

@@ -4,7 +4,7 @@
 #include "lib/archive/unzip.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
-#include "source/game/empire.h"
+#include "source/game/empireids.h"
 
 static int32_t _moraleTable[MORALE_MAX_ENTRIES][MAX_EMPIRES];
 

@@ -9,8 +9,8 @@
 #include "source/comms/multiplayer.h"
 #include "source/game/gameinfo.h"
 #include "source/game/turn/turn.h"
+#include "source/game/view.h"
 #include "source/system/memory.h"
-#include "source/ui/maingal/maingal.h"
 #include "source/util/random.h"
 
 #define ORDERS_PACKET_FILL 0xCC
@@ -242,7 +242,7 @@ void OrdersReceivePacket(int32_t messageId, uint32_t senderId)
         int32_t senderEmpire = OrdersEmpireOfPlayer(senderId);
         if (senderEmpire >= 0)
             OrdersParsePacket(input, size, senderEmpire);
-        MainGalInfoBoxShowOrdersIn(OrdersReceivedMask());
+        ViewMainGalInfoBoxShowOrdersIn(OrdersReceivedMask());
         TurnRunWhenOrdersComplete(0);
     }
     MemoryFree(input);

@@ -1,17 +1,13 @@
-// The turn driver: the end of a turn, its labelled steps, the processing
-// dialog, the turn-status log and the player's previous-turn result log.
+// The turn driver: the end of a turn, its labelled steps, the turn-status log
+// and the player's previous-turn result log. What it shows on the way (the
+// processing dialog, cursors, screens, sounds) goes through the view
+// services.
 #include "source/game/turn/turn.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "lexwords.h"
-#include "lib/gui/display.h"
-#include "lib/gui/textdef.h"
-#include "lib/gui/widget.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
-#include "source/ai/ai.h"
 #include "source/archive/loadsave.h"
 #include "source/comms/conninit.h"
 #include "source/comms/heartbeat.h"
@@ -21,6 +17,7 @@
 #include "source/game/economy/labor.h"
 #include "source/game/economy/prodqueue.h"
 #include "source/game/empire.h"
+#include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
 #include "source/game/gamestat.h"
 #include "source/game/incident.h"
@@ -40,23 +37,10 @@
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
 #include "source/game/turn/turntimer.h"
-#include "source/lexicon/lexicon.h"
-#include "source/sound/sound.h"
-#include "source/system/memory.h"
+#include "source/game/view.h"
 #include "source/system/pref.h"
 #include "source/system/sysassert.h"
-#include "source/ui/countdown.h"
-#include "source/ui/dialog.h"
-#include "source/ui/gcursor.h"
-#include "source/ui/maingal/sysmap.h"
-#include "source/ui/marker/marker.h"
-#include "source/ui/screens.h"
 
-#define TURN_DIALOG_FONT_SIZE 20
-#define TURN_DIALOG_TEXT_FLAGS 0x42
-#define TURN_DIALOG_TEXT_SIZE 256
-#define TURN_KEY_ESCAPE 27
-#define TURN_KEY_ENTER 13
 #define TURN_STEP_LABEL_MAX (TURN_STEP_COUNT + 4)
 // The sector of a military result: row and column at these payload offsets.
 #define TURN_MILITARY_ROW_OFFSET 48
@@ -64,7 +48,6 @@
 
 int32_t GTurnProgress = 0;
 
-static Dialog_t *_textDialog = NULL;
 static TurnIdleFunc_t _turnIdleFunc = NULL;
 static const char *_turnSteps[TURN_STEP_LABEL_MAX];
 static int32_t _turnStepCount = 0;
@@ -72,40 +55,27 @@ static int32_t _turnStepCount = 0;
 // ---------------------------------------------------------------------------
 // What the turn asks of the screens, which may not be there
 
-static void _TurnIdlePasses(int32_t count)
-{
-    for (int32_t i = 0; i < count && _turnIdleFunc != NULL; i++)
-        _turnIdleFunc();
-}
-
-static void _TurnSetCursor(int32_t cursorId)
-{
-    const DduiMouseCursor_t *cursor = GCursorGet(cursorId);
-    if (GDisplayRootWidget != NULL && cursor != NULL && cursor->curFile != 0)
-        GCursorSet(cursorId);
-}
-
 static int32_t _TurnScreensUp(void)
 {
-    return ScreensGetState() != SCREENS_NOT_INITIALIZED;
+    return ViewScreensGetState() != SCREENS_NOT_INITIALIZED;
 }
 
 static void _TurnScreensDisable(void)
 {
     if (_TurnScreensUp())
-        ScreensDisable();
+        ViewScreensDisable();
 }
 
 static void _TurnScreensEnable(void)
 {
     if (_TurnScreensUp())
-        ScreensEnable();
+        ViewScreensEnable();
 }
 
 static void _TurnHideMarker(void)
 {
-    if (MarkerIsShown())
-        MarkerHide();
+    if (ViewMarkerIsShown())
+        ViewMarkerHide();
 }
 
 // ---------------------------------------------------------------------------
@@ -120,6 +90,12 @@ void TurnModuleInit(void)
 void TurnSetIdleFunc(TurnIdleFunc_t idle)
 {
     _turnIdleFunc = idle;
+}
+
+void TurnRunIdlePasses(int32_t count)
+{
+    for (int32_t i = 0; i < count && _turnIdleFunc != NULL; i++)
+        _turnIdleFunc();
 }
 
 // ---------------------------------------------------------------------------
@@ -158,77 +134,12 @@ const char *TurnGetLoggedStep(int32_t index)
 }
 
 // ---------------------------------------------------------------------------
-// The processing dialog
-
-// Esc and Enter cannot close the dialog.
-static int32_t _TurnDialogKeyHandler(Dialog_t *dialog, DduiEvent_t *event, void *callbackData)
-{
-    (void)dialog;
-    (void)callbackData;
-    if (event->kind == DDUI_EVENT_KEY_DOWN && (event->keyCode == TURN_KEY_ESCAPE || event->keyCode == TURN_KEY_ENTER))
-        return 1;
-    return 0;
-}
-
-void TurnOpenProcessingDialog(void)
-{
-    if (!GASSERT(_textDialog==NULL))
-        return;
-    // Without a display there is nothing to show the dialog on.
-    if (GDisplayRootWidget == NULL)
-        return;
-    int32_t player = GCurrentGame.playerEmpire;
-    DduiTextStyle_t style;
-    std::memset(&style, 0, sizeof(style));
-    char fontName[EMPIRE_FONT_FILE_NAME_SIZE];
-    EmpireGetFontFileName(player, fontName, TURN_DIALOG_FONT_SIZE);
-    fontName[sizeof(style.fontName) - 1] = '\0';  // the longest empire font name fits
-    std::memcpy(style.fontName, fontName, sizeof(style.fontName));
-    style.flags = TURN_DIALOG_TEXT_FLAGS;
-    style.colour = (int32_t)EmpireGetPaletteColor6(player);
-
-    _textDialog = DialogCreate(DIALOG_TYPE_WAIT, 1, NULL);
-    if (_textDialog == NULL)
-        return;
-    DduiPoint_t point;
-    DialogGetCentredPosition(_textDialog, &point);
-    char word[TURN_DIALOG_TEXT_SIZE];
-    const char *source = WORD_TURN_PROCESSING < LexiconGetWordCount() ? LexiconGetWord(WORD_TURN_PROCESSING) : "";
-    std::snprintf(word, sizeof(word), "%s", source);
-    for (char *c = word; *c != '\0'; c++) {
-        if (*c >= 'a' && *c <= 'z')
-            *c = (char)(*c - 'a' + 'A');
-    }
-    char *text = dduiTextDefSprintf(style, "%s", word);
-    DialogShow(_textDialog, GDisplayRootWidget, point.x, point.y, DIALOG_NO_SOUND, text);
-    if (text != NULL)
-        MemoryFree(text);
-    _TurnSetCursor(GC_EMPIRE_WAIT);
-    _TurnIdlePasses(2);
-    DialogSetKeyHandler(_textDialog, _TurnDialogKeyHandler, NULL);
-}
-
-void TurnCloseProcessingDialog(void)
-{
-    if (_textDialog == NULL)
-        return;
-    DialogClose(_textDialog);
-    _textDialog = NULL;
-    _TurnSetCursor(GC_EMPIRE);
-}
-
-int32_t TurnProcessingDialogIsOpen(void)
-{
-    return _textDialog != NULL;
-}
-
-// ---------------------------------------------------------------------------
 // Ending a turn
 
 void TurnEnd(void)
 {
     _TurnScreensDisable();
-    TimeLimitStrategicSetDone();
+    ViewTimeLimitStrategicSetDone();
     MilitaryPreProcessTransferOrders(0);
     if (GCurrentGame.multiPlayer == 0) {
         TurnProcess();
@@ -251,12 +162,12 @@ void TurnRunWhenOrdersComplete(int32_t waiting)
         GCurrentGame.turnState = TURN_WAITING;
     if (mask != GCurrentGame.humanMask)
         return;
-    if (MarkerIsShown()) {
-        MarkerHide();
-        _TurnIdlePasses(2);
+    if (ViewMarkerIsShown()) {
+        ViewMarkerHide();
+        TurnRunIdlePasses(2);
     }
-    ScreensSwitchTo(0, 0);
-    _TurnIdlePasses(2);
+    ViewScreensSwitchTo(SCREEN_MAINGAL, 0);
+    TurnRunIdlePasses(2);
     GCurrentGame.turnState = TURN_PROCESS;
     OrdersMergeMultiplayer();
     HeartBeatClear();
@@ -323,22 +234,22 @@ void TurnProcess(void)
     _turnStepCount = 0;
     GCurrentGame.turnState = TURN_PROCESS;
     _TurnHideMarker();
-    MarkerBlock();
-    SoundStopVoice();
+    ViewMarkerBlock();
+    ViewSoundStopVoice();
     if (GCurrentGame.multiPlayer)
-        SoundPlayEffect(TURN_MP_EFFECT);
+        ViewSoundPlayEffect(TURN_MP_EFFECT);
 
     GTurnProgress = 0;
-    _TurnSetCursor(GC_EMPIRE_WAIT);
-    DialogCloseAll();
-    TurnOpenProcessingDialog();
-    SysMapHideForTurn();
+    ViewTurnSetCursor(GC_EMPIRE_WAIT);
+    ViewDialogCloseAll();
+    ViewTurnOpenProcessingDialog();
+    ViewSysMapHideForTurn();
 
     if (GCurrentGame.debugFlags & GAME_DEBUG_REVEAL_ALL)
         EmpireDebugRestoreExploration();
 
     _turnLogStatus("AIProcessTurn");
-    AIProcessTurn();
+    GameAIProcessTurn();
     ShipCheckMonsterTaskForces();
 
     if (GCurrentGame.multiPlayer) {
@@ -418,12 +329,12 @@ void TurnProcess(void)
     _turnLogStatus("TurnGeneratePlayerLog");
     TurnGeneratePlayerLog();
     GCurrentGame.turn += 1;
-    SysMapShowAfterTurn();
-    ScreensUpdate();
+    ViewSysMapShowAfterTurn();
+    ViewScreensUpdate();
 
     _turnLogStatus("ScreensUpdate");
-    TurnCloseProcessingDialog();
-    MusicSetMood(MusicGetMood(GCurrentGame.playerEmpire, 1));
+    ViewTurnCloseProcessingDialog();
+    ViewMusicSetMood(ViewMusicGetMood(GCurrentGame.playerEmpire, 1));
 
     _turnLogStatus("victoryCheck");
     uint8_t winners = victoryCheck();
@@ -431,35 +342,35 @@ void TurnProcess(void)
         uint32_t playerBit = GCurrentGame.playerEmpire < 8 ? 1u << GCurrentGame.playerEmpire : 0;
         if ((winners & playerBit) == 0 && GCurrentGame.victory != GAME_VICTORY_KILL5)
             GCurrentGame.lostMask = (uint8_t)(GCurrentGame.lostMask | playerBit);
-        _TurnSetCursor(GC_EMPIRE);
+        ViewTurnSetCursor(GC_EMPIRE);
         _TurnScreensEnable();
         GameStatShowEndScreen(winners);
-        MarkerUnblock();
+        ViewMarkerUnblock();
         // The end screen takes over; the turn stays in processing.
         return;
     }
 
     ShipWorkingTaskForceIdsReset();
     _turnLogStatus("GameSave");
-    DisplayInvalidateAll();
+    ViewDisplayInvalidateAll();
     GTurnProgress = TURN_PROGRESS_AUTOSAVE;
     if (GPreferences.autoSave)
         LoadSaveWriteGame(TURN_AUTOSAVE_SLOT);
     GTurnProgress = 0;
-    _TurnSetCursor(GC_EMPIRE);
+    ViewTurnSetCursor(GC_EMPIRE);
     if (GCurrentGame.debugFlags & GAME_DEBUG_REVEAL_ALL)
         EmpireDebugRevealAll();
     EconomyUpdateProjection(GCurrentGame.playerEmpire);
 
     _turnLogStatus("ScreensEnable");
-    MarkerUnblock();
+    ViewMarkerUnblock();
     _TurnScreensEnable();
     IncidentReportTurn();
 
     _turnLogStatus("IncidentReportTurn");
     if (GCurrentGame.turnTimeLimit != 0) {
-        TimeLimitStrategicResume();
-        TimeLimitStrategicReset(GCurrentGame.turnTimeLimit);
+        ViewTimeLimitStrategicResume();
+        ViewTimeLimitStrategicReset(GCurrentGame.turnTimeLimit);
     }
 
     GCurrentGame.turnState = 0;

@@ -4,10 +4,12 @@
 // each label to the turn-status log "turn.txt" (TURNSTATUS preference),
 // builds the player's previous-turn result log and autosaves.
 //
-// The turn runs with no screen as well (a computer-only game, the tests):
-// the processing dialog, cursors and screen calls are skipped while there
-// is no display or screen manager, and the idle passes while no idle pass
-// is installed.
+// What the turn shows (the processing dialog of source/ui/procdlg, cursors,
+// screens, sounds) goes through the view services (source/game/view.h). The
+// turn runs with no screen as well (a computer-only game, the tests): with
+// no view services installed those calls do nothing, the screen calls are
+// skipped while the screen manager is not up, and the idle passes while no
+// idle pass is installed.
 //
 // Main thread only.
 #pragma once
@@ -37,6 +39,9 @@ typedef void (*TurnIdleFunc_t)(void);
 void TurnModuleInit(void);
 // Installs the idle pass (NULL: none; the passes are then skipped).
 void TurnSetIdleFunc(TurnIdleFunc_t idle);
+// Runs count idle passes (none while no idle pass is installed): the turn
+// and its processing dialog let the screens catch up.
+void TurnRunIdlePasses(int32_t count);
 
 // The End Turn button, its key and the time limit.
 void TurnEnd(void);
@@ -45,11 +50,6 @@ void TurnEnd(void);
 void TurnRunWhenOrdersComplete(int32_t waiting);
 // The whole end-of-turn sequence.
 void TurnProcess(void);
-
-void TurnOpenProcessingDialog(void);
-void TurnCloseProcessingDialog(void);
-// 1 while the processing dialog is open.
-int32_t TurnProcessingDialogIsOpen(void);
 
 // Adds the player's results of the turn to the previous-turn log.
 void TurnGeneratePlayerLog(void);

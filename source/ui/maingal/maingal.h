@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#define MAINGAL_LABEL_SYSTEM 1  // kind of MainGalAddNameLabel: a star system by index
+#include "source/game/viewids.h"  // MAINGAL_LABEL_SYSTEM
 
 // Adds the map's name label of a star system (kind 1, by system index) or of
 // a stellar object (any other kind) when the player knows it and it lies in

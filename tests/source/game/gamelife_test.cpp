@@ -26,13 +26,15 @@
 
 namespace {
 
-// The memory pools and the order and result lists, for every suite of this program.
+// The memory pools, the order and result lists and the AI's entry points,
+// for every suite of this program.
 class GameEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
         MemoryInit();
         TurnModuleInit();
+        AIInstallHooks();
     }
 };
 const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);

@@ -18,6 +18,7 @@
 #include "source/game/turn/results.h"
 #include "source/game/turn/turn.h"
 #include "source/game/turn/turntimer.h"
+#include "source/game/view.h"
 #include "source/system/memory.h"
 #include "source/system/pref.h"
 
@@ -209,13 +210,129 @@ TEST_F(TurnTest, DeadPlayerNeverProcessesAgain)
     EXPECT_EQ(GCurrentGame.turn, 2);
 }
 
-TEST_F(TurnTest, ProcessingDialogCopesWithNoDisplay)
+// ---------------------------------------------------------------------------
+// What the turn shows, through the view services
+
+std::vector<std::string> gViewCalls;
+int32_t gMarkerShown = 0;
+
+void ViewCall(const std::string &call)
 {
-    TurnOpenProcessingDialog();
-    EXPECT_FALSE(TurnProcessingDialogIsOpen());
-    TurnOpenProcessingDialog();
-    TurnCloseProcessingDialog();
-    EXPECT_FALSE(TurnProcessingDialogIsOpen());
+    gViewCalls.push_back(call);
+}
+
+// A view that records what it is asked; the screen manager is up, the music
+// mood of empire e in situation s is 100 + 10 e + s.
+ViewServices_t RecordingView()
+{
+    ViewServices_t view;
+    std::memset(&view, 0, sizeof(view));
+    view.screensSwitchTo = [](int32_t id, intptr_t param) {
+        ViewCall("screensSwitchTo " + std::to_string(id) + " " + std::to_string(param));
+    };
+    view.screensDisable = [] { ViewCall("screensDisable"); };
+    view.screensEnable = [] { ViewCall("screensEnable"); };
+    view.screensUpdate = [] { ViewCall("screensUpdate"); };
+    view.screensGetState = []() -> int32_t { return SCREENS_RUNNING; };
+    view.dialogCloseAll = [] { ViewCall("dialogCloseAll"); };
+    view.turnOpenProcessingDialog = [] { ViewCall("turnOpenProcessingDialog"); };
+    view.turnCloseProcessingDialog = [] { ViewCall("turnCloseProcessingDialog"); };
+    view.turnSetCursor = [](int32_t id) { ViewCall("turnSetCursor " + std::to_string(id)); };
+    view.mainGalAddNameLabel = [](int32_t index, int32_t kind) {
+        ViewCall("mainGalAddNameLabel " + std::to_string(index) + " " + std::to_string(kind));
+    };
+    view.sysMapHideForTurn = [] { ViewCall("sysMapHideForTurn"); };
+    view.sysMapShowAfterTurn = [] { ViewCall("sysMapShowAfterTurn"); };
+    view.markerIsShown = []() -> int32_t { return gMarkerShown; };
+    view.markerHide = [] { ViewCall("markerHide"); };
+    view.markerBlock = [] { ViewCall("markerBlock"); };
+    view.markerUnblock = [] { ViewCall("markerUnblock"); };
+    view.timeLimitStrategicReset = [](int32_t minutes) {
+        ViewCall("timeLimitStrategicReset " + std::to_string(minutes));
+    };
+    view.timeLimitStrategicResume = [] { ViewCall("timeLimitStrategicResume"); };
+    view.timeLimitStrategicSetDone = [] { ViewCall("timeLimitStrategicSetDone"); };
+    view.soundStopVoice = [] { ViewCall("soundStopVoice"); };
+    view.soundPlayEffect = [](int32_t effect) -> int32_t {
+        ViewCall("soundPlayEffect " + std::to_string(effect));
+        return 1;
+    };
+    view.musicGetMood = [](int32_t empire, int32_t situation) -> int32_t { return 100 + 10 * empire + situation; };
+    view.musicSetMood = [](int32_t mood) { ViewCall("musicSetMood " + std::to_string(mood)); };
+    view.displayInvalidateAll = [] { ViewCall("displayInvalidateAll"); };
+    return view;
+}
+
+class TurnViewTest : public TurnTest {
+protected:
+    void SetUp() override
+    {
+        TurnTest::SetUp();
+        gViewCalls.clear();
+        gMarkerShown = 0;
+        ViewServices_t view = RecordingView();
+        ViewSetServices(&view);
+        TurnSetIdleFunc([] { ViewCall("idle"); });
+    }
+    void TearDown() override
+    {
+        TurnSetIdleFunc(NULL);
+        ViewSetServices(NULL);
+        TurnTest::TearDown();
+    }
+};
+
+// What a single-player turn shows, from the End Turn button on.
+const std::vector<std::string> kSinglePlayerView = {
+    "screensDisable", "timeLimitStrategicSetDone",
+    // the turn begins
+    "markerBlock", "soundStopVoice", "turnSetCursor 8", "dialogCloseAll", "turnOpenProcessingDialog",
+    "sysMapHideForTurn",
+    // the turn's steps ran
+    "sysMapShowAfterTurn", "screensUpdate", "turnCloseProcessingDialog", "musicSetMood 111",
+    "displayInvalidateAll", "turnSetCursor 7", "markerUnblock", "screensEnable",
+};
+
+TEST_F(TurnViewTest, SinglePlayerTurnShowsItselfInOrder)
+{
+    TurnEnd();
+    EXPECT_EQ(GCurrentGame.turn, 2);
+    EXPECT_EQ(LoggedSteps(), kPlainSteps);
+    EXPECT_EQ(gViewCalls, kSinglePlayerView);
+}
+
+TEST_F(TurnViewTest, MultiplayerTurnHidesTheMarkerAndShowsTheGalaxyFirst)
+{
+    GCurrentGame.multiPlayer = 1;
+    GCurrentGame.turnTimeLimit = 3;
+    gMarkerShown = 1;
+    TurnEnd();  // the only human empire's orders are in: the turn runs
+    EXPECT_EQ(GCurrentGame.turn, 2);
+    const std::vector<std::string> expected = {
+        "screensDisable", "timeLimitStrategicSetDone",
+        // every human empire's orders are in
+        "markerHide", "idle", "idle", "screensSwitchTo 0 0", "idle", "idle",
+        // the turn begins
+        "markerHide", "markerBlock", "soundStopVoice", "soundPlayEffect 146", "turnSetCursor 8", "dialogCloseAll",
+        "turnOpenProcessingDialog", "sysMapHideForTurn",
+        // the turn's steps ran
+        "sysMapShowAfterTurn", "screensUpdate", "turnCloseProcessingDialog", "musicSetMood 111",
+        "displayInvalidateAll", "turnSetCursor 7", "markerUnblock", "screensEnable", "timeLimitStrategicResume",
+        "timeLimitStrategicReset 3",
+    };
+    EXPECT_EQ(gViewCalls, expected);
+}
+
+TEST_F(TurnViewTest, ScreensThatAreNotUpAreLeftAlone)
+{
+    ViewServices_t view = RecordingView();
+    view.screensGetState = NULL;  // answers SCREENS_NOT_INITIALIZED
+    ViewSetServices(&view);
+    TurnEnd();
+    std::vector<std::string> expected = kSinglePlayerView;
+    expected.erase(expected.begin());  // no screensDisable
+    expected.pop_back();               // no screensEnable
+    EXPECT_EQ(gViewCalls, expected);
 }
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
 #include "source/ui/dialog.h"
+#include "source/ui/procdlg/procdlg.h"
 #include "source/ui/screens.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/lexcompile.h"
@@ -146,6 +147,15 @@ TEST_F(ProcessingDialog, OpeningItTwiceIsAnInvariant)
             TurnOpenProcessingDialog();
         },
         testing::ExitedWithCode(255), "_textDialog==NULL");
+}
+
+TEST(ProcessingDialogHeadless, ProcessingDialogCopesWithNoDisplay)
+{
+    TurnOpenProcessingDialog();
+    EXPECT_FALSE(TurnProcessingDialogIsOpen());
+    TurnOpenProcessingDialog();
+    TurnCloseProcessingDialog();
+    EXPECT_FALSE(TurnProcessingDialogIsOpen());
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// The AI's entry points as the game rules call them. The strategic AI
+// (source/ai) sits above the game model and changes the game only through
+// orders; the turn driver, the game's lifecycle, the empires, the economy
+// and the saved game reach it through this table, which the AI installs at
+// start-up (AIInstallHooks). Each member carries the name of the function
+// it stands for (aiProcessTurn for AIProcessTurn).
+//
+// While no table is installed, or its member is NULL, an action does
+// nothing and a query answers 0 (NULL), except the AI's part of the saved
+// game: with no AI there is nothing to write or read, and GameAISave and
+// GameAILoad answer 1.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+struct AIAgent_t;
+struct Build_t;
+
+typedef struct GameAIHooks_t {
+    void (*aiInit)(void);
+    void (*aiShutdown)(void);
+    void (*aiProcessTurn)(void);
+    AIAgent_t *(*aiGetOrCreateRaceAgent)(int32_t raceId);
+    void (*aiDestroyRaceAgent)(int32_t raceId);
+    int32_t (*aiEconEvalChooseBuild)(int16_t systemId, Build_t *build);
+    int32_t (*aiSave)(void);
+    int32_t (*aiLoad)(void);
+    // The AI's database of the game's database list (GameLoadDatabases).
+    int32_t (*buildReqDBLoad)(const char *fileName);
+    void (*buildReqDBFree)(void);
+} GameAIHooks_t;
+
+// Installs the table (copied; NULL removes it).
+void GameAISetHooks(const GameAIHooks_t *hooks);
+
+void GameAIInit(void);
+void GameAIShutdown(void);
+void GameAIProcessTurn(void);
+AIAgent_t *GameAIGetOrCreateRaceAgent(int32_t raceId);
+void GameAIDestroyRaceAgent(int32_t raceId);
+int32_t GameAIEconEvalChooseBuild(int16_t systemId, Build_t *build);
+int32_t GameAISave(void);
+int32_t GameAILoad(void);
+int32_t GameAIBuildReqDBLoad(const char *fileName);
+void GameAIBuildReqDBFree(void);

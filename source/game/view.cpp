@@ -1,0 +1,87 @@
+// The view services: the installed table and the calls through it.
+#include "source/game/view.h"
+
+#include <cstring>
+
+static ViewServices_t _view;
+
+void ViewSetServices(const ViewServices_t *services)
+{
+    if (services != NULL)
+        _view = *services;
+    else
+        std::memset(&_view, 0, sizeof(_view));
+}
+
+// An action: nothing while the member is missing.
+template <typename... Params, typename... Args>
+static void _ViewDo(void (*service)(Params...), Args... args)
+{
+    if (service != NULL)
+        service(args...);
+}
+
+// A query: 0 while the member is missing.
+template <typename Result, typename... Params, typename... Args>
+static Result _ViewAsk(Result (*service)(Params...), Args... args)
+{
+    return service != NULL ? service(args...) : (Result)0;
+}
+
+void ViewScreensSwitchTo(int32_t screenId, intptr_t param) { _ViewDo(_view.screensSwitchTo, screenId, param); }
+void ViewScreensInitialize(int32_t empireId) { _ViewDo(_view.screensInitialize, empireId); }
+void ViewScreensResume(int32_t empireId) { _ViewDo(_view.screensResume, empireId); }
+void ViewScreensSuspend(void) { _ViewDo(_view.screensSuspend); }
+void ViewScreensDisable(void) { _ViewDo(_view.screensDisable); }
+void ViewScreensEnable(void) { _ViewDo(_view.screensEnable); }
+void ViewScreensUpdate(void) { _ViewDo(_view.screensUpdate); }
+int32_t ViewScreensGetState(void) { return _ViewAsk(_view.screensGetState); }
+
+void ViewDialogCloseAll(void) { _ViewDo(_view.dialogCloseAll); }
+void ViewTurnOpenProcessingDialog(void) { _ViewDo(_view.turnOpenProcessingDialog); }
+void ViewTurnCloseProcessingDialog(void) { _ViewDo(_view.turnCloseProcessingDialog); }
+
+void ViewGCursorSet(int32_t cursorId) { _ViewDo(_view.gCursorSet, cursorId); }
+void ViewGCursorLoadEmpireCursors(int32_t empireId) { _ViewDo(_view.gCursorLoadEmpireCursors, empireId); }
+void ViewTurnSetCursor(int32_t cursorId) { _ViewDo(_view.turnSetCursor, cursorId); }
+
+void ViewMainGalAddNameLabel(int32_t index, int32_t kind) { _ViewDo(_view.mainGalAddNameLabel, index, kind); }
+void ViewMainGalRefresh(void) { _ViewDo(_view.mainGalRefresh); }
+void ViewMainGalInfoBoxShowOrdersIn(uint8_t empireMask) { _ViewDo(_view.mainGalInfoBoxShowOrdersIn, empireMask); }
+void ViewSysMapHideForTurn(void) { _ViewDo(_view.sysMapHideForTurn); }
+void ViewSysMapShowAfterTurn(void) { _ViewDo(_view.sysMapShowAfterTurn); }
+int32_t ViewMarkerIsShown(void) { return _ViewAsk(_view.markerIsShown); }
+void ViewMarkerHide(void) { _ViewDo(_view.markerHide); }
+void ViewMarkerBlock(void) { _ViewDo(_view.markerBlock); }
+void ViewMarkerUnblock(void) { _ViewDo(_view.markerUnblock); }
+int32_t ViewChatWindowIsOpen(void) { return _ViewAsk(_view.chatWindowIsOpen); }
+void ViewChatWindowClose(void) { _ViewDo(_view.chatWindowClose); }
+
+void ViewTimeLimitStrategicStart(int32_t minutes) { _ViewDo(_view.timeLimitStrategicStart, minutes); }
+void ViewTimeLimitStrategicReset(int32_t minutes) { _ViewDo(_view.timeLimitStrategicReset, minutes); }
+void ViewTimeLimitStrategicStop(void) { _ViewDo(_view.timeLimitStrategicStop); }
+void ViewTimeLimitStrategicPause(void) { _ViewDo(_view.timeLimitStrategicPause); }
+void ViewTimeLimitStrategicResume(void) { _ViewDo(_view.timeLimitStrategicResume); }
+void ViewTimeLimitStrategicSetDone(void) { _ViewDo(_view.timeLimitStrategicSetDone); }
+
+void ViewSoundStopVoice(void) { _ViewDo(_view.soundStopVoice); }
+int32_t ViewSoundPlayEffect(int32_t effectNumber) { return _ViewAsk(_view.soundPlayEffect, effectNumber); }
+void ViewSoundThreadStartFade(int32_t kind, int32_t percent, int32_t milliseconds)
+{
+    _ViewDo(_view.soundThreadStartFade, kind, percent, milliseconds);
+}
+int32_t ViewMusicGetMood(int32_t empireId, int32_t situation)
+{
+    return _ViewAsk(_view.musicGetMood, empireId, situation);
+}
+void ViewMusicSetMood(int32_t mood) { _ViewDo(_view.musicSetMood, mood); }
+
+void ViewDisplayInvalidateAll(void) { _ViewDo(_view.displayInvalidateAll); }
+uint32_t ViewDisplayScaleColor(int32_t red, int32_t green, int32_t blue)
+{
+    return _ViewAsk(_view.displayScaleColor, red, green, blue);
+}
+int32_t ViewDduiFontMgrSetColor(const char *fontName, int32_t rgb)
+{
+    return _ViewAsk(_view.dduiFontMgrSetColor, fontName, rgb);
+}

@@ -1,0 +1,118 @@
+// The view services: what the game rules ask of the screens, the display, the
+// fonts, the cursors, the turn countdowns and the sound, without knowing
+// them. The shell installs the table at start-up (MainInstallHooks); each
+// member carries the name of the function it stands for (screensSwitchTo
+// for ScreensSwitchTo).
+//
+// The rules call the View... function of a member. While no table is
+// installed, or its member is NULL, an action does nothing and a query
+// answers 0: so a game plays headless from the same code (autoplay, the
+// model's tests), and nothing the game computes depends on what is shown.
+//
+// The ids the rules pass (screens, cursors, label kinds) are in viewids.h.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "source/game/viewids.h"
+
+typedef struct ViewServices_t {
+    // The screen manager
+    void (*screensSwitchTo)(int32_t screenId, intptr_t param);
+    void (*screensInitialize)(int32_t empireId);
+    void (*screensResume)(int32_t empireId);
+    void (*screensSuspend)(void);
+    void (*screensDisable)(void);
+    void (*screensEnable)(void);
+    void (*screensUpdate)(void);
+    int32_t (*screensGetState)(void);  // SCREENS_...
+    // Dialogs and the turn's processing dialog
+    void (*dialogCloseAll)(void);
+    void (*turnOpenProcessingDialog)(void);
+    void (*turnCloseProcessingDialog)(void);
+    // Cursors: the turn's cursor is set only while a display shows a loaded
+    // cursor of that slot.
+    void (*gCursorSet)(int32_t cursorId);
+    void (*gCursorLoadEmpireCursors)(int32_t empireId);
+    void (*turnSetCursor)(int32_t cursorId);
+    // The galaxy screen, its system panel and its pop-ups
+    void (*mainGalAddNameLabel)(int32_t index, int32_t kind);
+    void (*mainGalRefresh)(void);
+    void (*mainGalInfoBoxShowOrdersIn)(uint8_t empireMask);
+    void (*sysMapHideForTurn)(void);
+    void (*sysMapShowAfterTurn)(void);
+    int32_t (*markerIsShown)(void);
+    void (*markerHide)(void);
+    void (*markerBlock)(void);
+    void (*markerUnblock)(void);
+    int32_t (*chatWindowIsOpen)(void);
+    void (*chatWindowClose)(void);
+    // The strategic countdown of a timed game
+    void (*timeLimitStrategicStart)(int32_t minutes);
+    void (*timeLimitStrategicReset)(int32_t minutes);
+    void (*timeLimitStrategicStop)(void);
+    void (*timeLimitStrategicPause)(void);
+    void (*timeLimitStrategicResume)(void);
+    void (*timeLimitStrategicSetDone)(void);
+    // Sound and music
+    void (*soundStopVoice)(void);
+    int32_t (*soundPlayEffect)(int32_t effectNumber);
+    void (*soundThreadStartFade)(int32_t kind, int32_t percent, int32_t milliseconds);
+    int32_t (*musicGetMood)(int32_t empireId, int32_t situation);
+    void (*musicSetMood)(int32_t mood);
+    // The display and the fonts
+    void (*displayInvalidateAll)(void);
+    uint32_t (*displayScaleColor)(int32_t red, int32_t green, int32_t blue);
+    int32_t (*dduiFontMgrSetColor)(const char *fontName, int32_t rgb);
+} ViewServices_t;
+
+// Installs the table (copied; NULL removes it).
+void ViewSetServices(const ViewServices_t *services);
+
+void ViewScreensSwitchTo(int32_t screenId, intptr_t param);
+void ViewScreensInitialize(int32_t empireId);
+void ViewScreensResume(int32_t empireId);
+void ViewScreensSuspend(void);
+void ViewScreensDisable(void);
+void ViewScreensEnable(void);
+void ViewScreensUpdate(void);
+int32_t ViewScreensGetState(void);
+
+void ViewDialogCloseAll(void);
+void ViewTurnOpenProcessingDialog(void);
+void ViewTurnCloseProcessingDialog(void);
+
+void ViewGCursorSet(int32_t cursorId);
+void ViewGCursorLoadEmpireCursors(int32_t empireId);
+void ViewTurnSetCursor(int32_t cursorId);
+
+void ViewMainGalAddNameLabel(int32_t index, int32_t kind);
+void ViewMainGalRefresh(void);
+void ViewMainGalInfoBoxShowOrdersIn(uint8_t empireMask);
+void ViewSysMapHideForTurn(void);
+void ViewSysMapShowAfterTurn(void);
+int32_t ViewMarkerIsShown(void);
+void ViewMarkerHide(void);
+void ViewMarkerBlock(void);
+void ViewMarkerUnblock(void);
+int32_t ViewChatWindowIsOpen(void);
+void ViewChatWindowClose(void);
+
+void ViewTimeLimitStrategicStart(int32_t minutes);
+void ViewTimeLimitStrategicReset(int32_t minutes);
+void ViewTimeLimitStrategicStop(void);
+void ViewTimeLimitStrategicPause(void);
+void ViewTimeLimitStrategicResume(void);
+void ViewTimeLimitStrategicSetDone(void);
+
+void ViewSoundStopVoice(void);
+int32_t ViewSoundPlayEffect(int32_t effectNumber);
+void ViewSoundThreadStartFade(int32_t kind, int32_t percent, int32_t milliseconds);
+int32_t ViewMusicGetMood(int32_t empireId, int32_t situation);
+void ViewMusicSetMood(int32_t mood);
+
+void ViewDisplayInvalidateAll(void);
+uint32_t ViewDisplayScaleColor(int32_t red, int32_t green, int32_t blue);
+int32_t ViewDduiFontMgrSetColor(const char *fontName, int32_t rgb);
