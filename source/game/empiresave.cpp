@@ -1,0 +1,183 @@
+// The empires' saved-game blocks: the records, the province lists and the
+// trade-route tables.
+#include "source/game/empire.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "lib/archive/arc.h"
+#include "platform/os/osassert.h"
+#include "platform/os/osbytes.h"
+#include "source/game/empirepriv.h"
+#include "source/game/trade.h"
+#include "source/system/memory.h"
+
+#define EMPIRE_PROVINCE_BLOCK "provInfo"
+#define EMPIRE_ROUTE_BLOCK "trdeInfo"
+#define EMPIRE_INFO_BLOCK "empsInfo"
+#define EMPIRE_BLOCK_NAME_SIZE 16
+
+// ---------------------------------------------------------------------------
+// Saved game
+
+static void _EmpireBlockName(char *name, const char *stem, int32_t empireId)
+{
+    std::snprintf(name, EMPIRE_BLOCK_NAME_SIZE, "%s%hu", stem, (unsigned short)empireId);
+}
+
+static int32_t _EmpireWriteProvinces(int32_t empireId)
+{
+    const GdlList_t *list = GEmpiresExt[empireId].provinceList;
+    if (!GASSERT_MSG(list != NULL, "GEmpires[id].provinceList != NULL"))
+        return 0;
+    const int32_t count = GdlListGetCount(list);
+    const int32_t size = 4 + count * 2;
+    uint8_t *block = (uint8_t *)MemoryAllocStrategic((size_t)size);
+    if (!GASSERT(block != NULL))
+        return 0;
+    LeWrite32(block, (uint32_t)count);
+    int32_t at = 4;
+    for (const int16_t *item = (const int16_t *)GdlListGetFirst(list); item != NULL;
+         item = (const int16_t *)GdlListGetNext(item), at += 2)
+        LeWrite16(block + at, (uint16_t)*item);
+    char name[EMPIRE_BLOCK_NAME_SIZE];
+    _EmpireBlockName(name, EMPIRE_PROVINCE_BLOCK, empireId);
+    const int32_t ok = ArcWriteBlock(block, name, size) >= 0;
+    _EmpireFree(block);
+    return ok;
+}
+
+static int32_t _EmpireWriteRoutes(int32_t empireId)
+{
+    char name[EMPIRE_BLOCK_NAME_SIZE];
+    char countName[EMPIRE_BLOCK_NAME_SIZE + 4];
+    _EmpireBlockName(name, EMPIRE_ROUTE_BLOCK, empireId);
+    std::snprintf(countName, sizeof(countName), "%s.cnt", name);
+    const HashTable_t *table = GEmpiresExt[empireId].tradeRoutes;
+    const int32_t count = table != NULL ? HashTableGetSize(table) : 0;
+    uint8_t countBytes[4];
+    LeWrite32(countBytes, (uint32_t)count);
+    if (ArcWriteBlock(countBytes, countName, 4) < 0)
+        return 0;
+    uint8_t *items = NULL;
+    if (count > 0) {
+        items = (uint8_t *)MemoryAllocStrategic((size_t)count * sizeof(TradeRoute_t));
+        if (!GASSERT(items != NULL))
+            return 0;
+        int32_t k = 0;
+        for (const TradeRoute_t *route = (const TradeRoute_t *)HashTableGetFirst(table); route != NULL;
+             route = (const TradeRoute_t *)HashTableGetNext(table, route), k++)
+            std::memcpy(items + (size_t)k * sizeof(TradeRoute_t), route, sizeof(TradeRoute_t));
+    }
+    const int32_t ok = ArcWriteBlock(items, name, count * (int32_t)sizeof(TradeRoute_t)) >= 0;
+    _EmpireFree(items);
+    return ok;
+}
+
+int32_t EmpLoadSaveWrite(void)
+{
+    EmpireInfo_t records[MAX_EMPIRES];
+    std::memcpy(records, GEmpires, sizeof(records));
+    for (EmpireInfo_t &record : records) {
+        record.provinceList = 0;
+        record.tradeRoutes = 0;
+    }
+    int32_t ok = ArcWriteBlock(records, EMPIRE_INFO_BLOCK, (int32_t)sizeof(records)) >= 0;
+    for (int32_t e = 0; ok && e < MAX_EMPIRES; e++)
+        ok = _EmpireWriteProvinces(e);
+    for (int32_t e = 0; ok && e < MAX_EMPIRES; e++)
+        ok = _EmpireWriteRoutes(e);
+    return ok;
+}
+
+// Reads a whole block into a new buffer; NULL (and *size 0) when missing.
+static uint8_t *_EmpireReadBlock(const char *name, int32_t *size)
+{
+    *size = ArcGetBlockSize(name);
+    if (*size <= 0)
+        return NULL;
+    uint8_t *buffer = (uint8_t *)MemoryAllocStrategic((size_t)*size);
+    if (!GASSERT(buffer != NULL))
+        return NULL;
+    if (ArcReadBlock(buffer, name) < 0) {
+        _EmpireFree(buffer);
+        *size = 0;
+        return NULL;
+    }
+    return buffer;
+}
+
+static int32_t _EmpireReadProvinces(int32_t empireId)
+{
+    char name[EMPIRE_BLOCK_NAME_SIZE];
+    _EmpireBlockName(name, EMPIRE_PROVINCE_BLOCK, empireId);
+    int32_t size = 0;
+    uint8_t *block = _EmpireReadBlock(name, &size);
+    if (block == NULL)
+        return 1;  // a missing province block leaves the list empty
+    int32_t ok = size >= 4;
+    const uint32_t count = ok ? LeRead32(block) : 0;
+    ok = ok && (uint64_t)size == 4 + (uint64_t)count * 2;
+    for (uint32_t k = 0; ok && k < count; k++) {
+        const int16_t systemId = (int16_t)LeRead16(block + 4 + k * 2);
+        if (!_EmpireSystemIsValid(systemId)) {
+            ok = 0;
+            break;
+        }
+        EmpireAddSystem(empireId, systemId);
+    }
+    _EmpireFree(block);
+    return ok;
+}
+
+static int32_t _EmpireReadRoutes(int32_t empireId)
+{
+    char name[EMPIRE_BLOCK_NAME_SIZE];
+    char countName[EMPIRE_BLOCK_NAME_SIZE + 4];
+    _EmpireBlockName(name, EMPIRE_ROUTE_BLOCK, empireId);
+    std::snprintf(countName, sizeof(countName), "%s.cnt", name);
+    uint8_t countBytes[4];
+    if (ArcGetBlockSize(countName) != 4 || ArcReadBlock(countBytes, countName) < 0)
+        return 0;
+    const uint32_t count = LeRead32(countBytes);
+    int32_t size = 0;
+    uint8_t *items = _EmpireReadBlock(name, &size);
+    int32_t ok = (uint64_t)size == (uint64_t)count * sizeof(TradeRoute_t);
+    HashTable_t *table = GEmpiresExt[empireId].tradeRoutes;
+    for (uint32_t k = 0; ok && k < count; k++) {
+        TradeRoute_t *route = (TradeRoute_t *)HashTableAllocItem(table, sizeof(TradeRoute_t));
+        if (!GASSERT(route != NULL)) {
+            ok = 0;
+            break;
+        }
+        std::memcpy(route, items + (size_t)k * sizeof(TradeRoute_t), sizeof(TradeRoute_t));
+        HashTableInsert(table, route);
+    }
+    _EmpireFree(items);
+    return ok;
+}
+
+int32_t EmpLoadSaveRead(void)
+{
+    const int32_t n = ArcGetBlockSize(EMPIRE_INFO_BLOCK);
+    if (n != (int32_t)sizeof(GEmpires))
+        return 0;
+    EmpireInfo_t records[MAX_EMPIRES];
+    if (!GASSERT(ArcReadBlock(records, EMPIRE_INFO_BLOCK) >= 0))
+        return 0;
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
+        EmpireFreeLists(e);
+    std::memcpy(GEmpires, records, sizeof(records));
+    int32_t ok = 1;
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
+        GEmpires[e].provinceList = 0;
+        GEmpires[e].tradeRoutes = 0;
+        GEmpiresExt[e].provinceList = _EmpireCreateProvinceList();
+        ok = ok && _EmpireReadProvinces(e);
+    }
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
+        GEmpiresExt[e].tradeRoutes = _EmpireCreateRouteTable();
+        ok = ok && _EmpireReadRoutes(e);
+    }
+    return ok;
+}
