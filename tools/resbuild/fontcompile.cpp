@@ -16,23 +16,6 @@
 
 namespace fs = std::filesystem;
 
-const uint8_t FontGlyphCodes[FONT_GLYPH_COUNT] = {
-    // row 0: the digits, zero last
-    '1', '2', '3', '4', '5', '6', '7', '8', '9', '0',
-    // row 1
-    'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U',
-    'V', 'W', 'X', 'Y', 'Z',
-    // row 2
-    'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u',
-    'v', 'w', 'x', 'y', 'z',
-    // row 3: the punctuation
-    96, 45, 61, 92, 91, 93, 59, 39, 44, 46, 47, 126, 33, 64, 35, 36, 37, 94, 38, 42, 40, 41, 95, 43, 124,
-    123, 125, 58, 34, 60, 62, 63,
-    // row 4: accented letters, the symbols 17-21 and the Spanish and middle signs
-    228, 226, 224, 234, 232, 233, 239, 238, 246, 244, 252, 241, 199, 231, 196, 214, 220, 223, 17, 18, 19, 20,
-    21, 191, 161, 183,
-};
-
 uint32_t FontGlyphCodePoint(int glyph)
 {
     if (glyph < 0 || glyph >= FONT_GLYPH_COUNT)
@@ -65,31 +48,13 @@ int FontGreyLevelOfCoverage(int coverage)
     return (coverage * FONT_GREY_LEVELS + 127) / 255;
 }
 
-int FontGlyphRow(int glyph)
-{
-    if (glyph < 10)
-        return 0;
-    if (glyph < 36)
-        return 1;
-    if (glyph < 62)
-        return 2;
-    if (glyph < 94)
-        return 3;
-    return 4;
-}
-
-static bool _fontIsRowStart(int glyph)
-{
-    return glyph == 10 || glyph == 36 || glyph == 62 || glyph == 94;
-}
-
 std::vector<FontCell_t> FontLayoutCells(const std::vector<int16_t> &widths, int height)
 {
     std::vector<FontCell_t> cells;
     int x = 0;
     int row = -1;
     for (size_t g = 0; g < widths.size() && g < FONT_GLYPH_COUNT; g++) {
-        int r = FontGlyphRow((int)g);
+        int r = DduiFontGlyphRow((int)g);
         if (r != row) {
             row = r;
             x = 0;
@@ -97,13 +62,8 @@ std::vector<FontCell_t> FontLayoutCells(const std::vector<int16_t> &widths, int 
         FontCell_t cell;
         cell.x = x;
         cell.y = r * height;
-        if (_fontIsRowStart((int)g)) {
-            cell.drawnWidth = widths[g];
-            x += widths[g] + 1;
-        } else {
-            cell.drawnWidth = widths[g] - 1;
-            x += widths[g];
-        }
+        cell.drawnWidth = DduiFontDrawnWidth((int)g, widths[g]);
+        x += cell.drawnWidth + 1;
         cells.push_back(cell);
     }
     return cells;
@@ -549,7 +509,7 @@ int FontRasterise(const FontDef_t &def, FontImage_t *image, std::string *error)
         }
         int drawn = std::max(x1 - x0, 1);
         origin[(size_t)g] = -x0;
-        image->widths[(size_t)g] = (int16_t)(_fontIsRowStart(g) ? drawn : drawn + 1);
+        image->widths[(size_t)g] = (int16_t)(DduiFontIsRowStart(g) ? drawn : drawn + 1);
     }
     std::vector<FontCell_t> cells = FontLayoutCells(image->widths, height);
     int sheetWidth = 0;
