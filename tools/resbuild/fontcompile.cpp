@@ -99,49 +99,23 @@ static std::vector<std::string> _fontSplit(const std::string &s)
     return words;
 }
 
-// A whole decimal number in [lo, hi].
+// A whole decimal number of at most six digits in [lo, hi].
 static bool _fontParseInt(const std::string &s, int lo, int hi, int *out)
 {
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-        negative = s[i] == '-';
-        i++;
-    }
-    if (i >= s.size() || s.size() - i > 6)
+    const SrcIntRule_t rule = {.low = lo, .high = hi, .sign = SRC_SIGN_ANY, .maxDigits = 6};
+    int64_t v = 0;
+    if (SrcParseInt(s, rule, &v) != SRC_INT_OK)
         return false;
-    int v = 0;
-    for (; i < s.size(); i++) {
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-        v = v * 10 + (s[i] - '0');
-    }
-    if (negative)
-        v = -v;
-    if (v < lo || v > hi)
-        return false;
-    *out = v;
+    *out = (int)v;
     return true;
 }
 
 // "RRGGBB" as people write colours, into the game's 0x00BBGGRR.
 static bool _fontParseColour(const std::string &s, uint32_t *out)
 {
-    if (s.size() != 6)
-        return false;
     uint32_t v = 0;
-    for (char c : s) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        v = (v << 4) | (uint32_t)d;
-    }
+    if (!SrcParseRgb(s, &v))
+        return false;
     uint32_t r = (v >> 16) & 0xFF;
     uint32_t g = (v >> 8) & 0xFF;
     uint32_t b = v & 0xFF;
@@ -157,7 +131,7 @@ static bool _fontIsMemberName(const std::string &name)
         return false;
     for (size_t i = 0; i < dot; i++) {
         char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+        if (!SrcIsNameChar(c))
             return false;
     }
     return true;

@@ -79,19 +79,16 @@ int LexParseSource(const SrcFile_t &file, std::vector<LexWordDef_t> *words, std:
             continue;
         }
         size_t numberAt = at;
-        uint64_t number = 0;
-        while (at < line.size() && line[at] >= '0' && line[at] <= '9') {
-            if (number <= LEX_HIGHEST_WORD)
-                number = number * 10 + (uint64_t)(line[at] - '0');
-            at++;
-        }
+        const SrcIntRule_t rule = {.low = 0, .high = LEX_HIGHEST_WORD};
+        int64_t number = 0;
+        int status = SrcParseInt(line, rule, &number, &at);
         if (at < line.size() && !SrcIsBlank(line[at])) {
             errors->push_back(SrcFormatErrorAt(file.name, lineNumber, SrcColumnOf(line, numberAt),
                                                "a word number is made of decimal digits only"));
             ok = 0;
             continue;
         }
-        if (number > LEX_HIGHEST_WORD) {
+        if (status != SRC_INT_OK) {
             errors->push_back(SrcFormatErrorAt(file.name, lineNumber, SrcColumnOf(line, numberAt),
                                                "word number " + line.substr(numberAt, at - numberAt) +
                                                    " is out of range (0 to " + std::to_string(LEX_HIGHEST_WORD) +

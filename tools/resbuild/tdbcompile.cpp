@@ -7,30 +7,10 @@
 // is no valid key there.
 static int _tdbParseKey(const std::string &line, size_t *at, uint32_t *key)
 {
+    const SrcIntRule_t rule = {.low = 0, .high = 0xFFFFFFFFu, .flags = SRC_INT_HEX};
     size_t i = *at;
-    uint64_t value = 0;
-    int digits = 0;
-    if (line.compare(i, 2, "0x") == 0 || line.compare(i, 2, "0X") == 0) {
-        i += 2;
-        for (;; i++, digits++) {
-            char c = i < line.size() ? line[i] : '\0';
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                                          : -1;
-            if (d < 0)
-                break;
-            value = value * 16 + (uint64_t)d;
-            if (value > 0xFFFFFFFFu)
-                return 0;
-        }
-    } else {
-        for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; i++, digits++) {
-            value = value * 10 + (uint64_t)(line[i] - '0');
-            if (value > 0xFFFFFFFFu)
-                return 0;
-        }
-    }
-    if (digits == 0)
+    int64_t value = 0;
+    if (SrcParseInt(line, rule, &value, &i) != SRC_INT_OK)
         return 0;
     *at = i;
     *key = (uint32_t)value;
