@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "lib/containers/gsort.h"
 #include "tools/resbuild/codepage.h"
 
 std::string SrcFormatError(const std::string &name, int line, const std::string &message)
@@ -283,6 +284,31 @@ int SrcListSources(const std::string &folder, const std::string &displayFolder, 
             found[j].swap(found[j - 1]);
     names->insert(names->end(), found.begin(), found.end());
     return ok;
+}
+
+struct SrcSortKey_t {
+    uint32_t key;
+    uint32_t index;
+};
+
+static int _srcCompareKeys(const void *a, const void *b)
+{
+    uint32_t x = ((const SrcSortKey_t *)a)->key;
+    uint32_t y = ((const SrcSortKey_t *)b)->key;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+std::vector<uint32_t> SrcOrderByKey(const std::vector<uint32_t> &keys)
+{
+    std::vector<SrcSortKey_t> sortKeys(keys.size());
+    for (size_t i = 0; i < keys.size(); i++)
+        sortKeys[i] = SrcSortKey_t{keys[i], (uint32_t)i};
+    GSort(sortKeys.data(), sortKeys.size(), sizeof(SrcSortKey_t), _srcCompareKeys);
+    std::vector<uint32_t> order;
+    order.reserve(keys.size());
+    for (const SrcSortKey_t &k : sortKeys)
+        order.push_back(k.index);
+    return order;
 }
 
 int SrcHexDigit(char c)

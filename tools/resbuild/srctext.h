@@ -77,6 +77,11 @@ bool SrcIsNameChar(char c);
 int SrcListSources(const std::string &folder, const std::string &displayFolder, const char *what,
                    std::vector<std::string> *names, std::vector<std::string> *errors);
 
+// The places of keys in ascending order of the keys, equal keys in the
+// order they came (the project sort, GSort): definitions are sorted through
+// their keys and places, so that each is copied once.
+std::vector<uint32_t> SrcOrderByKey(const std::vector<uint32_t> &keys);
+
 // ---------------------------------------------------------------------------
 // Numbers
 

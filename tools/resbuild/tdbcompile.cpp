@@ -1,6 +1,5 @@
 #include "tools/resbuild/tdbcompile.h"
 
-#include "lib/containers/gsort.h"
 #include "platform/os/osbytes.h"
 
 // Reads a key (decimal, or hexadecimal after 0x) at line[*at]; 0 when there
@@ -78,29 +77,16 @@ int TdbParseSource(const SrcFile_t &file, std::vector<TdbEntryDef_t> *entries, s
     return ok;
 }
 
-struct TdbSortKey_t {
-    uint32_t key;
-    uint32_t index;
-};
-
-static int _tdbCompareKeys(const void *a, const void *b)
-{
-    uint32_t x = ((const TdbSortKey_t *)a)->key;
-    uint32_t y = ((const TdbSortKey_t *)b)->key;
-    return x < y ? -1 : x > y ? 1 : 0;
-}
-
 int TdbBuildDatabase(const std::string &name, std::vector<TdbEntryDef_t> *entries, std::vector<uint8_t> *image,
                      std::vector<std::string> *errors)
 {
-    std::vector<TdbSortKey_t> keys(entries->size());
-    for (size_t i = 0; i < entries->size(); i++)
-        keys[i] = TdbSortKey_t{(*entries)[i].key, (uint32_t)i};
-    GSort(keys.data(), keys.size(), sizeof(TdbSortKey_t), _tdbCompareKeys);
+    std::vector<uint32_t> keys;
+    for (const TdbEntryDef_t &e : *entries)
+        keys.push_back(e.key);
     std::vector<TdbEntryDef_t> sorted;
     sorted.reserve(entries->size());
-    for (const TdbSortKey_t &k : keys)
-        sorted.push_back((*entries)[k.index]);
+    for (uint32_t index : SrcOrderByKey(keys))
+        sorted.push_back((*entries)[index]);
     *entries = sorted;
 
     int ok = 1;

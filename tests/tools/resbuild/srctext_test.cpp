@@ -172,6 +172,12 @@ TEST(SrcText, CellsNamesAndEndings)
     EXPECT_FALSE(SrcEndsWith("menu.TXT", ".txt"));
 }
 
+TEST(SrcText, OrderByKeyKeepsEqualKeysInTheirOrder)
+{
+    EXPECT_TRUE(SrcOrderByKey({}).empty());
+    EXPECT_EQ(SrcOrderByKey({5, 1, 5, 0, 1, 0xFFFFFFFFu, 5}), (std::vector<uint32_t>{3, 1, 4, 0, 2, 6, 5}));
+}
+
 TEST(SrcText, ListSourcesInByteOrder)
 {
     const char *work = std::getenv("HV_TEST_WORK");
