@@ -13,19 +13,6 @@
 #include "platform/os/osbytes.h"
 #include "source/system/memory.h"
 
-// The code page byte of every glyph, in glyph order.
-static constexpr uint8_t _fontGlyphCodes[DDUI_FONT_MAX_GLYPHS] = {
-    '1', '2', '3', '4', '5', '6', '7', '8', '9', '0',
-    'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U',
-    'V', 'W', 'X', 'Y', 'Z',
-    'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u',
-    'v', 'w', 'x', 'y', 'z',
-    96, 45, 61, 92, 91, 93, 59, 39, 44, 46, 47, 126, 33, 64, 35, 36, 37, 94, 38, 42, 40, 41, 95, 43, 124,
-    123, 125, 58, 34, 60, 62, 63,
-    228, 226, 224, 234, 232, 233, 239, 238, 246, 244, 252, 241, 199, 231, 196, 214, 220, 223, 17, 18, 19, 20,
-    21, 191, 161, 183,
-};
-
 // The characters above 127 (and the controls 17-21) that are looked up as
 // glyphs; 133, 150, 153, 169 and 174 among them have none.
 static constexpr uint8_t _fontExtraGlyphChars[] = {17,  18,  19,  20,  21,  133, 150, 153, 161, 169, 174,
@@ -54,7 +41,7 @@ static constexpr FontCharTable_t _fontMakeCharTable()
         t.kind[c] = 2;
     t.kind[32] = 2;
     for (int g = 0; g < DDUI_FONT_MAX_GLYPHS; g++)
-        t.glyph[_fontGlyphCodes[g]] = (int16_t)g;
+        t.glyph[DduiFontGlyphCodes[g]] = (int16_t)g;
     return t;
 }
 
@@ -487,17 +474,6 @@ int32_t dduiFontDrawString(DduiFont_t *font, int32_t x, int32_t y, const char *t
 // ---------------------------------------------------------------------------
 // Font files
 
-// Row of a glyph and whether it starts its row (rows 1 to 4).
-static int32_t _fontGlyphRow(int32_t glyph)
-{
-    return glyph < 10 ? 0 : glyph < 36 ? 1 : glyph < 62 ? 2 : glyph < 94 ? 3 : 4;
-}
-
-static bool _fontIsRowStart(int32_t glyph)
-{
-    return glyph == 10 || glyph == 36 || glyph == 62 || glyph == 94;
-}
-
 // Cells from the file widths: x, drawn width and row of each glyph. Returns
 // the widest row's right edge (cell x + 1 + drawn width).
 static int32_t _fontLayout(const uint8_t *widths, int32_t count, int32_t height, DduiGlyph_t *out)
@@ -506,13 +482,13 @@ static int32_t _fontLayout(const uint8_t *widths, int32_t count, int32_t height,
     int32_t row = -1;
     int32_t right = 0;
     for (int32_t g = 0; g < count; g++) {
-        const int32_t r = _fontGlyphRow(g);
+        const int32_t r = DduiFontGlyphRow(g);
         if (r != row) {
             row = r;
             x = 0;
         }
         const int32_t w = (int16_t)LeRead16(widths + 2 * g);
-        const int32_t drawn = _fontIsRowStart(g) ? w : w - 1;
+        const int32_t drawn = DduiFontDrawnWidth(g, w);
         if (out != NULL) {
             out[g].x = (int16_t)x;
             out[g].y = (int16_t)(r * height);
@@ -520,7 +496,7 @@ static int32_t _fontLayout(const uint8_t *widths, int32_t count, int32_t height,
         }
         if (x + 1 + drawn > right)
             right = x + 1 + drawn;
-        x += _fontIsRowStart(g) ? w + 1 : w;
+        x += drawn + 1;
     }
     return right;
 }
@@ -593,10 +569,10 @@ int32_t dduiFontCheckFile(const void *file, int32_t size, char *error, size_t er
         if (cells[g].x + 1 + cells[g].width > h.width)
             return _fontRefuse(error, errorSize, "glyph %d reaches column %d, past the sheet's width %d", g,
                                cells[g].x + 1 + cells[g].width, h.width);
-    const int32_t rowsNeeded = (_fontGlyphRow(count - 1) + 1) * height;
+    const int32_t rowsNeeded = (DduiFontGlyphRow(count - 1) + 1) * height;
     if (rowsNeeded > h.height)
         return _fontRefuse(error, errorSize, "the sheet is %d pixels high; %d rows of height %d need %d", h.height,
-                           _fontGlyphRow(count - 1) + 1, height, rowsNeeded);
+                           DduiFontGlyphRow(count - 1) + 1, height, rowsNeeded);
     if (colourable && sheetWidth != h.width)
         return _fontRefuse(error, errorSize, "sheet width %d in the header, %d in the picture", sheetWidth, h.width);
     return 1;

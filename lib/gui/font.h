@@ -3,22 +3,14 @@
 //
 // A font file (a member of the resource archive) is a 20-byte header, one
 // int16 file width per glyph and a complete 16-bit TGA picture, the glyph
-// sheet, whose five rows of `height` pixels hold the glyphs:
-//   row 0  glyphs 0-9     the digits "1" to "9", then "0"
-//   row 1  glyphs 10-35   "A" to "Z"
-//   row 2  glyphs 36-61   "a" to "z"
-//   row 3  glyphs 62-93   the codes 96 45 61 92 91 93 59 39 44 46 47 126 33
-//                         64 35 36 37 94 38 42 40 41 95 43 124 123 125 58 34
-//                         60 62 63
-//   row 4  glyphs 94-119  the codes 228 226 224 234 232 233 239 238 246 244
-//                         252 241 199 231 196 214 220 223 17 18 19 20 21 191
-//                         161 183
+// sheet, whose five rows of `height` pixels hold the glyphs of the glyph
+// table (fontglyphs.h, which says which characters and rows they are).
 // Cells lie left to right from x = 0, each as wide as its file width. A cell
 // has a one-pixel border on its left and top; the glyph's pixels are the
 // drawn width x (height - 1) pixels from (cell x + 1, cell y + 1). The drawn
-// width is the file width - 1, except for glyphs 10, 36, 62 and 94, whose
-// drawn width is the file width and after which their row's cells start one
-// pixel further right.
+// width is the file width - 1, except for the first glyph of rows 1 to 4
+// (10, 36, 62 and 94), whose drawn width is the file width and after which
+// their row's cells start one pixel further right.
 //
 // Plain fonts keep their sheet in a scratch surface (colour key: its top-left
 // pixel) and are blitted from it, or recoloured glyph by glyph. Colourable
@@ -42,12 +34,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lib/gui/fontglyphs.h"
 #include "platform/krx/krx.h"
 
 struct ScratchSurface_t;
 struct DduiGuiFile_t;
 
-#define DDUI_FONT_MAX_GLYPHS 120
 #define DDUI_FONT_HEADER_SIZE 20
 // Characters a text run or a measured or drawn piece may hold, terminator
 // included.

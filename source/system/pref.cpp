@@ -25,42 +25,108 @@ static const char *const _prefVictoryNames[] = {"KILLALL", "BUDDYKILL", "KILL5"}
 static const char *const _prefTacticalNames[] = {"DETAILED", "QUICK", "ABSTRACT"};
 static const char *const _prefDriverNames[] = {"SOFTWARE", "SOFTWARE1", "3DFX",
                                                "P2",       "DIRECT3D",  "DIRECT3D1"};
+static const char *const _prefOnOffNames[] = {"OFF", "ON"};
+static const char *const _prefYesNoNames[] = {"NO", "YES"};
 
 #define PREF_COUNT(table) ((int)(sizeof(table) / sizeof((table)[0])))
 
-// The width of a numeric setting.
-enum { PREF_FIELD_INT32, PREF_FIELD_INT16, PREF_FIELD_BYTE };
-
-// A numeric setting of the file and the values it accepts.
-struct PrefNumberKey_t {
-    const char *key;
-    int kind;
-    void *field;
-    int64_t min;
-    int64_t max;
+// How a key's value is written and read.
+enum {
+    PREF_KIND_TEXT,       // a text buffer, as it stands
+    PREF_KIND_NUMBER,     // decimal digits only, within min to max
+    PREF_KIND_SIGNED,     // a signed decimal as scanf's "%d" reads one, within min to max
+    PREF_KIND_NAME,       // one of the names; the field holds its index
+    PREF_KIND_NAME_TEXT,  // one of the names; the text buffer holds the name
+    PREF_KIND_INSTALL,    // the data paths (no field of its own)
+    PREF_KIND_LINE,       // the key is a whole line of its own
 };
 
-static const PrefNumberKey_t _prefNumberKeys[] = {
-    {"TIMELIMIT", PREF_FIELD_INT32, &GPreferences.timeLimit, 0, INT32_MAX},
-    {"TACTIMELIMIT", PREF_FIELD_INT32, &GPreferences.tacTimeLimit, 0, INT32_MAX},
-    {"SHAPE", PREF_FIELD_INT32, &GPreferences.galaxyShape, 0, PREF_SHAPE_MAX},
-    {"SIZE", PREF_FIELD_INT32, &GPreferences.galaxySize, 0, PREF_SIZE_MAX},
-    {"RACENUM", PREF_FIELD_INT32, &GPreferences.raceNum, PREF_RACENUM_MIN, PREF_RACENUM_MAX},
-    {"DIFFICULTY", PREF_FIELD_INT16, &GPreferences.difficulty, PREF_DIFFICULTY_MIN,
-     PREF_DIFFICULTY_MAX},
-    {"CIVLEVEL1", PREF_FIELD_INT32, &GPreferences.civLevel[0], 0, PREF_CIVLEVEL_MAX},
-    {"CIVLEVEL2", PREF_FIELD_INT32, &GPreferences.civLevel[1], 0, PREF_CIVLEVEL_MAX},
-    {"CIVLEVEL3", PREF_FIELD_INT32, &GPreferences.civLevel[2], 0, PREF_CIVLEVEL_MAX},
-    {"CIVLEVEL4", PREF_FIELD_INT32, &GPreferences.civLevel[3], 0, PREF_CIVLEVEL_MAX},
-    {"CIVLEVEL5", PREF_FIELD_INT32, &GPreferences.civLevel[4], 0, PREF_CIVLEVEL_MAX},
-    {"ECONFILTER", PREF_FIELD_INT32, &GPreferences.econFilter, 0, INT32_MAX},
-    {"EVENTFILTER", PREF_FIELD_INT32, &GPreferences.eventFilter, 0, INT32_MAX},
-    {"MILITARYFILTER", PREF_FIELD_INT32, &GPreferences.militaryFilter, 0, INT32_MAX},
-    {"MUSICVOLUME", PREF_FIELD_BYTE, &GPreferences.musicVolume, 0, UINT8_MAX},
-    {"FXVOLUME", PREF_FIELD_BYTE, &GPreferences.fxVolume, 0, UINT8_MAX},
-    {"VIDEOVOLUME", PREF_FIELD_BYTE, &GPreferences.videoVolume, 0, UINT8_MAX},
-    {"VOICEVOLUME", PREF_FIELD_BYTE, &GPreferences.voiceVolume, 0, UINT8_MAX},
-    {"STARTINGSEED", PREF_FIELD_INT32, &GPreferences.startingSeed, 0, INT32_MAX},
+// Flags of a key.
+#define PREF_NO_DEFAULT 1          // the defaults leave the field as it is
+#define PREF_WRITE_ONLY 2          // the reader passes over the key
+#define PREF_DEFAULT_LOW_MEMORY 4  // the default: 1 on a low-memory machine, else 0
+
+// A name read that is none of the names: reported, the setting stays.
+#define PREF_NAME_REPORT (-1)
+
+// One key of the file. A numeric field is read and written by its size: one
+// byte unsigned, two and four bytes signed.
+struct PrefKey_t {
+    const char *key = nullptr;
+    int kind = PREF_KIND_TEXT;
+    void *field = nullptr;
+    size_t fieldSize = 0;
+    int flags = 0;
+    int64_t defaultValue = 0;           // numbers, and the index of a name
+    int64_t min = 0;                    // numbers
+    int64_t max = 0;
+    const char *const *names = nullptr; // names: the first nameCount are read and written
+    int nameCount = 0;
+    int readFallback = 0;               // index taken for any other name, or PREF_NAME_REPORT
+    int writeFallback = 0;              // index written for a value outside the names
+};
+
+#define PREF_FIELD(member) .field = &GPreferences.member, .fieldSize = sizeof(GPreferences.member)
+#define PREF_TEXT(name, member) {.key = name, .kind = PREF_KIND_TEXT, PREF_FIELD(member)}
+#define PREF_NUMBER(name, member, keyFlags, value, low, high)                                       \
+    {.key = name, .kind = PREF_KIND_NUMBER, PREF_FIELD(member), .flags = keyFlags, .defaultValue = value, \
+     .min = low, .max = high}
+#define PREF_NAMES(name, member, keyFlags, value, table, count, readIndex, writeIndex)              \
+    {.key = name, .kind = PREF_KIND_NAME, PREF_FIELD(member), .flags = keyFlags, .defaultValue = value,   \
+     .names = table, .nameCount = count, .readFallback = readIndex, .writeFallback = writeIndex}
+// "ON"/"OFF" settings: a strict one reports any other value, a plain one
+// takes it as "OFF"; any value but 0 is written "ON".
+#define PREF_ONOFF_STRICT(name, member, value) \
+    PREF_NAMES(name, member, 0, value, _prefOnOffNames, 2, PREF_NAME_REPORT, 1)
+#define PREF_ONOFF(name, member, value) PREF_NAMES(name, member, 0, value, _prefOnOffNames, 2, 0, 1)
+
+// Every key of the file, in the order of the file: the defaults, the reader
+// and the writer walk this table.
+static const PrefKey_t _prefKeys[] = {
+    PREF_TEXT(PREF_KEY_CDPATH, cdPath),
+    PREF_TEXT(PREF_KEY_HDPATH, hdPath),
+    {.key = "CURRENTGAME", .kind = PREF_KIND_SIGNED, PREF_FIELD(currentGame), .min = 0,
+     .max = PREF_CURRENTGAME_MAX},
+    PREF_NAMES("LANGUAGE", language, 0, 0, _prefLanguageNames, PREF_COUNT(_prefLanguageNames),
+               PREF_NAME_REPORT, 0),
+    PREF_NAMES("VICTORY", victory, 0, 0, _prefVictoryNames, PREF_COUNT(_prefVictoryNames), PREF_NAME_REPORT,
+               0),
+    {.key = "INSTALL", .kind = PREF_KIND_INSTALL},
+    // Any other driver name reads as the first.
+    {.key = "3D", .kind = PREF_KIND_NAME_TEXT, PREF_FIELD(driver3D), .names = _prefDriverNames,
+     .nameCount = PREF_COUNT(_prefDriverNames), .readFallback = 0},
+    // Only the first two modes are read; any other text, and any other mode
+    // when written, is the abstract one.
+    PREF_NAMES("TACTICAL", tacticalMode, PREF_NO_DEFAULT, 0, _prefTacticalNames, 2, 2, 2),
+    PREF_ONOFF_STRICT("SOUNDON", soundOn, 0),
+    PREF_ONOFF_STRICT("MOVIEON", movieOn, 1),
+    PREF_ONOFF("AUTOSAVE", autoSave, 1),
+    PREF_ONOFF("TOOLTIPS", toolTips, 1),
+    PREF_ONOFF("RANDOMEVENTS", randomEvents, 1),
+    PREF_ONOFF("TURNSTATUS", turnStatus, 0),
+    PREF_NUMBER("TIMELIMIT", timeLimit, 0, 0, 0, INT32_MAX),
+    PREF_NUMBER("TACTIMELIMIT", tacTimeLimit, PREF_NO_DEFAULT, 0, 0, INT32_MAX),
+    PREF_NUMBER("SHAPE", galaxyShape, 0, 3, 0, PREF_SHAPE_MAX),
+    PREF_NUMBER("SIZE", galaxySize, 0, 1, 0, PREF_SIZE_MAX),
+    PREF_NUMBER("RACENUM", raceNum, 0, 3, PREF_RACENUM_MIN, PREF_RACENUM_MAX),
+    PREF_NUMBER("DIFFICULTY", difficulty, 0, 3, PREF_DIFFICULTY_MIN, PREF_DIFFICULTY_MAX),
+    PREF_NUMBER("CIVLEVEL1", civLevel[0], 0, 1, 0, PREF_CIVLEVEL_MAX),
+    PREF_NUMBER("CIVLEVEL2", civLevel[1], 0, 1, 0, PREF_CIVLEVEL_MAX),
+    PREF_NUMBER("CIVLEVEL3", civLevel[2], 0, 1, 0, PREF_CIVLEVEL_MAX),
+    PREF_NUMBER("CIVLEVEL4", civLevel[3], 0, 1, 0, PREF_CIVLEVEL_MAX),
+    PREF_NUMBER("CIVLEVEL5", civLevel[4], 0, 1, 0, PREF_CIVLEVEL_MAX),
+    PREF_NUMBER("ECONFILTER", econFilter, 0, 55, 0, INT32_MAX),
+    PREF_NUMBER("EVENTFILTER", eventFilter, 0, 177, 0, INT32_MAX),
+    PREF_NUMBER("MILITARYFILTER", militaryFilter, 0, 19, 0, INT32_MAX),
+    PREF_NUMBER("MUSICVOLUME", musicVolume, 0, 0, 0, UINT8_MAX),
+    PREF_NUMBER("FXVOLUME", fxVolume, 0, 0, 0, UINT8_MAX),
+    PREF_NUMBER("VIDEOVOLUME", videoVolume, 0, 0, 0, UINT8_MAX),
+    PREF_NUMBER("VOICEVOLUME", voiceVolume, 0, 0, 0, UINT8_MAX),
+    // Written for the player to see; the reader takes no notice of it.
+    PREF_NAMES("SCREENVOLATILE", screenVolatile, PREF_WRITE_ONLY | PREF_DEFAULT_LOW_MEMORY, 0, _prefYesNoNames,
+               2, PREF_NAME_REPORT, 1),
+    {.key = "DIRECT X NOT INSTALLED BY VKR", .kind = PREF_KIND_LINE, .flags = PREF_WRITE_ONLY},
+    PREF_NUMBER("STARTINGSEED", startingSeed, PREF_NO_DEFAULT, 0, 0, INT32_MAX),
 };
 
 void PrefSetGameSettingsProvider(PrefGameSettingsProvider_t provider)
@@ -86,48 +152,80 @@ int32_t PrefCheckDigits(const char *value)
     return count;
 }
 
-void PrefSetDefaults(void)
+// A numeric field's value (its size says its type).
+static int64_t _prefLoad(const PrefKey_t *entry)
 {
-    Preferences_t *pref = &GPreferences;
+    switch (entry->fieldSize) {
+    case sizeof(uint8_t):
+        return *(const uint8_t *)entry->field;
+    case sizeof(int16_t):
+        return *(const int16_t *)entry->field;
+    default:
+        return *(const int32_t *)entry->field;
+    }
+}
 
-    memset(pref->cdPath, 0, sizeof(pref->cdPath));
-    memset(pref->hdPath, 0, sizeof(pref->hdPath));
-    pref->cdDataPath = nullptr;
-    pref->hdDataPath = nullptr;
+static void _prefStore(const PrefKey_t *entry, int64_t value)
+{
+    switch (entry->fieldSize) {
+    case sizeof(uint8_t):
+        *(uint8_t *)entry->field = (uint8_t)value;
+        break;
+    case sizeof(int16_t):
+        *(int16_t *)entry->field = (int16_t)value;
+        break;
+    default:
+        *(int32_t *)entry->field = (int32_t)value;
+        break;
+    }
+}
 
-    pref->currentGame = 0;
-    pref->language = 0;
-    pref->victory = 0;
-    memset(pref->driver3D, 0, sizeof(pref->driver3D));
-    strcpy(pref->driver3D, _prefDriverNames[0]);
-    pref->soundOn = 0;
-    pref->movieOn = 1;
-    pref->autoSave = 1;
-    pref->toolTips = 1;
-    pref->randomEvents = 1;
-    pref->turnStatus = 0;
-    pref->timeLimit = 0;
-    pref->galaxyShape = 3;
-    pref->galaxySize = 1;
-    pref->raceNum = 3;
-    pref->difficulty = 3;
-    for (int i = 0; i < PREF_CIV_LEVELS; i++)
-        pref->civLevel[i] = 1;
-    pref->econFilter = 55;
-    pref->eventFilter = 177;
-    pref->militaryFilter = 19;
-    pref->musicVolume = 0;
-    pref->fxVolume = 0;
-    pref->videoVolume = 0;
-    pref->voiceVolume = 0;
+// A text buffer set to text (the rest of the buffer zero).
+static void _prefStoreText(const PrefKey_t *entry, const char *text)
+{
+    memset(entry->field, 0, entry->fieldSize);
+    snprintf((char *)entry->field, entry->fieldSize, "%s", text);
+}
 
-    // A machine whose memory cannot be measured is taken as large enough.
+// 1 on a machine with 16 MB of physical memory or less; a machine whose
+// memory cannot be measured is taken as large enough.
+static int32_t _prefLowMemory(void)
+{
     uint64_t total = 0;
     uint64_t avail = 0;
     int known = OsGetMemoryStatus(&total, &avail);
-    pref->screenVolatile = (known && total <= PREF_LOW_MEMORY_BYTES) ? 1 : 0;
+    return (known && total <= PREF_LOW_MEMORY_BYTES) ? 1 : 0;
+}
 
-    pref->lobby = _prefLobbyLaunched != 0 ? 1 : 0;
+static void _prefSetDefault(const PrefKey_t *entry)
+{
+    Preferences_t *pref = &GPreferences;
+    switch (entry->kind) {
+    case PREF_KIND_TEXT:
+        memset(entry->field, 0, entry->fieldSize);
+        break;
+    case PREF_KIND_NAME_TEXT:
+        _prefStoreText(entry, entry->names[entry->defaultValue]);
+        break;
+    case PREF_KIND_INSTALL:
+        pref->cdDataPath = nullptr;
+        pref->hdDataPath = nullptr;
+        break;
+    case PREF_KIND_LINE:
+        break;
+    default:
+        _prefStore(entry, (entry->flags & PREF_DEFAULT_LOW_MEMORY) ? _prefLowMemory() : entry->defaultValue);
+        break;
+    }
+}
+
+void PrefSetDefaults(void)
+{
+    for (const PrefKey_t &entry : _prefKeys) {
+        if (!(entry.flags & PREF_NO_DEFAULT))
+            _prefSetDefault(&entry);
+    }
+    GPreferences.lobby = _prefLobbyLaunched != 0 ? 1 : 0;
 }
 
 // The index of value in names, -1 when it is none of them (exact compare).
@@ -165,24 +263,8 @@ static int _prefScanDigits(const char *text, int64_t max, int64_t *out)
     return 1;
 }
 
-static void _prefStoreNumber(const PrefNumberKey_t *entry, int64_t value)
-{
-    switch (entry->kind) {
-    case PREF_FIELD_INT16:
-        *(int16_t *)entry->field = (int16_t)value;
-        break;
-    case PREF_FIELD_BYTE:
-        *(uint8_t *)entry->field = (uint8_t)value;
-        break;
-    default:
-        *(int32_t *)entry->field = (int32_t)value;
-        break;
-    }
-}
-
-// A numeric setting: digits only, within its field and its range, else the
-// setting stays.
-static void _prefReadNumber(const PrefNumberKey_t *entry, const char *value)
+// A numeric setting: digits only, within its range, else the setting stays.
+static void _prefReadNumber(const PrefKey_t *entry, const char *value)
 {
     if (PrefCheckDigits(value) == 0)
         return;
@@ -191,13 +273,13 @@ static void _prefReadNumber(const PrefNumberKey_t *entry, const char *value)
         _prefReportOutOfRange(entry->key, value);
         return;
     }
-    _prefStoreNumber(entry, number);
+    _prefStore(entry, number);
 }
 
-// "CURRENTGAME" is scanned as a signed decimal, like scanf's "%hd": leading
-// blanks, an optional sign, then the digits up to the first other character;
-// a value without digits leaves the slot. The slot must lie in 0 to 11.
-static void _prefReadCurrentGame(const char *key, const char *value)
+// A signed decimal as scanf's "%d" reads one: leading blanks, an optional
+// sign, then the digits up to the first other character; a value without
+// digits leaves the setting, one outside its range is reported.
+static void _prefReadSigned(const PrefKey_t *entry, const char *value)
 {
     const char *p = value;
     while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
@@ -209,34 +291,66 @@ static void _prefReadCurrentGame(const char *key, const char *value)
     }
     if (*p < '0' || *p > '9')
         return;
+    // Past the larger bound the value is out of range whatever follows.
+    int64_t bound = entry->max > -entry->min ? entry->max : -entry->min;
     int64_t number = 0;
     int fits = 1;
     for (; *p >= '0' && *p <= '9'; p++) {
         number = number * 10 + (*p - '0');
-        if (number > INT16_MAX + 1) {
+        if (number > bound) {
             fits = 0;
             break;
         }
     }
     if (negative)
         number = -number;
-    if (!fits || number < 0 || number > PREF_CURRENTGAME_MAX) {
-        _prefReportOutOfRange(key, value);
+    if (!fits || number < entry->min || number > entry->max) {
+        _prefReportOutOfRange(entry->key, value);
         return;
     }
-    GPreferences.currentGame = (int16_t)number;
+    _prefStore(entry, number);
 }
 
-// An "ON"/"OFF" setting that has no other value: anything else is reported
-// and the setting stays.
-static void _prefReadStrictFlag(uint8_t *field, const char *key, const char *value)
+// One of the names: its index, or the fallback for any other text (which
+// is reported when there is none).
+static void _prefReadName(const PrefKey_t *entry, const char *value)
 {
-    if (strcmp(value, "ON") == 0)
-        *field = 1;
-    else if (strcmp(value, "OFF") == 0)
-        *field = 0;
+    int index = _prefLookup(value, entry->names, entry->nameCount);
+    if (index < 0)
+        index = entry->readFallback;
+    if (index == PREF_NAME_REPORT) {
+        _prefReportUndefined(entry->key, value);
+        return;
+    }
+    if (entry->kind == PREF_KIND_NAME_TEXT)
+        _prefStoreText(entry, entry->names[index]);
     else
-        _prefReportUndefined(key, value);
+        _prefStore(entry, index);
+}
+
+static void _prefReadValue(const PrefKey_t *entry, const char *value)
+{
+    switch (entry->kind) {
+    case PREF_KIND_TEXT:
+        snprintf((char *)entry->field, entry->fieldSize, "%s", value);
+        break;
+    case PREF_KIND_NUMBER:
+        _prefReadNumber(entry, value);
+        break;
+    case PREF_KIND_SIGNED:
+        _prefReadSigned(entry, value);
+        break;
+    case PREF_KIND_NAME:
+    case PREF_KIND_NAME_TEXT:
+        _prefReadName(entry, value);
+        break;
+    case PREF_KIND_INSTALL:
+        GPreferences.cdDataPath = GPreferences.cdPath;
+        GPreferences.hdDataPath = GPreferences.hdPath;
+        break;
+    default:
+        break;
+    }
 }
 
 // Splits off the next token: separators are '=' and the line feed, and runs
@@ -258,58 +372,14 @@ static char *_prefNextToken(char **cursor)
 
 static void _prefReadLine(char *line)
 {
-    Preferences_t *pref = &GPreferences;
     char *cursor = line;
     const char *key = _prefNextToken(&cursor);
     const char *value = _prefNextToken(&cursor);
-    int index;
-
-    if (strcmp(key, "CDPATH") == 0) {
-        snprintf(pref->cdPath, sizeof(pref->cdPath), "%s", value);
-    } else if (strcmp(key, "HDPATH") == 0) {
-        snprintf(pref->hdPath, sizeof(pref->hdPath), "%s", value);
-    } else if (strcmp(key, "CURRENTGAME") == 0) {
-        _prefReadCurrentGame(key, value);
-    } else if (strcmp(key, "VICTORY") == 0) {
-        index = _prefLookup(value, _prefVictoryNames, PREF_COUNT(_prefVictoryNames));
-        if (index >= 0)
-            pref->victory = index;
-        else
-            _prefReportUndefined(key, value);
-    } else if (strcmp(key, "LANGUAGE") == 0) {
-        index = _prefLookup(value, _prefLanguageNames, PREF_COUNT(_prefLanguageNames));
-        if (index >= 0)
-            pref->language = (uint8_t)index;
-        else
-            _prefReportUndefined(key, value);
-    } else if (strcmp(key, "SOUNDON") == 0) {
-        _prefReadStrictFlag(&pref->soundOn, key, value);
-    } else if (strcmp(key, "MOVIEON") == 0) {
-        _prefReadStrictFlag(&pref->movieOn, key, value);
-    } else if (strcmp(key, "AUTOSAVE") == 0) {
-        pref->autoSave = strcmp(value, "ON") == 0;
-    } else if (strcmp(key, "TOOLTIPS") == 0) {
-        pref->toolTips = strcmp(value, "ON") == 0;
-    } else if (strcmp(key, "RANDOMEVENTS") == 0) {
-        pref->randomEvents = strcmp(value, "ON") == 0;
-    } else if (strcmp(key, "TURNSTATUS") == 0) {
-        pref->turnStatus = strcmp(value, "ON") == 0;
-    } else if (strcmp(key, "3D") == 0) {
-        index = _prefLookup(value, _prefDriverNames, PREF_COUNT(_prefDriverNames));
-        memset(pref->driver3D, 0, sizeof(pref->driver3D));
-        strcpy(pref->driver3D, _prefDriverNames[index >= 0 ? index : 0]);
-    } else if (strcmp(key, "TACTICAL") == 0) {
-        index = _prefLookup(value, _prefTacticalNames, 2);
-        pref->tacticalMode = index >= 0 ? index : 2;
-    } else if (strcmp(key, "INSTALL") == 0) {
-        pref->cdDataPath = pref->cdPath;
-        pref->hdDataPath = pref->hdPath;
-    } else {
-        for (const PrefNumberKey_t &entry : _prefNumberKeys) {
-            if (strcmp(key, entry.key) == 0) {
-                _prefReadNumber(&entry, value);
-                break;
-            }
+    for (const PrefKey_t &entry : _prefKeys) {
+        if (strcmp(key, entry.key) == 0) {
+            if (!(entry.flags & PREF_WRITE_ONLY))
+                _prefReadValue(&entry, value);
+            return;
         }
     }
 }
@@ -342,86 +412,44 @@ void PrefRead(void)
     fclose(file);
 }
 
-static const char *_prefName(const char *const *names, int count, int value)
-{
-    return (value >= 0 && value < count) ? names[value] : names[0];
-}
-
-static const char *_prefOnOff(uint8_t value)
-{
-    return value != 0 ? "ON" : "OFF";
-}
-
-static void _prefWriteText(FILE *file, const char *key, const char *text)
-{
-    fprintf(file, "%s=", key);
-    fprintf(file, "%s\n", text);
-}
-
-static void _prefWriteNumber(FILE *file, const char *key, int32_t value)
-{
-    fprintf(file, "%s=", key);
-    fprintf(file, "%d\n", (int)value);
-}
-
 // A fixed buffer's text, also when it lost its terminating zero.
-static const char *_prefBufferText(char *buffer, size_t size)
+static const char *_prefBufferText(const PrefKey_t *entry)
 {
-    buffer[size - 1] = '\0';
+    char *buffer = (char *)entry->field;
+    buffer[entry->fieldSize - 1] = '\0';
     return buffer;
 }
 
-static void _prefWriteAll(FILE *file)
+static void _prefWriteKey(FILE *file, const PrefKey_t *entry)
 {
-    Preferences_t *pref = &GPreferences;
-    char key[16];
-
-    _prefWriteText(file, "CDPATH", _prefBufferText(pref->cdPath, sizeof(pref->cdPath)));
-    _prefWriteText(file, "HDPATH", _prefBufferText(pref->hdPath, sizeof(pref->hdPath)));
-    fprintf(file, "%s=", "CURRENTGAME");
-    fprintf(file, "%hd\n", pref->currentGame);
-    _prefWriteText(file, "LANGUAGE",
-                   _prefName(_prefLanguageNames, PREF_COUNT(_prefLanguageNames), pref->language));
-    _prefWriteText(file, "VICTORY",
-                   _prefName(_prefVictoryNames, PREF_COUNT(_prefVictoryNames), pref->victory));
-
-    // The data paths point at the path buffers once set, so comparing the
-    // buffers gives the same answer whether or not the file had the line.
-    const char *cd = pref->cdDataPath != nullptr ? pref->cdDataPath : pref->cdPath;
-    const char *hd = pref->hdDataPath != nullptr ? pref->hdDataPath : pref->hdPath;
-    fprintf(file, "%s=%s\n", "INSTALL", strcmp(cd, hd) != 0 ? "MINIMUM" : "TYPICAL");
-    fprintf(file, "%s=%s\n", "3D", _prefBufferText(pref->driver3D, sizeof(pref->driver3D)));
-
-    _prefWriteText(file, "TACTICAL",
-                   (pref->tacticalMode == 0 || pref->tacticalMode == 1)
-                       ? _prefTacticalNames[pref->tacticalMode]
-                       : _prefTacticalNames[2]);
-    _prefWriteText(file, "SOUNDON", _prefOnOff(pref->soundOn));
-    _prefWriteText(file, "MOVIEON", _prefOnOff(pref->movieOn));
-    _prefWriteText(file, "AUTOSAVE", _prefOnOff(pref->autoSave));
-    _prefWriteText(file, "TOOLTIPS", _prefOnOff(pref->toolTips));
-    _prefWriteText(file, "RANDOMEVENTS", _prefOnOff(pref->randomEvents));
-    _prefWriteText(file, "TURNSTATUS", _prefOnOff(pref->turnStatus));
-    _prefWriteNumber(file, "TIMELIMIT", pref->timeLimit);
-    _prefWriteNumber(file, "TACTIMELIMIT", pref->tacTimeLimit);
-    _prefWriteNumber(file, "SHAPE", pref->galaxyShape);
-    _prefWriteNumber(file, "SIZE", pref->galaxySize);
-    _prefWriteNumber(file, "RACENUM", pref->raceNum);
-    _prefWriteNumber(file, "DIFFICULTY", pref->difficulty);
-    for (int i = 0; i < PREF_CIV_LEVELS; i++) {
-        snprintf(key, sizeof(key), "CIVLEVEL%d", i + 1);
-        _prefWriteNumber(file, key, pref->civLevel[i]);
+    const Preferences_t *pref = &GPreferences;
+    switch (entry->kind) {
+    case PREF_KIND_TEXT:
+    case PREF_KIND_NAME_TEXT:
+        fprintf(file, "%s=%s\n", entry->key, _prefBufferText(entry));
+        break;
+    case PREF_KIND_NUMBER:
+    case PREF_KIND_SIGNED:
+        fprintf(file, "%s=%d\n", entry->key, (int)_prefLoad(entry));
+        break;
+    case PREF_KIND_NAME: {
+        int64_t value = _prefLoad(entry);
+        int index = (value >= 0 && value < entry->nameCount) ? (int)value : entry->writeFallback;
+        fprintf(file, "%s=%s\n", entry->key, entry->names[index]);
+        break;
     }
-    _prefWriteNumber(file, "ECONFILTER", pref->econFilter);
-    _prefWriteNumber(file, "EVENTFILTER", pref->eventFilter);
-    _prefWriteNumber(file, "MILITARYFILTER", pref->militaryFilter);
-    _prefWriteNumber(file, "MUSICVOLUME", pref->musicVolume);
-    _prefWriteNumber(file, "FXVOLUME", pref->fxVolume);
-    _prefWriteNumber(file, "VIDEOVOLUME", pref->videoVolume);
-    _prefWriteNumber(file, "VOICEVOLUME", pref->voiceVolume);
-    _prefWriteText(file, "SCREENVOLATILE", pref->screenVolatile != 0 ? "YES" : "NO");
-    fprintf(file, "DIRECT X NOT INSTALLED BY VKR\n");
-    fprintf(file, "%s=%d\n", "STARTINGSEED", (int)pref->startingSeed);
+    case PREF_KIND_INSTALL: {
+        // The data paths point at the path buffers once set, so comparing the
+        // buffers gives the same answer whether or not the file had the line.
+        const char *cd = pref->cdDataPath != nullptr ? pref->cdDataPath : pref->cdPath;
+        const char *hd = pref->hdDataPath != nullptr ? pref->hdDataPath : pref->hdPath;
+        fprintf(file, "%s=%s\n", entry->key, strcmp(cd, hd) != 0 ? "MINIMUM" : "TYPICAL");
+        break;
+    }
+    default:
+        fprintf(file, "%s\n", entry->key);
+        break;
+    }
 }
 
 int PrefWrite(const char *fileName)
@@ -454,7 +482,8 @@ int PrefWrite(const char *fileName)
         return 0;
     }
 
-    _prefWriteAll(file);
+    for (const PrefKey_t &entry : _prefKeys)
+        _prefWriteKey(file, &entry);
     int failed = ferror(file) != 0;
     if (fclose(file) != 0)
         failed = 1;

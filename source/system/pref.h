@@ -24,6 +24,9 @@
 
 // The name of the preferences file.
 #define PREF_FILE_NAME "HVVKR.INI"
+// The keys of the two path lines, the first two of the file.
+#define PREF_KEY_CDPATH "CDPATH"
+#define PREF_KEY_HDPATH "HDPATH"
 
 // Limits the reader enforces on the game set-up values.
 #define PREF_SHAPE_MAX 3

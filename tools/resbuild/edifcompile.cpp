@@ -142,23 +142,14 @@ static int _edifNumber(const SrcFile_t &file, const EdifCsvRow_t &row, const std
                        const EdifCell_t &cell, long low, long high, long *value, std::vector<std::string> *errors)
 {
     const std::string &s = cell.raw;
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-        negative = s[i] == '-';
-        i++;
-    }
-    long v = 0;
-    size_t digits = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && digits < 9; i++, digits++)
-        v = v * 10 + (s[i] - '0');
-    if (digits == 0 || i != s.size()) {
+    const SrcIntRule_t rule = {.low = low, .high = high, .sign = SRC_SIGN_ANY, .maxDigits = 9};
+    int64_t v = 0;
+    int status = SrcParseInt(s, rule, &v);
+    if (status == SRC_INT_NOT_A_NUMBER || status == SRC_INT_TOO_BIG) {
         errors->push_back(SrcFormatError(file.name, row.line, column + ": '" + s + "' is not a whole number"));
         return 0;
     }
-    if (negative)
-        v = -v;
-    if (v < low || v > high) {
+    if (status == SRC_INT_OUT_OF_RANGE) {
         errors->push_back(SrcFormatError(file.name, row.line,
                                          column + ": " + std::to_string(v) + " is out of range (" +
                                              std::to_string(low) + " to " + std::to_string(high) + ")"));
@@ -236,14 +227,13 @@ static int _edifRaces(const SrcFile_t &file, const EdifCsvRow_t &row, const Edif
             size_t dash = word.find('-', 1);
             std::string a = word.substr(0, dash);
             std::string b = dash == std::string::npos ? a : word.substr(dash + 1);
-            bool digits = !a.empty() && !b.empty() && a.size() <= 2 && b.size() <= 2;
-            for (char c : a + b)
-                digits = digits && c >= '0' && c <= '9';
-            if (digits) {
-                low = std::stoi(a);
-                high = std::stoi(b);
-            }
-            if (!digits || low > high || high >= RACE_MAX) {
+            const SrcIntRule_t rule = {.low = 0, .high = RACE_MAX - 1, .maxDigits = 2};
+            int64_t first = 0;
+            int64_t last = 0;
+            bool ids = SrcParseInt(a, rule, &first) == SRC_INT_OK && SrcParseInt(b, rule, &last) == SRC_INT_OK;
+            low = (int)first;
+            high = (int)last;
+            if (!ids || low > high) {
                 errors->push_back(SrcFormatError(file.name, row.line,
                                                  "races: '" + word + "' is not a race id 0 to 34, a range of them, "
                                                                      "'all', 'empires' or 'minors'"));
@@ -331,7 +321,7 @@ static int _edifParseTable(const SrcFile_t &file, EdifSource_t *source, std::vec
         const std::string &stem = cell(COL_PICTURE).raw;
         bool stemOk = !stem.empty() && stem.size() < sizeof(d.pictureStem);
         for (char c : stem)
-            stemOk = stemOk && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
+            stemOk = stemOk && SrcIsNameChar(c);
         if (stemOk) {
             _edifCopyText(d.pictureStem, sizeof(d.pictureStem), stem);
         } else {

@@ -24,21 +24,9 @@ static bool _empStyleNameOk(const std::string &name)
 
 static bool _empStyleColour(const std::string &word, uint8_t out[3])
 {
-    if (word.size() != 6)
-        return false;
     uint32_t value = 0;
-    for (char c : word) {
-        uint32_t digit;
-        if (c >= '0' && c <= '9')
-            digit = (uint32_t)(c - '0');
-        else if (c >= 'A' && c <= 'F')
-            digit = (uint32_t)(c - 'A' + 10);
-        else if (c >= 'a' && c <= 'f')
-            digit = (uint32_t)(c - 'a' + 10);
-        else
-            return false;
-        value = value * 16 + digit;
-    }
+    if (!SrcParseRgb(word, &value))
+        return false;
     out[0] = (uint8_t)(value >> 16);
     out[1] = (uint8_t)(value >> 8);
     out[2] = (uint8_t)value;

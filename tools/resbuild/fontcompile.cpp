@@ -16,23 +16,6 @@
 
 namespace fs = std::filesystem;
 
-const uint8_t FontGlyphCodes[FONT_GLYPH_COUNT] = {
-    // row 0: the digits, zero last
-    '1', '2', '3', '4', '5', '6', '7', '8', '9', '0',
-    // row 1
-    'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U',
-    'V', 'W', 'X', 'Y', 'Z',
-    // row 2
-    'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u',
-    'v', 'w', 'x', 'y', 'z',
-    // row 3: the punctuation
-    96, 45, 61, 92, 91, 93, 59, 39, 44, 46, 47, 126, 33, 64, 35, 36, 37, 94, 38, 42, 40, 41, 95, 43, 124,
-    123, 125, 58, 34, 60, 62, 63,
-    // row 4: accented letters, the symbols 17-21 and the Spanish and middle signs
-    228, 226, 224, 234, 232, 233, 239, 238, 246, 244, 252, 241, 199, 231, 196, 214, 220, 223, 17, 18, 19, 20,
-    21, 191, 161, 183,
-};
-
 uint32_t FontGlyphCodePoint(int glyph)
 {
     if (glyph < 0 || glyph >= FONT_GLYPH_COUNT)
@@ -65,31 +48,13 @@ int FontGreyLevelOfCoverage(int coverage)
     return (coverage * FONT_GREY_LEVELS + 127) / 255;
 }
 
-int FontGlyphRow(int glyph)
-{
-    if (glyph < 10)
-        return 0;
-    if (glyph < 36)
-        return 1;
-    if (glyph < 62)
-        return 2;
-    if (glyph < 94)
-        return 3;
-    return 4;
-}
-
-static bool _fontIsRowStart(int glyph)
-{
-    return glyph == 10 || glyph == 36 || glyph == 62 || glyph == 94;
-}
-
 std::vector<FontCell_t> FontLayoutCells(const std::vector<int16_t> &widths, int height)
 {
     std::vector<FontCell_t> cells;
     int x = 0;
     int row = -1;
     for (size_t g = 0; g < widths.size() && g < FONT_GLYPH_COUNT; g++) {
-        int r = FontGlyphRow((int)g);
+        int r = DduiFontGlyphRow((int)g);
         if (r != row) {
             row = r;
             x = 0;
@@ -97,13 +62,8 @@ std::vector<FontCell_t> FontLayoutCells(const std::vector<int16_t> &widths, int 
         FontCell_t cell;
         cell.x = x;
         cell.y = r * height;
-        if (_fontIsRowStart((int)g)) {
-            cell.drawnWidth = widths[g];
-            x += widths[g] + 1;
-        } else {
-            cell.drawnWidth = widths[g] - 1;
-            x += widths[g];
-        }
+        cell.drawnWidth = DduiFontDrawnWidth((int)g, widths[g]);
+        x += cell.drawnWidth + 1;
         cells.push_back(cell);
     }
     return cells;
@@ -139,49 +99,23 @@ static std::vector<std::string> _fontSplit(const std::string &s)
     return words;
 }
 
-// A whole decimal number in [lo, hi].
+// A whole decimal number of at most six digits in [lo, hi].
 static bool _fontParseInt(const std::string &s, int lo, int hi, int *out)
 {
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-        negative = s[i] == '-';
-        i++;
-    }
-    if (i >= s.size() || s.size() - i > 6)
+    const SrcIntRule_t rule = {.low = lo, .high = hi, .sign = SRC_SIGN_ANY, .maxDigits = 6};
+    int64_t v = 0;
+    if (SrcParseInt(s, rule, &v) != SRC_INT_OK)
         return false;
-    int v = 0;
-    for (; i < s.size(); i++) {
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-        v = v * 10 + (s[i] - '0');
-    }
-    if (negative)
-        v = -v;
-    if (v < lo || v > hi)
-        return false;
-    *out = v;
+    *out = (int)v;
     return true;
 }
 
 // "RRGGBB" as people write colours, into the game's 0x00BBGGRR.
 static bool _fontParseColour(const std::string &s, uint32_t *out)
 {
-    if (s.size() != 6)
-        return false;
     uint32_t v = 0;
-    for (char c : s) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        v = (v << 4) | (uint32_t)d;
-    }
+    if (!SrcParseRgb(s, &v))
+        return false;
     uint32_t r = (v >> 16) & 0xFF;
     uint32_t g = (v >> 8) & 0xFF;
     uint32_t b = v & 0xFF;
@@ -197,7 +131,7 @@ static bool _fontIsMemberName(const std::string &name)
         return false;
     for (size_t i = 0; i < dot; i++) {
         char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+        if (!SrcIsNameChar(c))
             return false;
     }
     return true;
@@ -549,7 +483,7 @@ int FontRasterise(const FontDef_t &def, FontImage_t *image, std::string *error)
         }
         int drawn = std::max(x1 - x0, 1);
         origin[(size_t)g] = -x0;
-        image->widths[(size_t)g] = (int16_t)(_fontIsRowStart(g) ? drawn : drawn + 1);
+        image->widths[(size_t)g] = (int16_t)(DduiFontIsRowStart(g) ? drawn : drawn + 1);
     }
     std::vector<FontCell_t> cells = FontLayoutCells(image->widths, height);
     int sheetWidth = 0;

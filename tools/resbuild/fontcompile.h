@@ -5,13 +5,8 @@
 // A font file is a 20-byte header (height, spacing, space width, line gap,
 // glyph count, sheet width, colourable flag), one int16 file width per glyph
 // and a complete 16-bit TGA picture: the glyph sheet. The sheet holds the 120
-// glyphs in five rows of `height` pixels:
-//   row 0  glyphs 0-9     "1" to "9", then "0"
-//   row 1  glyphs 10-35   "A" to "Z"
-//   row 2  glyphs 36-61   "a" to "z"
-//   row 3  glyphs 62-93   the 32 ASCII punctuation characters, in the order
-//                         of FontGlyphCodes
-//   row 4  glyphs 94-119  the accented letters and signs of FontGlyphCodes
+// glyphs of the glyph table (lib/gui/fontglyphs.h) in its five rows of
+// `height` pixels.
 // A cell is a one-pixel border column and row (background) followed by the
 // glyph's drawn width x (height - 1) pixels. The file width of a glyph is its
 // drawn width + 1, except for the first glyph of rows 1 to 4 (10, 36, 62 and
@@ -38,12 +33,13 @@
 #include <string>
 #include <vector>
 
+#include "lib/gui/fontglyphs.h"
 #include "tools/resbuild/resbuilder.h"
 #include "tools/resbuild/srctext.h"
 
-#define FONT_GLYPH_COUNT 120
+#define FONT_GLYPH_COUNT DDUI_FONT_MAX_GLYPHS
 #define FONT_HEADER_SIZE 20
-#define FONT_SHEET_ROWS 5
+#define FONT_SHEET_ROWS DDUI_FONT_SHEET_ROWS
 #define FONT_MIN_PIXEL_SIZE 6
 #define FONT_MAX_PIXEL_SIZE 64
 #define FONT_GREY_LEVELS 15               // ink greys of a colourable sheet
@@ -51,8 +47,8 @@
 #define FONT_BACKGROUND_COLOURABLE 0xF81Fu  // RGB565 magenta
 #define FONT_LIST_NAME "fonts.txt"
 
-// The code page byte of each glyph, in glyph order.
-extern const uint8_t FontGlyphCodes[FONT_GLYPH_COUNT];
+// The code page byte of each glyph, in glyph order: the glyph table.
+inline constexpr const uint8_t *FontGlyphCodes = DduiFontGlyphCodes;
 
 // The Unicode character drawn as glyph `glyph` (0-119): the code page's
 // character of its byte, and for the bytes 17 to 21 (glyphs 112-116), which
@@ -103,8 +99,6 @@ struct FontCell_t {
 };
 // The cells of every glyph of widths (at most 120) for a font of that height.
 std::vector<FontCell_t> FontLayoutCells(const std::vector<int16_t> &widths, int height);
-// The sheet row of a glyph: 0 to 4.
-int FontGlyphRow(int glyph);
 
 // Parses the font list. Relative face folders are taken from baseFolder (the
 // list's own folder). 1, or 0 with "name:line: ..." messages (every fault).

@@ -53,6 +53,8 @@ int IniBuildDefault(const std::string &installFolder, std::string *text, std::st
 
 int IniNamesFolder(const std::string &text, const std::string &installFolder)
 {
+    const std::string cdKey = PREF_KEY_CDPATH "=";
+    const std::string hdKey = PREF_KEY_HDPATH "=";
     int cd = 0;
     int hd = 0;
     size_t at = 0;
@@ -61,11 +63,11 @@ int IniNamesFolder(const std::string &text, const std::string &installFolder)
         if (end == std::string::npos)
             end = text.size();
         std::string line = text.substr(at, end - at);
-        if (line == "CDPATH=" + installFolder)
+        if (line == cdKey + installFolder)
             cd = 1;
-        else if (line == "HDPATH=" + installFolder)
+        else if (line == hdKey + installFolder)
             hd = 1;
-        else if (line.compare(0, 7, "CDPATH=") == 0 || line.compare(0, 7, "HDPATH=") == 0)
+        else if (line.compare(0, cdKey.size(), cdKey) == 0 || line.compare(0, hdKey.size(), hdKey) == 0)
             return 0;
         at = end + 1;
     }

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "lib/containers/gsort.h"
 #include "platform/os/osbytes.h"
 
 // An entry that ended before its text began: a message, and the entry is
@@ -79,19 +78,16 @@ int LexParseSource(const SrcFile_t &file, std::vector<LexWordDef_t> *words, std:
             continue;
         }
         size_t numberAt = at;
-        uint64_t number = 0;
-        while (at < line.size() && line[at] >= '0' && line[at] <= '9') {
-            if (number <= LEX_HIGHEST_WORD)
-                number = number * 10 + (uint64_t)(line[at] - '0');
-            at++;
-        }
+        const SrcIntRule_t rule = {.low = 0, .high = LEX_HIGHEST_WORD};
+        int64_t number = 0;
+        int status = SrcParseInt(line, rule, &number, &at);
         if (at < line.size() && !SrcIsBlank(line[at])) {
             errors->push_back(SrcFormatErrorAt(file.name, lineNumber, SrcColumnOf(line, numberAt),
                                                "a word number is made of decimal digits only"));
             ok = 0;
             continue;
         }
-        if (number > LEX_HIGHEST_WORD) {
+        if (status != SRC_INT_OK) {
             errors->push_back(SrcFormatErrorAt(file.name, lineNumber, SrcColumnOf(line, numberAt),
                                                "word number " + line.substr(numberAt, at - numberAt) +
                                                    " is out of range (0 to " + std::to_string(LEX_HIGHEST_WORD) +
@@ -155,30 +151,15 @@ int LexParseSource(const SrcFile_t &file, std::vector<LexWordDef_t> *words, std:
     return ok;
 }
 
-// Words are sorted through their numbers and original places, so that the
-// strings are copied once.
-struct LexSortKey_t {
-    uint32_t number;
-    uint32_t index;
-};
-
-static int _lexCompareKeys(const void *a, const void *b)
-{
-    uint32_t x = ((const LexSortKey_t *)a)->number;
-    uint32_t y = ((const LexSortKey_t *)b)->number;
-    return x < y ? -1 : x > y ? 1 : 0;
-}
-
 int LexCheckWords(std::vector<LexWordDef_t> *words, std::vector<std::string> *errors)
 {
-    std::vector<LexSortKey_t> keys(words->size());
-    for (size_t i = 0; i < words->size(); i++)
-        keys[i] = LexSortKey_t{(*words)[i].number, (uint32_t)i};
-    GSort(keys.data(), keys.size(), sizeof(LexSortKey_t), _lexCompareKeys);
+    std::vector<uint32_t> numbers;
+    for (const LexWordDef_t &w : *words)
+        numbers.push_back(w.number);
     std::vector<LexWordDef_t> sorted;
     sorted.reserve(words->size());
-    for (const LexSortKey_t &k : keys)
-        sorted.push_back((*words)[k.index]);
+    for (uint32_t index : SrcOrderByKey(numbers))
+        sorted.push_back((*words)[index]);
 
     int ok = 1;
     std::map<std::string, size_t> symbols;  // symbol -> index in sorted

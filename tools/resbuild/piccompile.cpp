@@ -182,11 +182,6 @@ bool PicIsNameStart(char ch)
     return ch >= 'a' && ch <= 'z';
 }
 
-bool PicIsNameChar(char ch)
-{
-    return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
-}
-
 // The words of a line up to its comment: a "#" at the start of a word that
 // is followed by a blank or ends the line (colours "#rrggbb" are words).
 std::vector<std::string> PicSplit(const std::string &line)
@@ -212,29 +207,16 @@ std::vector<std::string> PicSplit(const std::string &line)
 // A decimal integer within +-PIC_MAX_COORDINATE.
 bool PicNumber(PicParser_t &p, const std::string &word, const char *what, int64_t *value)
 {
-    size_t i = 0;
-    bool negative = false;
-    if (i < word.size() && (word[i] == '-' || word[i] == '+')) {
-        negative = word[i] == '-';
-        i++;
+    const SrcIntRule_t rule = {.sign = SRC_SIGN_ANY, .maxMagnitude = PIC_MAX_COORDINATE};
+    int status = SrcParseInt(word, rule, value);
+    if (status == SRC_INT_TOO_BIG) {
+        p.Error(std::string("the ") + what + " " + word + " is beyond +-" + std::to_string(PIC_MAX_COORDINATE));
+        return false;
     }
-    if (i == word.size()) {
+    if (status != SRC_INT_OK) {
         p.Error(std::string("the ") + what + " '" + word + "' is not a number");
         return false;
     }
-    int64_t v = 0;
-    for (; i < word.size(); i++) {
-        if (word[i] < '0' || word[i] > '9') {
-            p.Error(std::string("the ") + what + " '" + word + "' is not a number");
-            return false;
-        }
-        v = v * 10 + (word[i] - '0');
-        if (v > PIC_MAX_COORDINATE) {
-            p.Error(std::string("the ") + what + " " + word + " is beyond +-" + std::to_string(PIC_MAX_COORDINATE));
-            return false;
-        }
-    }
-    *value = negative ? -v : v;
     return true;
 }
 
@@ -251,29 +233,12 @@ bool PicRanged(PicParser_t &p, const std::string &word, const char *what, int64_
     return true;
 }
 
-int PicHexDigit(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
-
 // "#rrggbb" or the name of a colour defined above.
 bool PicColour(PicParser_t &p, const std::string &word, uint32_t *rgb)
 {
     if (word[0] == '#') {
         uint32_t v = 0;
-        bool good = word.size() == 7;
-        for (size_t i = 1; good && i < 7; i++) {
-            int d = PicHexDigit(word[i]);
-            good = d >= 0;
-            v = v << 4 | (uint32_t)(d < 0 ? 0 : d);
-        }
-        if (!good) {
+        if (!SrcParseRgb(word.substr(1), &v)) {
             p.Error("the colour '" + word + "' is not #rrggbb (six hexadecimal digits)");
             return false;
         }
@@ -411,7 +376,7 @@ void PicDirColour(PicParser_t &p, const std::vector<std::string> &w)
     const std::string &name = w[1];
     bool good = PicIsNameStart(name[0]);
     for (char ch : name)
-        good = good && PicIsNameChar(ch);
+        good = good && SrcIsNameChar(ch);
     if (!good) {
         p.Error("the colour name '" + name + "' must be a lower-case letter followed by letters, digits or "
                                              "underscores");
@@ -626,40 +591,14 @@ int PicParseSource(const SrcFile_t &file, PicPicture_t *picture, std::vector<std
 // ---------------------------------------------------------------------------
 // A folder of sources
 
-static bool _picEndsWith(const std::string &text, const std::string &end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 int PicCompileFolder(const std::string &folder, const std::string &displayFolder, std::vector<ResMember_t> *members,
                      std::vector<std::string> *errors)
 {
-    std::error_code ec;
+    // Folders and files of other kinds (sketches and reference pictures kept
+    // beside the sources) are passed over.
     std::vector<std::string> names;
-    fs::directory_iterator it(fs::path(folder), ec);
-    if (ec) {
-        errors->push_back(SrcFormatError(displayFolder, 0, "cannot list the folder (" + ec.message() + ")"));
+    if (!SrcListSources(folder, displayFolder, NULL, &names, errors))
         return 0;
-    }
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        // Hidden files, editor backups, folders and files of other kinds
-        // (sketches and reference pictures kept beside the sources) are
-        // passed over.
-        if (name.empty() || name[0] == '.' || name.back() == '~')
-            continue;
-        if (!it->is_regular_file(ec) || !_picEndsWith(name, ".txt"))
-            continue;
-        names.push_back(name);
-    }
-    if (ec) {
-        errors->push_back(SrcFormatError(displayFolder, 0, "cannot list the folder (" + ec.message() + ")"));
-        return 0;
-    }
-    // Byte order of the names, whatever order the file system lists them in.
-    for (size_t i = 1; i < names.size(); i++)
-        for (size_t j = i; j > 0 && names[j] < names[j - 1]; j--)
-            names[j].swap(names[j - 1]);
 
     int ok = 1;
     for (const std::string &name : names) {
@@ -667,7 +606,7 @@ int PicCompileFolder(const std::string &folder, const std::string &displayFolder
         const std::string stem = name.substr(0, name.size() - 4);
         bool stemOk = !stem.empty() && stem.size() <= PIC_STEM_MAX;
         for (char ch : stem)
-            stemOk = stemOk && PicIsNameChar(ch);
+            stemOk = stemOk && SrcIsNameChar(ch);
         if (!stemOk) {
             errors->push_back(SrcFormatError(display, 0,
                                              "the picture name '" + stem + "' must be 1 to " +

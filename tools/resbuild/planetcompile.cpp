@@ -85,18 +85,19 @@ struct Ctx_t {
 int Integer(const Ctx_t &ctx, const Line_t &line, size_t index, const char *what, long low, long high, long *out)
 {
     const Token_t &token = line.tokens[index];
-    char *end = nullptr;
-    long v = token.quoted ? 0 : std::strtol(token.text.c_str(), &end, 10);
-    if (token.quoted || token.text.empty() || *end != '\0') {
+    const SrcIntRule_t rule = {.low = low, .high = high, .sign = SRC_SIGN_ANY, .flags = SRC_INT_C_SPACE};
+    int64_t v = 0;
+    int status = token.quoted ? SRC_INT_NOT_A_NUMBER : SrcParseInt(token.text, rule, &v);
+    if (status == SRC_INT_NOT_A_NUMBER) {
         ctx.FailAt(line, token, std::string(what) + ": '" + token.text + "' is not a whole number");
         return 0;
     }
-    if (v < low || v > high) {
+    if (status != SRC_INT_OK) {
         ctx.FailAt(line, token, std::string(what) + " " + token.text + " is out of range (" + std::to_string(low) +
                                     " to " + std::to_string(high) + ")");
         return 0;
     }
-    *out = v;
+    *out = (long)v;
     return 1;
 }
 

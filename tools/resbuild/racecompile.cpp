@@ -32,38 +32,24 @@ bool _raceIsContent(const std::string &line)
     return !t.empty() && t[0] != '#';
 }
 
-std::vector<std::string> _raceSplit(const std::string &line)
-{
-    std::vector<std::string> cells;
-    size_t start = 0;
-    for (;;) {
-        size_t comma = line.find(',', start);
-        cells.push_back(SrcTrim(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    return cells;
-}
-
 // A whole number of the cell in [low, high], or 0 with a message.
 int _raceInt(const SrcFile_t &file, int line, const char *column, const std::string &cell, long low, long high,
              long *out, std::vector<std::string> *errors)
 {
-    char *end = nullptr;
-    errno = 0;
-    long v = cell.empty() ? 0 : std::strtol(cell.c_str(), &end, 10);
-    if (cell.empty() || errno != 0 || end == nullptr || *end != '\0') {
+    const SrcIntRule_t rule = {.low = low, .high = high, .sign = SRC_SIGN_ANY, .flags = SRC_INT_C_SPACE};
+    int64_t v = 0;
+    int status = SrcParseInt(cell, rule, &v);
+    if (status == SRC_INT_NOT_A_NUMBER || status == SRC_INT_TOO_BIG) {
         errors->push_back(SrcFormatError(file.name, line, std::string(column) + ": '" + cell + "' is not a whole number"));
         return 0;
     }
-    if (v < low || v > high) {
+    if (status != SRC_INT_OK) {
         errors->push_back(SrcFormatError(file.name, line,
                                          std::string(column) + ": " + cell + " is out of range (" +
                                              std::to_string(low) + " to " + std::to_string(high) + ")"));
         return 0;
     }
-    *out = v;
+    *out = (long)v;
     return 1;
 }
 
@@ -98,8 +84,6 @@ size_t _raceSecondCell(const std::string &line)
     return at;
 }
 
-bool _racePictureChar(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
-
 int _raceParseTable(const SrcFile_t &file, std::vector<RaceRow_t> *rows, std::vector<std::string> *errors)
 {
     int ok = 1;
@@ -109,7 +93,7 @@ int _raceParseTable(const SrcFile_t &file, std::vector<RaceRow_t> *rows, std::ve
         int line = (int)n + 1;
         if (!_raceIsContent(text))
             continue;
-        std::vector<std::string> cells = _raceSplit(text);
+        std::vector<std::string> cells = SrcSplitCells(text, ',');
         if (!header) {
             header = true;
             bool same = (int)cells.size() == _raceColumnCount;
@@ -158,7 +142,7 @@ int _raceParseTable(const SrcFile_t &file, std::vector<RaceRow_t> *rows, std::ve
         const std::string &picture = cells[2];
         bool pictureOk = !picture.empty() && picture.size() <= RACE_PICTURE_SIZE - 1;
         for (char c : picture)
-            pictureOk = pictureOk && _racePictureChar(c);
+            pictureOk = pictureOk && SrcIsNameChar(c);
         if (!pictureOk) {
             errors->push_back(SrcFormatError(file.name, line,
                                              "picture: '" + picture + "' must be 1 to " +
@@ -349,7 +333,7 @@ int _raceParseProvinces(const SrcFile_t &file, int32_t counts[PLACE_CIV_LEVELS],
         int line = (int)n + 1;
         if (!_raceIsContent(text))
             continue;
-        std::vector<std::string> cells = _raceSplit(text);
+        std::vector<std::string> cells = SrcSplitCells(text, ',');
         if (!header) {
             header = true;
             if (cells.size() != 2 || cells[0] != "level" || cells[1] != "provinces") {

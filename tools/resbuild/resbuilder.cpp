@@ -36,46 +36,14 @@ struct ResSource_t {
     std::string stem;  // the file name without ".txt"
 };
 
-static bool _resEndsWith(const std::string &text, const std::string &end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The sources (*.txt) of one folder of the data folder, in byte order of
 // their names. Hidden files and editor backups ("~") are passed over; any
 // other file or folder is refused. 1, or 0 with messages.
 static int _resListSources(const fs::path &folder, const std::string &displayFolder, const char *what,
                            std::vector<ResSource_t> *sources, std::vector<std::string> *errors)
 {
-    std::error_code ec;
     std::vector<std::string> names;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
-        errors->push_back(SrcFormatError(displayFolder, 0, "cannot list the folder (" + ec.message() + ")"));
-        return 0;
-    }
-    int ok = 1;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.' || name.back() == '~')
-            continue;
-        if (!it->is_regular_file(ec) || !_resEndsWith(name, ".txt")) {
-            errors->push_back(SrcFormatError(displayFolder + "/" + name, 0,
-                                             std::string("not a ") + what + " source (sources are .txt files)"));
-            ok = 0;
-            continue;
-        }
-        names.push_back(name);
-    }
-    if (ec) {
-        errors->push_back(SrcFormatError(displayFolder, 0, "cannot list the folder (" + ec.message() + ")"));
-        return 0;
-    }
-    // Byte order, whatever order the file system lists them in (a plain
-    // insertion sort: a folder holds a handful of files).
-    for (size_t i = 1; i < names.size(); i++)
-        for (size_t j = i; j > 0 && names[j] < names[j - 1]; j--)
-            names[j].swap(names[j - 1]);
+    int ok = SrcListSources(folder.string(), displayFolder, what, &names, errors);
     for (const std::string &name : names)
         sources->push_back(ResSource_t{(folder / name).string(), displayFolder + "/" + name,
                                        name.substr(0, name.size() - 4)});
@@ -90,11 +58,6 @@ static std::string _resDisplayName(const std::string &dataDir)
         p = p.parent_path();
     std::string name = p.filename().string();
     return name.empty() ? std::string("data") : name;
-}
-
-static bool _resIsStemChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *members, std::string *header,
@@ -139,7 +102,7 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
     for (const ResSource_t &s : textSources) {
         bool stemOk = s.stem.size() <= RES_TEXTDB_STEM_MAX;
         for (char c : s.stem)
-            stemOk = stemOk && _resIsStemChar(c);
+            stemOk = stemOk && SrcIsNameChar(c);
         if (!stemOk) {
             errors->push_back(SrcFormatError(s.name, 0,
                                              "the database name '" + s.stem + "' must be 1 to " +

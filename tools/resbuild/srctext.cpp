@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
+#include "lib/containers/gsort.h"
 #include "tools/resbuild/codepage.h"
 
 std::string SrcFormatError(const std::string &name, int line, const std::string &message)
@@ -219,4 +222,172 @@ int SrcReadWhole(const std::string &path, const std::string &name, std::string *
     all << in.rdbuf();
     *text = all.str();
     return 1;
+}
+
+std::vector<std::string> SrcSplitCells(const std::string &text, char separator)
+{
+    std::vector<std::string> cells;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find(separator, start);
+        cells.push_back(SrcTrim(text.substr(start, at == std::string::npos ? std::string::npos : at - start)));
+        if (at == std::string::npos)
+            break;
+        start = at + 1;
+    }
+    return cells;
+}
+
+bool SrcEndsWith(const std::string &text, const std::string &suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool SrcIsNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+int SrcListSources(const std::string &folder, const std::string &displayFolder, const char *what,
+                   std::vector<std::string> *names, std::vector<std::string> *errors)
+{
+    std::error_code ec;
+    std::vector<std::string> found;
+    std::filesystem::directory_iterator it(std::filesystem::path(folder), ec);
+    if (ec) {
+        errors->push_back(SrcFormatError(displayFolder, 0, "cannot list the folder (" + ec.message() + ")"));
+        return 0;
+    }
+    int ok = 1;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.' || name.back() == '~')
+            continue;
+        if (!it->is_regular_file(ec) || !SrcEndsWith(name, ".txt")) {
+            if (what != NULL) {
+                errors->push_back(SrcFormatError(displayFolder + "/" + name, 0,
+                                                 std::string("not a ") + what + " source (sources are .txt files)"));
+                ok = 0;
+            }
+            continue;
+        }
+        found.push_back(name);
+    }
+    if (ec) {
+        errors->push_back(SrcFormatError(displayFolder, 0, "cannot list the folder (" + ec.message() + ")"));
+        return 0;
+    }
+    // Byte order, whatever order the file system lists them in (a plain
+    // insertion sort: a folder holds a handful of files).
+    for (size_t i = 1; i < found.size(); i++)
+        for (size_t j = i; j > 0 && found[j] < found[j - 1]; j--)
+            found[j].swap(found[j - 1]);
+    names->insert(names->end(), found.begin(), found.end());
+    return ok;
+}
+
+struct SrcSortKey_t {
+    uint32_t key;
+    uint32_t index;
+};
+
+static int _srcCompareKeys(const void *a, const void *b)
+{
+    uint32_t x = ((const SrcSortKey_t *)a)->key;
+    uint32_t y = ((const SrcSortKey_t *)b)->key;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+std::vector<uint32_t> SrcOrderByKey(const std::vector<uint32_t> &keys)
+{
+    std::vector<SrcSortKey_t> sortKeys(keys.size());
+    for (size_t i = 0; i < keys.size(); i++)
+        sortKeys[i] = SrcSortKey_t{keys[i], (uint32_t)i};
+    GSort(sortKeys.data(), sortKeys.size(), sizeof(SrcSortKey_t), _srcCompareKeys);
+    std::vector<uint32_t> order;
+    order.reserve(keys.size());
+    for (const SrcSortKey_t &k : sortKeys)
+        order.push_back(k.index);
+    return order;
+}
+
+int SrcHexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+int SrcParseRgb(const std::string &text, uint32_t *rgb)
+{
+    if (text.size() != 6)
+        return 0;
+    uint32_t value = 0;
+    for (char c : text) {
+        int digit = SrcHexDigit(c);
+        if (digit < 0)
+            return 0;
+        value = value << 4 | (uint32_t)digit;
+    }
+    *rgb = value;
+    return 1;
+}
+
+static bool _srcIsCSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int SrcParseInt(const std::string &text, const SrcIntRule_t &rule, int64_t *value, size_t *at)
+{
+    size_t i = at != nullptr ? *at : 0;
+    if (rule.flags & SRC_INT_C_SPACE)
+        while (i < text.size() && _srcIsCSpace(text[i]))
+            i++;
+    bool negative = false;
+    if (i < text.size() &&
+        ((text[i] == '-' && rule.sign != SRC_SIGN_NONE) || (text[i] == '+' && rule.sign == SRC_SIGN_ANY))) {
+        negative = text[i] == '-';
+        i++;
+    }
+    uint64_t base = 10;
+    if ((rule.flags & SRC_INT_HEX) && (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0)) {
+        base = 16;
+        i += 2;
+    }
+    // The largest magnitude a signed 64-bit number of that sign holds.
+    const uint64_t limit = negative ? (uint64_t)INT64_MAX + 1 : (uint64_t)INT64_MAX;
+    uint64_t magnitude = 0;
+    bool overflow = false;
+    bool tooBig = false;
+    int digits = 0;
+    while (i < text.size() && (rule.maxDigits == 0 || digits < rule.maxDigits)) {
+        int digit = base == 16 ? SrcHexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        if (digit < 0)
+            break;
+        i++;
+        digits++;
+        if (overflow || magnitude > (limit - (uint64_t)digit) / base)
+            overflow = true;
+        else
+            magnitude = magnitude * base + (uint64_t)digit;
+        if (rule.maxMagnitude != 0 && (overflow || magnitude > rule.maxMagnitude)) {
+            tooBig = true;
+            break;
+        }
+    }
+    if (at != nullptr)
+        *at = i;
+    if (tooBig)
+        return SRC_INT_TOO_BIG;
+    if (digits == 0 || (at == nullptr && i != text.size()))
+        return SRC_INT_NOT_A_NUMBER;
+    if (overflow)
+        return SRC_INT_TOO_BIG;
+    *value = negative ? (int64_t)(0 - magnitude) : (int64_t)magnitude;
+    return *value < rule.low || *value > rule.high ? SRC_INT_OUT_OF_RANGE : SRC_INT_OK;
 }

@@ -70,15 +70,7 @@ int _starParseKinds(const SrcFile_t &file, std::vector<StarKindRow_t> *rows, std
         std::string text = _starContent(file.lines[n]);
         if (text.empty())
             continue;
-        std::vector<std::string> cells;
-        size_t at = 0;
-        for (;;) {
-            size_t comma = text.find(',', at);
-            cells.push_back(SrcTrim(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
-            if (comma == std::string::npos)
-                break;
-            at = comma + 1;
-        }
+        std::vector<std::string> cells = SrcSplitCells(text, ',');
         if (!haveHeader) {
             haveHeader = true;
             if (cells.size() != 3 || cells[0] != "id" || cells[1] != "weight" || cells[2] != "name") {
@@ -96,14 +88,15 @@ int _starParseKinds(const SrcFile_t &file, std::vector<StarKindRow_t> *rows, std
         }
         StarKindRow_t row;
         row.line = line;
-        char *end = nullptr;
-        long id = std::strtol(cells[0].c_str(), &end, 10);
-        if (cells[0].empty() || *end != 0 || id < 0 || id > 32767) {
+        const SrcIntRule_t idRule = {.low = 0, .high = 32767, .sign = SRC_SIGN_ANY, .flags = SRC_INT_C_SPACE};
+        int64_t id = 0;
+        if (SrcParseInt(cells[0], idRule, &id) != SRC_INT_OK) {
             errors->push_back(SrcFormatError(file.name, line, "the id '" + cells[0] + "' is not a kind number"));
             ok = 0;
             continue;
         }
         row.id = (int)id;
+        char *end = nullptr;
         double weight = std::strtod(cells[1].c_str(), &end);
         if (cells[1].empty() || *end != 0 || !std::isfinite(weight) || weight < 0.0) {
             errors->push_back(SrcFormatError(file.name, line,

@@ -1,36 +1,15 @@
 #include "tools/resbuild/tdbcompile.h"
 
-#include "lib/containers/gsort.h"
 #include "platform/os/osbytes.h"
 
 // Reads a key (decimal, or hexadecimal after 0x) at line[*at]; 0 when there
 // is no valid key there.
 static int _tdbParseKey(const std::string &line, size_t *at, uint32_t *key)
 {
+    const SrcIntRule_t rule = {.low = 0, .high = 0xFFFFFFFFu, .flags = SRC_INT_HEX};
     size_t i = *at;
-    uint64_t value = 0;
-    int digits = 0;
-    if (line.compare(i, 2, "0x") == 0 || line.compare(i, 2, "0X") == 0) {
-        i += 2;
-        for (;; i++, digits++) {
-            char c = i < line.size() ? line[i] : '\0';
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                                          : -1;
-            if (d < 0)
-                break;
-            value = value * 16 + (uint64_t)d;
-            if (value > 0xFFFFFFFFu)
-                return 0;
-        }
-    } else {
-        for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; i++, digits++) {
-            value = value * 10 + (uint64_t)(line[i] - '0');
-            if (value > 0xFFFFFFFFu)
-                return 0;
-        }
-    }
-    if (digits == 0)
+    int64_t value = 0;
+    if (SrcParseInt(line, rule, &value, &i) != SRC_INT_OK)
         return 0;
     *at = i;
     *key = (uint32_t)value;
@@ -98,29 +77,16 @@ int TdbParseSource(const SrcFile_t &file, std::vector<TdbEntryDef_t> *entries, s
     return ok;
 }
 
-struct TdbSortKey_t {
-    uint32_t key;
-    uint32_t index;
-};
-
-static int _tdbCompareKeys(const void *a, const void *b)
-{
-    uint32_t x = ((const TdbSortKey_t *)a)->key;
-    uint32_t y = ((const TdbSortKey_t *)b)->key;
-    return x < y ? -1 : x > y ? 1 : 0;
-}
-
 int TdbBuildDatabase(const std::string &name, std::vector<TdbEntryDef_t> *entries, std::vector<uint8_t> *image,
                      std::vector<std::string> *errors)
 {
-    std::vector<TdbSortKey_t> keys(entries->size());
-    for (size_t i = 0; i < entries->size(); i++)
-        keys[i] = TdbSortKey_t{(*entries)[i].key, (uint32_t)i};
-    GSort(keys.data(), keys.size(), sizeof(TdbSortKey_t), _tdbCompareKeys);
+    std::vector<uint32_t> keys;
+    for (const TdbEntryDef_t &e : *entries)
+        keys.push_back(e.key);
     std::vector<TdbEntryDef_t> sorted;
     sorted.reserve(entries->size());
-    for (const TdbSortKey_t &k : keys)
-        sorted.push_back((*entries)[k.index]);
+    for (uint32_t index : SrcOrderByKey(keys))
+        sorted.push_back((*entries)[index]);
     *entries = sorted;
 
     int ok = 1;

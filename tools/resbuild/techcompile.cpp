@@ -1,6 +1,5 @@
 #include "tools/resbuild/techcompile.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,15 +52,15 @@ static int _techNumber(const SrcFile_t &file, int lineNumber, const _TechLine_t 
 {
     const std::string &word = parts.words[n];
     const std::string &line = file.lines[(size_t)lineNumber - 1];
-    char *end = NULL;
-    errno = 0;
-    long long v = std::strtoll(word.c_str(), &end, 10);
-    if (word.empty() || *end != 0 || errno != 0 || !((word[0] >= '0' && word[0] <= '9') || word[0] == '-')) {
+    const SrcIntRule_t rule = {.low = low, .high = high, .sign = SRC_SIGN_MINUS};
+    int64_t v = 0;
+    int status = SrcParseInt(word, rule, &v);
+    if (status == SRC_INT_NOT_A_NUMBER || status == SRC_INT_TOO_BIG) {
         errors->push_back(SrcFormatErrorAt(file.name, lineNumber, SrcColumnOf(line, parts.wordAt[n]),
                                            std::string(what) + " '" + word + "' is not a number"));
         return 0;
     }
-    if (v < low || v > high) {
+    if (status != SRC_INT_OK) {
         errors->push_back(SrcFormatErrorAt(file.name, lineNumber, SrcColumnOf(line, parts.wordAt[n]),
                                            std::string(what) + " " + word + " is out of range (" +
                                                std::to_string(low) + " to " + std::to_string(high) + ")"));
@@ -175,26 +174,25 @@ static int _techParseStructures(const SrcFile_t &file, int lineNumber, size_t co
         size_t dash = item.find('-');
         std::string a = item.substr(0, dash);
         std::string b = dash == std::string::npos ? a : item.substr(dash + 1);
-        char *endA = NULL;
-        char *endB = NULL;
-        long first = std::strtol(a.c_str(), &endA, 10);
-        long last = std::strtol(b.c_str(), &endB, 10);
-        bool digits = !a.empty() && !b.empty() && a.find_first_not_of("0123456789") == std::string::npos &&
-                      b.find_first_not_of("0123456789") == std::string::npos;
-        if (!digits || *endA != 0 || *endB != 0) {
+        const SrcIntRule_t rule = {.low = 0, .high = MAX_STRUCTURE_ID};
+        int64_t first = 0;
+        int64_t last = 0;
+        int statusA = SrcParseInt(a, rule, &first);
+        int statusB = SrcParseInt(b, rule, &last);
+        if (statusA == SRC_INT_NOT_A_NUMBER || statusB == SRC_INT_NOT_A_NUMBER) {
             errors->push_back(SrcFormatErrorAt(file.name, lineNumber, SrcColumnOf(line, column + i),
                                                "structures: expected \"levels\", \"none\" or structure ids and "
                                                "ranges such as 0-4,9 (not '" +
                                                    item + "')"));
             return 0;
         }
-        if (first > last || last > MAX_STRUCTURE_ID) {
+        if (statusA != SRC_INT_OK || statusB != SRC_INT_OK || first > last) {
             errors->push_back(SrcFormatErrorAt(file.name, lineNumber, SrcColumnOf(line, column + i),
                                                "structures: '" + item + "' is not a range of structure ids 0 to " +
                                                    std::to_string(MAX_STRUCTURE_ID)));
             return 0;
         }
-        for (long id = first; id <= last; id++)
+        for (int64_t id = first; id <= last; id++)
             def->ids.push_back((int)id);
         i = comma + 1;
     }
@@ -360,7 +358,7 @@ static bool _techIsStem(const std::string &stem)
     if (stem.empty() || stem.size() > TECH_PICTURE_STEM_SIZE - 1)
         return false;
     for (char c : stem)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+        if (!SrcIsNameChar(c))
             return false;
     return true;
 }

@@ -1,13 +1,9 @@
 #include "tools/resbuild/wdfcompile.h"
 
 #include <cstring>
-#include <filesystem>
 #include <map>
-#include <system_error>
 
 #include "lib/gui/wdf.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -50,22 +46,15 @@ WdfLine_t SplitLine(const std::string &line)
     return out;
 }
 
+// A whole number of at most 11 characters, an optional '-' and digits,
+// within 32 bits.
 bool ParseInt(const std::string &text, int32_t *value)
 {
-    if (text.empty() || text.size() > 11)
+    if (text.size() > 11)
         return false;
-    size_t i = (text[0] == '-') ? 1 : 0;
-    if (i >= text.size())
-        return false;
+    const SrcIntRule_t rule = {.low = INT32_MIN, .high = INT32_MAX, .sign = SRC_SIGN_MINUS};
     int64_t v = 0;
-    for (; i < text.size(); i++) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        v = v * 10 + (text[i] - '0');
-    }
-    if (text[0] == '-')
-        v = -v;
-    if (v < INT32_MIN || v > INT32_MAX)
+    if (SrcParseInt(text, rule, &v) != SRC_INT_OK)
         return false;
     *value = (int32_t)v;
     return true;
@@ -87,22 +76,10 @@ bool ParseInts(const std::string &text, std::vector<int32_t> *values)
     }
 }
 
+// "#RRGGBB" as 0xRRGGBB.
 bool ParseColour(const std::string &text, uint32_t *rgb)
 {
-    if (text.size() != 7 || text[0] != '#')
-        return false;
-    uint32_t v = 0;
-    for (size_t i = 1; i < 7; i++) {
-        char c = text[i];
-        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                                  : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                                                           : -1;
-        if (d < 0)
-            return false;
-        v = v << 4 | (uint32_t)d;
-    }
-    *rgb = v;  // 0xRRGGBB
-    return true;
+    return text.size() == 7 && text[0] == '#' && SrcParseRgb(text.substr(1), rgb);
 }
 
 std::string Lower(std::string text)
@@ -634,12 +611,6 @@ int WdfParseSource(const SrcFile_t &file, char letter, WdfLayoutImage_t *layout,
     return 1;
 }
 
-static bool _wdfEndsWith(const std::string &text, const char *end)
-{
-    size_t n = std::strlen(end);
-    return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
-}
-
 int WdfCheckNames(const std::string &sourceName, const WdfLayoutImage_t &layout,
                   const std::vector<ResMember_t> &members, std::vector<std::string> *errors)
 {
@@ -652,9 +623,9 @@ int WdfCheckNames(const std::string &sourceName, const WdfLayoutImage_t &layout,
                 found = true;
         const char *what = use.kind == WDF_USE_PICTURE ? "picture" : use.kind == WDF_USE_FONT ? "font"
                                                                                                : "menu description";
-        bool rightKind = use.kind == WDF_USE_FONT   ? _wdfEndsWith(name, ".fnt")
-                         : use.kind == WDF_USE_MENU ? _wdfEndsWith(name, ".mnu")
-                                                    : (_wdfEndsWith(name, ".tga") || _wdfEndsWith(name, ".ani"));
+        bool rightKind = use.kind == WDF_USE_FONT   ? SrcEndsWith(name, ".fnt")
+                         : use.kind == WDF_USE_MENU ? SrcEndsWith(name, ".mnu")
+                                                    : (SrcEndsWith(name, ".tga") || SrcEndsWith(name, ".ani"));
         if (!rightKind) {
             errors->push_back(SrcFormatError(sourceName, use.line,
                                              "'" + use.name + "': not a " + what + " name (" +
@@ -673,38 +644,11 @@ int WdfCheckNames(const std::string &sourceName, const WdfLayoutImage_t &layout,
     return ok;
 }
 
-static bool _wdfIsStemChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 int WdfCompileFolder(const std::string &folder, const std::string &displayFolder, std::vector<ResMember_t> *members,
                      std::vector<std::string> *errors)
 {
-    std::error_code ec;
     std::vector<std::string> names;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
-        errors->push_back(SrcFormatError(displayFolder, 0, "cannot list the folder (" + ec.message() + ")"));
-        return 0;
-    }
-    int ok = 1;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.' || name.back() == '~')
-            continue;
-        if (!it->is_regular_file(ec) || !_wdfEndsWith(name, ".txt")) {
-            errors->push_back(SrcFormatError(displayFolder + "/" + name, 0,
-                                             "not a layout source (sources are .txt files)"));
-            ok = 0;
-            continue;
-        }
-        names.push_back(name);
-    }
-    // Byte order of the names (a handful of files: insertion sort).
-    for (size_t i = 1; i < names.size(); i++)
-        for (size_t j = i; j > 0 && names[j] < names[j - 1]; j--)
-            names[j].swap(names[j - 1]);
+    int ok = SrcListSources(folder, displayFolder, "layout", &names, errors);
 
     struct Built_t {
         std::string source;
@@ -719,7 +663,7 @@ int WdfCompileFolder(const std::string &folder, const std::string &displayFolder
         std::string rest = perEmpire ? stem.substr(1) : stem;
         bool stemOk = !rest.empty() && stem.size() <= WDF_STEM_MAX;
         for (char c : rest)
-            stemOk = stemOk && _wdfIsStemChar(c);
+            stemOk = stemOk && SrcIsNameChar(c);
         if (!stemOk) {
             errors->push_back(SrcFormatError(display, 0,
                                              "the layout name '" + stem + "' must be 1 to " +

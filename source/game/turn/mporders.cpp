@@ -1,5 +1,5 @@
-// The order exchange of a multiplayer game: receive slots, received mask,
-// the turn-orders packet, the merge and the kill orders.
+// The order exchange of a multiplayer game: the turn-orders packet, the
+// merge and the kill orders.
 #include "source/game/turn/mporders.h"
 
 #include <cstring>
@@ -8,96 +8,13 @@
 #include "platform/os/osbytes.h"
 #include "source/comms/multiplayer.h"
 #include "source/game/gameinfo.h"
+#include "source/game/turn/orderslots.h"
 #include "source/game/turn/turn.h"
 #include "source/game/view.h"
 #include "source/system/memory.h"
 #include "source/util/random.h"
 
 #define ORDERS_PACKET_FILL 0xCC
-
-typedef struct OrdersSlot_t {
-    GdlList_t *list;   // orders received from the empire, or NULL
-    uint8_t empire;    // ORDERS_SLOT_FREE when the slot is free
-} OrdersSlot_t;
-
-static OrdersSlot_t _orderReceived[ORDERS_RECEIVE_SLOTS];
-static int32_t _ordersSent = 0;
-
-static void _OrdersFreeSlot(OrdersSlot_t *slot)
-{
-    OrdersFreeQuery(slot->list);
-    slot->list = NULL;
-    slot->empire = ORDERS_SLOT_FREE;
-}
-
-// The slot of an empire, else the first free one (which then takes it).
-static OrdersSlot_t *_OrdersSlotOf(int32_t empire, int32_t take)
-{
-    for (int32_t i = 0; i < ORDERS_RECEIVE_SLOTS; i++) {
-        if (_orderReceived[i].empire == empire)
-            return &_orderReceived[i];
-    }
-    if (!take)
-        return NULL;
-    for (int32_t i = 0; i < ORDERS_RECEIVE_SLOTS; i++) {
-        if (_orderReceived[i].empire == ORDERS_SLOT_FREE) {
-            _orderReceived[i].empire = (uint8_t)empire;
-            return &_orderReceived[i];
-        }
-    }
-    return NULL;
-}
-
-void OrdersReceiveSlotsInit(void)
-{
-    for (int32_t i = 0; i < ORDERS_RECEIVE_SLOTS; i++) {
-        _orderReceived[i].list = NULL;
-        _orderReceived[i].empire = ORDERS_SLOT_FREE;
-    }
-    _ordersSent = 0;
-}
-
-void OrdersReceiveSlotsClear(void)
-{
-    for (int32_t i = 0; i < ORDERS_RECEIVE_SLOTS; i++)
-        _OrdersFreeSlot(&_orderReceived[i]);
-    _ordersSent = 0;
-}
-
-void OrdersSetSent(int32_t flag)
-{
-    _ordersSent = flag;
-}
-
-int32_t OrdersGetSent(void)
-{
-    return _ordersSent;
-}
-
-uint8_t OrdersReceivedMask(void)
-{
-    uint32_t mask = 0;
-    if (_ordersSent == 1 && GCurrentGame.playerEmpire < MAX_EMPIRES)
-        mask |= 1u << GCurrentGame.playerEmpire;
-    for (int32_t i = 0; i < ORDERS_RECEIVE_SLOTS; i++) {
-        if (_orderReceived[i].list != NULL && _orderReceived[i].empire < MAX_EMPIRES)
-            mask |= 1u << _orderReceived[i].empire;
-    }
-    return (uint8_t)mask;
-}
-
-GdlList_t *OrdersGetReceived(int32_t empire)
-{
-    OrdersSlot_t *slot = _OrdersSlotOf(empire, 0);
-    return slot != NULL ? slot->list : NULL;
-}
-
-void OrdersDropReceived(int32_t empire)
-{
-    OrdersSlot_t *slot = _OrdersSlotOf(empire, 0);
-    if (slot != NULL && empire != ORDERS_SLOT_FREE)
-        _OrdersFreeSlot(slot);
-}
 
 // ---------------------------------------------------------------------------
 // The packet
@@ -182,14 +99,7 @@ int32_t OrdersParsePacket(const uint8_t *input, int32_t size, int32_t senderEmpi
             return 0;
         OrdersEmptyList(target);
     } else {
-        OrdersSlot_t *slot = _OrdersSlotOf(senderEmpire, 1);
-        if (slot == NULL)
-            return 0;
-        if (slot->list != NULL)
-            OrdersEmptyList(slot->list);
-        else
-            slot->list = GdlListCreate(MemoryAllocStrategic, MemoryFree);
-        target = slot->list;
+        target = OrdersRefillReceived(senderEmpire);
         if (target == NULL)
             return 0;
     }
@@ -282,12 +192,12 @@ static void _OrdersMergeInto(GdlList_t *merged, const GdlList_t *list)
 
 void OrdersMergeMultiplayer(void)
 {
-    _ordersSent = 0;
+    OrdersSetSent(0);
     GdlList_t *merged = GdlListCreate(MemoryAllocStrategic, MemoryFree);
     if (!GASSERT(merged != NULL))
         return;
     for (int32_t i = 0; i < ORDERS_RECEIVE_SLOTS; i++)
-        _OrdersMergeInto(merged, _orderReceived[i].list);
+        _OrdersMergeInto(merged, OrdersGetReceivedInSlot(i));
     GdlList_t *local = OrdersGetList();
     _OrdersMergeInto(merged, local);
     // The merged orders replace the local ones in the same list head.
@@ -302,8 +212,7 @@ void OrdersMergeMultiplayer(void)
         }
     }
     OrdersFreeQuery(merged);
-    for (int32_t i = 0; i < ORDERS_RECEIVE_SLOTS; i++)
-        _OrdersFreeSlot(&_orderReceived[i]);
+    OrdersReceiveSlotsClear();
 }
 
 // ---------------------------------------------------------------------------

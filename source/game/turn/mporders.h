@@ -1,6 +1,6 @@
 // The exchange of orders between the machines of a multiplayer game: the
-// receive slots that hold what the other human empires sent this turn, the
-// received mask, the turn-orders packet, the merge of every list into one
+// turn-orders packet that fills the receive slots (orderslots.h) with what
+// the other human empires sent this turn, the merge of every list into one
 // list in the same order on every machine, and the kill orders that remove
 // an order already exchanged.
 //
@@ -14,25 +14,11 @@
 #include <cstdint>
 
 #include "source/game/turn/orders.h"
-
-// Receive slots: one per other human empire of a five-player game.
-#define ORDERS_RECEIVE_SLOTS 4
-#define ORDERS_SLOT_FREE 255
+#include "source/game/turn/orderslots.h"
 
 // The turn-orders message and its fixed part (sender byte and seed).
 #define MP_MSG_TURN_ORDERS 104
 #define ORDERS_PACKET_HEAD 5
-
-// Program start: every slot free, nothing sent.
-void OrdersReceiveSlotsInit(void);
-// Frees the orders of every slot and frees the slots.
-void OrdersReceiveSlotsClear(void);
-
-void OrdersSetSent(int32_t flag);
-int32_t OrdersGetSent(void);
-// Bit of playerEmpire once this machine sent its orders, plus the bit of the
-// empire of every slot that holds a list (an empty list counts).
-uint8_t OrdersReceivedMask(void);
 
 // Builds this machine's turn-orders packet (sender byte, seed, every order of
 // playerEmpire) in a new buffer of *size bytes (MemoryFree). NULL when there
@@ -54,10 +40,6 @@ int32_t OrdersParsePacket(const uint8_t *input, int32_t size, int32_t senderEmpi
 void OrdersReceivePacket(int32_t messageId, uint32_t senderId);
 // The empire of a session player in the player table; -1 when unknown.
 int32_t OrdersEmpireOfPlayer(uint32_t playerId);
-// The list held by the slot of an empire, or NULL.
-GdlList_t *OrdersGetReceived(int32_t empire);
-// A player left: the orders received from that empire are freed with its slot.
-void OrdersDropReceived(int32_t empire);
 
 // Merges every slot's list and the local list into one new order list in
 // ascending number; an order equal in number and type to one merged before

@@ -8,24 +8,49 @@
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
 #include "source/game/gameinfo.h"
-#include "source/game/turn/mporders.h"
+#include "source/game/turn/orderslots.h"
 #include "source/system/memory.h"
 
 #define ORDER_BLOCK_NAME "ordInfo"
 #define ORDER_LOAD_FILL 0xCC
 
-// One entry of the type table: payload size, the owner's routines and the
-// scratch payload that orders read back from a packet or a save pass through.
+// How a test of the type table decides for an order of its type.
+#define ORDER_TEST_NEVER 0           // never passes
+#define ORDER_TEST_ALWAYS 1          // always passes
+#define ORDER_TEST_PAYLOAD_OR_ANY 2  // a template of any type passes; a typed one tests the payload
+#define ORDER_TEST_PAYLOAD 3         // only a typed template, and then the payload test
+#define ORDER_TEST_SAME_PAYLOAD 4    // a template without payload, or with the order's own payload
+
+// Economy kinds (first payload word) whose removal by a kill order is told
+// to the economy's killed routine.
+#define ORDER_KILLED_ECONOMY_KINDS ((1u << ORDER_ECONOMY_KIND_BUILD) | (1u << ORDER_ECONOMY_KIND_UPGRADE))
+
+// One entry of the type table: the type's rules and the owner's routines.
 typedef struct OrderType_t {
-    uint32_t size;
+    uint32_t size;          // payload bytes
+    int32_t hasPayload;     // 0: the order never carries a payload
+    int32_t queryTest;      // ORDER_TEST_...: the payload part of OrdersQueryMatch
+    int32_t killTest;       // ORDER_TEST_...: the payload part of OrdersKillMatch
+    int32_t findable;       // OrdersFind looks for orders of the type
+    int32_t copiedByQuery;  // OrdersQuery copies matching orders of the type
+    uint32_t killedKinds;   // bit per first payload word: the killed routine runs first
     OrderPayloadFuncs_t funcs;
-    void *scratch;
 } OrderType_t;
 
-static const uint32_t _orderTypeSizes[ORDER_LAST] = {
-    ORDER_ECONOMY_SIZE,   ORDER_TECH_SIZE,           ORDER_MILITARY_SIZE, ORDER_UNUSED3_SIZE,
-    ORDER_INTEL_SIZE,     ORDER_DIPLOMACY_SIZE,      ORDER_MP_SHIP_UPDATE_SIZE,
-    ORDER_LABOR_SIZE,     ORDER_ENERGY_SIZE,         ORDER_MP_KILL_SIZE,
+// The type table, in type order, its columns those of OrderType_t (size, has
+// payload, query test, kill test, findable, copied by a query, killed kinds);
+// the payload routines are registered later.
+static OrderType_t _orderTypes[ORDER_LAST] = {
+    {ORDER_ECONOMY_SIZE,        1, ORDER_TEST_PAYLOAD_OR_ANY, ORDER_TEST_PAYLOAD,      1, 1, ORDER_KILLED_ECONOMY_KINDS, {}},
+    {ORDER_TECH_SIZE,           1, ORDER_TEST_PAYLOAD_OR_ANY, ORDER_TEST_PAYLOAD,      1, 1, 0, {}},
+    {ORDER_MILITARY_SIZE,       1, ORDER_TEST_PAYLOAD_OR_ANY, ORDER_TEST_PAYLOAD,      1, 1, 0, {}},
+    {ORDER_UNUSED3_SIZE,        0, ORDER_TEST_NEVER,          ORDER_TEST_NEVER,        0, 0, 0, {}},
+    {ORDER_INTEL_SIZE,          1, ORDER_TEST_PAYLOAD_OR_ANY, ORDER_TEST_PAYLOAD,      1, 1, 0, {}},
+    {ORDER_DIPLOMACY_SIZE,      1, ORDER_TEST_PAYLOAD_OR_ANY, ORDER_TEST_PAYLOAD,      0, 1, 0, {}},
+    {ORDER_MP_SHIP_UPDATE_SIZE, 1, ORDER_TEST_ALWAYS,         ORDER_TEST_SAME_PAYLOAD, 0, 1, 0, {}},
+    {ORDER_LABOR_SIZE,          1, ORDER_TEST_ALWAYS,         ORDER_TEST_PAYLOAD,      1, 1, 0, {}},
+    {ORDER_ENERGY_SIZE,         1, ORDER_TEST_ALWAYS,         ORDER_TEST_PAYLOAD,      1, 1, 0, {}},
+    {ORDER_MP_KILL_SIZE,        1, ORDER_TEST_ALWAYS,         ORDER_TEST_ALWAYS,       0, 0, 0, {}},
 };
 
 static const uint32_t _orderSeqnoStarts[ORDER_COUNTERS] = {
@@ -33,8 +58,8 @@ static const uint32_t _orderSeqnoStarts[ORDER_COUNTERS] = {
     ORDER_SEQNO_START3, ORDER_SEQNO_START4, ORDER_SEQNO_START5,
 };
 
-static OrderType_t _orderTypes[ORDER_LAST];
-// Large enough for the largest payload.
+// The payload that an order read back from a packet or a save passes
+// through, one per type; large enough for the largest payload.
 static uint8_t _orderScratch[ORDER_LAST][ORDER_DIPLOMACY_SIZE];
 static uint32_t _orderNextSeqno[ORDER_COUNTERS] = {
     ORDER_SEQNO_START0, ORDER_SEQNO_START1, ORDER_SEQNO_START2,
@@ -50,10 +75,10 @@ static int32_t _OrdersTypeInTable(int32_t typeId)
     return typeId >= 0 && typeId < ORDER_LAST;
 }
 
-// Types 0-5 free their payload through the type's routine.
+// An order frees its payload through its type's routine.
 static void _OrdersFreePayload(Order_t *order)
 {
-    if (order->typeId == ORDER_UNUSED3)
+    if (_OrdersTypeInTable(order->typeId) && !_orderTypes[order->typeId].hasPayload)
         GASSERT(order->data == NULL);
     if (order->data == NULL)
         return;
@@ -67,11 +92,11 @@ static void _OrdersFreePayload(Order_t *order)
 // A fresh payload of the type's size in its default form.
 static void *_OrdersNewPayload(int32_t typeId)
 {
-    // The unused type has a size but never a payload.
-    if (!_OrdersTypeInTable(typeId) || typeId == ORDER_UNUSED3)
+    // A type without payload (the unused one) still has a size.
+    if (!_OrdersTypeInTable(typeId) || !_orderTypes[typeId].hasPayload)
         return NULL;
     const OrderType_t *type = &_orderTypes[typeId];
-    uint32_t size = _orderTypeSizes[typeId];
+    uint32_t size = type->size;
     void *payload = MemoryAllocStrategic(size);
     if (!GASSERT(payload != NULL))
         return NULL;
@@ -118,10 +143,6 @@ void OrdersInit(void)
         _orderList = GdlListCreate(MemoryAllocStrategic, MemoryFree);
     GASSERT(_orderList != NULL);
     OrdersReceiveSlotsInit();
-    for (int32_t i = 0; i < ORDER_LAST; i++) {
-        _orderTypes[i].size = _orderTypeSizes[i];
-        _orderTypes[i].scratch = _orderScratch[i];
-    }
 }
 
 void OrdersClear(void)
@@ -153,7 +174,7 @@ void OrdersSetPayloadFuncs(int32_t typeId, const OrderPayloadFuncs_t *funcs)
 
 uint32_t OrdersGetTypeSize(int32_t typeId)
 {
-    return _OrdersTypeInTable(typeId) ? _orderTypeSizes[typeId] : 0;
+    return _OrdersTypeInTable(typeId) ? _orderTypes[typeId].size : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -181,7 +202,7 @@ int32_t OrdersValidate(const Order_t *order, int32_t sender)
 {
     if (order == NULL || !_OrdersTypeInTable(order->typeId))
         return ORDER_BAD_TYPE;
-    if (order->size != _orderTypeSizes[order->typeId])
+    if (order->size != _orderTypes[order->typeId].size)
         return ORDER_BAD_SIZE;
     if (sender >= 0 && order->empire != sender)
         return ORDER_BAD_EMPIRE;
@@ -206,7 +227,7 @@ Order_t *OrdersNew(int32_t typeId, int32_t empire)
     order->seqno = _orderNextSeqno[OrdersCounterIndex(empire)]++;
     if (typeId != ORDER_INVALID) {
         order->data = _OrdersNewPayload(typeId);
-        order->size = _orderTypeSizes[typeId];
+        order->size = _orderTypes[typeId].size;
     }
     return order;
 }
@@ -220,7 +241,7 @@ void OrdersCopy(Order_t *dest, const Order_t *src)
     void *data = dest->data;
     *dest = *src;
     dest->data = data;
-    uint32_t size = _orderTypeSizes[src->typeId];
+    uint32_t size = _orderTypes[src->typeId].size;
     if (dest->data != NULL && src->data != NULL)
         std::memcpy(dest->data, src->data, size);
 }
@@ -242,7 +263,7 @@ static Order_t *_OrdersDeepCopy(const Order_t *order)
     *copy = *order;
     copy->data = NULL;
     if (order->data != NULL && _OrdersTypeInTable(order->typeId)) {
-        uint32_t size = _orderTypeSizes[order->typeId];
+        uint32_t size = _orderTypes[order->typeId].size;
         copy->data = MemoryAllocStrategic(size);
         if (!GASSERT(copy->data != NULL)) {
             GdlListFreeItemWith(MemoryFree, copy);
@@ -303,6 +324,24 @@ static int32_t _OrdersPayloadMatch(const Order_t *templateOrder, const Order_t *
     return match(templateOrder->data, order->data) != 0;
 }
 
+// The payload part of a match: one of the ORDER_TEST_... rules of the type
+// table for an order of a type in the table.
+static int32_t _OrdersTestPayload(int32_t test, const Order_t *templateOrder, const Order_t *order)
+{
+    switch (test) {
+    case ORDER_TEST_ALWAYS:
+        return 1;
+    case ORDER_TEST_PAYLOAD_OR_ANY:
+        return templateOrder->typeId == ORDER_INVALID || _OrdersPayloadMatch(templateOrder, order);
+    case ORDER_TEST_PAYLOAD:
+        return templateOrder->typeId != ORDER_INVALID && _OrdersPayloadMatch(templateOrder, order);
+    case ORDER_TEST_SAME_PAYLOAD:
+        return templateOrder->data == NULL || templateOrder->data == order->data;
+    default:
+        return 0;
+    }
+}
+
 int32_t OrdersQueryMatch(const Order_t *templateOrder, const Order_t *order)
 {
     if (templateOrder->empire != ORDER_EMPIRE_ANY && templateOrder->empire != order->empire)
@@ -313,21 +352,9 @@ int32_t OrdersQueryMatch(const Order_t *templateOrder, const Order_t *order)
         return 0;
     if (templateOrder->excludeFlags != 0xFFFFFFFFu && (templateOrder->excludeFlags & order->excludeFlags) != 0)
         return 0;
-    switch (order->typeId) {
-    case ORDER_ECONOMY:
-    case ORDER_TECH:
-    case ORDER_MILITARY:
-    case ORDER_INTEL:
-    case ORDER_DIPLOMACY:
-        return templateOrder->typeId == ORDER_INVALID || _OrdersPayloadMatch(templateOrder, order);
-    case ORDER_MP_SHIP_UPDATE:
-    case ORDER_LABOR:
-    case ORDER_ENERGY:
-    case ORDER_MP_KILL:
-        return 1;
-    default:
+    if (!_OrdersTypeInTable(order->typeId))
         return 0;
-    }
+    return _OrdersTestPayload(_orderTypes[order->typeId].queryTest, templateOrder, order);
 }
 
 int32_t OrdersKillMatch(const Order_t *templateOrder, const Order_t *order)
@@ -336,25 +363,9 @@ int32_t OrdersKillMatch(const Order_t *templateOrder, const Order_t *order)
         return 0;
     if (templateOrder->typeId != ORDER_INVALID && templateOrder->typeId != order->typeId)
         return 0;
-    switch (order->typeId) {
-    case ORDER_ECONOMY:
-    case ORDER_TECH:
-    case ORDER_MILITARY:
-    case ORDER_INTEL:
-    case ORDER_DIPLOMACY:
-    case ORDER_LABOR:
-    case ORDER_ENERGY:
-        // Payload tests need a template of a concrete type.
-        if (templateOrder->typeId == ORDER_INVALID)
-            return 0;
-        return _OrdersPayloadMatch(templateOrder, order);
-    case ORDER_MP_SHIP_UPDATE:
-        return templateOrder->data == NULL || templateOrder->data == order->data;
-    case ORDER_MP_KILL:
-        return 1;
-    default:
+    if (!_OrdersTypeInTable(order->typeId))
         return 0;
-    }
+    return _OrdersTestPayload(_orderTypes[order->typeId].killTest, templateOrder, order);
 }
 
 // ---------------------------------------------------------------------------
@@ -372,7 +383,7 @@ GdlList_t *OrdersQuery(const Order_t *templateOrder)
         return query;
     for (Order_t *order = (Order_t *)GdlListGetFirst(_orderList); order != NULL;
          order = (Order_t *)GdlListGetNext(order)) {
-        if (order->typeId == ORDER_UNUSED3 || order->typeId == ORDER_MP_KILL || !_OrdersTypeInTable(order->typeId) ||
+        if (!_OrdersTypeInTable(order->typeId) || !_orderTypes[order->typeId].copiedByQuery ||
             !OrdersQueryMatch(templateOrder, order))
             continue;
         Order_t *copy = _OrdersDeepCopy(order);
@@ -410,20 +421,10 @@ GdlList_t *OrdersQueryRefs(const Order_t *templateOrder)
 
 Order_t *OrdersFind(const Order_t *templateOrder)
 {
-    if (_orderList == NULL || !_OrdersTypeInTable(templateOrder->typeId))
+    if (_orderList == NULL || !_OrdersTypeInTable(templateOrder->typeId) ||
+        !_orderTypes[templateOrder->typeId].findable)
         return NULL;
     int32_t (*differs)(const Order_t *, const Order_t *) = _orderTypes[templateOrder->typeId].funcs.differs;
-    switch (templateOrder->typeId) {
-    case ORDER_ECONOMY:
-    case ORDER_TECH:
-    case ORDER_MILITARY:
-    case ORDER_INTEL:
-    case ORDER_LABOR:
-    case ORDER_ENERGY:
-        break;
-    default:
-        return NULL;
-    }
     if (differs == NULL)
         return NULL;
     for (Order_t *order = (Order_t *)GdlListGetFirst(_orderList); order != NULL;
@@ -432,6 +433,17 @@ Order_t *OrdersFind(const Order_t *templateOrder)
             return order;
     }
     return NULL;
+}
+
+// Before a kill order removes an order: the type's killed routine, for the
+// kinds (first payload word) the table names.
+static void _OrdersTellKilled(const OrderType_t *type, const Order_t *order)
+{
+    if (type->killedKinds == 0 || type->funcs.killed == NULL || order->data == NULL)
+        return;
+    int32_t kind = LeReadI32(order->data);
+    if (kind >= 0 && kind < 32 && (type->killedKinds >> kind & 1u) != 0)
+        type->funcs.killed(order);
 }
 
 int32_t OrdersKill(const Order_t *templateOrder, int32_t mode)
@@ -466,12 +478,8 @@ int32_t OrdersKill(const Order_t *templateOrder, int32_t mode)
         // A kill order removes only an order of its own issuer.
         if (order == templateOrder || order->seqno != target || order->empire != templateOrder->empire)
             continue;
-        if (order->typeId == ORDER_ECONOMY && order->data != NULL) {
-            int32_t kind = LeReadI32(order->data);
-            if ((kind == ORDER_ECONOMY_KIND_BUILD || kind == ORDER_ECONOMY_KIND_UPGRADE) &&
-                _orderTypes[ORDER_ECONOMY].funcs.killed != NULL)
-                _orderTypes[ORDER_ECONOMY].funcs.killed(order);
-        }
+        if (_OrdersTypeInTable(order->typeId))
+            _OrdersTellKilled(&_orderTypes[order->typeId], order);
         _OrdersUnlinkAndFree(order);
         return 1;
     }
@@ -569,9 +577,7 @@ int32_t OrderDecodeNew(const uint8_t *in, int32_t avail, Order_t **out)
     int32_t check = OrdersValidate(&header, -1);
     if (check == ORDER_BAD_TYPE || check == ORDER_BAD_SIZE)
         return used;
-    void *scratch = _orderTypes[header.typeId].scratch;
-    if (scratch == NULL)
-        scratch = _orderScratch[header.typeId];
+    void *scratch = _orderScratch[header.typeId];
     std::memcpy(scratch, in + ORDER_HEADER_SIZE, header.size);
     header.data = scratch;
     Order_t *order = OrdersNew(header.typeId, header.empire);

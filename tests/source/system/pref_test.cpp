@@ -78,43 +78,11 @@ std::string Describe(const Preferences_t &p)
     return s.str();
 }
 
-// What the file of a freshly started program holds.
-const char *const kDefaultFile =
-    "CDPATH=\n"
-    "HDPATH=\n"
-    "CURRENTGAME=0\n"
-    "LANGUAGE=ENGLISH\n"
-    "VICTORY=KILLALL\n"
-    "INSTALL=TYPICAL\n"
-    "3D=SOFTWARE\n"
-    "TACTICAL=DETAILED\n"
-    "SOUNDON=OFF\n"
-    "MOVIEON=ON\n"
-    "AUTOSAVE=ON\n"
-    "TOOLTIPS=ON\n"
-    "RANDOMEVENTS=ON\n"
-    "TURNSTATUS=OFF\n"
-    "TIMELIMIT=0\n"
-    "TACTIMELIMIT=0\n"
-    "SHAPE=3\n"
-    "SIZE=1\n"
-    "RACENUM=3\n"
-    "DIFFICULTY=3\n"
-    "CIVLEVEL1=1\n"
-    "CIVLEVEL2=1\n"
-    "CIVLEVEL3=1\n"
-    "CIVLEVEL4=1\n"
-    "CIVLEVEL5=1\n"
-    "ECONFILTER=55\n"
-    "EVENTFILTER=177\n"
-    "MILITARYFILTER=19\n"
-    "MUSICVOLUME=0\n"
-    "FXVOLUME=0\n"
-    "VIDEOVOLUME=0\n"
-    "VOICEVOLUME=0\n"
-    "SCREENVOLATILE=NO\n"
-    "DIRECT X NOT INSTALLED BY VKR\n"
-    "STARTINGSEED=0\n";
+// What the file of a freshly started program holds (both path lines empty).
+std::string DefaultFile()
+{
+    return ReadFile(HV_PREF_DEFAULT_FILE);
+}
 
 class PrefTest : public ::testing::Test {
 protected:
@@ -187,7 +155,9 @@ TEST_F(PrefTest, DefaultsFollowTheTableAndLeaveTheUnlistedFields)
     p.tacTimeLimit = 0;
     p.startingSeed = 0;
     ASSERT_EQ(PrefWrite("HVVKR.INI"), 1);
-    EXPECT_EQ(ReadFile("HVVKR.INI"), kDefaultFile);
+    const std::string expected = DefaultFile();
+    ASSERT_NE(expected, "");
+    EXPECT_EQ(ReadFile("HVVKR.INI"), expected);
 }
 
 TEST_F(PrefTest, LowMemoryFlagAndLobbyFlag)
@@ -561,6 +531,30 @@ TEST_F(PrefTest, EnumerationsOutsideTheirNamesAreWrittenAsTheFirstName)
     EXPECT_NE(text.find("\nLANGUAGE=ENGLISH\n"), std::string::npos);
     EXPECT_NE(text.find("\nVICTORY=KILLALL\n"), std::string::npos);
     EXPECT_NE(text.find("\nTACTICAL=ABSTRACT\n"), std::string::npos);
+}
+
+TEST_F(PrefTest, FlagsOtherThanZeroAreWrittenAsSet)
+{
+    struct Case {
+        uint8_t sound;
+        int32_t lowMemory;
+        const char *soundLine;
+        const char *lowMemoryLine;
+    } cases[] = {
+        {0, 0, "\nSOUNDON=OFF\n", "\nSCREENVOLATILE=NO\n"},
+        {1, 1, "\nSOUNDON=ON\n", "\nSCREENVOLATILE=YES\n"},
+        {2, -3, "\nSOUNDON=ON\n", "\nSCREENVOLATILE=YES\n"},
+        {255, 7, "\nSOUNDON=ON\n", "\nSCREENVOLATILE=YES\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lowMemory);
+        GPreferences.soundOn = c.sound;
+        GPreferences.screenVolatile = c.lowMemory;
+        ASSERT_EQ(PrefWrite("HVVKR.INI"), 1);
+        std::string text = ReadFile("HVVKR.INI");
+        EXPECT_NE(text.find(c.soundLine), std::string::npos) << text;
+        EXPECT_NE(text.find(c.lowMemoryLine), std::string::npos) << text;
+    }
 }
 
 PrefGameSettings_t gGame;

@@ -88,11 +88,25 @@ TEST(FontCompile, GlyphOrderFollowsTheSheetRows)
     EXPECT_EQ(codes.size(), (size_t)FONT_GLYPH_COUNT);
     for (int c = 33; c < 127; c++)
         EXPECT_NE(GlyphOf((uint8_t)c), -1) << c;
-    EXPECT_EQ(FontGlyphRow(9), 0);
-    EXPECT_EQ(FontGlyphRow(10), 1);
-    EXPECT_EQ(FontGlyphRow(61), 2);
-    EXPECT_EQ(FontGlyphRow(62), 3);
-    EXPECT_EQ(FontGlyphRow(94), 4);
+    EXPECT_EQ(DduiFontGlyphRow(9), 0);
+    EXPECT_EQ(DduiFontGlyphRow(10), 1);
+    EXPECT_EQ(DduiFontGlyphRow(61), 2);
+    EXPECT_EQ(DduiFontGlyphRow(62), 3);
+    EXPECT_EQ(DduiFontGlyphRow(94), 4);
+    // Every row's first and last glyph, and the file width of each.
+    struct {
+        int glyph;
+        int row;
+        bool rowStart;
+    } edges[] = {
+        {0, 0, false},  {9, 0, false},  {10, 1, true},  {35, 1, false}, {36, 2, true},
+        {61, 2, false}, {62, 3, true},  {93, 3, false}, {94, 4, true},  {119, 4, false},
+    };
+    for (const auto &e : edges) {
+        EXPECT_EQ(DduiFontGlyphRow(e.glyph), e.row) << e.glyph;
+        EXPECT_EQ(DduiFontIsRowStart(e.glyph), e.rowStart) << e.glyph;
+        EXPECT_EQ(DduiFontDrawnWidth(e.glyph, 7), e.rowStart ? 7 : 6) << e.glyph;
+    }
     // The code page's characters, and symbols for the bytes 17 to 21.
     EXPECT_EQ(FontGlyphCodePoint(94), 0xE4u);    // a umlaut
     EXPECT_EQ(FontGlyphCodePoint(110), 0xDCu);   // U umlaut (220)
@@ -117,7 +131,7 @@ TEST(FontCompile, CellsFollowTheFileWidths)
     // the rest of its row one pixel right.
     for (int first : {10, 36, 62, 94}) {
         EXPECT_EQ(cells[(size_t)first].x, 0) << first;
-        EXPECT_EQ(cells[(size_t)first].y, FontGlyphRow(first) * height) << first;
+        EXPECT_EQ(cells[(size_t)first].y, DduiFontGlyphRow(first) * height) << first;
         EXPECT_EQ(cells[(size_t)first].drawnWidth, widths[(size_t)first]) << first;
         EXPECT_EQ(cells[(size_t)first + 1].x, widths[(size_t)first] + 1) << first;
         EXPECT_EQ(cells[(size_t)first + 2].x, widths[(size_t)first] + 1 + widths[(size_t)first + 1]) << first;
@@ -125,7 +139,7 @@ TEST(FontCompile, CellsFollowTheFileWidths)
     }
     // Every cell is its border column plus its drawn width.
     for (int g = 0; g < FONT_GLYPH_COUNT - 1; g++) {
-        if (FontGlyphRow(g) == FontGlyphRow(g + 1)) {
+        if (DduiFontGlyphRow(g) == DduiFontGlyphRow(g + 1)) {
             EXPECT_EQ(cells[(size_t)g + 1].x, cells[(size_t)g].x + 1 + cells[(size_t)g].drawnWidth) << g;
         }
     }

@@ -356,47 +356,22 @@ TEST(ResBuild, WriteIfChangedLeavesEqualFilesAlone)
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 }
 
+// The preferences file of a freshly started program (the fixture the
+// preferences' own tests read) with both path lines naming folder.
+std::string DefaultPreferences(const std::string &folder)
+{
+    const std::string emptyPaths = "CDPATH=\nHDPATH=\n";
+    std::string fresh = ReadFile(HV_PREF_DEFAULT_FILE);
+    EXPECT_EQ(fresh.compare(0, emptyPaths.size(), emptyPaths), 0) << fresh;
+    return "CDPATH=" + folder + "\nHDPATH=" + folder + "\n" + fresh.substr(std::min(emptyPaths.size(), fresh.size()));
+}
+
 TEST(ResBuild, WritesTheDefaultPreferences)
 {
     std::string text;
     std::string error;
     ASSERT_EQ(IniBuildDefault("/games/hv vkr/", &text, &error), 1) << error;
-    EXPECT_EQ(text,
-              "CDPATH=/games/hv vkr/\n"
-              "HDPATH=/games/hv vkr/\n"
-              "CURRENTGAME=0\n"
-              "LANGUAGE=ENGLISH\n"
-              "VICTORY=KILLALL\n"
-              "INSTALL=TYPICAL\n"
-              "3D=SOFTWARE\n"
-              "TACTICAL=DETAILED\n"
-              "SOUNDON=OFF\n"
-              "MOVIEON=ON\n"
-              "AUTOSAVE=ON\n"
-              "TOOLTIPS=ON\n"
-              "RANDOMEVENTS=ON\n"
-              "TURNSTATUS=OFF\n"
-              "TIMELIMIT=0\n"
-              "TACTIMELIMIT=0\n"
-              "SHAPE=3\n"
-              "SIZE=1\n"
-              "RACENUM=3\n"
-              "DIFFICULTY=3\n"
-              "CIVLEVEL1=1\n"
-              "CIVLEVEL2=1\n"
-              "CIVLEVEL3=1\n"
-              "CIVLEVEL4=1\n"
-              "CIVLEVEL5=1\n"
-              "ECONFILTER=55\n"
-              "EVENTFILTER=177\n"
-              "MILITARYFILTER=19\n"
-              "MUSICVOLUME=0\n"
-              "FXVOLUME=0\n"
-              "VIDEOVOLUME=0\n"
-              "VOICEVOLUME=0\n"
-              "SCREENVOLATILE=NO\n"
-              "DIRECT X NOT INSTALLED BY VKR\n"
-              "STARTINGSEED=0\n");
+    EXPECT_EQ(text, DefaultPreferences("/games/hv vkr/"));
     EXPECT_EQ(IniNamesFolder(text, "/games/hv vkr/"), 1);
     EXPECT_EQ(IniNamesFolder(text, "/games/other/"), 0);
 

@@ -266,6 +266,63 @@ TEST_F(OrdersTest, FindUsesTheDifferenceTestOnly)
     OrdersFree(d);
 }
 
+int32_t RefuseMatch(const void *, const void *)
+{
+    return 0;
+}
+
+int32_t NeverDiffers(const Order_t *, const Order_t *)
+{
+    return 0;
+}
+
+// What each type's rules make of one order of the type alone in the list:
+// whether it has a payload, the query and kill tests against a template of
+// any type and against one of its own type whose payload test refuses, the
+// difference search, and whether a query copies it.
+TEST_F(OrdersTest, EveryTypeFollowsItsRules)
+{
+    struct {
+        int32_t type;
+        bool payload, queryAny, queryTyped, killAny, killTyped, found, copied;
+    } cases[] = {
+        {ORDER_ECONOMY, true, true, false, false, false, true, true},
+        {ORDER_TECH, true, true, false, false, false, true, true},
+        {ORDER_MILITARY, true, true, false, false, false, true, true},
+        {ORDER_UNUSED3, false, false, false, false, false, false, false},
+        {ORDER_INTEL, true, true, false, false, false, true, true},
+        {ORDER_DIPLOMACY, true, true, false, false, false, false, true},
+        {ORDER_MP_SHIP_UPDATE, true, true, true, true, false, false, true},
+        {ORDER_LABOR, true, true, true, false, false, true, true},
+        {ORDER_ENERGY, true, true, true, false, false, true, true},
+        {ORDER_MP_KILL, true, true, true, true, true, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        OrdersClear();
+        OrderPayloadFuncs_t funcs = {NULL, NULL, RefuseMatch, NeverDiffers, NULL};
+        OrdersSetPayloadFuncs(c.type, &funcs);
+        SubmitPlain(c.type, 1);
+        const Order_t *order = (const Order_t *)GdlListGetFirst(OrdersGetList());
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(order->data != NULL, c.payload);
+
+        Order_t *any = OrdersNew(ORDER_INVALID, ORDER_EMPIRE_ANY);
+        Order_t *typed = OrdersNew(c.type, ORDER_EMPIRE_ANY);
+        EXPECT_EQ(OrdersQueryMatch(any, order) != 0, c.queryAny);
+        EXPECT_EQ(OrdersQueryMatch(typed, order) != 0, c.queryTyped);
+        EXPECT_EQ(OrdersKillMatch(any, order) != 0, c.killAny);
+        EXPECT_EQ(OrdersKillMatch(typed, order) != 0, c.killTyped);
+        EXPECT_EQ(OrdersFind(typed) == order, c.found);
+        GdlList_t *copies = OrdersQuery(any);
+        EXPECT_EQ(GdlListGetCount(copies), c.copied ? 1 : 0);
+        OrdersFreeQuery(copies);
+        OrdersFree(typed);
+        OrdersFree(any);
+        OrdersSetPayloadFuncs(c.type, NULL);
+    }
+}
+
 TEST_F(OrdersTest, KillModes)
 {
     uint32_t a = SubmitEcon(1, 0, 5);
@@ -314,6 +371,27 @@ TEST_F(OrdersTest, KillOrderRemovesOnlyItsIssuersOrder)
     EXPECT_EQ(gKilledSystems, (std::vector<int32_t>{42}));
     EXPECT_EQ(Seqnos(OrdersGetList()), (std::vector<uint32_t>{other}));
     OrdersFree(kill);
+}
+
+// Only the removal of a build or an upgrade tells the economy's routine.
+TEST_F(OrdersTest, KillOrderTellsTheEconomyOfBuildsAndUpgradesOnly)
+{
+    struct {
+        int32_t kind;
+        bool told;
+    } cases[] = {
+        {-1, false}, {0, true}, {1, false}, {2, true}, {3, false}, {31, false}, {32, false}, {64, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        gKilledSystems.clear();
+        uint32_t seqno = SubmitEcon(1, c.kind, 7);
+        Order_t *kill = OrdersNew(ORDER_MP_KILL, 1);
+        LeWrite32(kill->data, seqno);
+        EXPECT_EQ(OrdersKill(kill, 2), 1);
+        EXPECT_EQ(gKilledSystems.size(), c.told ? 1u : 0u);
+        OrdersFree(kill);
+    }
 }
 
 TEST_F(OrdersTest, RemoveEmpire)
