@@ -137,21 +137,25 @@ static void _krxSdlDrawableSize(int *width, int *height)
 #endif
 }
 
-// A full-screen window on a desktop with no window manager: nobody grants
-// the request, so the window is laid over its display here.
-static void _krxSdlCoverDisplay(void)
+// Makes the window (still hidden) full screen on its display. A desktop
+// with no window manager grants no full-screen request (SDL would wait for
+// the answer and then take it as granted while the window kept its size):
+// there the window is simply laid over the whole display, without a border.
+static void _krxSdlFullScreen(void)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display *display;
     Window window;
     SDL_Rect bounds;
-    if (!_krxSdlX11(&display, &window) || _krxSdlX11HasManager(display) ||
-        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(_krxWindow), &bounds) != 0)
+    if (_krxSdlX11(&display, &window) && !_krxSdlX11HasManager(display) &&
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(_krxWindow), &bounds) == 0) {
+        SDL_SetWindowBordered(_krxWindow, SDL_FALSE);
+        SDL_SetWindowPosition(_krxWindow, bounds.x, bounds.y);
+        SDL_SetWindowSize(_krxWindow, bounds.w, bounds.h);
         return;
-    XMoveResizeWindow(display, window, bounds.x, bounds.y, (unsigned int)bounds.w, (unsigned int)bounds.h);
-    XRaiseWindow(display, window);
-    XSync(display, False);
+    }
 #endif
+    SDL_SetWindowFullscreen(_krxWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 static void _krxSdlClose(void)
@@ -193,9 +197,11 @@ static int32_t _krxSdlOpen(int32_t width, int32_t height, int32_t fullscreen)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (_krxEnvFlag("HVVKR_WINDOWED"))
         fullscreen = 0;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    _krxWindow = SDL_CreateWindow("HVVKR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    _krxWindow = SDL_CreateWindow("HVVKR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (_krxWindow != nullptr) {
+        if (fullscreen)
+            _krxSdlFullScreen();
         _krxRenderer = SDL_CreateRenderer(_krxWindow, -1, SDL_RENDERER_SOFTWARE);
         // A window system without a frame for software output (Wayland):
         // whatever renderer it has.
@@ -207,8 +213,7 @@ static int32_t _krxSdlOpen(int32_t width, int32_t height, int32_t fullscreen)
         _krxSdlClose();
         return 0;
     }
-    if (fullscreen)
-        _krxSdlCoverDisplay();
+    SDL_ShowWindow(_krxWindow);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetRenderDrawColor(_krxRenderer, 0, 0, 0, 255);
     SDL_RenderClear(_krxRenderer);

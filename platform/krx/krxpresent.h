@@ -14,8 +14,8 @@
 // has at that moment, measured from the window system, with its aspect
 // ratio kept (black bars fill the rest): a full-screen request that nobody
 // granted (no window manager), that was refused or that arrives late never
-// crops the frame. With no window manager a full-screen window is laid over
-// its display here. It handles no events: the program shell reads them from
+// crops the frame. With no window manager to grant a full-screen request,
+// the full-screen window is a borderless one laid over its display. It handles no events: the program shell reads them from
 // the window it gets here, and calls KRXPresentRedraw after a size change.
 //
 // The environment's choice never takes SDL's off-screen or dummy video
