@@ -113,10 +113,10 @@ static int _krxSdlX11HasManager(Display *display)
 #endif
 
 // The pixels the window really has: the renderer's output, cut to the X
-// window's own size. Without a window manager SDL takes a full-screen
-// request as granted and sizes its output for the desktop while the window
-// keeps its size; elsewhere a request can be refused or arrive late. So the
-// size is asked of the window system at every present.
+// window's own size. SDL sizes its output for the desktop as soon as it has
+// asked for full screen, while the window keeps its size until the window
+// manager grants the request, late or never. So the size is asked of the
+// window system at every present.
 static void _krxSdlDrawableSize(int *width, int *height)
 {
     SDL_GetRendererOutputSize(_krxRenderer, width, height);
