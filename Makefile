@@ -12,8 +12,11 @@ build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The game ends with 255 after its exit path (and 0 when it never got that
+# far): neither is an error of make's.
 run: build
-	cd build/$(PRESET)/install && HVVKR_INSTALLPATH="$$PWD" ./hvvkr
+	cd build/$(PRESET)/install && HVVKR_INSTALLPATH="$$PWD" ./hvvkr; \
+	  status=$$?; [ $$status -eq 0 ] || [ $$status -eq 255 ] || exit $$status
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

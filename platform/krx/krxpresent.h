@@ -7,10 +7,21 @@
 //
 // The SDL backend makes one window (full-screen on the desktop, or a
 // resizable window of the device's size when the device was opened without
-// KRX_DEVICE_FULLSCREEN or HVVKR_WINDOWED=1 is set) with a renderer and an
-// RGB565 streaming texture of the frame's size, drawn scaled to the window
-// with its aspect ratio kept (black bars fill the rest). It handles no
-// events: the program shell reads them from the window it gets here.
+// KRX_DEVICE_FULLSCREEN or HVVKR_WINDOWED=1 is set) with SDL's software
+// renderer (no GL driver is loaded where the window system takes software
+// output, as X11 does) and a streaming texture of the frame's size. Every
+// present draws the whole frame scaled into the drawable the window really
+// has at that moment, measured from the window system, with its aspect
+// ratio kept (black bars fill the rest): a full-screen request that nobody
+// granted (no window manager), that was refused or that arrives late never
+// crops the frame. With no window manager to grant a full-screen request,
+// the full-screen window is a borderless one laid over its display. It handles no events: the program shell reads them from
+// the window it gets here, and calls KRXPresentRedraw after a size change.
+//
+// The environment's choice never takes SDL's off-screen or dummy video
+// drivers for a display: with no window system the open fails (the program
+// reports it); only a test that asks for KRX_BACKEND_SDL by name may run on
+// SDL_VIDEODRIVER=dummy.
 //
 // Both backends keep a copy of the last frame presented (the capture), which
 // tests read and which can be written as a PNG picture for a person to look
@@ -54,9 +65,10 @@ int32_t KRXCaptureWritePng(const char *path);
 void KRXCaptureSetAutoPng(const char *path);
 
 // A point in the SDL window's coordinates (what pointer events carry) in
-// those of the frame shown in it: the letterbox bars are taken off and the
-// scale undone; a point outside the frame is clamped to its edge. Unchanged
-// with the capture sink or before the first frame.
+// those of the frame shown in it, as the last present placed it: the
+// letterbox bars are taken off and the scale undone; a point outside the
+// frame is clamped to its edge. Unchanged with the capture sink or before
+// the first frame.
 void KRXPresentWindowToFrame(int32_t *x, int32_t *y);
 
 // Where a frame of frameWidth x frameHeight is drawn in a window of
@@ -65,11 +77,16 @@ void KRXPresentWindowToFrame(int32_t *x, int32_t *y);
 void KRXPresentFit(int32_t windowWidth, int32_t windowHeight, int32_t frameWidth, int32_t frameHeight,
                    int32_t *x, int32_t *y, int32_t *width, int32_t *height);
 
+// Draws the last frame again, whole, into the window's drawable as it is
+// now: after a size, full-screen or exposure change. 1, or 0 with the
+// capture sink or before the first frame. Main thread only.
+int32_t KRXPresentRedraw(void);
+
 // Test hook for the SDL backend: draws the last frame into the renderer
-// again and reads back what the window shows, as 0x00RRGGBB values, row
-// after row, into out (capacity values). Returns 1 with the window's pixel
-// size in *width and *height, 0 with the capture sink, no frame, or too
-// small a buffer (the size is still stored). Main thread only.
+// again and reads back what the window's drawable shows, as 0x00RRGGBB
+// values, row after row, into out (capacity values). Returns 1 with the
+// drawable's pixel size in *width and *height, 0 with the capture sink, no
+// frame, or too small a buffer (the size is still stored). Main thread only.
 int32_t KRXPresentReadWindow(uint32_t *out, int32_t capacity, int32_t *width, int32_t *height);
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,9 @@
 #ifndef WM_DESTROY
 #define WM_DESTROY 0x0002
 #endif
+#ifndef WM_SIZE
+#define WM_SIZE 0x0005
+#endif
 #ifndef WM_PAINT
 #define WM_PAINT 0x000F
 #endif

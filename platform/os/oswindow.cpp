@@ -214,6 +214,14 @@ void OsPumpSdlEvents(void) {
           OsPostMessage(_osSdlWindow, WM_ACTIVATEAPP, 0, 0);
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
           OsPostMessage(_osSdlWindow, WM_PAINT, 0, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          OsPostMessage(_osSdlWindow, WM_SIZE, 0, _OsPoint(e.window.data1, e.window.data2));
+        else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+          int w = 0, h = 0;
+          SDL_GetWindowSize(_osSdlWindow, &w, &h);
+          OsPostMessage(_osSdlWindow, WM_SIZE, 0, _OsPoint(w, h));
+        }
         else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
           OsPostMessage(_osSdlWindow, WM_CLOSE, 0, 0);
         break;

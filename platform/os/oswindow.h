@@ -13,7 +13,10 @@ void OsInstanceUnlock(void);
 int OsMessageBox(const char *caption, const char *text);
 
 // SDL2 backend. The shell hands over the SDL window; SDL events are turned
-// into window messages by OsPumpSdlEvents, which peek/get/wait call.
+// into window messages by OsPumpSdlEvents, which peek/get/wait call. A size
+// change (and the window shown, restored or maximised) becomes WM_SIZE with
+// the size SDL reports in lParam (width low, height high), an exposure
+// WM_PAINT.
 void OsWindowAttachSdl(void *sdlWindow);
 void OsPumpSdlEvents(void);
 // Wheel message name; its number comes from OsRegisterWindowMessage.

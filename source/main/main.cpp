@@ -51,6 +51,8 @@ static char _mainSoundPath[PREF_PATH_SIZE + 32];
 static MainMovieParam_t _mainMovieParam;
 
 #define MAIN_DISPLAY_LOG "display.log"
+// The longest sleep of an idle pass.
+#define MAIN_IDLE_WAIT_MAX_MS MOUSE_STEP_MS
 
 // ---------------------------------------------------------------------------
 // Flags
@@ -110,6 +112,20 @@ void MainSetFpuControlWord(void)
 // ---------------------------------------------------------------------------
 // Idle pass and message pumps
 
+// Nothing animates: the pass sleeps until a message arrives or the next
+// timer is due, but never longer than a step of the mouse thread, whose
+// drawing on the screen the message loop presents (DisplayPumpCursor).
+static void _MainIdleWait(void)
+{
+    int32_t due = TmrGetNextDueMs();
+    if (due == 0)
+        return;
+    int32_t wait = MAIN_IDLE_WAIT_MAX_MS;
+    if (due > 0 && due < wait)
+        wait = due;
+    OsWaitMessage(wait);
+}
+
 void MainIdle(void)
 {
     TmrServiceTimers();
@@ -140,9 +156,12 @@ void MainIdle(void)
         Display3DDrawScene(Display3DBeginFrame());
         DisplayRefreshFrame(Display3DEndFrame());
         MainSetFpuControlWord();
+        // An animation runs at full speed: the next frame follows at once.
+        OsThreadYield();
+        return;
     }
 
-    OsThreadYield();
+    _MainIdleWait();
 }
 
 int32_t MainPumpMessages(void)
@@ -293,6 +312,10 @@ int WinMain(void *instance, void *prevInstance, const char *commandLine, int32_t
         return 0;
     }
     _mainInitState |= MAIN_INIT_WINDOW;
+    // The window system's quit arrives as a close; without one the signals
+    // are turned into it here, before any worker thread starts.
+    if (KRXPresentGetBackend() == KRX_BACKEND_HEADLESS)
+        MainExitCatchSignals();
     TmrInit(GMainWindow, MAIN_TIMER_UNIT_MS);
 
     if (!DisplayInit(GMainWindow, DISPLAY_MODE_800X600, GPreferences.driver3D, GPreferences.language,

@@ -2,6 +2,9 @@
 // program, the command line and the install folder.
 #include "source/main/mainexit.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include <strings.h>
 
 #include "lib/gui/display.h"
+#include "platform/os/osmsg.h"
 #include "platform/os/ospath.h"
 #include "platform/os/osthread.h"
 #include "platform/os/oswindow.h"
@@ -146,6 +150,33 @@ void MainExit(const char *file, int line, const char *message)
     MemoryShutdown();
     _MainExitStep("exit");
     _MainEndProcess();
+}
+
+// ---------------------------------------------------------------------------
+// Signals
+
+static sigset_t _mainCloseSignals;
+
+static int _MainSignalThread(void *arg)
+{
+    (void)arg;
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&_mainCloseSignals, &signal) == 0)
+            OsPostMessage(nullptr, WM_CLOSE, 0, 0);
+    }
+    return 0;
+}
+
+void MainExitCatchSignals(void)
+{
+    sigemptyset(&_mainCloseSignals);
+    sigaddset(&_mainCloseSignals, SIGTERM);
+    sigaddset(&_mainCloseSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &_mainCloseSignals, nullptr);
+    // It waits until the process ends; its record is never joined.
+    if (OsThreadCreate(_MainSignalThread, nullptr, "signals") == nullptr)
+        pthread_sigmask(SIG_UNBLOCK, &_mainCloseSignals, nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -28,6 +28,14 @@ void MainExit(const char *file, int line, const char *message);
 // information about the running program.
 void MainExitInstall(void);
 
+// Without a window system (the capture sink) nothing turns SIGTERM and
+// SIGINT into a close of the window: from this call on a thread of its own
+// waits for them and posts the close, so they end the program through
+// MainExit as the window system's quit does. Called by the main thread
+// before any other thread starts (the signals are blocked in every thread
+// made after it).
+void MainExitCatchSignals(void);
+
 // Fills the command-line results (and sets the sound-on preference and the
 // game record's player empire to 1 first).
 void MainParseCommandLine(const char *text);

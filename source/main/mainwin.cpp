@@ -398,6 +398,11 @@ intptr_t MainWindowProc(OsWindow_t window, uint32_t message, uintptr_t wParam, i
         DisplayRefresh();
         _MainDefaultProc(window, message, 0, 0);
         return 0;
+    case WM_SIZE:
+        // A new size or full-screen state: the frame is drawn again, whole,
+        // into what the window now has.
+        KRXPresentRedraw();
+        return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_CLOSE:

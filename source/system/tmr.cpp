@@ -1,6 +1,7 @@
 #include "source/system/tmr.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "lib/containers/gheap.h"
 #include "platform/os/osassert.h"
@@ -102,6 +103,18 @@ void TmrResume(void)
         _tmrLastTime = OsClockMs();
         _tmrPaused = 0;
     }
+}
+
+int32_t TmrGetNextDueMs(void)
+{
+    if (_tmrPaused || _TmrTimerQueue == NULL || GHeapGetSize(_TmrTimerQueue) == 0)
+        return -1;
+    const TmrTimer_t *first = (const TmrTimer_t *)GHeapGetFirst(_TmrTimerQueue);
+    uint32_t clock = _tmrQueueClock + (OsClockMs() - _tmrLastTime);
+    if (first->due <= clock)
+        return 0;
+    uint32_t wait = first->due - clock;
+    return wait > (uint32_t)INT32_MAX ? INT32_MAX : (int32_t)wait;
 }
 
 void TmrServiceTimers(void)

@@ -60,6 +60,12 @@ void TmrStopRepeating(void);
 void TmrPause(void);
 void TmrResume(void);
 
+// The milliseconds until the earliest queued timer is due, counted on the
+// timers' clock as it stands now (0 when one is due already); -1 when no
+// timer is queued, there is no queue or the timers are paused. What the
+// main loop may sleep before its next service pass.
+int32_t TmrGetNextDueMs(void);
+
 // Advances the clocks by the time since the last pass and fires every timer
 // that is due, earliest first. A repeating timer is queued again from the
 // current clock (no catch-up after a late pass); a timer added with period 0

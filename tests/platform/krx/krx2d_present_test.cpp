@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/krx/krx.h"
 #include "platform/krx/krxpng.h"
 
@@ -347,6 +349,139 @@ TEST(Krx2dSdl, AScaleOfOneShowsTheFrameExactly)
                               << *KRXSurfacePixel(front, x, y);
     EXPECT_EQ(mismatches, 0);
     KRXTerminate();
+    KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+}
+
+// Sets an environment variable for the life of the object, then puts the
+// old value back (or removes it).
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const char *value) : _name(name)
+    {
+        const char *old = std::getenv(name);
+        _had = old != nullptr;
+        if (_had)
+            _old = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (_had)
+            setenv(_name.c_str(), _old.c_str(), 1);
+        else
+            unsetenv(_name.c_str());
+    }
+
+private:
+    std::string _name, _old;
+    bool _had = false;
+};
+
+// What the environment chooses is a display a person can see: SDL's drivers
+// that show nothing are refused (the program then says it has no display),
+// and the video is shut again. Only the capture sink runs without one.
+TEST(Krx2dSdl, TheEnvironmentNeverTakesADriverThatShowsNothing)
+{
+    ScopedEnv video("HVVKR_VIDEO", nullptr);
+    KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+    for (const char *driver : {"dummy", "offscreen"}) {
+        ScopedEnv sdl("SDL_VIDEODRIVER", driver);
+        for (int32_t fullscreen : {0, KRX_DEVICE_FULLSCREEN}) {
+            EXPECT_EQ(KRXOpenDevice("SOFTWARE", 0, 1, fullscreen), 0) << driver;
+            EXPECT_EQ(KRXPresentGetWindow(), nullptr) << driver;
+            EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << driver;
+        }
+    }
+    {
+        ScopedEnv headless("HVVKR_VIDEO", "headless");
+        int32_t dev = KRXOpenDevice("SOFTWARE", 0, 1, KRX_DEVICE_FULLSCREEN);
+        EXPECT_NE(dev, 0);
+        EXPECT_EQ(KRXPresentGetBackend(), KRX_BACKEND_HEADLESS);
+        KRXTerminate();
+    }
+}
+
+// A frame of width x height, its left half red and its right half blue,
+// presented on the open device.
+void PresentHalves(int32_t dev, int32_t width, int32_t height)
+{
+    KRXSurface_t *front = KRXCreateSurface(dev, width, height, KRX_SURFACE_PRIMARY, 3, nullptr, 0, 1);
+    ASSERT_NE(front, nullptr);
+    KRXSurface_t *back = KRXGetBackbuffer(front);
+    int32_t rc = KRXCreateContext(dev);
+    KRXAttachSurface(rc, back, KRX_ATTACH_BACKBUFFER);
+    KRXRect_t left = {0, 0, width / 2, height};
+    KRXRect_t right = {width / 2, 0, width, height};
+    KRXBltFill(back, &left, 0xF800, 16);
+    KRXBltFill(back, &right, 0x001F, 16);
+    ASSERT_EQ(KRXPresent(rc, front), 1);
+}
+
+// The window changes its size after the frame was shown: the redraw puts
+// the whole frame, letterboxed, into the new size, and pointer positions
+// follow the new place of the frame.
+TEST(Krx2dSdl, TheRedrawAfterAResizeFitsTheFrameIntoTheNewSize)
+{
+    ScopedEnv sdl("SDL_VIDEODRIVER", "dummy");
+    KRXPresentSetBackend(KRX_BACKEND_SDL);
+    int32_t dev = KRXOpenDevice("SOFTWARE", 0, 0, 0);   // a 640 x 480 window
+    ASSERT_NE(dev, 0);
+    EXPECT_EQ(KRXPresentRedraw(), 0);                   // nothing shown yet
+    PresentHalves(dev, 640, 480);
+    const uint32_t red = Rgb(0xF800), blue = Rgb(0x001F);
+
+    struct {
+        int32_t width, height;   // the window's new size
+        int32_t x, y, w, h;      // where the frame must stand in it
+    } cases[] = {
+        {1000, 300, 300, 0, 400, 300},    // wide: bars left and right
+        {320, 480, 0, 120, 320, 240},     // tall: bars above and below
+        {640, 480, 0, 0, 640, 480},       // back to the frame's size
+    };
+    for (auto &c : cases) {
+        SDL_SetWindowSize(KRXPresentGetWindow(), c.width, c.height);
+        SDL_PumpEvents();
+        ASSERT_EQ(KRXPresentRedraw(), 1);
+        std::vector<uint32_t> window((size_t)c.width * c.height);
+        int32_t w = 0, h = 0;
+        ASSERT_EQ(KRXPresentReadWindow(window.data(), (int32_t)window.size(), &w, &h), 1);
+        ASSERT_EQ(w, c.width);
+        ASSERT_EQ(h, c.height);
+        auto at = [&](int32_t x, int32_t y) { return window[(size_t)y * c.width + x]; };
+        const int32_t midY = c.y + c.h / 2, midX = c.x + c.w / 2;
+        EXPECT_TRUE(Near(at(c.x + 2, midY), red)) << c.width << "x" << c.height;
+        EXPECT_TRUE(Near(at(c.x + c.w - 3, midY), blue)) << c.width << "x" << c.height;
+        EXPECT_TRUE(Near(at(midX - 3, c.y + 1), red)) << c.width << "x" << c.height;
+        EXPECT_TRUE(Near(at(midX + 3, c.y + c.h - 2), blue)) << c.width << "x" << c.height;
+        if (c.x > 1) {
+            EXPECT_EQ(at(c.x - 2, midY) & 0xFFFFFF, 0u) << c.width << "x" << c.height;
+            EXPECT_EQ(at(c.x + c.w + 1, midY) & 0xFFFFFF, 0u) << c.width << "x" << c.height;
+        }
+        if (c.y > 1) {
+            EXPECT_EQ(at(midX, c.y - 2) & 0xFFFFFF, 0u) << c.width << "x" << c.height;
+            EXPECT_EQ(at(midX, c.y + c.h + 1) & 0xFFFFFF, 0u) << c.width << "x" << c.height;
+        }
+        // The frame's centre and its top-left corner, in window coordinates;
+        // points beyond the frame go to its edges.
+        struct {
+            int32_t x, y, fx, fy;
+        } points[] = {{midX, midY, 320, 240},
+                      {c.x, c.y, 0, 0},
+                      {-50, -50, 0, 0},
+                      {c.width + 50, c.height + 50, 639, 479}};
+        for (auto &p : points) {
+            int32_t px = p.x, py = p.y;
+            KRXPresentWindowToFrame(&px, &py);
+            EXPECT_EQ(px, p.fx) << c.width << "x" << c.height << " at " << p.x << "," << p.y;
+            EXPECT_EQ(py, p.fy) << c.width << "x" << c.height << " at " << p.x << "," << p.y;
+        }
+    }
+    KRXTerminate();
+    KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
+    EXPECT_EQ(KRXPresentRedraw(), 0);                   // no window to draw into
     KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
 }
 

@@ -192,6 +192,12 @@ TEST(OsWindowTest, SdlEventsBecomeWindowMessages) {
   e.wheel.y = -1;
   SDL_PushEvent(&e);
   e = SDL_Event{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  e.window.data1 = 1024;
+  e.window.data2 = 768;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
   e.type = SDL_QUIT;
   SDL_PushEvent(&e);
 
@@ -200,7 +206,7 @@ TEST(OsWindowTest, SdlEventsBecomeWindowMessages) {
     uintptr_t wParam;
   } expected[] = {{WM_KEYDOWN, 0x74},       {WM_KEYUP, 'Q'},  {WM_CHAR, 'a'},
                   {WM_CHAR, 0xE9},          {WM_CHAR, 0x80},  {WM_LBUTTONDBLCLK, 0},
-                  {wheelMsg, 0xFF880000u},  {WM_CLOSE, 0}};
+                  {wheelMsg, 0xFF880000u},  {WM_SIZE, 0},     {WM_CLOSE, 0}};
   OsMsg_t msg{};
   for (const auto &x : expected) {
     ASSERT_EQ(OsGetMessage(&msg), 1);
@@ -208,6 +214,9 @@ TEST(OsWindowTest, SdlEventsBecomeWindowMessages) {
     EXPECT_EQ(msg.wParam & 0xFFFFFFFFu & ~0xFu, x.wParam & ~0xFu) << std::hex << msg.message;
     if (msg.message == WM_LBUTTONDBLCLK) {
       EXPECT_EQ(msg.lParam, (20 << 16) | 10);
+    }
+    if (msg.message == WM_SIZE) {
+      EXPECT_EQ(msg.lParam, (768 << 16) | 1024);
     }
   }
   int32_t x = 0, y = 0;

@@ -1,11 +1,20 @@
 #include "tests/source/main/maintestutil.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <thread>
+
+extern char **environ;
 
 MainTestFolder::MainTestFolder(const std::string &name)
 {
@@ -50,4 +59,94 @@ std::vector<std::string> MainTestReadLines(const std::string &path)
     while (std::getline(in, line))
         lines.push_back(line);
     return lines;
+}
+
+void MainTestCopyInstallFolder(const std::string &to)
+{
+    namespace fs = std::filesystem;
+    for (const char *name : {"HVVKR.RES", "HVVKR.INI"})
+        fs::copy_file(fs::path(HV_TEST_INSTALL_DIR) / name, fs::path(to) / name,
+                      fs::copy_options::overwrite_existing);
+    // The preferences the exit path writes back must be new.
+    fs::last_write_time(fs::path(to) / "HVVKR.INI", fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+bool MainTestWaitForFile(const std::string &path, double seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!MainTestFileExists(path)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+bool MainTestPngSize(const std::string &path, uint32_t *width, uint32_t *height)
+{
+    std::string png = MainTestReadFile(path);
+    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0 || png.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto word = [&](size_t at) {
+        return (uint32_t)(uint8_t)png[at] << 24 | (uint32_t)(uint8_t)png[at + 1] << 16 |
+               (uint32_t)(uint8_t)png[at + 2] << 8 | (uint32_t)(uint8_t)png[at + 3];
+    };
+    *width = word(16);
+    *height = word(20);
+    return true;
+}
+
+pid_t MainTestStart(const std::vector<std::string> &args, const std::string &folder, const std::string &log,
+                    const char *video, const MainTestEnv_t &env)
+{
+    // Everything the child needs is made before the fork: between fork and
+    // exec a child of a threaded process may only make plain system calls.
+    std::map<std::string, const char *> changes = {{"HVVKR_INSTALLPATH", folder.c_str()}, {"HVVKR_VIDEO", video}};
+    for (const auto &c : env)
+        changes[c.first] = c.second;
+    std::vector<std::string> entries;
+    for (char **e = environ; *e != nullptr; e++) {
+        const char *equals = std::strchr(*e, '=');
+        if (equals == nullptr || changes.count(std::string(*e, (size_t)(equals - *e))) == 0)
+            entries.push_back(*e);
+    }
+    for (const auto &c : changes)
+        if (c.second != nullptr)
+            entries.push_back(c.first + "=" + c.second);
+    std::vector<char *> envp, argv;
+    for (std::string &e : entries)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (chdir(folder.c_str()) != 0)
+        _exit(120);
+    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+    }
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(121);
+}
+
+int MainTestWaitFor(pid_t pid, double seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 256 + WTERMSIG(status);
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }

@@ -2,7 +2,11 @@
 // file whole.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Makes <work folder>/<name> anew (emptied) and enters it; the destructor
@@ -24,3 +28,24 @@ std::string MainTestReadFile(const std::string &path);
 bool MainTestFileExists(const std::string &path);
 // The lines of a file, without their line feeds.
 std::vector<std::string> MainTestReadLines(const std::string &path);
+
+// The game's install folder (its archive and preferences) copied into to,
+// the preferences made an hour old so that a write-back shows.
+void MainTestCopyInstallFolder(const std::string &to);
+// Waits at most seconds for the file to exist.
+bool MainTestWaitForFile(const std::string &path, double seconds);
+// The width and height in a PNG file's header; false when it is no PNG.
+bool MainTestPngSize(const std::string &path, uint32_t *width, uint32_t *height);
+
+// Changes to a child's environment: a name and its value, or NULL to remove
+// the name.
+typedef std::vector<std::pair<std::string, const char *>> MainTestEnv_t;
+// Starts argv (looked up on PATH) in folder with its output into log, its
+// HVVKR_INSTALLPATH the folder, HVVKR_VIDEO video (removed when NULL) and
+// the changes of env after that; returns the process id. Safe to call from
+// several threads at once.
+pid_t MainTestStart(const std::vector<std::string> &args, const std::string &folder, const std::string &log,
+                    const char *video = nullptr, const MainTestEnv_t &env = {});
+// Waits at most seconds for the process; its exit status (256 + the signal
+// when a signal ended it), or -1 (killed then) when it did not end in time.
+int MainTestWaitFor(pid_t pid, double seconds);

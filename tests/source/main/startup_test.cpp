@@ -31,44 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void CopyInstallFolder(const std::string &to)
-{
-    for (const char *name : {"HVVKR.RES", "HVVKR.INI"})
-        fs::copy_file(fs::path(HV_TEST_INSTALL_DIR) / name, fs::path(to) / name,
-                      fs::copy_options::overwrite_existing);
-    // The preferences the exit path writes back must be new.
-    fs::last_write_time(fs::path(to) / "HVVKR.INI", fs::file_time_type::clock::now() - std::chrono::hours(1));
-}
-
 // A frame of the menu compresses to tens of kilobytes; a black or empty one
 // to a few.
 #define MIN_MENU_PNG_BYTES 8000
-
-// The width and height in a PNG file's header; false when it is no PNG.
-bool PngSize(const std::string &path, uint32_t *width, uint32_t *height)
-{
-    std::string png = MainTestReadFile(path);
-    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0 || png.compare(12, 4, "IHDR") != 0)
-        return false;
-    auto word = [&](size_t at) {
-        return (uint32_t)(uint8_t)png[at] << 24 | (uint32_t)(uint8_t)png[at + 1] << 16 |
-               (uint32_t)(uint8_t)png[at + 2] << 8 | (uint32_t)(uint8_t)png[at + 3];
-    };
-    *width = word(16);
-    *height = word(20);
-    return true;
-}
-
-bool WaitForFile(const std::string &path, double seconds)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!MainTestFileExists(path)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 void RecordStep(const char *step)
 {
@@ -84,7 +49,7 @@ void RecordStep(const char *step)
 TEST(Startup, HeadlessStartShowsTheOpeningMenuAndClosesThroughTheExitPath)
 {
     MainTestFolder folder("headless");
-    CopyInstallFolder(folder.Path());
+    MainTestCopyInstallFolder(folder.Path());
     auto before = fs::last_write_time("HVVKR.INI");
     EXPECT_EXIT(
         {
@@ -95,7 +60,7 @@ TEST(Startup, HeadlessStartShowsTheOpeningMenuAndClosesThroughTheExitPath)
             // The window is closed once the menu has been drawn.
             std::string png = folder.Path() + "/menu.png";
             std::thread closer([png] {
-                WaitForFile(png, 30.0);
+                MainTestWaitForFile(png, 30.0);
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
                 OsPostMessage(nullptr, WM_CLOSE, 0, 0);
             });
@@ -113,7 +78,7 @@ TEST(Startup, HeadlessStartShowsTheOpeningMenuAndClosesThroughTheExitPath)
     EXPECT_FALSE(MainTestFileExists("crash.log")) << MainTestReadFile("crash.log");
     EXPECT_GT(fs::last_write_time("HVVKR.INI"), before);
     uint32_t width = 0, height = 0;
-    ASSERT_TRUE(PngSize("menu.png", &width, &height)) << "no picture of the menu in " << folder.Path();
+    ASSERT_TRUE(MainTestPngSize("menu.png", &width, &height)) << "no picture of the menu in " << folder.Path();
     EXPECT_EQ(width, 800u);
     EXPECT_EQ(height, 600u);
     EXPECT_GT(MainTestReadFile("menu.png").size(), (size_t)MIN_MENU_PNG_BYTES);
@@ -122,7 +87,7 @@ TEST(Startup, HeadlessStartShowsTheOpeningMenuAndClosesThroughTheExitPath)
 TEST(Startup, ADisplayThatCannotStartIsLoggedAndEndsWithZero)
 {
     MainTestFolder folder("nodisplay");
-    CopyInstallFolder(folder.Path());
+    MainTestCopyInstallFolder(folder.Path());
     EXPECT_EXIT(
         {
             setenv("HVVKR_INSTALLPATH", folder.Path().c_str(), 1);
@@ -135,61 +100,55 @@ TEST(Startup, ADisplayThatCannotStartIsLoggedAndEndsWithZero)
     EXPECT_FALSE(MainTestFileExists("crash.log"));
 }
 
-// Starts argv in folder with its output into log; returns the process id.
-pid_t Start(const std::vector<std::string> &args, const std::string &folder, const std::string &log,
-            const char *video = nullptr)
+
+// Over a connection with no window system (no DISPLAY, no Wayland, nothing
+// chosen): the program does not run on unseen, it says it has no display,
+// logs it and ends at once with 0.
+TEST(Startup, WithNoDisplayTheProgramSaysSoAndEndsWithinASecond)
 {
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    if (chdir(folder.c_str()) != 0)
-        _exit(120);
-    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (out >= 0) {
-        dup2(out, 1);
-        dup2(out, 2);
-    }
-    setenv("HVVKR_INSTALLPATH", folder.c_str(), 1);
-    if (video != nullptr)
-        setenv("HVVKR_VIDEO", video, 1);
-    else
-        unsetenv("HVVKR_VIDEO");
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(121);
+    MainTestFolder folder("nowindowsystem");
+    MainTestCopyInstallFolder(folder.Path());
+    auto before = fs::last_write_time("HVVKR.INI");
+    const std::string log = folder.Path() + "/hvvkr.log";
+    pid_t game = MainTestStart({HV_TEST_HVVKR}, folder.Path(), log, nullptr,
+                               {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
+    EXPECT_EQ(MainTestWaitFor(game, 1.0), 0) << MainTestReadFile(log);
+    EXPECT_NE(MainTestReadFile(log).find("the display could not be started"), std::string::npos)
+        << MainTestReadFile(log);
+    EXPECT_NE(MainTestReadFile("display.log").find("the display could not be started"), std::string::npos);
+    EXPECT_EQ(fs::last_write_time("HVVKR.INI"), before);
+    EXPECT_FALSE(MainTestFileExists("crash.log")) << MainTestReadFile("crash.log");
 }
 
-// Waits at most seconds for the process; its exit status, or -1 (killed
-// then) when it did not end in time.
-int WaitFor(pid_t pid, double seconds)
+// With the capture sink there is no window system to turn the signals into
+// a close: they still end the program through its exit path, as the window
+// system's quit does (status 255, the preferences written back).
+TEST(Startup, HeadlessTheSignalsToEndCloseThroughTheExitPath)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 256 + WTERMSIG(status);
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int signal : {SIGTERM, SIGINT}) {
+        MainTestFolder folder("headless-signal-" + std::to_string(signal));
+        MainTestCopyInstallFolder(folder.Path());
+        auto before = fs::last_write_time("HVVKR.INI");
+        const std::string png = folder.Path() + "/menu.png", log = folder.Path() + "/hvvkr.log";
+        pid_t game =
+            MainTestStart({HV_TEST_HVVKR}, folder.Path(), log, "headless", {{"HVVKR_CAPTURE_PNG", png.c_str()}});
+        ASSERT_TRUE(MainTestWaitForFile(png, 20.0)) << MainTestReadFile(log);
+        kill(game, signal);
+        EXPECT_EQ(MainTestWaitFor(game, 10.0), 255) << "signal " << signal << ":\n" << MainTestReadFile(log);
+        EXPECT_GT(fs::last_write_time("HVVKR.INI"), before) << "signal " << signal;
+        EXPECT_FALSE(MainTestFileExists("crash.log")) << MainTestReadFile("crash.log");
     }
 }
-
 
 TEST(Startup, ASecondStartInTheSameFolderEndsAtOnceWithZero)
 {
     MainTestFolder folder("second");
-    CopyInstallFolder(folder.Path());
+    MainTestCopyInstallFolder(folder.Path());
     auto before = fs::last_write_time("HVVKR.INI");
     // This process plays the first instance.
     ASSERT_EQ(OsInstanceLock(folder.Path().c_str()), 1);
-    pid_t second = Start({HV_TEST_HVVKR}, folder.Path(), folder.Path() + "/second.log", "headless");
-    int status = WaitFor(second, 5.0);
+    pid_t second = MainTestStart({HV_TEST_HVVKR}, folder.Path(), folder.Path() + "/second.log", "headless");
+    int status = MainTestWaitFor(second, 5.0);
     OsInstanceUnlock();
     EXPECT_EQ(status, 0) << MainTestReadFile(folder.Path() + "/second.log");
     EXPECT_EQ(fs::last_write_time("HVVKR.INI"), before);
@@ -201,7 +160,7 @@ TEST(Startup, UnderXvfbTheWindowShowsTheMenuAndASecondStartEndsAtOnce)
     if (system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
     MainTestFolder folder("xvfb");
-    CopyInstallFolder(folder.Path());
+    MainTestCopyInstallFolder(folder.Path());
     auto before = fs::last_write_time("HVVKR.INI");
     const std::string png = folder.Path() + "/menu.png";
     const std::string pidFile = folder.Path() + "/hvvkr.pid";
@@ -209,33 +168,33 @@ TEST(Startup, UnderXvfbTheWindowShowsTheMenuAndASecondStartEndsAtOnce)
     // system would; xvfb-run hands back its exit status.
     const std::string command = "echo $$ > '" + pidFile + "'; HVVKR_CAPTURE_PNG='" + png + "' exec '" +
                                 HV_TEST_HVVKR + "'";
-    pid_t run = Start({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", command}, folder.Path(),
+    pid_t run = MainTestStart({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", command}, folder.Path(),
                       folder.Path() + "/first.log");
     ASSERT_GT(run, 0);
-    bool drawn = WaitForFile(png, 20.0);
+    bool drawn = MainTestWaitForFile(png, 20.0);
     if (!drawn) {
-        WaitFor(run, 0.0);
+        MainTestWaitFor(run, 0.0);
         FAIL() << "no frame within 20 s; the program said:\n" << MainTestReadFile(folder.Path() + "/first.log");
     }
     // Let the menu settle, then keep its picture for a person to look at.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     // A second start in the same folder stops before any display work.
-    pid_t second = Start({HV_TEST_HVVKR}, folder.Path(), folder.Path() + "/second.log");
-    EXPECT_EQ(WaitFor(second, 5.0), 0) << MainTestReadFile(folder.Path() + "/second.log");
+    pid_t second = MainTestStart({HV_TEST_HVVKR}, folder.Path(), folder.Path() + "/second.log");
+    EXPECT_EQ(MainTestWaitFor(second, 5.0), 0) << MainTestReadFile(folder.Path() + "/second.log");
 
-    ASSERT_TRUE(WaitForFile(pidFile, 1.0));
+    ASSERT_TRUE(MainTestWaitForFile(pidFile, 1.0));
     pid_t game = (pid_t)std::atoi(MainTestReadFile(pidFile).c_str());
     ASSERT_GT(game, 0);
     kill(game, SIGTERM);
-    EXPECT_EQ(WaitFor(run, 10.0), 255) << MainTestReadFile(folder.Path() + "/first.log");
+    EXPECT_EQ(MainTestWaitFor(run, 10.0), 255) << MainTestReadFile(folder.Path() + "/first.log");
 
     EXPECT_GT(fs::last_write_time("HVVKR.INI"), before);
     EXPECT_FALSE(MainTestFileExists("crash.log")) << MainTestReadFile("crash.log");
     std::string log = MainTestReadFile(folder.Path() + "/first.log");
     EXPECT_EQ(log.find("is not available"), std::string::npos) << log;
     uint32_t width = 0, height = 0;
-    ASSERT_TRUE(PngSize(png, &width, &height));
+    ASSERT_TRUE(MainTestPngSize(png, &width, &height));
     EXPECT_EQ(width, 800u);
     EXPECT_EQ(height, 600u);
     EXPECT_GT(MainTestReadFile(png).size(), (size_t)MIN_MENU_PNG_BYTES);

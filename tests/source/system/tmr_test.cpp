@@ -345,6 +345,40 @@ TEST_F(TmrTest, NothingIsQueuedWithoutAQueue)
     TmrShutdown();
 }
 
+// The wait the main loop may take before its next pass: the earliest due
+// time on the running clock, counted down by time not yet serviced, and
+// nothing to wait for while paused or with an empty queue.
+TEST_F(TmrTest, NextDueCountsDownToTheEarliestTimer)
+{
+    EXPECT_EQ(TmrGetNextDueMs(), -1);                // empty queue
+    Probe later, sooner;
+    TmrAddTimer(50, 1, Record, &later);             // 500 ms, repeating
+    EXPECT_EQ(TmrGetNextDueMs(), 500);
+    int32_t soonerId = TmrAddTimer(12, 0, Record, &sooner);
+    EXPECT_EQ(TmrGetNextDueMs(), 120);
+    OsClockAdvance(100);                            // not serviced yet
+    EXPECT_EQ(TmrGetNextDueMs(), 20);
+    OsClockAdvance(30);                             // overdue
+    EXPECT_EQ(TmrGetNextDueMs(), 0);
+    TmrServiceTimers();
+    EXPECT_EQ(sooner.fired, 1);
+    EXPECT_EQ(TmrGetNextDueMs(), 370);
+    TmrCancelTimer(soonerId);                       // gone already: nothing changes
+    EXPECT_EQ(TmrGetNextDueMs(), 370);
+
+    TmrPause();
+    EXPECT_EQ(TmrGetNextDueMs(), -1);
+    OsClockAdvance(10000);                          // paused time does not count
+    TmrResume();
+    EXPECT_EQ(TmrGetNextDueMs(), 370);
+    Pass(370);
+    EXPECT_EQ(later.fired, 1);
+    EXPECT_EQ(TmrGetNextDueMs(), 500);              // queued again from the pass
+
+    TmrShutdown();
+    EXPECT_EQ(TmrGetNextDueMs(), -1);               // no queue
+}
+
 void ShutDownFromCallback(int32_t id, void *userData)
 {
     (void)id;

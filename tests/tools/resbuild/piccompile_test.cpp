@@ -378,4 +378,31 @@ TEST(PicCompile, RealPicturesCompile)
         EXPECT_EQ((int16_t)LeRead16(&spinner->data[2 * i]), header[i]) << i;
 }
 
+// The opening menu's ocean world: seen from its lit upper-right quarter,
+// the lighter discs stay inside the night side, so the outline is a round
+// rim of its two haze rings, whole, with no lit colour out on it.
+TEST(PicCompile, TheOpeningPlanetIsRoundWithItsRimWhole)
+{
+    SrcFile_t file;
+    std::vector<std::string> errors;
+    ASSERT_EQ(SrcFileRead(std::string(HV_DATA_DIR) + "/pictures/opening.txt", "opening.txt", &file, &errors), 1);
+    PicPicture_t p;
+    ASSERT_EQ(PicParseSource(file, &p, &errors), 1) << Joined(errors);
+    const int cx = 190, cy = 380;
+    const uint16_t haze = PicColourToPixel(0x10283e), edge = PicColourToPixel(0x081624);
+    int wrong = 0, rim = 0;
+    for (int y = cy - 164; y <= cy; y++)
+        for (int x = cx; x <= cx + 164; x++) {
+            const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (d <= 160 * 160 + 160 || d > 164 * 164 + 164)
+                continue;
+            const uint16_t want = d <= 162 * 162 + 162 ? haze : edge;
+            rim++;
+            if (At(p, x, y) != want && wrong++ < 5)
+                ADD_FAILURE() << x << "," << y << " is 0x" << std::hex << At(p, x, y) << ", not 0x" << want;
+        }
+    EXPECT_EQ(wrong, 0) << "of " << rim << " pixels of the rim";
+    EXPECT_GT(rim, 800);
+}
+
 }  // namespace
