@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "lib/archive/unzip.h"
 #include "lib/gui/display.h"
 #include "lib/gui/scratch.h"
 #include "platform/krx/krx.h"
@@ -15,7 +14,6 @@
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
-#include "tools/resbuild/zipwrite.h"
 
 void GuiTestStartServices(void)
 {
@@ -56,7 +54,7 @@ void GuiTestStopDisplay(DduiMouseCursor_t *cursor)
     DisplayShutdown();
 }
 
-GuiTestMember_t GuiTestPicture(const std::string &name, const std::string &source)
+TestArchiveMember_t GuiTestPicture(const std::string &name, const std::string &source)
 {
     SrcFile_t file;
     std::vector<std::string> errors;
@@ -66,31 +64,6 @@ GuiTestMember_t GuiTestPicture(const std::string &name, const std::string &sourc
         return {name, {}};
     }
     return {name + PicExtension(picture), PicBuildFile(picture)};
-}
-
-int GuiTestOpenArchive(const char *path, const std::vector<GuiTestMember_t> &members)
-{
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(path, &error);
-    if (zip == nullptr) {
-        ADD_FAILURE() << error;
-        return 0;
-    }
-    for (const GuiTestMember_t &member : members)
-        if (ZipWriterAdd(zip, member.first.c_str(), member.second.data(), member.second.size(), 1, &error) != 1) {
-            ADD_FAILURE() << error;
-            ZipWriterClose(zip, &error);
-            return 0;
-        }
-    if (ZipWriterClose(zip, &error) != 1) {
-        ADD_FAILURE() << error;
-        return 0;
-    }
-    if (UnzipOpenArchiveChecked(path) != 0) {
-        ADD_FAILURE() << "the archive " << path << " does not open";
-        return 0;
-    }
-    return 1;
 }
 
 std::vector<uint8_t> GuiTestPlainFont(int colourable)

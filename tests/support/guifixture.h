@@ -1,16 +1,14 @@
 // What the control tests share: the services and the headless display they
-// run on, and small archives of pictures and fonts built in memory.
+// run on, and pictures and fonts built in memory for their test archives
+// (tests/support/testarchive.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "lib/gui/mouse.h"
-
-// A member of a test archive: its name and bytes.
-typedef std::pair<std::string, std::vector<uint8_t>> GuiTestMember_t;
+#include "tests/support/testarchive.h"
 
 // Memory pools, the manual clock, the timers (10 ms units) and the headless
 // present backend; failed assertions end the test program.
@@ -24,12 +22,8 @@ void GuiTestStopDisplay(DduiMouseCursor_t *cursor);
 // A picture built from its source text ("size 40 20\nfill #000000\n...");
 // the member name is name plus the picture's extension. Adds a failure to the
 // running test when the source is refused.
-GuiTestMember_t GuiTestPicture(const std::string &name, const std::string &source);
+TestArchiveMember_t GuiTestPicture(const std::string &name, const std::string &source);
 
 // A font file 10 rows high whose every glyph is 4 pixels wide and filled
 // red below its first row; colourable or plain.
 std::vector<uint8_t> GuiTestPlainFont(int colourable);
-
-// Writes the members into a ZIP archive at path and opens it as the resource
-// archive; 1 on success (failures are added to the running test).
-int GuiTestOpenArchive(const char *path, const std::vector<GuiTestMember_t> &members);

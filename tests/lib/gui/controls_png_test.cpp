@@ -28,6 +28,7 @@
 #include "platform/os/osclock.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/resbuilder.h"
@@ -95,9 +96,7 @@ TEST(ControlsPng, EveryControlOnOneScreen)
     ASSERT_EQ(PicCompileFolder(data + "/pictures", "data/pictures", &members, &errors), 1) << errors[0];
     ASSERT_EQ(FontCompileFolder(data + "/fonts", "data/fonts", &members, &errors), 1) << errors[0];
     ASSERT_EQ(WdfCompileFolder(data + "/layouts", "data/layouts", &members, &errors), 1) << errors[0];
-    std::string error;
-    ASSERT_EQ(ResBuildPack("controls_png.res", members, &error), 1) << error;
-    ASSERT_EQ(UnzipOpenArchiveChecked("controls_png.res"), 0);
+    ASSERT_NE(TestArchiveOpen("controls_png.res", members), "");
     KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
     ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
     dduiFontMgrInit(25);

@@ -24,16 +24,10 @@
 #include "platform/os/osbytes.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/tgawrite.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
-
-std::string WorkPath(const char *name)
-{
-    const char *work = std::getenv("HV_TEST_WORK");
-    return (work != nullptr ? std::string(work) + "/" : testing::TempDir()) + name;
-}
 
 // RGB565 values that survive the 5-5-5 picture files unchanged (green's
 // lowest bit 0).
@@ -694,16 +688,9 @@ protected:
         Draw::SetUp();
         // The image cache and the font registry keep blocks until exit.
         checkPool = false;
-        path = WorkPath("draw_fixture.res");
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen(path.c_str(), &error);
-        ASSERT_NE(zip, nullptr) << error;
-        std::vector<uint8_t> pic = TgaEncode16(4, 3, Picture().data());
-        ASSERT_EQ(ZipWriterAdd(zip, "pic.tga", pic.data(), pic.size(), 1, &error), 1) << error;
-        std::vector<uint8_t> font = TinyFont();
-        ASSERT_EQ(ZipWriterAdd(zip, "tiny.fnt", font.data(), font.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-        ASSERT_EQ(UnzipOpenArchiveChecked(path.c_str()), 0);
+        path = TestArchiveOpen("draw_fixture.res",
+                               {{"pic.tga", TgaEncode16(4, 3, Picture().data())}, {"tiny.fnt", TinyFont()}});
+        ASSERT_NE(path, "");
         dduiFontMgrInit(4);
     }
     void TearDown() override

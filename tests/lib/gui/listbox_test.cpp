@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         GuiTestStartServices();
-        ASSERT_EQ(GuiTestOpenArchive("listbox_test.res", {{"list.fnt", GuiTestPlainFont(0)}}), 1);
+        ASSERT_NE(TestArchiveOpen("listbox_test.res", {{"list.fnt", GuiTestPlainFont(0)}}), "");
         ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
         dduiFontMgrInit(8);
         // The first list drawn loads the font and the display's caches,

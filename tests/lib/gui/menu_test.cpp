@@ -87,7 +87,7 @@ protected:
     void SetUp() override
     {
         GuiTestStartServices();
-        std::vector<GuiTestMember_t> members = {{"menu.fnt", GuiTestPlainFont(0)}};
+        std::vector<TestArchiveMember_t> members = {{"menu.fnt", GuiTestPlainFont(0)}};
         for (const char *name : {"menutop", "menubot", "menuleft", "menurite", "menuhi"})
             members.push_back({std::string(name) + ".tga", Picture(name)});
         std::vector<uint8_t> mnu(sizeof(MnuHeader_t));
@@ -98,7 +98,7 @@ protected:
             mnu.insert(mnu.end(), bytes, bytes + sizeof(item));
         }
         members.push_back({"lbtest.mnu", mnu});
-        ASSERT_EQ(GuiTestOpenArchive("menu_test.res", members), 1);
+        ASSERT_NE(TestArchiveOpen("menu_test.res", members), "");
         ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
         dduiFontMgrInit(8);
         // The first menu drawn loads the font and the display's caches,

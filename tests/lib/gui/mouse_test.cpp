@@ -29,15 +29,14 @@
 #include "platform/os/osthread.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Member = std::pair<std::string, Bytes>;
 
 #define MOUSE_ARCHIVE_PATH "mouse_test.res"
 
@@ -112,16 +111,6 @@ Bytes TipFont()
             for (int x = c.x + 1; x < c.x + 1 + c.drawnWidth; x++)
                 image.sheet[(size_t)(c.y + row) * image.sheetWidth + x] = RED;
     return FontEncodeFile(image);
-}
-
-void WriteArchive(const std::vector<Member> &members)
-{
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(MOUSE_ARCHIVE_PATH, &error);
-    ASSERT_NE(zip, nullptr) << error;
-    for (const Member &m : members)
-        ASSERT_EQ(ZipWriterAdd(zip, m.first.c_str(), m.second.data(), m.second.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
 }
 
 // A pixel of a surface the mouse thread may draw on: read under the lock.
@@ -207,14 +196,14 @@ protected:
         OsClockSet(1000000);
         TmrInit(nullptr, 10);
         KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        WriteArchive({{"ARROW.CUR", Compile(kArrow)},
-                      {"MARK.CUR", Compile(kMark)},
-                      {"CROSS.CUR", Compile(kCross)},
-                      {"SPIN.CUR", Compile(SpinSource())},
-                      {"ODD.CUR", Compile(kOdd)},
-                      {"WIDE.CUR", Compile(kWide)},
-                      {"tip.fnt", TipFont()}});
-        ASSERT_EQ(UnzipOpenArchiveChecked(MOUSE_ARCHIVE_PATH), 0);
+        ASSERT_NE(TestArchiveOpen(MOUSE_ARCHIVE_PATH, {{"ARROW.CUR", Compile(kArrow)},
+                                                       {"MARK.CUR", Compile(kMark)},
+                                                       {"CROSS.CUR", Compile(kCross)},
+                                                       {"SPIN.CUR", Compile(SpinSource())},
+                                                       {"ODD.CUR", Compile(kOdd)},
+                                                       {"WIDE.CUR", Compile(kWide)},
+                                                       {"tip.fnt", TipFont()}}),
+                  "");
         uiBlocks = HeapPoolBlockCount(MemUIPool);
         ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
         ASSERT_EQ(Display3DInit(DisplayGetRenderContext(), GDisplayFrontSurface, GDisplayBackSurface), 1);

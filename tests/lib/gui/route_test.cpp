@@ -26,7 +26,6 @@
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
 #include "tests/support/guifixture.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -582,13 +581,7 @@ protected:
     void SetUp() override
     {
         Route::SetUp();
-        std::string error;
-        std::vector<uint8_t> font = GuiTestPlainFont(0);
-        ZipWriter_t *zip = ZipWriterOpen("route_test.res", &error);
-        ASSERT_NE(zip, nullptr) << error;
-        ASSERT_EQ(ZipWriterAdd(zip, "tip.fnt", font.data(), font.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-        ASSERT_EQ(UnzipOpenArchiveChecked("route_test.res"), 0);
+        ASSERT_NE(TestArchiveOpen("route_test.res", {{"tip.fnt", GuiTestPlainFont(0)}}), "");
         dduiFontMgrInit(8);
         DduiTextDef_t style = {};
         style.flags = DDUI_TEXT_COLOUR;

@@ -24,17 +24,11 @@
 #include "platform/krx/krx.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/tgawrite.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
-
-std::string WorkPath(const char *name)
-{
-    const char *work = std::getenv("HV_TEST_WORK");
-    return (work != nullptr ? std::string(work) + "/" : testing::TempDir()) + name;
-}
 
 const char *FACE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -177,14 +171,9 @@ TEST(ScreenPng, AComposedScreenIsWrittenAsAPicture)
     ASSERT_FALSE(greyFont.empty()) << error;
     std::vector<uint16_t> picture = DrawPicture();
     std::vector<uint8_t> tga = TgaEncode16(PIC_W, PIC_H, picture.data());
-    std::string archive = WorkPath("screen_fixture.res");
-    ZipWriter_t *zip = ZipWriterOpen(archive.c_str(), &error);
-    ASSERT_NE(zip, nullptr) << error;
-    ASSERT_EQ(ZipWriterAdd(zip, "scene.tga", tga.data(), tga.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterAdd(zip, "sans15.fnt", plainFont.data(), plainFont.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterAdd(zip, "sans20c.fnt", greyFont.data(), greyFont.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-    ASSERT_EQ(UnzipOpenArchiveChecked(archive.c_str()), 0);
+    ASSERT_NE(TestArchiveOpen("screen_fixture.res",
+                              {{"scene.tga", tga}, {"sans15.fnt", plainFont}, {"sans20c.fnt", greyFont}}),
+              "");
 
     ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
     ASSERT_EQ(Display3DInit(DisplayGetRenderContext(), GDisplayFrontSurface, GDisplayBackSurface), 1);
@@ -231,7 +220,7 @@ TEST(ScreenPng, AComposedScreenIsWrittenAsAPicture)
     frame = Display3DEndFrame();
     DisplayRefreshFrame(frame);
 
-    std::string path = WorkPath("composed_screen.png");
+    std::string path = TestWorkPath("composed_screen.png");
     ASSERT_EQ(KRXCaptureWritePng(path.c_str()), 1);
     std::printf("composed screen written to %s\n", path.c_str());
 

@@ -88,10 +88,10 @@ protected:
 
     void OpenArchive()
     {
-        std::vector<GuiTestMember_t> members;
+        std::vector<TestArchiveMember_t> members;
         for (const auto &pic : kPictures)
             members.push_back(GuiTestPicture(pic[0], pic[1]));
-        ASSERT_EQ(GuiTestOpenArchive(ARCHIVE_PATH, members), 1);
+        ASSERT_NE(TestArchiveOpen(ARCHIVE_PATH, members), "");
     }
 
     // Ten cells of 10 pixels for 0 ... 100, at (20, 40) of the screen: the

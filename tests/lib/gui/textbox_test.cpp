@@ -122,11 +122,11 @@ protected:
 
     void OpenArchive()
     {
-        std::vector<GuiTestMember_t> members;
+        std::vector<TestArchiveMember_t> members;
         for (const auto &pic : kPictures)
             members.push_back(GuiTestPicture(pic[0], pic[1]));
         members.push_back({"field.fnt", FieldFont()});
-        ASSERT_EQ(GuiTestOpenArchive(ARCHIVE_PATH, members), 1);
+        ASSERT_NE(TestArchiveOpen(ARCHIVE_PATH, members), "");
     }
 
     // A box at (20, 30) of the screen, 120 x 20 (screen 120..240 x 130..150).

@@ -32,7 +32,6 @@
 #include "tests/support/guifixture.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/wdfcompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 #define ARCHIVE_PATH "wdf_test.res"
 
@@ -143,15 +142,9 @@ protected:
     void Open(const std::vector<ResMember_t> &extra = {})
     {
         UnzipCloseArchive();
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen(ARCHIVE_PATH, &error);
-        ASSERT_NE(zip, nullptr) << error;
-        const std::vector<ResMember_t> *lists[2] = {&members, &extra};
-        for (const std::vector<ResMember_t> *list : lists)
-            for (const ResMember_t &m : *list)
-                ASSERT_EQ(ZipWriterAdd(zip, m.name.c_str(), m.data.data(), m.data.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-        ASSERT_EQ(UnzipOpenArchiveChecked(ARCHIVE_PATH), 0);
+        std::vector<ResMember_t> all = members;
+        all.insert(all.end(), extra.begin(), extra.end());
+        ASSERT_NE(TestArchiveOpen(ARCHIVE_PATH, all), "");
     }
 };
 

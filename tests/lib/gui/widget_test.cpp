@@ -18,9 +18,9 @@
 #include "platform/os/osbytes.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -191,14 +191,8 @@ int ReturningHandler(const char *, int, const char *)
 
 TEST_F(Widgets, ImagesAreAddedRemovedSelectedAndDestroyed)
 {
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(ARCHIVE_PATH, &error);
-    ASSERT_NE(zip, nullptr) << error;
     Bytes big = Picture(8, 6), small = Picture(4, 2);
-    ASSERT_EQ(ZipWriterAdd(zip, "BIG.TGA", big.data(), big.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterAdd(zip, "SMALL.TGA", small.data(), small.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-    ASSERT_EQ(UnzipOpenArchiveChecked(ARCHIVE_PATH), 0);
+    ASSERT_NE(TestArchiveOpen(ARCHIVE_PATH, {{"BIG.TGA", big}, {"SMALL.TGA", small}}), "");
     FILE *f = std::fopen(DISK_PICTURE, "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(small.data(), 1, small.size(), f);

@@ -12,8 +12,8 @@
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
 #include "source/system/memory.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/empstylecompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -44,15 +44,6 @@ protected:
             image.insert(image.end(), row, row + sizeof(EmpireStyle_t));
         }
         return image;
-    }
-
-    static void WriteArchive(const char *path, const char *member, const std::vector<uint8_t> &data)
-    {
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen(path, &error);
-        ASSERT_NE(zip, nullptr) << error;
-        ASSERT_EQ(ZipWriterAdd(zip, member, data.data(), data.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
     }
 };
 
@@ -85,8 +76,7 @@ TEST_F(Styles, LoadingAMemberReplacesTheRows)
     rows[3].letter = 'X';
     rows[3].colour6[0] = 0x12;
     std::snprintf(rows[3].fontName, sizeof(rows[3].fontName), "test");
-    WriteArchive("styles_test.res", EMPIRE_STYLE_FILE, image);
-    ASSERT_EQ(UnzipOpenArchiveChecked("styles_test.res"), 0);
+    ASSERT_NE(TestArchiveOpen("styles_test.res", {{EMPIRE_STYLE_FILE, image}}), "");
     ASSERT_EQ(EmpireStylesLoad(EMPIRE_STYLE_FILE), 1);
     EXPECT_EQ(EmpireGetLetter(3), 'X');
     EXPECT_EQ(EmpireGetPaletteColor6(3) & 0xFF, 0x12u);
@@ -103,8 +93,7 @@ TEST_F(Styles, AMemberOfTheWrongSizeIsRefused)
     std::vector<uint8_t> image = DefaultImage();
     image.pop_back();
     image[19] = 'Q';
-    WriteArchive("styles_short.res", EMPIRE_STYLE_FILE, image);
-    ASSERT_EQ(UnzipOpenArchiveChecked("styles_short.res"), 0);
+    ASSERT_NE(TestArchiveOpen("styles_short.res", {{EMPIRE_STYLE_FILE, image}}), "");
     EXPECT_EQ(EmpireStylesLoad(EMPIRE_STYLE_FILE), 0);
     EXPECT_EQ(EmpireGetLetter(0), 'K');
 }

@@ -24,11 +24,11 @@
 #include "source/system/tmr.h"
 #include "source/ui/dialog.h"
 #include "source/ui/screens.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/resbuilder.h"
 #include "tools/resbuild/wdfcompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -129,8 +129,7 @@ protected:
         ASSERT_EQ(PicCompileFolder(data + "/pictures", "data/pictures", &members, &errors), 1) << errors[0];
         ASSERT_EQ(FontCompileFolder(data + "/fonts", "data/fonts", &members, &errors), 1) << errors[0];
         ASSERT_EQ(WdfCompileFolder(data + "/layouts", "data/layouts", &members, &errors), 1) << errors[0];
-        std::string error;
-        ASSERT_EQ(ResBuildPack(ARCHIVE, members, &error), 1) << error;
+        ASSERT_EQ(TestArchiveWrite(ARCHIVE, members), 1);
     }
 
     void SetUp() override

@@ -29,9 +29,9 @@
 #include "source/system/tmr.h"
 #include "source/ui/countdown.h"
 #include "source/ui/gcursor.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/piccompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 #define CURSOR_ARCHIVE "gcursor_test.res"
 
@@ -53,12 +53,7 @@ protected:
         std::vector<std::string> errors;
         ASSERT_EQ(PicCompileFolder(DataFolder() + "/pictures", "data/pictures", &members, &errors), 1)
             << (errors.empty() ? "" : errors[0]);
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen(CURSOR_ARCHIVE, &error);
-        ASSERT_NE(zip, nullptr) << error;
-        for (const ResMember_t &m : members)
-            ASSERT_EQ(ZipWriterAdd(zip, m.name.c_str(), m.data.data(), m.data.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
+        ASSERT_EQ(TestArchiveWrite(CURSOR_ARCHIVE, members), 1);
     }
 
     void SetUp() override
@@ -199,12 +194,7 @@ protected:
     {
         GameCursor::SetUpTestSuite();
         std::vector<LexWordDef_t> words = {{WORD_TIMELIMIT_TURN, {"WORD_TEST_TURN"}, "Turn", "test", 1}};
-        std::vector<uint8_t> dictionary = LexBuildDictionary(words);
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen("countdown_test.res", &error);
-        ASSERT_NE(zip, nullptr) << error;
-        ASSERT_EQ(ZipWriterAdd(zip, "lexicon.dic", dictionary.data(), dictionary.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
+        ASSERT_EQ(TestArchiveWrite("countdown_test.res", {{"lexicon.dic", LexBuildDictionary(words)}}), 1);
     }
 
     void SetUp() override

@@ -22,8 +22,8 @@
 #include "source/system/pref.h"
 #include "source/system/tmr.h"
 #include "source/ui/screens.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/tdbcompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -742,13 +742,8 @@ protected:
         std::vector<uint8_t> image;
         std::vector<std::string> errors;
         ASSERT_EQ(TdbBuildDatabase("teachtip", &entries, &image, &errors), 1);
-        archive = "screens_tips.res";
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen(archive.c_str(), &error);
-        ASSERT_NE(zip, nullptr) << error;
-        ASSERT_NE(ZipWriterAdd(zip, SCREENS_TEACHTIP_DB, image.data(), image.size(), 1, &error), 0) << error;
-        ASSERT_NE(ZipWriterClose(zip, &error), 0) << error;
-        ASSERT_EQ(UnzipOpenArchiveChecked(archive.c_str()), 0);
+        archive = TestArchiveOpen("screens_tips.res", {{SCREENS_TEACHTIP_DB, image}});
+        ASSERT_NE(archive, "");
     }
     void TearDown() override
     {

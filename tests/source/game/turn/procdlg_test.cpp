@@ -21,6 +21,7 @@
 #include "source/system/tmr.h"
 #include "source/ui/dialog.h"
 #include "source/ui/screens.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/piccompile.h"
@@ -68,8 +69,7 @@ protected:
         ASSERT_EQ(LexParseSource(source, &words, &errors), 1) << errors[0];
         ASSERT_EQ(LexCheckWords(&words, &errors), 1) << errors[0];
         members.push_back({"lexicon.dic", LexBuildDictionary(words)});
-        std::string error;
-        ASSERT_EQ(ResBuildPack(ARCHIVE, members, &error), 1) << error;
+        ASSERT_EQ(TestArchiveWrite(ARCHIVE, members), 1);
     }
 
     void SetUp() override

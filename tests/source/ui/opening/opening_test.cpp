@@ -47,6 +47,7 @@
 #include "source/ui/gcursor.h"
 #include "source/ui/opening/opening.h"
 #include "source/ui/screens.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/piccompile.h"
@@ -59,15 +60,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string WorkPath(const char *name)
-{
-    const char *work = std::getenv("HV_TEST_WORK");
-    return (work != nullptr ? std::string(work) + "/" : testing::TempDir()) + name;
-}
-
 const std::string &ArchivePath()
 {
-    static const std::string path = WorkPath("opening_fixture.res");
+    static const std::string path = TestWorkPath("opening_fixture.res");
     return path;
 }
 
@@ -240,8 +235,7 @@ protected:
         ASSERT_EQ(WdfParseSource(broken, 0, &layout, &errors), 1) << errors[0];
         members.push_back(ResMember_t{"obroken.wdf", layout.bytes});
 
-        std::string error;
-        ASSERT_EQ(ResBuildPack(ArchivePath(), members, &error), 1) << error;
+        ASSERT_EQ(TestArchiveWrite(ArchivePath(), members), 1);
     }
 
     void SetUp() override
@@ -846,7 +840,7 @@ TEST_F(Opening, APictureOfTheMenuIsWritten)
     DisplayRefresh();
     TmrServiceTimers();
     DisplayRefresh();
-    const std::string path = WorkPath("opening_menu.png");
+    const std::string path = TestWorkPath("opening_menu.png");
     ASSERT_EQ(KRXCaptureWritePng(path.c_str()), 1);
     std::printf("the opening menu is written to %s\n", path.c_str());
 
