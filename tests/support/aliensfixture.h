@@ -26,6 +26,7 @@
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 #include "source/util/random.h"
+#include "tests/support/gamefixture.h"
 #include "tests/support/testarchive.h"
 #include "tools/resbuild/edifcompile.h"
 #include "tools/resbuild/lexcompile.h"
@@ -174,7 +175,7 @@ protected:
         ASSERT_EQ(PlanetSpaceLoad("planspac.bin"), 1);
         ASSERT_EQ(PlanetBonusLoad("planboni.bin"), 1);
         ASSERT_EQ(HabitLoad("habit.bin"), 1);
-        memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         for (int32_t r = 0; r < 5; r++)
             RaceSetAdd(&GCurrentGame.racesInGame, r);
         for (int32_t r : {ALIENS_MINOR_A, ALIENS_MINOR_SHIPS, ALIENS_MINOR_C})
@@ -207,9 +208,7 @@ protected:
             GAliensExt[r].taskForceIdList = nullptr;
         }
         memset(GAliens, 0, sizeof(GAliens));
-        for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            EmpireFreeLists(e);
-        GalaxyFree();
+        GameFixtureReset();   // the empires' lists, the galaxy, orders, the record
         RaceFree();
         PlanetSpaceFree();
         PlanetBonusFree();
@@ -218,9 +217,7 @@ protected:
         EdificeFree();
         UnzipCloseArchive();
         ResultsShutdown();
-        OrdersClear();
         OrdersShutdown();
-        memset(&GCurrentGame, 0, sizeof(GCurrentGame));
         RandomReset();
         MemoryShutdown();
     }

@@ -12,6 +12,7 @@
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
 #include "source/system/memory.h"
+#include "tests/support/gamefixture.h"
 #include "tests/support/testarchive.h"
 #include "tools/resbuild/empstylecompile.h"
 
@@ -24,7 +25,7 @@ protected:
         MemoryInit();
         OsAssertSetHandler(nullptr);
         UnzipCloseArchive();
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         GCurrentGame.playerEmpire = GAME_EMPIRE_NONE;
         EmpireStylesReset();
     }
@@ -32,7 +33,7 @@ protected:
     {
         UnzipCloseArchive();
         EmpireStylesReset();
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         MemoryShutdown();
     }
 

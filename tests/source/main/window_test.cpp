@@ -30,6 +30,7 @@
 #include "source/system/tmr.h"
 #include "source/ui/screens.h"
 #include "source/ui/scrnsave/scrnsave.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ protected:
         ASSERT_EQ(Display3DInit(DisplayGetRenderContext(), GDisplayFrontSurface, GDisplayBackSurface), 1);
         Display3DSetDrawCallback(CountScene);
         gScenes = 0;
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         MainWindowTestReset();
         MainResetCommandLine();
         MainClearAnimationMode();
@@ -117,12 +118,12 @@ protected:
         Display3DShutdown();
         DisplayShutdown();
         TmrShutdown();
+        GameFixtureReset();
         MemoryShutdown();
         OsMsgReset();
         MainWindowTestReset();
         OsClockSetManual(0);
         KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
     }
 
     // Goes to a screen and forgets that activation.

@@ -21,6 +21,7 @@
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 #include "source/util/random.h"
+#include "tests/support/gamefixture.h"
 #include "tests/support/testarchive.h"
 
 namespace {
@@ -126,6 +127,7 @@ protected:
         MemoryInit();
         OsAssertSetHandler(nullptr);
         RandomReset();
+        GameFixtureReset();
         UnzipCloseArchive();
         ASSERT_EQ(UnzipOpenArchiveChecked("solarsys_test.res"), 0);
         ASSERT_EQ(EdificeLoad("edifice.bst"), 1);
@@ -144,15 +146,11 @@ protected:
         sys->output[1].energyDemand = 10;
         for (int32_t e = 0; e < 5; e++)
             EmpireInit(e);
-        memset(&GCurrentGame, 0, sizeof(GCurrentGame));
     }
 
     void TearDown() override
     {
-        GalaxyFree();
-        for (int32_t e = 0; e < 5; e++)
-            EmpireFreeLists(e);
-        memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         EdificeFree();
         UnzipCloseArchive();
         RandomReset();

@@ -21,6 +21,7 @@
 #include "source/system/tmr.h"
 #include "source/ui/dialog.h"
 #include "source/ui/screens.h"
+#include "tests/support/gamefixture.h"
 #include "tests/support/testarchive.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/lexcompile.h"
@@ -85,7 +86,7 @@ protected:
         ScreensTestReset();
         DialogTestReset();
         ScreensStartup();
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         GCurrentGame.playerEmpire = 2;
         gIdlePasses = 0;
         TurnSetIdleFunc(CountIdle);

@@ -47,6 +47,7 @@
 #include "source/ui/gcursor.h"
 #include "source/ui/opening/opening.h"
 #include "source/ui/screens.h"
+#include "tests/support/gamefixture.h"
 #include "tests/support/testarchive.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/lexcompile.h"
@@ -255,7 +256,7 @@ protected:
         ScreensStartup();
         SoundTestReset();
         TimeLimitTestReset();
-        GameClearInfo();
+        GameFixtureReset();
         GPreferences.soundOn = 0;
         GPreferences.toolTips = 1;
         GPreferences.lobby = 0;
@@ -289,10 +290,10 @@ protected:
         UnzipCloseArchive();
         TmrShutdown();
         OsClockSetManual(0);
+        GameFixtureReset();
         MemoryShutdown();
         KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
         std::remove(LOADSAVE_AUTOSAVE_FILE);
-        GameClearInfo();
     }
 
     // The screen table as at start-up, with the menu installed.
