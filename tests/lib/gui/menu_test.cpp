@@ -81,7 +81,7 @@ void OnClose(Menu_t *, void *) { gLog.push_back("close"); }
 class Menu : public testing::Test {
 protected:
     uint32_t uiBlocks = 0;
-    DduiMouseCursor_t cursor = {};
+    GuiTestDisplay_t display = {.cursor = 1};
     Menu_t *menu = nullptr;
 
     void SetUp() override
@@ -99,7 +99,7 @@ protected:
         }
         members.push_back({"lbtest.mnu", mnu});
         ASSERT_NE(TestArchiveOpen("menu_test.res", members), "");
-        ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         dduiFontMgrInit(8);
         // The first menu drawn loads the font and the display's caches,
         // which stay.
@@ -123,7 +123,7 @@ protected:
         dduiMenuDestroy(menu);
         Settle();
         EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
-        GuiTestStopDisplay(&cursor);
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
         GuiTestStopServices();
     }

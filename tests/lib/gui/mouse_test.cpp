@@ -29,7 +29,7 @@
 #include "platform/os/osthread.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
-#include "tests/support/testarchive.h"
+#include "tests/support/guifixture.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
@@ -186,7 +186,7 @@ using XY = std::pair<int32_t, int32_t>;
 // nothing may stay behind.
 class MouseTest : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
+    GuiTestDisplay_t display = {.start3D = 1, .fontCount = 8};
     DduiMouseCursor_t arrow = {}, mark = {}, cross = {}, spin = {}, odd = {}, wide = {};
 
     void SetUp() override
@@ -195,7 +195,6 @@ protected:
         OsClockSetManual(1);
         OsClockSet(1000000);
         TmrInit(nullptr, 10);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
         ASSERT_NE(TestArchiveOpen(MOUSE_ARCHIVE_PATH, {{"ARROW.CUR", Compile(kArrow)},
                                                        {"MARK.CUR", Compile(kMark)},
                                                        {"CROSS.CUR", Compile(kCross)},
@@ -204,11 +203,8 @@ protected:
                                                        {"WIDE.CUR", Compile(kWide)},
                                                        {"tip.fnt", TipFont()}}),
                   "");
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
-        ASSERT_EQ(Display3DInit(DisplayGetRenderContext(), GDisplayFrontSurface, GDisplayBackSurface), 1);
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         ASSERT_EQ(dduiMouseThreadIsRunning(), 1);
-        dduiFontMgrInit(8);
         FillAll(GDisplayFrontSurface, PAPER);
         FillAll(GDisplayBackSurface, PAPER);
         dduiMouseSetSystemPos(0, 0);
@@ -218,17 +214,12 @@ protected:
     {
         for (DduiMouseCursor_t *c : {&arrow, &mark, &cross, &spin, &odd, &wide})
             dduiMouseCursorFree(c);
-        Display3DShutdown();
-        DisplayShutdown();
-        EXPECT_EQ(dduiMouseThreadIsRunning(), 0);
-        EXPECT_EQ(KRXGetSurfaceCount(), 0);
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
+        GuiTestStopDisplay(&display);
         DisplayTestForgetDriverChoice();
         UnzipCloseArchive();
         TmrShutdown();
         OsClockSetManual(0);
         MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
     }
 
     void LoadAll()

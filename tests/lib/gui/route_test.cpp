@@ -127,7 +127,7 @@ int32_t ControlState(int32_t key)
 //     ok (20,20) 40x20                         screen 320..360 x 340..360
 class Route : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
+    GuiTestDisplay_t display = {};
     std::deque<Probe> probes;
     DduiWidget_t *panel = nullptr, *a = nullptr, *b = nullptr, *hidden = nullptr, *under = nullptr,
                  *refuser = nullptr, *scrolled = nullptr, *edge = nullptr, *dialog = nullptr, *ok = nullptr;
@@ -135,12 +135,8 @@ protected:
 
     void SetUp() override
     {
-        MemoryInit();
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
+        GuiTestStartServices();
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         SetCursor(1, 1, 0, 0);
         gLog.clear();
 
@@ -166,12 +162,8 @@ protected:
         dduiMouseSetCursor(nullptr);
         dduiScratchRelease(cursor.scratch);
         DisplaySetKeyStateFunc(nullptr);
-        DisplayShutdown();
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
-        TmrShutdown();
-        OsClockSetManual(0);
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopDisplay(&display);
+        GuiTestStopServices();
     }
 
     void SetCursor(int16_t width, int16_t height, int16_t hotX, int16_t hotY)

@@ -24,7 +24,7 @@
 #include "platform/krx/krx.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
-#include "tests/support/testarchive.h"
+#include "tests/support/guifixture.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/tgawrite.h"
 
@@ -159,9 +159,7 @@ void *DrawScene(void *frame)
 
 TEST(ScreenPng, AComposedScreenIsWrittenAsAPicture)
 {
-    MemoryInit();
-    TmrInit(nullptr, 10);
-    KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
+    GuiTestStartServices();
 
     // The fixture archive: the picture and two fonts.
     std::string error;
@@ -175,9 +173,8 @@ TEST(ScreenPng, AComposedScreenIsWrittenAsAPicture)
                               {{"scene.tga", tga}, {"sans15.fnt", plainFont}, {"sans20c.fnt", greyFont}}),
               "");
 
-    ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
-    ASSERT_EQ(Display3DInit(DisplayGetRenderContext(), GDisplayFrontSurface, GDisplayBackSurface), 1);
-    dduiFontMgrInit(4);
+    GuiTestDisplay_t display = {.start3D = 1, .fontCount = 4};
+    ASSERT_EQ(GuiTestStartDisplay(&display), 1);
 
     // The picture, at (40, 40).
     DduiWidget_t *pictureBox = dduiWidgetCreate(nullptr, nullptr, nullptr);
@@ -281,13 +278,9 @@ TEST(ScreenPng, AComposedScreenIsWrittenAsAPicture)
     EXPECT_GT(cyan, 300);
 
     dduiFontMgrShutdown();
-    Display3DShutdown();
-    DisplayShutdown();
+    GuiTestStopDisplay(&display);
     UnzipCloseArchive();
-    EXPECT_EQ(KRXGetSurfaceCount(), 0);
-    TmrShutdown();
-    MemoryShutdown();
-    KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+    GuiTestStopServices();
 }
 
 }  // namespace

@@ -80,8 +80,7 @@ void CountEditEnd(TextBox_t *, DduiEvent_t *)
 
 class TextBoxTest : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
-    DduiMouseCursor_t cursor = {};
+    GuiTestDisplay_t display = {.cursor = 1};
     DduiWidget_t *screen = nullptr;
     DduiWidget_t *under = nullptr;
     std::vector<TextBox_t *> boxes;
@@ -89,8 +88,7 @@ protected:
     void SetUp() override
     {
         GuiTestStartServices();
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         dduiFontMgrInit(4);
         OpenArchive();
         screen = dduiWidgetCreate(nullptr, nullptr, nullptr);
@@ -113,10 +111,8 @@ protected:
         dduiWidgetDestroyChildren(screen);
         dduiWidgetDestroy(screen);
         TmrServiceTimers();
-        GuiTestStopDisplay(&cursor);
-        EXPECT_EQ(dduiImageCacheGetCount(), 0) << "images left in the cache";
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
         GuiTestStopServices();
     }
 

@@ -111,18 +111,13 @@ const int32_t kBindingCount = (int32_t)(sizeof(kBindings) / sizeof(kBindings[0])
 class Wdf : public testing::Test {
 protected:
     std::vector<ResMember_t> members;
+    GuiTestDisplay_t display = {.fontCount = 8};
 
     void SetUp() override
     {
-        if (MemUIPool == nullptr)
-            MemoryInit();
-        OsAssertSetHandler(nullptr);
+        GuiTestStartServices();
         dduiWdfSetStrict(1);
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
-        dduiFontMgrInit(8);
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         members = BuildMembers();
     }
 
@@ -131,12 +126,9 @@ protected:
         dduiWdfSetStrict(1);
         TmrServiceTimers();
         dduiPushButtonReleaseGlow();
-        DisplayShutdown();
-        EXPECT_EQ(dduiImageCacheGetCount(), 0) << "images left in the cache";
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
-        TmrShutdown();
-        OsClockSetManual(0);
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopServices();
     }
 
     void Open(const std::vector<ResMember_t> &extra = {})

@@ -18,7 +18,7 @@
 #include "platform/os/osbytes.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
-#include "tests/support/testarchive.h"
+#include "tests/support/guifixture.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
 
@@ -42,20 +42,18 @@ Bytes Picture(int w, int h)
 
 class Widgets : public testing::Test {
 protected:
+    GuiTestDisplay_t display = {};
+
     void SetUp() override
     {
-        MemoryInit();
-        TmrInit(nullptr, 10);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
+        GuiTestStartServices();
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
     }
     void TearDown() override
     {
-        DisplayShutdown();
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
-        TmrShutdown();
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopServices();
     }
 
     static DduiWidget_t *Make(DduiWidget_t *parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t depth = 0)
