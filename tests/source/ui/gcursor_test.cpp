@@ -28,7 +28,9 @@
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
 #include "source/ui/countdown.h"
+#include "source/ui/countdowntest.h"
 #include "source/ui/gcursor.h"
+#include "tests/support/guifixture.h"
 #include "tests/support/testarchive.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/piccompile.h"
@@ -45,7 +47,7 @@ std::string DataFolder()
 // The headless display and an archive of every picture of data/pictures.
 class GameCursor : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
+    GuiTestDisplay_t display = {};
 
     static void SetUpTestSuite()
     {
@@ -58,26 +60,17 @@ protected:
 
     void SetUp() override
     {
-        MemoryInit();
-        OsAssertSetHandler(nullptr);
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
+        GuiTestStartServices();
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         ASSERT_EQ(UnzipOpenArchiveChecked(CURSOR_ARCHIVE), 0);
     }
 
     void TearDown() override
     {
         GCursorShutdown();
-        DisplayShutdown();
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
-        TmrShutdown();
-        OsClockSetManual(0);
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopServices();
     }
 
     // Where a window message at (x, y) puts the GUI's pointer: the cursor

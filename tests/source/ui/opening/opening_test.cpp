@@ -47,8 +47,10 @@
 #include "source/ui/gcursor.h"
 #include "source/ui/opening/opening.h"
 #include "source/ui/screens.h"
+#include "source/ui/screenstest.h"
 #include "tests/support/gamefixture.h"
 #include "tests/support/testarchive.h"
+#include "tests/support/uifixture.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/piccompile.h"
@@ -202,7 +204,7 @@ void IdlePass()
 
 class Opening : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
+    GuiTestDisplay_t display = {.fontCount = 25};
 
     static void SetUpTestSuite()
     {
@@ -241,21 +243,12 @@ protected:
 
     void SetUp() override
     {
-        MemoryInit();
-        OsAssertSetHandler(nullptr);
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
+        GuiTestStartServices();
         ASSERT_EQ(UnzipOpenArchiveChecked(ArchivePath().c_str()), 0);
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
-        dduiFontMgrInit(25);
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         ASSERT_EQ(LexiconLoad(), 1);
-        ScreensTestReset();
-        DialogTestReset();
+        UiTestResetModules();
         ScreensStartup();
-        SoundTestReset();
-        TimeLimitTestReset();
         GameFixtureReset();
         GPreferences.soundOn = 0;
         GPreferences.toolTips = 1;
@@ -278,21 +271,15 @@ protected:
         }
         DialogCloseAll();
         dduiPushButtonSetDefaultPressCallback(nullptr);
-        ScreensTestReset();
-        DialogTestReset();
+        UiTestResetModules();
         GCursorShutdown();
-        TimeLimitTestReset();
         TmrServiceTimers();
         dduiFontMgrShutdown();
         LexiconFree();
-        DisplayShutdown();
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
-        TmrShutdown();
-        OsClockSetManual(0);
         GameFixtureReset();
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopServices();
         std::remove(LOADSAVE_AUTOSAVE_FILE);
     }
 
@@ -773,7 +760,7 @@ TEST_F(Opening, MusicFadesInOnlyAfterTheMovieWithSoundOn)
         SCOPED_TRACE(c.what);
         ResetScreens();
         InstallStandIns(kEveryOtherScreen);
-        SoundTestReset();
+        UiTestResetSound();
         GPreferences.soundOn = (uint8_t)c.soundOn;
         MusicSetMood(7);
         ShowMenu(c.from);
