@@ -7,6 +7,8 @@
 
 // Every scratch record, in creation order (the UI pool).
 static GdlList_t *_DduiScratchList;
+// The records the last dduiScratchReleaseAll found.
+static int32_t _DduiScratchLeftAtReleaseAll;
 
 void dduiScratchInitialize(void)
 {
@@ -65,6 +67,7 @@ void dduiScratchRestoreAll(void)
 
 void dduiScratchReleaseAll(void)
 {
+    _DduiScratchLeftAtReleaseAll = dduiScratchGetCount();
     if (_DduiScratchList == NULL)
         return;
     for (ScratchSurface_t *s = (ScratchSurface_t *)GdlListGetFirst(_DduiScratchList); s != NULL;
@@ -89,6 +92,11 @@ int32_t dduiScratchGetWidth(ScratchSurface_t *scratch)
 int32_t dduiScratchGetHeight(ScratchSurface_t *scratch)
 {
     return scratch != NULL ? scratch->height : 0;
+}
+
+int32_t dduiScratchGetLeftAtReleaseAll(void)
+{
+    return _DduiScratchLeftAtReleaseAll;
 }
 
 int32_t dduiScratchGetCount(void)

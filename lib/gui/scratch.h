@@ -49,6 +49,11 @@ void dduiScratchRestoreAll(void);
 
 // Releases every surface and destroys the list.
 void dduiScratchReleaseAll(void);
+// The records the last dduiScratchReleaseAll found still in the list (0
+// before any). The display releases its own scratch surfaces before it, so
+// after DisplayShutdown these are the ones nobody released (the tests' leak
+// check).
+int32_t dduiScratchGetLeftAtReleaseAll(void);
 
 KRXSurface_t *dduiScratchGetSurface(ScratchSurface_t *scratch);
 int32_t dduiScratchGetWidth(ScratchSurface_t *scratch);

@@ -63,6 +63,9 @@ static void _WidgetMarkOffScreen(DduiWidget_t *widget)
         widget->showCallback(widget, 0, widget->userData);
 }
 
+// Widgets created and not yet freed.
+static int32_t _widgetLiveCount = 0;
+
 static void _WidgetSortChildren(DduiWidget_t *parent)
 {
     if (parent->numChildren > 1)
@@ -91,6 +94,7 @@ DduiWidget_t *dduiWidgetCreate(DduiWidgetEventCallback_t eventCallback, DduiWidg
         return nullptr;
     }
     std::memset(widget->images, 0, DDUI_WIDGET_MAX_IMAGES * sizeof(DduiImage_t *));
+    _widgetLiveCount++;
     return widget;
 }
 
@@ -148,6 +152,12 @@ void dduiWidgetFree(DduiWidget_t *widget)
     if (widget->children != nullptr)
         MemoryFree(widget->children);
     MemoryFree(widget);
+    _widgetLiveCount--;
+}
+
+int32_t dduiWidgetGetLiveCount(void)
+{
+    return _widgetLiveCount;
 }
 
 // ---------------------------------------------------------------------------

@@ -124,6 +124,8 @@ void dduiWidgetDestroyChildren(DduiWidget_t *widget);
 // pointer widget and on the modal stack, calls its destroy callback, destroys
 // its images and frees its arrays, tip and record. NULL is ignored.
 void dduiWidgetFree(DduiWidget_t *widget);
+// The number of widgets created and not yet freed (the tests' leak check).
+int32_t dduiWidgetGetLiveCount(void);
 
 // ---------------------------------------------------------------------------
 // Tree

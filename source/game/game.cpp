@@ -312,10 +312,16 @@ void GameEnd(void)
         MultiPlayerShutdown();
     }
 
-    // 3. The computer players.
+    // 3. The model's state, freed and zeroed.
+    GameResetState();
+}
+
+void GameResetState(void)
+{
+    // 1. The computer players.
     GameAIShutdown();
 
-    // 4. Fleets, treaties, the galaxy, borders, paths, buildable lists.
+    // 2. Fleets, treaties, the galaxy, borders, paths, buildable lists.
     MilitaryFreeHeaps();
     DiploShutdown();
     GalaxyFree();
@@ -324,18 +330,18 @@ void GameEnd(void)
     PathFindFree();
     TechResultFreeShipLists();
 
-    // 5. Results and orders.
+    // 3. Results and orders.
     ResultsClear();
     OrdersClear();
 
-    // 6. The races' task-force lists, the empires' lists.
+    // 4. The races' task-force lists, the empires' lists.
     for (int32_t race = 0; race < RACE_MAX; race++)
         if (!RACE_DEAD(race))
             AlienFreeTaskForceList(race);
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++)
         EmpireFreeLists(empire);
 
-    // 7. Monsters and the previous-turn result log.
+    // 5. Monsters and the previous-turn result log.
     MonsterIndexFree();
     ResultLog_t *log = ResultLogGetPlayerLog();
     ResultLogClear(log);
@@ -343,12 +349,12 @@ void GameEnd(void)
     ResultLogSetPlayerLog(NULL);
     GCurrentGame.prevTurnResults = 0;
 
-    // 8. The record; the session is gone with its password.
+    // 6. The record; the session is gone with its password.
     memset(&GCurrentGame, 0, sizeof(GCurrentGame));
     memset(_sessionPassword, 0, sizeof(_sessionPassword));
     _allComputer = 0;
 
-    // 9. The turn timers, last.
+    // 7. The turn timers, last.
     TurnTimerDestroyQueue();
 }
 

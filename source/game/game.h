@@ -83,6 +83,14 @@ void GameAllyTeamMembers(int32_t a, int32_t b);
 int32_t GameListTeamPairs(int32_t *firsts, int32_t *seconds, int32_t maxPairs);
 // The teardown: frees everything of the game and zeroes the record.
 void GameEnd(void);
+// GameEnd's last step, the model's state freed and zeroed in this order:
+// the computer players; fleets, treaties, the galaxy, borders, paths and
+// buildable lists; results and orders; the live races' task-force lists and
+// the empires' lists; monsters and the previous-turn result log; the record
+// with the session password and the all-computer flag; the turn timers.
+// Does nothing to what is already freed, so it may run again (the model's
+// tests reset through it between tests, while the memory pools are up).
+void GameResetState(void);
 // When a game is in progress: suspends the screens (the next start resumes
 // them) and ends it.
 void GameEndIfRunning(void);

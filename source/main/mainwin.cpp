@@ -1,6 +1,7 @@
 // The main window: its window procedure, the global keys, activation, the
 // redraw timers, the idle timer and the player's tooltip style.
 #include "source/main/mainwin.h"
+#include "source/main/mainwintest.h"
 
 #include <cctype>
 #include <csignal>

@@ -86,5 +86,3 @@ uint32_t MainGetWheelMessage(void);
 // The timer clock at the last user input.
 uint32_t MainGetLastInputMs(void);
 void MainSetLastInputMs(uint32_t ms);
-// Forgets the window state (tests).
-void MainWindowTestReset(void);

@@ -196,14 +196,3 @@ int32_t MusicGetCurrentMood(void)
 void SoundAnnounceTurnEvents(void)
 {
 }
-
-void SoundTestReset(void)
-{
-    _soundMusicOn = 0;
-    _soundMusicMood = 0;
-    _soundLastEffect = SOUND_NO_SOUND;
-    _soundFadeKind = SOUND_FADE_NONE_ASKED;
-    _soundFadePercent = 0;
-    _soundFadeMs = 0;
-    _soundLoopsPaused = 0;
-}

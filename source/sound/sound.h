@@ -87,6 +87,3 @@ int32_t MusicGetCurrentMood(void);
 // After the turn's event reports: announces the turn's events through the
 // summary window (nothing to announce while sound is off).
 void SoundAnnounceTurnEvents(void);
-
-// Test hook: the module as at program start.
-void SoundTestReset(void);

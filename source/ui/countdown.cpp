@@ -1,4 +1,5 @@
 #include "source/ui/countdown.h"
+#include "source/ui/countdowntest.h"
 
 #include <cstdio>
 #include <cstring>

@@ -81,5 +81,3 @@ typedef struct TimeLimitState_t {
 
 const TimeLimitState_t *TimeLimitTacticalGetState(void);
 const TimeLimitState_t *TimeLimitStrategicGetState(void);
-// Test hook: both countdowns off (timers cancelled) and the default game.
-void TimeLimitTestReset(void);

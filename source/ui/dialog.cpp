@@ -699,12 +699,3 @@ int32_t DialogAnyOpen(void)
         return 1;
     return 0;
 }
-
-void DialogTestReset(void)
-{
-    DialogStackDestroy();
-    _dialogAnswer = 0;
-    _dialogMessageBoxDone = 0;
-    _dialogIdleFunc = NULL;
-    std::memset(&_dialogServices, 0, sizeof(_dialogServices));
-}

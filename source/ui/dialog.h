@@ -180,6 +180,3 @@ void DialogAnswerNo(PushButton_t *button, void *dialog);
 void DialogMessageBoxDone(PushButton_t *button, void *dialog);
 // The number of dialogs recorded on the stack.
 int32_t DialogGetStackCount(void);
-// Test hook: services, idle pass and answers as at program start (the stack
-// is destroyed when held).
-void DialogTestReset(void);

@@ -1,5 +1,6 @@
 // The screen manager (see screens.h).
 #include "source/ui/screens.h"
+#include "source/ui/screenstest.h"
 
 #include "lib/gui/listbox.h"
 #include "lib/gui/menu.h"

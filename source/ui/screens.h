@@ -140,9 +140,6 @@ void ScreensSetWidgetAccessor(int32_t typeId, ScreensWidgetAccessor_t accessor);
 const ScreenDesc_t *ScreensGetDesc(int32_t screenId);
 // The manager's state, SCREENS_...
 int32_t ScreensGetState(void);
-// Test hook: the table, the module state and the services as at program
-// start (the dialog stack and "teachtip.tdb" are freed when held).
-void ScreensTestReset(void);
 
 // ---------------------------------------------------------------------------
 // Program and game lifecycle

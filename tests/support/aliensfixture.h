@@ -26,9 +26,10 @@
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 #include "source/util/random.h"
+#include "tests/support/gamefixture.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/edifcompile.h"
 #include "tools/resbuild/lexcompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 #define ALIENS_TEST_ARCHIVE "aliens_test.res"
 #define ALIENS_SYSTEMS 6
@@ -147,19 +148,13 @@ inline void AliensWriteArchive()
     EdifCompileFolder(std::string(HV_DATA_DIR) + "/structures", "data/structures", &members, &errors);
     for (const std::string &e : errors)
         ADD_FAILURE() << e;
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(ALIENS_TEST_ARCHIVE, &error);
-    ASSERT_NE(zip, nullptr) << error;
-    for (const ResMember_t &m : members)
-        ASSERT_EQ(ZipWriterAdd(zip, m.name.c_str(), m.data.data(), m.data.size(), 1, &error), 1) << error;
-    const std::pair<const char *, std::vector<uint8_t>> extra[] = {
-        {"planspac.bin", AliensValueTable(false)}, {"planboni.bin", AliensValueTable(true)},
-        {"habit.bin", AliensHabitTable()},         {"race.rst", AliensRaceFile()},
-        {"lexicon.dic", AliensDictionary()},
-    };
-    for (const auto &m : extra)
-        ASSERT_EQ(ZipWriterAdd(zip, m.first, m.second.data(), m.second.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
+    std::vector<TestArchiveMember_t> all(members.begin(), members.end());
+    all.insert(all.end(), {{"planspac.bin", AliensValueTable(false)},
+                           {"planboni.bin", AliensValueTable(true)},
+                           {"habit.bin", AliensHabitTable()},
+                           {"race.rst", AliensRaceFile()},
+                           {"lexicon.dic", AliensDictionary()}});
+    ASSERT_EQ(TestArchiveWrite(ALIENS_TEST_ARCHIVE, all), 1);
 }
 
 class AliensTest : public ::testing::Test {
@@ -180,7 +175,7 @@ protected:
         ASSERT_EQ(PlanetSpaceLoad("planspac.bin"), 1);
         ASSERT_EQ(PlanetBonusLoad("planboni.bin"), 1);
         ASSERT_EQ(HabitLoad("habit.bin"), 1);
-        memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         for (int32_t r = 0; r < 5; r++)
             RaceSetAdd(&GCurrentGame.racesInGame, r);
         for (int32_t r : {ALIENS_MINOR_A, ALIENS_MINOR_SHIPS, ALIENS_MINOR_C})
@@ -213,9 +208,7 @@ protected:
             GAliensExt[r].taskForceIdList = nullptr;
         }
         memset(GAliens, 0, sizeof(GAliens));
-        for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            EmpireFreeLists(e);
-        GalaxyFree();
+        GameFixtureReset();   // the empires' lists, the galaxy, orders, the record
         RaceFree();
         PlanetSpaceFree();
         PlanetBonusFree();
@@ -224,9 +217,7 @@ protected:
         EdificeFree();
         UnzipCloseArchive();
         ResultsShutdown();
-        OrdersClear();
         OrdersShutdown();
-        memset(&GCurrentGame, 0, sizeof(GCurrentGame));
         RandomReset();
         MemoryShutdown();
     }

@@ -12,8 +12,8 @@
 #include "lib/archive/unzip.h"
 #include "platform/os/osassert.h"
 #include "source/system/memory.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/edifcompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 inline std::string BuildingSourceText(const char *file)
 {
@@ -21,19 +21,6 @@ inline std::string BuildingSourceText(const char *file)
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();
-}
-
-// Writes members into an archive at path; false on failure.
-inline bool BuildingWriteArchive(const char *path, const std::vector<ResMember_t> &members)
-{
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(path, &error);
-    if (zip == nullptr)
-        return false;
-    for (const ResMember_t &m : members)
-        if (!ZipWriterAdd(zip, m.name.c_str(), m.data.data(), m.data.size(), 1, &error))
-            return false;
-    return ZipWriterClose(zip, &error) == 1;
 }
 
 // The members that the real sources make.

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
-#include "lib/archive/unzip.h"
 #include "lib/gui/display.h"
+#include "lib/gui/fontmgmt.h"
+#include "lib/gui/image.h"
 #include "lib/gui/scratch.h"
+#include "lib/gui/widget.h"
+#include "platform/heap/heap.h"
 #include "platform/krx/krx.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osclock.h"
@@ -15,7 +18,6 @@
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
-#include "tools/resbuild/zipwrite.h"
 
 void GuiTestStartServices(void)
 {
@@ -23,7 +25,6 @@ void GuiTestStartServices(void)
     OsAssertSetHandler(nullptr);
     OsClockSetManual(1);
     TmrInit(nullptr, 10);
-    KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
 }
 
 void GuiTestStopServices(void)
@@ -31,32 +32,65 @@ void GuiTestStopServices(void)
     TmrShutdown();
     OsClockSetManual(0);
     MemoryShutdown();
-    KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
 }
 
-int GuiTestStartDisplay(DduiMouseCursor_t *cursor)
+void GuiTestNoteLeakStart(GuiTestDisplay_t *display)
 {
-    if (DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0) != 1) {
+    display->uiBlocks = HeapPoolBlockCount(MemUIPool);
+    display->liveWidgets = dduiWidgetGetLiveCount();
+}
+
+void GuiTestExpectNoLeaks(const GuiTestDisplay_t *display)
+{
+    EXPECT_EQ(dduiMouseThreadIsRunning(), 0) << "the mouse thread still runs";
+    EXPECT_EQ(dduiWidgetGetLiveCount(), display->liveWidgets) << "widgets left alive";
+    EXPECT_EQ(dduiImageCacheGetCount(), 0) << "images left in the cache";
+    EXPECT_EQ(dduiScratchGetLeftAtReleaseAll(), 0) << "scratch surfaces nobody released";
+    EXPECT_EQ(KRXGetSurfaceCount(), 0) << "surfaces of the rendering library left";
+    EXPECT_EQ(HeapPoolBlockCount(MemUIPool), display->uiBlocks) << "blocks of the UI pool left behind";
+}
+
+int GuiTestStartDisplay(GuiTestDisplay_t *display)
+{
+    GuiTestNoteLeakStart(display);
+    KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
+    if (DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, display->redraw, 0) != 1) {
         ADD_FAILURE() << "the headless display does not start";
         return 0;
     }
-    *cursor = {};
-    cursor->header = {0, 0, 1, 0, 1, 1, 0, 0};
-    cursor->scratch = dduiScratchCreate(1, 1, nullptr, nullptr);
-    cursor->surface = dduiScratchGetSurface(cursor->scratch);
-    dduiMouseSetCursor(cursor);
+    if (display->start3D &&
+        Display3DInit(DisplayGetRenderContext(), GDisplayFrontSurface, GDisplayBackSurface) != 1) {
+        ADD_FAILURE() << "the display's 3D layer does not start";
+        return 0;
+    }
+    if (display->fontCount > 0)
+        dduiFontMgrInit(display->fontCount);
+    if (display->cursor) {
+        DduiMouseCursor_t *cursor = &display->mouseCursor;
+        *cursor = {};
+        cursor->header = {0, 0, 1, 0, 1, 1, 0, 0};
+        cursor->scratch = dduiScratchCreate(1, 1, nullptr, nullptr);
+        cursor->surface = dduiScratchGetSurface(cursor->scratch);
+        dduiMouseSetCursor(cursor);
+    }
     return 1;
 }
 
-void GuiTestStopDisplay(DduiMouseCursor_t *cursor)
+void GuiTestStopDisplay(GuiTestDisplay_t *display)
 {
-    dduiMouseSetCursor(nullptr);
-    dduiScratchRelease(cursor->scratch);
-    cursor->scratch = nullptr;
+    if (display->cursor) {
+        dduiMouseSetCursor(nullptr);
+        dduiScratchRelease(display->mouseCursor.scratch);
+        display->mouseCursor.scratch = nullptr;
+        display->mouseCursor.surface = nullptr;
+    }
+    Display3DShutdown();
     DisplayShutdown();
+    GuiTestExpectNoLeaks(display);
+    KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
 }
 
-GuiTestMember_t GuiTestPicture(const std::string &name, const std::string &source)
+TestArchiveMember_t GuiTestPicture(const std::string &name, const std::string &source)
 {
     SrcFile_t file;
     std::vector<std::string> errors;
@@ -66,31 +100,6 @@ GuiTestMember_t GuiTestPicture(const std::string &name, const std::string &sourc
         return {name, {}};
     }
     return {name + PicExtension(picture), PicBuildFile(picture)};
-}
-
-int GuiTestOpenArchive(const char *path, const std::vector<GuiTestMember_t> &members)
-{
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(path, &error);
-    if (zip == nullptr) {
-        ADD_FAILURE() << error;
-        return 0;
-    }
-    for (const GuiTestMember_t &member : members)
-        if (ZipWriterAdd(zip, member.first.c_str(), member.second.data(), member.second.size(), 1, &error) != 1) {
-            ADD_FAILURE() << error;
-            ZipWriterClose(zip, &error);
-            return 0;
-        }
-    if (ZipWriterClose(zip, &error) != 1) {
-        ADD_FAILURE() << error;
-        return 0;
-    }
-    if (UnzipOpenArchiveChecked(path) != 0) {
-        ADD_FAILURE() << "the archive " << path << " does not open";
-        return 0;
-    }
-    return 1;
 }
 
 std::vector<uint8_t> GuiTestPlainFont(int colourable)

@@ -15,9 +15,9 @@
 #include "source/game/planval.h"
 #include "source/game/race.h"
 #include "source/system/memory.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/planetcompile.h"
 #include "tools/resbuild/racecompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 // The members that the real race and planet sources make, in the resource
 // builder's order (the planet compiler checks the race records).
@@ -70,16 +70,7 @@ inline std::vector<ResMember_t> PlanetsMembersWith(std::initializer_list<Planets
 inline bool PlanetsOpenArchive(const char *path, const std::vector<ResMember_t> &members)
 {
     UnzipCloseArchive();
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(path, &error);
-    if (zip == nullptr)
-        return false;
-    for (const ResMember_t &m : members)
-        if (!ZipWriterAdd(zip, m.name.c_str(), m.data.data(), m.data.size(), 1, &error))
-            return false;
-    if (ZipWriterClose(zip, &error) != 1)
-        return false;
-    return UnzipOpenArchiveChecked(path) == 0;
+    return !TestArchiveOpen(path, members).empty();
 }
 
 // A catalogue image of the given planets (grouped by climate as they come).

@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "lib/archive/unzip.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/racecompile.h"
 #include "tools/resbuild/starcompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 const std::vector<ResMember_t> &RaceFixtureMembers(void)
 {
@@ -46,15 +46,7 @@ const std::vector<ResMember_t> &RaceFixtureMembers(void)
 
 void RaceFixtureOpenArchive(const std::vector<ResMember_t> &members)
 {
-    const char *work = std::getenv("HV_TEST_WORK");
-    std::string path = std::string(work != nullptr ? work : ".") + "/racetest.res";
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(path.c_str(), &error);
-    ASSERT_NE(zip, nullptr) << error;
-    for (const ResMember_t &m : members)
-        ASSERT_NE(ZipWriterAdd(zip, m.name.c_str(), m.data.data(), m.data.size(), 1, &error), 0) << error;
-    ASSERT_NE(ZipWriterClose(zip, &error), 0) << error;
-    ASSERT_EQ(UnzipOpenArchiveChecked(path.c_str()), 0) << path;
+    ASSERT_NE(TestArchiveOpen("racetest.res", members), "");
 }
 
 void RaceFixtureCloseArchive(void) { UnzipCloseArchive(); }

@@ -10,9 +10,9 @@
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/starname.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/starcompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 std::string StarsSourceText(const char *file)
 {
@@ -62,17 +62,9 @@ bool StarsWriteArchive(const char *path, const std::vector<ResMember_t> &members
     std::vector<std::string> errors;
     if (!LexCheckWords(&defs, &errors))
         return false;
-    std::vector<uint8_t> dictionary = LexBuildDictionary(defs);
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(path, &error);
-    if (zip == nullptr)
-        return false;
-    if (!ZipWriterAdd(zip, "lexicon.dic", dictionary.data(), dictionary.size(), 1, &error))
-        return false;
-    for (const ResMember_t &m : members)
-        if (!ZipWriterAdd(zip, m.name.c_str(), m.data.data(), m.data.size(), 1, &error))
-            return false;
-    return ZipWriterClose(zip, &error) == 1;
+    std::vector<TestArchiveMember_t> all = {{"lexicon.dic", LexBuildDictionary(defs)}};
+    all.insert(all.end(), members.begin(), members.end());
+    return TestArchiveWrite(path, all) == 1;
 }
 
 StarsDrawReplay::StarsDrawReplay()

@@ -11,7 +11,7 @@
 #include "platform/os/osbytes.h"
 #include "source/game/building/edifformat.h"
 #include "source/system/memory.h"
-#include "tools/resbuild/zipwrite.h"
+#include "tests/support/testarchive.h"
 
 namespace {
 
@@ -185,15 +185,7 @@ int TechFixtureCompile(const std::string &tree, const std::string &fields, const
 
 void TechFixtureOpenArchive(const std::vector<ResMember_t> &members)
 {
-    const char *work = std::getenv("HV_TEST_WORK");
-    std::string path = std::string(work != nullptr ? work : ".") + "/techtest.res";
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(path.c_str(), &error);
-    ASSERT_NE(zip, nullptr) << error;
-    for (const ResMember_t &m : members)
-        ASSERT_NE(ZipWriterAdd(zip, m.name.c_str(), m.data.data(), m.data.size(), 1, &error), 0) << error;
-    ASSERT_NE(ZipWriterClose(zip, &error), 0) << error;
-    ASSERT_EQ(UnzipOpenArchiveChecked(path.c_str()), 0) << path;
+    ASSERT_NE(TestArchiveOpen("techtest.res", members), "");
 }
 
 void TechFixtureCloseArchive(void) { UnzipCloseArchive(); }

@@ -15,17 +15,13 @@
 #include "lib/archive/zipformat.h"
 #include "platform/heap/heap.h"
 #include "platform/os/osbytes.h"
-#include "tools/resbuild/zipwrite.h"
+#include "tests/support/testarchive.h"
 
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
 
-struct Member {
-    std::string name;
-    Bytes data;
-    int deflate;
-};
+typedef TestArchiveMember_t Member;
 
 Bytes Text(size_t size, uint32_t seed)
 {
@@ -54,16 +50,6 @@ Bytes Noise(size_t size, uint32_t seed, unsigned limit)
         out[i] = (unsigned char)(x % limit);
     }
     return out;
-}
-
-void WriteArchive(const std::string &path, const std::vector<Member> &members)
-{
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(path.c_str(), &error);
-    ASSERT_NE(zip, nullptr) << error;
-    for (const Member &m : members)
-        ASSERT_EQ(ZipWriterAdd(zip, m.name.c_str(), m.data.data(), m.data.size(), m.deflate, &error), 1) << error;
-    ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
 }
 
 Bytes ReadBytes(const std::string &path)
@@ -162,7 +148,7 @@ TEST_F(UnzipTest, RoundTripStoredAndDeflatedMembers)
         {"noise.bin", Noise(450000, 6, 256), 1},  // deflate cannot shrink it: stored
         {"stored.bin", Text(420000, 7), 0},       // stored, above five pool buffers
     };
-    WriteArchive("roundtrip.res", members);
+    TestArchiveWrite("roundtrip.res", members);
 
     Bytes z = ReadBytes("roundtrip.res");
     EXPECT_EQ(LeRead16(&z[CentralOffset(z, 6) + ZIP_CENTRAL_METHOD]), ZIP_METHOD_DEFLATED);
@@ -199,7 +185,7 @@ TEST_F(UnzipTest, NamesAreFoundWithoutRegardToCaseAndWithDoubledBackslashes)
     Bytes a = Text(100, 10), b = Text(200, 11), c = Text(300, 12), d = Text(400, 13);
     // "ab.txt" and "aj.txt" fall into one bucket: the hash ORs each letter
     // into the bits of the one before, and 'B' | ('A' << 3) == 'J' | ('A' << 3).
-    WriteArchive("names.res", {{"lower.txt", a, 0}, {"gfx/ship.bin", b, 1}, {"ab.txt", c, 0}, {"aj.txt", d, 1}});
+    TestArchiveWrite("names.res", {{"lower.txt", a, 0}, {"gfx/ship.bin", b, 1}, {"ab.txt", c, 0}, {"aj.txt", d, 1}});
     ASSERT_EQ(UnzipOpenArchiveChecked("names.res"), 0);
 
     struct {
@@ -253,7 +239,7 @@ TEST_F(UnzipTest, PoolBuffersPerMemberSize)
     for (const auto &t : cases) {
         SCOPED_TRACE(t.size);
         Bytes data = t.size % 2 ? Text((size_t)t.size, 1) : Noise((size_t)t.size, (uint32_t)t.size, 256);
-        WriteArchive("pool.res", {{"p.bin", data, 1}});
+        TestArchiveWrite("pool.res", {{"p.bin", data, 1}});
         ASSERT_EQ(UnzipOpenArchiveChecked("pool.res"), 0);
         void *buffer = nullptr;
         int32_t size = 0;
@@ -275,7 +261,7 @@ TEST_F(UnzipTest, FullOrFragmentedPoolFallsBackToTheGeneralAllocator)
     for (int i = 1; i <= 6; i++)
         members.push_back({"m" + std::to_string(i) + ".bin", Text(50000 + i, (uint32_t)i), i % 2});
     members.push_back({"two.bin", Text(100000, 9), 1});
-    WriteArchive("full.res", members);
+    TestArchiveWrite("full.res", members);
     ASSERT_EQ(UnzipOpenArchiveChecked("full.res"), 0);
 
     void *held[6] = {};
@@ -328,7 +314,7 @@ std::vector<Member> ManyMembers(int count)
 TEST_F(UnzipTest, EightThousandMembersOpenAndOneMoreEndsTheProgram)
 {
     std::vector<Member> members = ManyMembers(8000);
-    WriteArchive("many.res", members);
+    TestArchiveWrite("many.res", members);
     ASSERT_EQ(UnzipOpenArchiveChecked("many.res"), 0);
     ASSERT_EQ(UnzipGetMemberCount(), 8000);
     for (int i : {0, 2999, 3000, 7999})
@@ -347,7 +333,7 @@ TEST_F(UnzipTest, EightThousandMembersOpenAndOneMoreEndsTheProgram)
 
 TEST_F(UnzipTest, OpenFailuresEndTheProgramWithThePath)
 {
-    WriteArchive("good.res", {{"a.txt", Text(10, 1), 0}});
+    TestArchiveWrite("good.res", {{"a.txt", Text(10, 1), 0}});
 
     EXPECT_EQ(UnzipOpenArchiveChecked("missing.res"), UNZIP_OPEN_NO_FILE);
     EXPECT_EXIT(UnzipOpenArchive("missing.res"), testing::ExitedWithCode(255), "missing.res");
@@ -379,7 +365,7 @@ TEST_F(UnzipTest, MisuseFailsItsAssertion)
 
 TEST_F(UnzipTest, OutOfMemory)
 {
-    WriteArchive("memory.res", {{"big.txt", Text(500000, 1), 1}, {"small.txt", Text(20000, 2), 1}});
+    TestArchiveWrite("memory.res", {{"big.txt", Text(500000, 1), 1}, {"small.txt", Text(20000, 2), 1}});
     ASSERT_EQ(UnzipOpenArchiveChecked("memory.res"), 0);
     // The inflater cannot get its window: error 5, and the buffer goes back.
     HeapSetBlockLimit(20000);
@@ -425,7 +411,7 @@ struct Damage {
 
 TEST_F(UnzipTest, DamagedArchivesGiveTheirErrors)
 {
-    WriteArchive("base.res", DamageBase());
+    TestArchiveWrite("base.res", DamageBase());
     const Bytes base = ReadBytes("base.res");
     ASSERT_FALSE(base.empty());
     const size_t baseSize = base.size();
@@ -545,7 +531,7 @@ TEST_F(UnzipTest, DamagedArchivesGiveTheirErrors)
 // its signature straddles the edge of a 2,048-byte search page.
 TEST_F(UnzipTest, EndRecordIsFoundWithinTheLastSixtySixThousandBytes)
 {
-    WriteArchive("tail.res", {{"a.txt", kStored, 1}});
+    TestArchiveWrite("tail.res", {{"a.txt", kStored, 1}});
     const Bytes base = ReadBytes("tail.res");
     struct {
         size_t tail;

@@ -76,8 +76,7 @@ int RecordAssert(const char *, int, const char *text)
 
 class Button : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
-    DduiMouseCursor_t cursor = {};
+    GuiTestDisplay_t display = {.cursor = 1};
     DduiWidget_t *screen = nullptr;
     DduiWidget_t *under = nullptr;
     Counts counts;
@@ -85,8 +84,7 @@ protected:
     void SetUp() override
     {
         GuiTestStartServices();
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         OpenArchive();
         // screen (100,100) 300x200; below the buttons a catcher at (0,0) 300x200
         screen = dduiWidgetCreate(nullptr, nullptr, nullptr);
@@ -112,19 +110,17 @@ protected:
         dduiWidgetDestroy(screen);
         TmrServiceTimers();
         dduiPushButtonReleaseGlow();
-        GuiTestStopDisplay(&cursor);
-        EXPECT_EQ(dduiImageCacheGetCount(), 0) << "images left in the cache";
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
         GuiTestStopServices();
     }
 
     void OpenArchive()
     {
-        std::vector<GuiTestMember_t> members;
+        std::vector<TestArchiveMember_t> members;
         for (const auto &pic : kPictures)
             members.push_back(GuiTestPicture(pic[0], pic[1]));
-        ASSERT_EQ(GuiTestOpenArchive(ARCHIVE_PATH, members), 1);
+        ASSERT_NE(TestArchiveOpen(ARCHIVE_PATH, members), "");
     }
 
     // A button at (50, 50) of the screen: screen 150..190 x 150..170, its

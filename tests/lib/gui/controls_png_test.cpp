@@ -28,6 +28,7 @@
 #include "platform/os/osclock.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tests/support/guifixture.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/resbuilder.h"
@@ -86,22 +87,16 @@ uint16_t Rgb(int r, int g, int b)
 
 TEST(ControlsPng, EveryControlOnOneScreen)
 {
-    MemoryInit();
-    OsClockSetManual(1);
-    TmrInit(nullptr, 10);
+    GuiTestStartServices();
     std::vector<ResMember_t> members;
     std::vector<std::string> errors;
     const std::string data = DataDir();
     ASSERT_EQ(PicCompileFolder(data + "/pictures", "data/pictures", &members, &errors), 1) << errors[0];
     ASSERT_EQ(FontCompileFolder(data + "/fonts", "data/fonts", &members, &errors), 1) << errors[0];
     ASSERT_EQ(WdfCompileFolder(data + "/layouts", "data/layouts", &members, &errors), 1) << errors[0];
-    std::string error;
-    ASSERT_EQ(ResBuildPack("controls_png.res", members, &error), 1) << error;
-    ASSERT_EQ(UnzipOpenArchiveChecked("controls_png.res"), 0);
-    KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-    ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
-    dduiFontMgrInit(25);
-    ASSERT_EQ(Display3DInit(DisplayGetRenderContext(), GDisplayFrontSurface, GDisplayBackSurface), 1);
+    ASSERT_NE(TestArchiveOpen("controls_png.res", members), "");
+    GuiTestDisplay_t display = {.start3D = 1, .fontCount = 25};
+    ASSERT_EQ(GuiTestStartDisplay(&display), 1);
 
     // The test screen, under the root at (80, 60).
     DduiWidget_t *screen = dduiWidgetCreate(nullptr, nullptr, nullptr);
@@ -198,14 +193,10 @@ TEST(ControlsPng, EveryControlOnOneScreen)
     dduiWdfDestroyObjects(kBindings, kBindingCount, &controls);
     dduiWidgetDestroy(screen);
     TmrServiceTimers();
-    Display3DShutdown();
-    DisplayShutdown();
+    GuiTestStopDisplay(&display);
     UnzipCloseArchive();
     std::remove("controls_png.res");
-    TmrShutdown();
-    OsClockSetManual(0);
-    KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
-    MemoryShutdown();
+    GuiTestStopServices();
 }
 
 }  // namespace

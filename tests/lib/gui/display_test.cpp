@@ -19,6 +19,7 @@
 #include "platform/krx/krx.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tests/support/guifixture.h"
 
 namespace {
 
@@ -87,13 +88,12 @@ void PaintDraw(DduiWidget_t *widget, DduiGdc_t *gdc, void *userData)
 // redraw callback, as the shell does, and shuts everything down again.
 class Display : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
+    GuiTestDisplay_t leaks = {};
 
     void SetUp() override
     {
-        MemoryInit();
-        TmrInit(nullptr, 10);
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
+        GuiTestStartServices();
+        GuiTestNoteLeakStart(&leaks);
         KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
         _redrawRequests = 0;
         _redrawArg = 0;
@@ -102,13 +102,11 @@ protected:
     {
         Display3DShutdown();
         DisplayShutdown();
-        EXPECT_EQ(KRXGetSurfaceCount(), 0);
+        GuiTestExpectNoLeaks(&leaks);
         EXPECT_EQ(GDisplayRootWidget, nullptr);
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
         DisplayTestForgetDriverChoice();
         Display3DSetResourceFuncs(nullptr);
-        TmrShutdown();
-        MemoryShutdown();
+        GuiTestStopServices();
         KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
     }
 
@@ -674,6 +672,7 @@ TEST_F(Display, RestoringAfterALossRunsTheRefills)
     Settle();
     EXPECT_EQ(Px(GDisplayFrontSurface, 400, 300), 0);
     EXPECT_EQ(Px(GDisplayBackSurface, 400, 300), 0);
+    dduiScratchRelease(scratch);
 }
 
 // ---------------------------------------------------------------------------

@@ -24,16 +24,10 @@
 #include "platform/os/osbytes.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tests/support/guifixture.h"
 #include "tools/resbuild/tgawrite.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
-
-std::string WorkPath(const char *name)
-{
-    const char *work = std::getenv("HV_TEST_WORK");
-    return (work != nullptr ? std::string(work) + "/" : testing::TempDir()) + name;
-}
 
 // RGB565 values that survive the 5-5-5 picture files unchanged (green's
 // lowest bit 0).
@@ -49,29 +43,19 @@ const uint16_t JUNK = 0x1234;
 class Draw : public testing::Test {
 protected:
     KRXSurface_t *surface = nullptr;   // 64 x 48, cleared to 0
-    uint32_t uiBlocks = 0;
-    bool checkPool = true;
+    GuiTestDisplay_t display = {};
 
     void SetUp() override
     {
-        MemoryInit();
-        TmrInit(nullptr, 10);
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
+        GuiTestStartServices();
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         surface = Make(64, 48);
         ASSERT_NE(surface, nullptr);
     }
     void TearDown() override
     {
-        DisplayShutdown();
-        EXPECT_EQ(KRXGetSurfaceCount(), 0);
-        if (checkPool) {
-            EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
-        }
-        TmrShutdown();
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopDisplay(&display);
+        GuiTestStopServices();
     }
 
     static KRXSurface_t *Make(int32_t w, int32_t h)
@@ -692,18 +676,9 @@ protected:
     void SetUp() override
     {
         Draw::SetUp();
-        // The image cache and the font registry keep blocks until exit.
-        checkPool = false;
-        path = WorkPath("draw_fixture.res");
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen(path.c_str(), &error);
-        ASSERT_NE(zip, nullptr) << error;
-        std::vector<uint8_t> pic = TgaEncode16(4, 3, Picture().data());
-        ASSERT_EQ(ZipWriterAdd(zip, "pic.tga", pic.data(), pic.size(), 1, &error), 1) << error;
-        std::vector<uint8_t> font = TinyFont();
-        ASSERT_EQ(ZipWriterAdd(zip, "tiny.fnt", font.data(), font.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-        ASSERT_EQ(UnzipOpenArchiveChecked(path.c_str()), 0);
+        path = TestArchiveOpen("draw_fixture.res",
+                               {{"pic.tga", TgaEncode16(4, 3, Picture().data())}, {"tiny.fnt", TinyFont()}});
+        ASSERT_NE(path, "");
         dduiFontMgrInit(4);
     }
     void TearDown() override

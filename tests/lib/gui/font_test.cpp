@@ -28,9 +28,9 @@
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
 #include "source/system/memory.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/tgawrite.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -209,13 +209,7 @@ protected:
     void Open(const std::vector<Member> &members)
     {
         UnzipCloseArchive();
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen(FONT_ARCHIVE_PATH, &error);
-        ASSERT_NE(zip, nullptr) << error;
-        for (const Member &m : members)
-            ASSERT_EQ(ZipWriterAdd(zip, m.first.c_str(), m.second.data(), m.second.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-        ASSERT_EQ(UnzipOpenArchiveChecked(FONT_ARCHIVE_PATH), 0);
+        ASSERT_NE(TestArchiveOpen(FONT_ARCHIVE_PATH, members), "");
     }
 
     // The usual archive: a colourable and a plain hand font, the varied

@@ -22,10 +22,10 @@
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
 #include "source/system/memory.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
 #include "tools/resbuild/tgawrite.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -118,16 +118,6 @@ uint16_t Key(KRXSurface_t *s)
     return key;
 }
 
-void WriteArchive(const std::vector<Member> &members)
-{
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(ARCHIVE_PATH, &error);
-    ASSERT_NE(zip, nullptr) << error;
-    for (const Member &m : members)
-        ASSERT_EQ(ZipWriterAdd(zip, m.first.c_str(), m.second.data(), m.second.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-}
-
 void WriteFile(const char *path, const Bytes &data)
 {
     FILE *f = std::fopen(path, "wb");
@@ -186,8 +176,7 @@ protected:
     void Open(const std::vector<Member> &members)
     {
         UnzipCloseArchive();
-        WriteArchive(members);
-        ASSERT_EQ(UnzipOpenArchiveChecked(ARCHIVE_PATH), 0);
+        ASSERT_NE(TestArchiveOpen(ARCHIVE_PATH, members), "");
     }
 };
 

@@ -56,15 +56,15 @@ void OnHover(ListBox_t *, int32_t index, DduiEvent_t *event, void *) { gHovers.p
 class ListBox : public testing::Test {
 protected:
     uint32_t uiBlocks = 0;
-    DduiMouseCursor_t cursor = {};
+    GuiTestDisplay_t display = {.cursor = 1};
     ListBox_t *list = nullptr;
     const int32_t widths[3] = {60, 80, 60};
 
     void SetUp() override
     {
         GuiTestStartServices();
-        ASSERT_EQ(GuiTestOpenArchive("listbox_test.res", {{"list.fnt", GuiTestPlainFont(0)}}), 1);
-        ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
+        ASSERT_NE(TestArchiveOpen("listbox_test.res", {{"list.fnt", GuiTestPlainFont(0)}}), "");
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         dduiFontMgrInit(8);
         // The first list drawn loads the font and the display's caches,
         // which stay.
@@ -88,7 +88,7 @@ protected:
         dduiListBoxDestroy(list);
         Settle();
         EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
-        GuiTestStopDisplay(&cursor);
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
         GuiTestStopServices();
     }

@@ -81,13 +81,13 @@ void OnClose(Menu_t *, void *) { gLog.push_back("close"); }
 class Menu : public testing::Test {
 protected:
     uint32_t uiBlocks = 0;
-    DduiMouseCursor_t cursor = {};
+    GuiTestDisplay_t display = {.cursor = 1};
     Menu_t *menu = nullptr;
 
     void SetUp() override
     {
         GuiTestStartServices();
-        std::vector<GuiTestMember_t> members = {{"menu.fnt", GuiTestPlainFont(0)}};
+        std::vector<TestArchiveMember_t> members = {{"menu.fnt", GuiTestPlainFont(0)}};
         for (const char *name : {"menutop", "menubot", "menuleft", "menurite", "menuhi"})
             members.push_back({std::string(name) + ".tga", Picture(name)});
         std::vector<uint8_t> mnu(sizeof(MnuHeader_t));
@@ -98,8 +98,8 @@ protected:
             mnu.insert(mnu.end(), bytes, bytes + sizeof(item));
         }
         members.push_back({"lbtest.mnu", mnu});
-        ASSERT_EQ(GuiTestOpenArchive("menu_test.res", members), 1);
-        ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
+        ASSERT_NE(TestArchiveOpen("menu_test.res", members), "");
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         dduiFontMgrInit(8);
         // The first menu drawn loads the font and the display's caches,
         // which stay.
@@ -123,7 +123,7 @@ protected:
         dduiMenuDestroy(menu);
         Settle();
         EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
-        GuiTestStopDisplay(&cursor);
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
         GuiTestStopServices();
     }

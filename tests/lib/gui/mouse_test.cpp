@@ -29,15 +29,14 @@
 #include "platform/os/osthread.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tests/support/guifixture.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Member = std::pair<std::string, Bytes>;
 
 #define MOUSE_ARCHIVE_PATH "mouse_test.res"
 
@@ -114,16 +113,6 @@ Bytes TipFont()
     return FontEncodeFile(image);
 }
 
-void WriteArchive(const std::vector<Member> &members)
-{
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(MOUSE_ARCHIVE_PATH, &error);
-    ASSERT_NE(zip, nullptr) << error;
-    for (const Member &m : members)
-        ASSERT_EQ(ZipWriterAdd(zip, m.first.c_str(), m.second.data(), m.second.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-}
-
 // A pixel of a surface the mouse thread may draw on: read under the lock.
 uint16_t Px(KRXSurface_t *s, int32_t x, int32_t y)
 {
@@ -197,7 +186,7 @@ using XY = std::pair<int32_t, int32_t>;
 // nothing may stay behind.
 class MouseTest : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
+    GuiTestDisplay_t display = {.start3D = 1, .fontCount = 8};
     DduiMouseCursor_t arrow = {}, mark = {}, cross = {}, spin = {}, odd = {}, wide = {};
 
     void SetUp() override
@@ -206,20 +195,16 @@ protected:
         OsClockSetManual(1);
         OsClockSet(1000000);
         TmrInit(nullptr, 10);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        WriteArchive({{"ARROW.CUR", Compile(kArrow)},
-                      {"MARK.CUR", Compile(kMark)},
-                      {"CROSS.CUR", Compile(kCross)},
-                      {"SPIN.CUR", Compile(SpinSource())},
-                      {"ODD.CUR", Compile(kOdd)},
-                      {"WIDE.CUR", Compile(kWide)},
-                      {"tip.fnt", TipFont()}});
-        ASSERT_EQ(UnzipOpenArchiveChecked(MOUSE_ARCHIVE_PATH), 0);
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
-        ASSERT_EQ(Display3DInit(DisplayGetRenderContext(), GDisplayFrontSurface, GDisplayBackSurface), 1);
+        ASSERT_NE(TestArchiveOpen(MOUSE_ARCHIVE_PATH, {{"ARROW.CUR", Compile(kArrow)},
+                                                       {"MARK.CUR", Compile(kMark)},
+                                                       {"CROSS.CUR", Compile(kCross)},
+                                                       {"SPIN.CUR", Compile(SpinSource())},
+                                                       {"ODD.CUR", Compile(kOdd)},
+                                                       {"WIDE.CUR", Compile(kWide)},
+                                                       {"tip.fnt", TipFont()}}),
+                  "");
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         ASSERT_EQ(dduiMouseThreadIsRunning(), 1);
-        dduiFontMgrInit(8);
         FillAll(GDisplayFrontSurface, PAPER);
         FillAll(GDisplayBackSurface, PAPER);
         dduiMouseSetSystemPos(0, 0);
@@ -229,17 +214,12 @@ protected:
     {
         for (DduiMouseCursor_t *c : {&arrow, &mark, &cross, &spin, &odd, &wide})
             dduiMouseCursorFree(c);
-        Display3DShutdown();
-        DisplayShutdown();
-        EXPECT_EQ(dduiMouseThreadIsRunning(), 0);
-        EXPECT_EQ(KRXGetSurfaceCount(), 0);
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
+        GuiTestStopDisplay(&display);
         DisplayTestForgetDriverChoice();
         UnzipCloseArchive();
         TmrShutdown();
         OsClockSetManual(0);
         MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
     }
 
     void LoadAll()

@@ -26,7 +26,6 @@
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
 #include "tests/support/guifixture.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -128,7 +127,7 @@ int32_t ControlState(int32_t key)
 //     ok (20,20) 40x20                         screen 320..360 x 340..360
 class Route : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
+    GuiTestDisplay_t display = {};
     std::deque<Probe> probes;
     DduiWidget_t *panel = nullptr, *a = nullptr, *b = nullptr, *hidden = nullptr, *under = nullptr,
                  *refuser = nullptr, *scrolled = nullptr, *edge = nullptr, *dialog = nullptr, *ok = nullptr;
@@ -136,12 +135,8 @@ protected:
 
     void SetUp() override
     {
-        MemoryInit();
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
+        GuiTestStartServices();
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         SetCursor(1, 1, 0, 0);
         gLog.clear();
 
@@ -167,12 +162,8 @@ protected:
         dduiMouseSetCursor(nullptr);
         dduiScratchRelease(cursor.scratch);
         DisplaySetKeyStateFunc(nullptr);
-        DisplayShutdown();
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
-        TmrShutdown();
-        OsClockSetManual(0);
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopDisplay(&display);
+        GuiTestStopServices();
     }
 
     void SetCursor(int16_t width, int16_t height, int16_t hotX, int16_t hotY)
@@ -582,13 +573,7 @@ protected:
     void SetUp() override
     {
         Route::SetUp();
-        std::string error;
-        std::vector<uint8_t> font = GuiTestPlainFont(0);
-        ZipWriter_t *zip = ZipWriterOpen("route_test.res", &error);
-        ASSERT_NE(zip, nullptr) << error;
-        ASSERT_EQ(ZipWriterAdd(zip, "tip.fnt", font.data(), font.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-        ASSERT_EQ(UnzipOpenArchiveChecked("route_test.res"), 0);
+        ASSERT_NE(TestArchiveOpen("route_test.res", {{"tip.fnt", GuiTestPlainFont(0)}}), "");
         dduiFontMgrInit(8);
         DduiTextDef_t style = {};
         style.flags = DDUI_TEXT_COLOUR;

@@ -24,17 +24,11 @@
 #include "platform/krx/krx.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tests/support/guifixture.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/tgawrite.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
-
-std::string WorkPath(const char *name)
-{
-    const char *work = std::getenv("HV_TEST_WORK");
-    return (work != nullptr ? std::string(work) + "/" : testing::TempDir()) + name;
-}
 
 const char *FACE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -165,9 +159,7 @@ void *DrawScene(void *frame)
 
 TEST(ScreenPng, AComposedScreenIsWrittenAsAPicture)
 {
-    MemoryInit();
-    TmrInit(nullptr, 10);
-    KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
+    GuiTestStartServices();
 
     // The fixture archive: the picture and two fonts.
     std::string error;
@@ -177,18 +169,12 @@ TEST(ScreenPng, AComposedScreenIsWrittenAsAPicture)
     ASSERT_FALSE(greyFont.empty()) << error;
     std::vector<uint16_t> picture = DrawPicture();
     std::vector<uint8_t> tga = TgaEncode16(PIC_W, PIC_H, picture.data());
-    std::string archive = WorkPath("screen_fixture.res");
-    ZipWriter_t *zip = ZipWriterOpen(archive.c_str(), &error);
-    ASSERT_NE(zip, nullptr) << error;
-    ASSERT_EQ(ZipWriterAdd(zip, "scene.tga", tga.data(), tga.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterAdd(zip, "sans15.fnt", plainFont.data(), plainFont.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterAdd(zip, "sans20c.fnt", greyFont.data(), greyFont.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-    ASSERT_EQ(UnzipOpenArchiveChecked(archive.c_str()), 0);
+    ASSERT_NE(TestArchiveOpen("screen_fixture.res",
+                              {{"scene.tga", tga}, {"sans15.fnt", plainFont}, {"sans20c.fnt", greyFont}}),
+              "");
 
-    ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
-    ASSERT_EQ(Display3DInit(DisplayGetRenderContext(), GDisplayFrontSurface, GDisplayBackSurface), 1);
-    dduiFontMgrInit(4);
+    GuiTestDisplay_t display = {.start3D = 1, .fontCount = 4};
+    ASSERT_EQ(GuiTestStartDisplay(&display), 1);
 
     // The picture, at (40, 40).
     DduiWidget_t *pictureBox = dduiWidgetCreate(nullptr, nullptr, nullptr);
@@ -231,7 +217,7 @@ TEST(ScreenPng, AComposedScreenIsWrittenAsAPicture)
     frame = Display3DEndFrame();
     DisplayRefreshFrame(frame);
 
-    std::string path = WorkPath("composed_screen.png");
+    std::string path = TestWorkPath("composed_screen.png");
     ASSERT_EQ(KRXCaptureWritePng(path.c_str()), 1);
     std::printf("composed screen written to %s\n", path.c_str());
 
@@ -292,13 +278,9 @@ TEST(ScreenPng, AComposedScreenIsWrittenAsAPicture)
     EXPECT_GT(cyan, 300);
 
     dduiFontMgrShutdown();
-    Display3DShutdown();
-    DisplayShutdown();
+    GuiTestStopDisplay(&display);
     UnzipCloseArchive();
-    EXPECT_EQ(KRXGetSurfaceCount(), 0);
-    TmrShutdown();
-    MemoryShutdown();
-    KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+    GuiTestStopServices();
 }
 
 }  // namespace

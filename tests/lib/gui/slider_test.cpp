@@ -56,15 +56,13 @@ void RecordScroll(ScrollBar_t *, int32_t value, DduiEvent_t *event, void *)
 
 class SliderTest : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
-    DduiMouseCursor_t cursor = {};
+    GuiTestDisplay_t display = {.cursor = 1};
     DduiWidget_t *screen = nullptr;
 
     void SetUp() override
     {
         GuiTestStartServices();
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         OpenArchive();
         screen = dduiWidgetCreate(nullptr, nullptr, nullptr);
         dduiWidgetSetPos(screen, 100, 100);
@@ -79,19 +77,17 @@ protected:
         dduiWidgetDestroyChildren(screen);
         dduiWidgetDestroy(screen);
         TmrServiceTimers();
-        GuiTestStopDisplay(&cursor);
-        EXPECT_EQ(dduiImageCacheGetCount(), 0) << "images left in the cache";
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
         GuiTestStopServices();
     }
 
     void OpenArchive()
     {
-        std::vector<GuiTestMember_t> members;
+        std::vector<TestArchiveMember_t> members;
         for (const auto &pic : kPictures)
             members.push_back(GuiTestPicture(pic[0], pic[1]));
-        ASSERT_EQ(GuiTestOpenArchive(ARCHIVE_PATH, members), 1);
+        ASSERT_NE(TestArchiveOpen(ARCHIVE_PATH, members), "");
     }
 
     // Ten cells of 10 pixels for 0 ... 100, at (20, 40) of the screen: the

@@ -80,8 +80,7 @@ void CountEditEnd(TextBox_t *, DduiEvent_t *)
 
 class TextBoxTest : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
-    DduiMouseCursor_t cursor = {};
+    GuiTestDisplay_t display = {.cursor = 1};
     DduiWidget_t *screen = nullptr;
     DduiWidget_t *under = nullptr;
     std::vector<TextBox_t *> boxes;
@@ -89,8 +88,7 @@ protected:
     void SetUp() override
     {
         GuiTestStartServices();
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        ASSERT_EQ(GuiTestStartDisplay(&cursor), 1);
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         dduiFontMgrInit(4);
         OpenArchive();
         screen = dduiWidgetCreate(nullptr, nullptr, nullptr);
@@ -113,20 +111,18 @@ protected:
         dduiWidgetDestroyChildren(screen);
         dduiWidgetDestroy(screen);
         TmrServiceTimers();
-        GuiTestStopDisplay(&cursor);
-        EXPECT_EQ(dduiImageCacheGetCount(), 0) << "images left in the cache";
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
         GuiTestStopServices();
     }
 
     void OpenArchive()
     {
-        std::vector<GuiTestMember_t> members;
+        std::vector<TestArchiveMember_t> members;
         for (const auto &pic : kPictures)
             members.push_back(GuiTestPicture(pic[0], pic[1]));
         members.push_back({"field.fnt", FieldFont()});
-        ASSERT_EQ(GuiTestOpenArchive(ARCHIVE_PATH, members), 1);
+        ASSERT_NE(TestArchiveOpen(ARCHIVE_PATH, members), "");
     }
 
     // A box at (20, 30) of the screen, 120 x 20 (screen 120..240 x 130..150).

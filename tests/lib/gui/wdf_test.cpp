@@ -32,7 +32,6 @@
 #include "tests/support/guifixture.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/wdfcompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 #define ARCHIVE_PATH "wdf_test.res"
 
@@ -112,18 +111,13 @@ const int32_t kBindingCount = (int32_t)(sizeof(kBindings) / sizeof(kBindings[0])
 class Wdf : public testing::Test {
 protected:
     std::vector<ResMember_t> members;
+    GuiTestDisplay_t display = {.fontCount = 8};
 
     void SetUp() override
     {
-        if (MemUIPool == nullptr)
-            MemoryInit();
-        OsAssertSetHandler(nullptr);
+        GuiTestStartServices();
         dduiWdfSetStrict(1);
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
-        dduiFontMgrInit(8);
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         members = BuildMembers();
     }
 
@@ -132,26 +126,17 @@ protected:
         dduiWdfSetStrict(1);
         TmrServiceTimers();
         dduiPushButtonReleaseGlow();
-        DisplayShutdown();
-        EXPECT_EQ(dduiImageCacheGetCount(), 0) << "images left in the cache";
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
-        TmrShutdown();
-        OsClockSetManual(0);
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopServices();
     }
 
     void Open(const std::vector<ResMember_t> &extra = {})
     {
         UnzipCloseArchive();
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen(ARCHIVE_PATH, &error);
-        ASSERT_NE(zip, nullptr) << error;
-        const std::vector<ResMember_t> *lists[2] = {&members, &extra};
-        for (const std::vector<ResMember_t> *list : lists)
-            for (const ResMember_t &m : *list)
-                ASSERT_EQ(ZipWriterAdd(zip, m.name.c_str(), m.data.data(), m.data.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-        ASSERT_EQ(UnzipOpenArchiveChecked(ARCHIVE_PATH), 0);
+        std::vector<ResMember_t> all = members;
+        all.insert(all.end(), extra.begin(), extra.end());
+        ASSERT_NE(TestArchiveOpen(ARCHIVE_PATH, all), "");
     }
 };
 

@@ -18,9 +18,9 @@
 #include "platform/os/osbytes.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
+#include "tests/support/guifixture.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/srctext.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -42,20 +42,18 @@ Bytes Picture(int w, int h)
 
 class Widgets : public testing::Test {
 protected:
+    GuiTestDisplay_t display = {};
+
     void SetUp() override
     {
-        MemoryInit();
-        TmrInit(nullptr, 10);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
+        GuiTestStartServices();
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
     }
     void TearDown() override
     {
-        DisplayShutdown();
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
-        TmrShutdown();
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopServices();
     }
 
     static DduiWidget_t *Make(DduiWidget_t *parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t depth = 0)
@@ -191,14 +189,8 @@ int ReturningHandler(const char *, int, const char *)
 
 TEST_F(Widgets, ImagesAreAddedRemovedSelectedAndDestroyed)
 {
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(ARCHIVE_PATH, &error);
-    ASSERT_NE(zip, nullptr) << error;
     Bytes big = Picture(8, 6), small = Picture(4, 2);
-    ASSERT_EQ(ZipWriterAdd(zip, "BIG.TGA", big.data(), big.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterAdd(zip, "SMALL.TGA", small.data(), small.size(), 1, &error), 1) << error;
-    ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-    ASSERT_EQ(UnzipOpenArchiveChecked(ARCHIVE_PATH), 0);
+    ASSERT_NE(TestArchiveOpen(ARCHIVE_PATH, {{"BIG.TGA", big}, {"SMALL.TGA", small}}), "");
     FILE *f = std::fopen(DISK_PICTURE, "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(small.data(), 1, small.size(), f);

@@ -24,6 +24,7 @@
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
 #include "source/util/random.h"
+#include "tests/support/gamefixture.h"
 
 class EmpireWorld : public ::testing::Test {
 protected:
@@ -34,7 +35,7 @@ protected:
         MemoryInit();
         OsAssertSetHandler(nullptr);
         RandomReset();
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         GCurrentGame.playerEmpire = GAME_EMPIRE_NONE;
         OrdersInit();
         ResultsInit();
@@ -58,8 +59,6 @@ protected:
 
     void TearDown() override
     {
-        for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            EmpireFreeLists(e);
         EmpireDebugFreeRevealBuffers();
         // Race records set up by a test go with the memory pools.
         for (int32_t race = 0; race < ALIEN_RECORD_COUNT; race++) {
@@ -71,13 +70,9 @@ protected:
         for (int16_t id = 0; id < kSystems; id++)
             if (SolarGetExt(id)->productionQueue != NULL)
                 ProductionQueueFree(id);
-        GalaxyFree();
-        DiploShutdown();
-        ResultsClear();
+        GameFixtureReset();   // the empires' lists, the galaxy, treaties, results, orders, the record
         ResultsShutdown();
-        OrdersClear();
         OrdersShutdown();
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
         RandomReset();
         MemoryShutdown();
     }

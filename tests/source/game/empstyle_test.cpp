@@ -12,8 +12,9 @@
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
 #include "source/system/memory.h"
+#include "tests/support/gamefixture.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/empstylecompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
         MemoryInit();
         OsAssertSetHandler(nullptr);
         UnzipCloseArchive();
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         GCurrentGame.playerEmpire = GAME_EMPIRE_NONE;
         EmpireStylesReset();
     }
@@ -32,7 +33,7 @@ protected:
     {
         UnzipCloseArchive();
         EmpireStylesReset();
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         MemoryShutdown();
     }
 
@@ -44,15 +45,6 @@ protected:
             image.insert(image.end(), row, row + sizeof(EmpireStyle_t));
         }
         return image;
-    }
-
-    static void WriteArchive(const char *path, const char *member, const std::vector<uint8_t> &data)
-    {
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen(path, &error);
-        ASSERT_NE(zip, nullptr) << error;
-        ASSERT_EQ(ZipWriterAdd(zip, member, data.data(), data.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
     }
 };
 
@@ -85,8 +77,7 @@ TEST_F(Styles, LoadingAMemberReplacesTheRows)
     rows[3].letter = 'X';
     rows[3].colour6[0] = 0x12;
     std::snprintf(rows[3].fontName, sizeof(rows[3].fontName), "test");
-    WriteArchive("styles_test.res", EMPIRE_STYLE_FILE, image);
-    ASSERT_EQ(UnzipOpenArchiveChecked("styles_test.res"), 0);
+    ASSERT_NE(TestArchiveOpen("styles_test.res", {{EMPIRE_STYLE_FILE, image}}), "");
     ASSERT_EQ(EmpireStylesLoad(EMPIRE_STYLE_FILE), 1);
     EXPECT_EQ(EmpireGetLetter(3), 'X');
     EXPECT_EQ(EmpireGetPaletteColor6(3) & 0xFF, 0x12u);
@@ -103,8 +94,7 @@ TEST_F(Styles, AMemberOfTheWrongSizeIsRefused)
     std::vector<uint8_t> image = DefaultImage();
     image.pop_back();
     image[19] = 'Q';
-    WriteArchive("styles_short.res", EMPIRE_STYLE_FILE, image);
-    ASSERT_EQ(UnzipOpenArchiveChecked("styles_short.res"), 0);
+    ASSERT_NE(TestArchiveOpen("styles_short.res", {{EMPIRE_STYLE_FILE, image}}), "");
     EXPECT_EQ(EmpireStylesLoad(EMPIRE_STYLE_FILE), 0);
     EXPECT_EQ(EmpireGetLetter(0), 'K');
 }

@@ -23,6 +23,7 @@
 #include "source/universe/galaxy.h"
 #include "source/util/dist.h"
 #include "source/util/random.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ protected:
     {
         PrefSetDefaults();
         RandomReset();
-        GameClearInfo();
+        GameFixtureReset();
         GameSetScreensSuspended(0);
     }
     void TearDown() override

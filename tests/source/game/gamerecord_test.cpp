@@ -15,6 +15,7 @@
 #include "source/game/turn/turntimer.h"
 #include "source/system/pref.h"
 #include "source/util/random.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
 
@@ -22,14 +23,13 @@ class GameRecordTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameClearInfo();
+        GameFixtureReset();
         RandomReset();
         PrefSetDefaults();
     }
     void TearDown() override
     {
-        TurnTimerDestroyQueue();
-        GameClearInfo();
+        GameFixtureReset();
         RandomReset();
     }
 };

@@ -10,7 +10,6 @@
 #include "source/lexicon/lexformat.h"
 #include "source/lexicon/textdbformat.h"
 #include "source/system/memory.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -82,17 +81,6 @@ std::vector<uint8_t> LexFixtureTextDB(const std::vector<LexFixtureEntry> &entrie
         LeWrite32(entry + TEXTDB_ENTRY_OFFSET, offsets[i]);
     }
     return image;
-}
-
-void LexFixtureOpenArchive(const char *path, const std::vector<LexFixtureMember> &members)
-{
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen(path, &error);
-    ASSERT_NE(zip, nullptr) << error;
-    for (const LexFixtureMember &m : members)
-        ASSERT_NE(ZipWriterAdd(zip, m.name.c_str(), m.data.data(), m.data.size(), 1, &error), 0) << error;
-    ASSERT_NE(ZipWriterClose(zip, &error), 0) << error;
-    ASSERT_EQ(UnzipOpenArchiveChecked(path), 0) << path;
 }
 
 void LexFixtureCloseArchive(void)

@@ -1,12 +1,14 @@
 // Fixtures of the dictionary and text database tests: files written from
 // word lists and entry lists following lexformat.h and textdbformat.h, put
-// into a resource archive in the test's working folder, and a handler that
+// into a test archive (tests/support/testarchive.h), and a handler that
 // records failed assertions and returns (as the exit path does while it runs).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tests/support/testarchive.h"
 
 // A dictionary image of the words, word n at number n: the header, the word
 // table at tableOffset (at least 4), the texts after it.
@@ -22,13 +24,7 @@ struct LexFixtureEntry {
 // trailing bytes 'T', 'T'. scratchSize -1: the longest record.
 std::vector<uint8_t> LexFixtureTextDB(const std::vector<LexFixtureEntry> &entries, int32_t scratchSize = -1);
 
-// Writes the archive at path with the members (name, bytes) and opens it as
-// the resource archive; fails the current test when that cannot be done.
-struct LexFixtureMember {
-    std::string name;
-    std::vector<uint8_t> data;
-};
-void LexFixtureOpenArchive(const char *path, const std::vector<LexFixtureMember> &members);
+// Closes the test archive.
 void LexFixtureCloseArchive(void);
 
 // Installs a handler that records failed assertions and returns 0, for the

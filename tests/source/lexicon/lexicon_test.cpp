@@ -29,7 +29,7 @@ protected:
     }
     void Open(const std::vector<uint8_t> &dictionary)
     {
-        LexFixtureOpenArchive("lexicon.zip", {{"lexicon.dic", dictionary}});
+        ASSERT_NE(TestArchiveOpen("lexicon.zip", {{"lexicon.dic", dictionary}}), "");
     }
     void Load()
     {
@@ -341,7 +341,7 @@ TEST_F(LexiconTest, DamagedDictionaryEndsTheProgram)
 
 TEST_F(LexiconTest, MissingDictionaryCannotBeRetrieved)
 {
-    LexFixtureOpenArchive("nodic.zip", {{"other.dic", {1, 2, 3, 4}}});
+    ASSERT_NE(TestArchiveOpen("nodic.zip", {{"other.dic", {1, 2, 3, 4}}}), "");
     EXPECT_EXIT(LexiconLoad(), ::testing::ExitedWithCode(255), "Cannot retrieve binary dictionary data\n");
     LexAssertRecorder recorder;
     EXPECT_EQ(LexiconLoad(), 0);

@@ -33,7 +33,7 @@ protected:
     }
     TextDB_t *Load(const std::vector<uint8_t> &image, const char *name = "test.tdb")
     {
-        LexFixtureOpenArchive("textdb.zip", {{name, image}});
+        EXPECT_NE(TestArchiveOpen("textdb.zip", {{name, image}}), "");
         TextDB_t *db = TextDBLoad(name);
         if (db != nullptr)
             loaded.push_back(db);
@@ -142,13 +142,13 @@ TEST_F(TextDBTest, SizeLimit)
     EXPECT_EQ(text[length - 1], '>');
     LexFixtureCloseArchive();
 
-    LexFixtureOpenArchive("toobig.zip", {{"big.tdb", DatabaseOfSize(TEXT_DB_INTERNAL_LIMIT)}});
+    ASSERT_NE(TestArchiveOpen("toobig.zip", {{"big.tdb", DatabaseOfSize(TEXT_DB_INTERNAL_LIMIT)}}), "");
     EXPECT_EXIT(TextDBLoad("big.tdb"), ::testing::ExitedWithCode(255), "size < TEXT_DB_INTERNAL_LIMIT");
 }
 
 TEST_F(TextDBTest, MissingOrEmptyMemberEndsTheProgram)
 {
-    LexFixtureOpenArchive("missing.zip", {{"empty.tdb", {}}});
+    ASSERT_NE(TestArchiveOpen("missing.zip", {{"empty.tdb", {}}}), "");
     EXPECT_EXIT(TextDBLoad("absent.tdb"), ::testing::ExitedWithCode(255), "size > 0");
     EXPECT_EXIT(TextDBLoad("empty.tdb"), ::testing::ExitedWithCode(255), "size > 0");
 }
@@ -158,7 +158,7 @@ TEST_F(TextDBTest, NoMemoryFailsTheAllocationCheck)
     // A small file with a large scratch buffer: only the database block is
     // above the limit.
     std::vector<uint8_t> image = LexFixtureTextDB(kEntries, 200000);
-    LexFixtureOpenArchive("nomem.zip", {{"test.tdb", image}});
+    ASSERT_NE(TestArchiveOpen("nomem.zip", {{"test.tdb", image}}), "");
     HeapSetBlockLimit(150000);
     {
         LexAssertRecorder recorder;
@@ -226,7 +226,7 @@ TEST_F(TextDBTest, DamagedDatabasesAreRefused)
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> image = LexFixtureTextDB(kEntries);
         c.damage(&image);
-        LexFixtureOpenArchive("damaged.zip", {{"bad.tdb", image}});
+        ASSERT_NE(TestArchiveOpen("damaged.zip", {{"bad.tdb", image}}), "");
         uint32_t blocks = HeapPoolBlockCount(HeapDefaultPool());
         uint32_t dbBlocks = HeapPoolBlockCount(MemDBPool);
         ::testing::internal::CaptureStderr();

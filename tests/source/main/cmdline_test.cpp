@@ -11,6 +11,7 @@
 #include "source/main/mainexit.h"
 #include "source/system/pref.h"
 #include "source/util/random.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void ResetAll()
     state.seed = 1;
     RandomRestoreState(&state);
     victoryCheck();  // forgets a test switch left from before
-    std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+    GameFixtureReset();
 }
 
 Parsed Parse(const char *text)

@@ -25,11 +25,15 @@
 #include "source/main/mainhooks.h"
 #include "source/main/mainpriv.h"
 #include "source/main/mainwin.h"
+#include "source/main/mainwintest.h"
 #include "source/system/memory.h"
 #include "source/system/pref.h"
 #include "source/system/tmr.h"
 #include "source/ui/screens.h"
+#include "source/ui/screenstest.h"
 #include "source/ui/scrnsave/scrnsave.h"
+#include "tests/support/gamefixture.h"
+#include "tests/support/guifixture.h"
 
 namespace {
 
@@ -73,21 +77,22 @@ void *CountScene(void *frame)
     return frame;
 }
 
+// The fixture's timers run in the shell's units.
+static_assert(MAIN_TIMER_UNIT_MS == 10, "GuiTestStartServices starts the timers in 10 ms units");
+
 class Shell : public testing::Test {
 protected:
+    GuiTestDisplay_t display = {.redraw = _mainRendererFrame, .start3D = 1};
+
     void SetUp() override
     {
         OsThreadMarkMain();
-        MemoryInit();
-        OsClockSetManual(1);
+        GuiTestStartServices();
         OsMsgReset();
-        TmrInit(nullptr, MAIN_TIMER_UNIT_MS);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, _mainRendererFrame, 0), 1);
-        ASSERT_EQ(Display3DInit(DisplayGetRenderContext(), GDisplayFrontSurface, GDisplayBackSurface), 1);
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         Display3DSetDrawCallback(CountScene);
         gScenes = 0;
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         MainWindowTestReset();
         MainResetCommandLine();
         MainClearAnimationMode();
@@ -114,15 +119,11 @@ protected:
     void TearDown() override
     {
         ScreensTestReset();
-        Display3DShutdown();
-        DisplayShutdown();
-        TmrShutdown();
-        MemoryShutdown();
+        GuiTestStopDisplay(&display);
+        GameFixtureReset();
+        GuiTestStopServices();
         OsMsgReset();
         MainWindowTestReset();
-        OsClockSetManual(0);
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
     }
 
     // Goes to a screen and forgets that activation.

@@ -24,11 +24,12 @@
 #include "source/system/tmr.h"
 #include "source/ui/dialog.h"
 #include "source/ui/screens.h"
+#include "tests/support/testarchive.h"
+#include "tests/support/uifixture.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/resbuilder.h"
 #include "tools/resbuild/wdfcompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void PressKey(uintptr_t key)
 
 class Dialogs : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
+    GuiTestDisplay_t display = {.fontCount = 25};
 
     static void SetUpTestSuite()
     {
@@ -129,22 +130,15 @@ protected:
         ASSERT_EQ(PicCompileFolder(data + "/pictures", "data/pictures", &members, &errors), 1) << errors[0];
         ASSERT_EQ(FontCompileFolder(data + "/fonts", "data/fonts", &members, &errors), 1) << errors[0];
         ASSERT_EQ(WdfCompileFolder(data + "/layouts", "data/layouts", &members, &errors), 1) << errors[0];
-        std::string error;
-        ASSERT_EQ(ResBuildPack(ARCHIVE, members, &error), 1) << error;
+        ASSERT_EQ(TestArchiveWrite(ARCHIVE, members), 1);
     }
 
     void SetUp() override
     {
-        MemoryInit();
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
+        GuiTestStartServices();
         ASSERT_EQ(UnzipOpenArchiveChecked(ARCHIVE), 0);
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
-        dduiFontMgrInit(25);
-        ScreensTestReset();
-        DialogTestReset();
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
+        UiTestResetModules();
         ScreensStartup();
         DialogSetServices(&kServices);
         DialogSetIdleFunc(IdlePass);
@@ -161,16 +155,11 @@ protected:
     {
         DialogCloseAllStacked();
         TmrServiceTimers();
-        ScreensTestReset();
-        DialogTestReset();
+        UiTestResetModules();
         TmrServiceTimers();
-        DisplayShutdown();
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
-        TmrShutdown();
-        OsClockSetManual(0);
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
-        MemoryShutdown();
+        GuiTestStopServices();
     }
 };
 

@@ -28,10 +28,12 @@
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
 #include "source/ui/countdown.h"
+#include "source/ui/countdowntest.h"
 #include "source/ui/gcursor.h"
+#include "tests/support/guifixture.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/piccompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 #define CURSOR_ARCHIVE "gcursor_test.res"
 
@@ -45,7 +47,7 @@ std::string DataFolder()
 // The headless display and an archive of every picture of data/pictures.
 class GameCursor : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
+    GuiTestDisplay_t display = {};
 
     static void SetUpTestSuite()
     {
@@ -53,36 +55,22 @@ protected:
         std::vector<std::string> errors;
         ASSERT_EQ(PicCompileFolder(DataFolder() + "/pictures", "data/pictures", &members, &errors), 1)
             << (errors.empty() ? "" : errors[0]);
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen(CURSOR_ARCHIVE, &error);
-        ASSERT_NE(zip, nullptr) << error;
-        for (const ResMember_t &m : members)
-            ASSERT_EQ(ZipWriterAdd(zip, m.name.c_str(), m.data.data(), m.data.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
+        ASSERT_EQ(TestArchiveWrite(CURSOR_ARCHIVE, members), 1);
     }
 
     void SetUp() override
     {
-        MemoryInit();
-        OsAssertSetHandler(nullptr);
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
+        GuiTestStartServices();
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         ASSERT_EQ(UnzipOpenArchiveChecked(CURSOR_ARCHIVE), 0);
     }
 
     void TearDown() override
     {
         GCursorShutdown();
-        DisplayShutdown();
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
-        TmrShutdown();
-        OsClockSetManual(0);
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopServices();
     }
 
     // Where a window message at (x, y) puts the GUI's pointer: the cursor
@@ -199,12 +187,7 @@ protected:
     {
         GameCursor::SetUpTestSuite();
         std::vector<LexWordDef_t> words = {{WORD_TIMELIMIT_TURN, {"WORD_TEST_TURN"}, "Turn", "test", 1}};
-        std::vector<uint8_t> dictionary = LexBuildDictionary(words);
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen("countdown_test.res", &error);
-        ASSERT_NE(zip, nullptr) << error;
-        ASSERT_EQ(ZipWriterAdd(zip, "lexicon.dic", dictionary.data(), dictionary.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
+        ASSERT_EQ(TestArchiveWrite("countdown_test.res", {{"lexicon.dic", LexBuildDictionary(words)}}), 1);
     }
 
     void SetUp() override

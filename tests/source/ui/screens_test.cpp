@@ -22,8 +22,10 @@
 #include "source/system/pref.h"
 #include "source/system/tmr.h"
 #include "source/ui/screens.h"
+#include "source/ui/screenstest.h"
+#include "tests/support/guifixture.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/tdbcompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -278,15 +280,12 @@ const ScreensServices_t kServices = {
 // recorded services and a fresh table.
 class Screens : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
+    GuiTestDisplay_t display = {.redraw = NoRedraw};
 
     void SetUp() override
     {
-        MemoryInit();
-        TmrInit(nullptr, 10);
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, NoRedraw, 0), 1);
+        GuiTestStartServices();
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         ScreensTestReset();
         ScreensSetServices(&kServices);
         GPreferences.screenVolatile = 1;
@@ -304,11 +303,8 @@ protected:
         for (TestScreen &s : gScreens)
             dduiWidgetDestroy(s.widget);
         TmrServiceTimers();
-        DisplayShutdown();
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
-        TmrShutdown();
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GuiTestStopDisplay(&display);
+        GuiTestStopServices();
     }
 
     // The log so far, then cleared.
@@ -742,13 +738,8 @@ protected:
         std::vector<uint8_t> image;
         std::vector<std::string> errors;
         ASSERT_EQ(TdbBuildDatabase("teachtip", &entries, &image, &errors), 1);
-        archive = "screens_tips.res";
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen(archive.c_str(), &error);
-        ASSERT_NE(zip, nullptr) << error;
-        ASSERT_NE(ZipWriterAdd(zip, SCREENS_TEACHTIP_DB, image.data(), image.size(), 1, &error), 0) << error;
-        ASSERT_NE(ZipWriterClose(zip, &error), 0) << error;
-        ASSERT_EQ(UnzipOpenArchiveChecked(archive.c_str()), 0);
+        archive = TestArchiveOpen("screens_tips.res", {{SCREENS_TEACHTIP_DB, image}});
+        ASSERT_NE(archive, "");
     }
     void TearDown() override
     {

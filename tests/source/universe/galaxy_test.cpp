@@ -14,8 +14,8 @@
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
 #include "source/universe/stellar.h"
+#include "tests/support/testarchive.h"
 #include "tools/resbuild/lexcompile.h"
-#include "tools/resbuild/zipwrite.h"
 
 namespace {
 
@@ -241,16 +241,10 @@ TEST(GalaxyQueries, StarTypeNamesUseTheirWords)
     std::vector<LexWordDef_t> sorted = defs;
     std::vector<std::string> errors;
     ASSERT_EQ(LexCheckWords(&sorted, &errors), 1);
-    std::vector<uint8_t> dictionary = LexBuildDictionary(sorted);
-    std::string error;
-    ZipWriter_t *zip = ZipWriterOpen("galaxy_test.res", &error);
-    ASSERT_NE(zip, nullptr) << error;
-    ASSERT_EQ(ZipWriterAdd(zip, "lexicon.dic", dictionary.data(), dictionary.size(), 1, &error), 1);
-    ASSERT_EQ(ZipWriterClose(zip, &error), 1);
     MemoryInit();
     OsAssertSetHandler(nullptr);
     UnzipCloseArchive();
-    ASSERT_EQ(UnzipOpenArchiveChecked("galaxy_test.res"), 0);
+    ASSERT_NE(TestArchiveOpen("galaxy_test.res", {{"lexicon.dic", LexBuildDictionary(sorted)}}), "");
     ASSERT_EQ(LexiconLoad(), 1);
     for (int32_t type = 0; type < GALAXY_STAR_TYPE_COUNT; type++)
         EXPECT_EQ(std::string(GalaxyGetStarTypeName(type)), "w" + std::to_string(words[type]))

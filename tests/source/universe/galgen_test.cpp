@@ -29,6 +29,7 @@
 #include "source/universe/stellar.h"
 #include "source/util/dist.h"
 #include "source/util/random.h"
+#include "tests/support/gamefixture.h"
 
 namespace fs = std::filesystem;
 
@@ -488,13 +489,13 @@ protected:
         PopGrowthLoad("ppgrowth.bin");
         RaceDescriptionLoad("racedesc.rst");
         MathInitLogFactorials();
-        memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         for (int32_t empire = 0; empire < 5; empire++)
             GCurrentGame.civLevel[empire] = (uint8_t)empire;   // every starting level once
     }
     void TearDown() override
     {
-        GalaxyFree();
+        GameFixtureReset();
         RaceFree();
         if (_open) {
             RaceDescriptionFree();

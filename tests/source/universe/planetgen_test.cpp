@@ -13,6 +13,7 @@
 #include "source/universe/solarsys.h"
 #include "source/universe/stellar.h"
 #include "source/util/random.h"
+#include "tests/support/gamefixture.h"
 #include "tests/support/planetsfixture.h"
 
 namespace {
@@ -290,12 +291,12 @@ protected:
         PlanetGen::SetUp();
         Open(nullptr, nullptr);
         PlanetsLoadAllRaces();
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         MakeGalaxy();
     }
     void TearDown() override
     {
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         PlanetGen::TearDown();
     }
     void MakeGalaxy()

@@ -21,7 +21,8 @@
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 #include "source/util/random.h"
-#include "tools/resbuild/zipwrite.h"
+#include "tests/support/gamefixture.h"
+#include "tests/support/testarchive.h"
 
 namespace {
 
@@ -118,14 +119,7 @@ class SolarSystems : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::vector<uint8_t> image = EdificeImage();
-        const uint8_t desc[] = {0};
-        std::string error;
-        ZipWriter_t *zip = ZipWriterOpen("solarsys_test.res", &error);
-        ASSERT_NE(zip, nullptr) << error;
-        ASSERT_EQ(ZipWriterAdd(zip, "edifice.bst", image.data(), image.size(), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterAdd(zip, "edifdesc.bst", desc, sizeof(desc), 1, &error), 1) << error;
-        ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
+        ASSERT_EQ(TestArchiveWrite("solarsys_test.res", {{"edifice.bst", EdificeImage()}, {"edifdesc.bst", {0}}}), 1);
     }
 
     void SetUp() override
@@ -133,6 +127,7 @@ protected:
         MemoryInit();
         OsAssertSetHandler(nullptr);
         RandomReset();
+        GameFixtureReset();
         UnzipCloseArchive();
         ASSERT_EQ(UnzipOpenArchiveChecked("solarsys_test.res"), 0);
         ASSERT_EQ(EdificeLoad("edifice.bst"), 1);
@@ -151,15 +146,11 @@ protected:
         sys->output[1].energyDemand = 10;
         for (int32_t e = 0; e < 5; e++)
             EmpireInit(e);
-        memset(&GCurrentGame, 0, sizeof(GCurrentGame));
     }
 
     void TearDown() override
     {
-        GalaxyFree();
-        for (int32_t e = 0; e < 5; e++)
-            EmpireFreeLists(e);
-        memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         EdificeFree();
         UnzipCloseArchive();
         RandomReset();

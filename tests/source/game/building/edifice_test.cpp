@@ -43,7 +43,7 @@ std::vector<ResMember_t> MembersWith(const char *name, const std::vector<uint8_t
 
 class StructureDb : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(BuildingWriteArchive(REAL_ARCHIVE, RealMembers())); }
+    static void SetUpTestSuite() { ASSERT_EQ(TestArchiveWrite(REAL_ARCHIVE, RealMembers()), 1); }
 
     void SetUp() override
     {
@@ -68,8 +68,7 @@ protected:
     // Opens an archive of the given members under its own name.
     void OpenMembers(const char *path, const std::vector<ResMember_t> &members)
     {
-        ASSERT_TRUE(BuildingWriteArchive(path, members));
-        ASSERT_EQ(UnzipOpenArchiveChecked(path), 0);
+        ASSERT_NE(TestArchiveOpen(path, members), "");
     }
 };
 

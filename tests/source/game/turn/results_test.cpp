@@ -12,6 +12,7 @@
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
 #include "source/system/memory.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
     static void SetUpTestSuite() { MemoryInit(); }
     void SetUp() override
     {
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         OrdersInit();
         OrdersClear();
         ResultsInit();

@@ -21,6 +21,7 @@
 #include "source/game/view.h"
 #include "source/system/memory.h"
 #include "source/system/pref.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
     static void SetUpTestSuite() { MemoryInit(); }
     void SetUp() override
     {
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         GCurrentGame.gameInProgress = 1;
         GCurrentGame.playerEmpire = 1;
         GCurrentGame.humanMask = 0x02;
@@ -85,12 +86,8 @@ protected:
     }
     void TearDown() override
     {
-        TurnTimerDestroyQueue();
         OrdersReceiveSlotsClear();
-        OrdersClear();
-        ResultsClear();
-        ResultLogFree(ResultLogGetPlayerLog());
-        ResultLogSetPlayerLog(NULL);
+        GameFixtureReset();
     }
 };
 

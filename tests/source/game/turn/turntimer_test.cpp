@@ -7,6 +7,7 @@
 #include "platform/os/osassert.h"
 #include "source/game/gameinfo.h"
 #include "source/game/turn/turntimer.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
 
@@ -27,16 +28,11 @@ class TurnTimerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         gFired.clear();
-        TurnTimerDestroyQueue();
         TurnTimerCreateQueue();
     }
-    void TearDown() override
-    {
-        TurnTimerDestroyQueue();
-        memset(&GCurrentGame, 0, sizeof(GCurrentGame));
-    }
+    void TearDown() override { GameFixtureReset(); }
     // Runs the timer step of every turn from the current one up to lastTurn.
     static void PlayTurnsThrough(int32_t lastTurn)
     {

@@ -47,6 +47,10 @@
 #include "source/ui/gcursor.h"
 #include "source/ui/opening/opening.h"
 #include "source/ui/screens.h"
+#include "source/ui/screenstest.h"
+#include "tests/support/gamefixture.h"
+#include "tests/support/testarchive.h"
+#include "tests/support/uifixture.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/piccompile.h"
@@ -59,15 +63,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string WorkPath(const char *name)
-{
-    const char *work = std::getenv("HV_TEST_WORK");
-    return (work != nullptr ? std::string(work) + "/" : testing::TempDir()) + name;
-}
-
 const std::string &ArchivePath()
 {
-    static const std::string path = WorkPath("opening_fixture.res");
+    static const std::string path = TestWorkPath("opening_fixture.res");
     return path;
 }
 
@@ -206,7 +204,7 @@ void IdlePass()
 
 class Opening : public testing::Test {
 protected:
-    uint32_t uiBlocks = 0;
+    GuiTestDisplay_t display = {.fontCount = 25};
 
     static void SetUpTestSuite()
     {
@@ -240,28 +238,18 @@ protected:
         ASSERT_EQ(WdfParseSource(broken, 0, &layout, &errors), 1) << errors[0];
         members.push_back(ResMember_t{"obroken.wdf", layout.bytes});
 
-        std::string error;
-        ASSERT_EQ(ResBuildPack(ArchivePath(), members, &error), 1) << error;
+        ASSERT_EQ(TestArchiveWrite(ArchivePath(), members), 1);
     }
 
     void SetUp() override
     {
-        MemoryInit();
-        OsAssertSetHandler(nullptr);
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
+        GuiTestStartServices();
         ASSERT_EQ(UnzipOpenArchiveChecked(ArchivePath().c_str()), 0);
-        uiBlocks = HeapPoolBlockCount(MemUIPool);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
-        dduiFontMgrInit(25);
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
         ASSERT_EQ(LexiconLoad(), 1);
-        ScreensTestReset();
-        DialogTestReset();
+        UiTestResetModules();
         ScreensStartup();
-        SoundTestReset();
-        TimeLimitTestReset();
-        GameClearInfo();
+        GameFixtureReset();
         GPreferences.soundOn = 0;
         GPreferences.toolTips = 1;
         GPreferences.lobby = 0;
@@ -283,22 +271,16 @@ protected:
         }
         DialogCloseAll();
         dduiPushButtonSetDefaultPressCallback(nullptr);
-        ScreensTestReset();
-        DialogTestReset();
+        UiTestResetModules();
         GCursorShutdown();
-        TimeLimitTestReset();
         TmrServiceTimers();
         dduiFontMgrShutdown();
         LexiconFree();
-        DisplayShutdown();
-        EXPECT_EQ(HeapPoolBlockCount(MemUIPool), uiBlocks) << "blocks of the UI pool left behind";
+        GuiTestStopDisplay(&display);
         UnzipCloseArchive();
-        TmrShutdown();
-        OsClockSetManual(0);
-        MemoryShutdown();
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
+        GameFixtureReset();
+        GuiTestStopServices();
         std::remove(LOADSAVE_AUTOSAVE_FILE);
-        GameClearInfo();
     }
 
     // The screen table as at start-up, with the menu installed.
@@ -778,7 +760,7 @@ TEST_F(Opening, MusicFadesInOnlyAfterTheMovieWithSoundOn)
         SCOPED_TRACE(c.what);
         ResetScreens();
         InstallStandIns(kEveryOtherScreen);
-        SoundTestReset();
+        UiTestResetSound();
         GPreferences.soundOn = (uint8_t)c.soundOn;
         MusicSetMood(7);
         ShowMenu(c.from);
@@ -846,7 +828,7 @@ TEST_F(Opening, APictureOfTheMenuIsWritten)
     DisplayRefresh();
     TmrServiceTimers();
     DisplayRefresh();
-    const std::string path = WorkPath("opening_menu.png");
+    const std::string path = TestWorkPath("opening_menu.png");
     ASSERT_EQ(KRXCaptureWritePng(path.c_str()), 1);
     std::printf("the opening menu is written to %s\n", path.c_str());
 

@@ -14,6 +14,7 @@
 #include "platform/krx/krxpresent.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osclock.h"
+#include "source/game/game.h"
 #include "source/game/gameinfo.h"
 #include "source/game/turn/turn.h"
 #include "source/lexicon/lexicon.h"
@@ -22,6 +23,8 @@
 #include "source/ui/dialog.h"
 #include "source/ui/procdlg/procdlg.h"
 #include "source/ui/screens.h"
+#include "tests/support/testarchive.h"
+#include "tests/support/uifixture.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/piccompile.h"
@@ -54,6 +57,8 @@ Dialog_t *TopDialog()
 
 class ProcessingDialog : public testing::Test {
 protected:
+    GuiTestDisplay_t display = {.fontCount = 25};
+
     static void SetUpTestSuite()
     {
         std::vector<ResMember_t> members;
@@ -69,24 +74,20 @@ protected:
         ASSERT_EQ(LexParseSource(source, &words, &errors), 1) << errors[0];
         ASSERT_EQ(LexCheckWords(&words, &errors), 1) << errors[0];
         members.push_back({"lexicon.dic", LexBuildDictionary(words)});
-        std::string error;
-        ASSERT_EQ(ResBuildPack(ARCHIVE, members, &error), 1) << error;
+        ASSERT_EQ(TestArchiveWrite(ARCHIVE, members), 1);
     }
 
     void SetUp() override
     {
-        MemoryInit();
-        OsClockSetManual(1);
-        TmrInit(nullptr, 10);
+        GuiTestStartServices();
         ASSERT_EQ(UnzipOpenArchiveChecked(ARCHIVE), 0);
         ASSERT_EQ(LexiconLoad(), 1);
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        ASSERT_EQ(DisplayInit(nullptr, DISPLAY_MODE_800X600, "SOFTWARE", 0, nullptr, 0), 1);
-        dduiFontMgrInit(25);
-        ScreensTestReset();
-        DialogTestReset();
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
+        UiTestResetModules();
         ScreensStartup();
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        // The record only: the model's lists of the other suites lived in
+        // pools this suite's teardowns shut down.
+        GameClearInfo();
         GCurrentGame.playerEmpire = 2;
         gIdlePasses = 0;
         TurnSetIdleFunc(CountIdle);
@@ -97,16 +98,12 @@ protected:
         TurnSetIdleFunc(NULL);
         DialogCloseAllStacked();
         TmrServiceTimers();
-        ScreensTestReset();
-        DialogTestReset();
+        UiTestResetModules();
         TmrServiceTimers();
-        DisplayShutdown();
+        GuiTestStopDisplay(&display);
         LexiconFree();
         UnzipCloseArchive();
-        TmrShutdown();
-        OsClockSetManual(0);
-        KRXPresentSetBackend(KRX_BACKEND_DEFAULT);
-        MemoryShutdown();
+        GuiTestStopServices();
     }
 };
 

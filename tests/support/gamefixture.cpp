@@ -1,0 +1,8 @@
+#include "tests/support/gamefixture.h"
+
+#include "source/game/game.h"
+
+void GameFixtureReset(void)
+{
+    GameResetState();
+}
