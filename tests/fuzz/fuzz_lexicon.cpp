@@ -47,10 +47,8 @@ void _FuzzDictionary(const uint8_t *data, size_t size)
     if (LexiconLoad() == 1) {
         int32_t count = LexiconGetWordCount();
         FuzzCheck(count >= 0, "the word count is not negative");
-        size_t total = 0;
         for (int32_t n = 0; n < count; n++)
-            total += std::strlen(LexiconGetWord(n));
-        (void)total;
+            FuzzReadText(LexiconGetWord(n));
         for (int32_t e = 0; e < 6; e++) {
             LexiconGetEmpireShortName(e);
             LexiconGetEmpireName(e);

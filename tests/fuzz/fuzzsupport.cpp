@@ -141,6 +141,14 @@ int FuzzTakeToleratedCount(void)
     return seen;
 }
 
+static volatile size_t _fuzzTextSink;
+
+void FuzzReadText(const char *text)
+{
+    if (text != nullptr)
+        _fuzzTextSink = _fuzzTextSink + std::strlen(text);
+}
+
 void FuzzCheck(int ok, const char *what)
 {
     if (!ok) {

@@ -58,6 +58,10 @@ void FuzzInstallAssertHandler(const FuzzTolerated_t *table, int count);
 // Tolerated assertions since the last call (the counter restarts).
 int FuzzTakeToleratedCount(void);
 
+// Reads a text to its end (a sanitizer sees a text that runs off its
+// buffer); NULL is passed over.
+void FuzzReadText(const char *text);
+
 // Ends the run with "broken promise: what" when ok is 0.
 void FuzzCheck(int ok, const char *what);
 
