@@ -51,7 +51,7 @@ fuzz: deps
 	      -artifact_prefix="$$root/$$f-" "$$corpus" > "$$root/$$f.log" 2>&1; then \
 	    tail -n 60 "$$root/$$f.log"; echo "$$f: a finding (build/fuzz/$$f.log)"; exit 1; \
 	  fi; \
-	  echo "$$f: $$(grep -E '^#[0-9]+ +DONE' "$$root/$$f.log" | tail -n 1)"; \
+	  echo "$$f: $$(grep -E '^#[0-9]+[[:space:]]+DONE' "$$root/$$f.log" | tail -n 1)"; \
 	done
 
 bench: build

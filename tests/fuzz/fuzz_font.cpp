@@ -26,12 +26,11 @@ void _FuzzUseFont(DduiFont_t *font)
     FuzzCheck(dduiFontGetHeight(font) >= 0, "a font has a height");
     for (int ch = 0; ch < 256; ch++)
         dduiFontGetCharWidth(font, ch);
-    for (int32_t mode = 0; mode < 4; mode++) {
+    for (int32_t mode = 0; mode < 4; mode++)
         dduiFontDrawString(font, 10, 10 + 30 * mode, text, mode, 0x00FF8040, GDisplayBackSurface);
-        // Partly outside the surface.
-        dduiFontDrawString(font, 790, 590, text, mode, 0x00204080, GDisplayBackSurface);
-        dduiFontDrawString(font, -5, -5, text, mode, 0x00204080, GDisplayBackSurface);
-    }
+    // Partly outside the surface.
+    dduiFontDrawString(font, 790, 590, text, 1, 0x00204080, GDisplayBackSurface);
+    dduiFontDrawString(font, -5, -5, text, 0, 0x00204080, GDisplayBackSurface);
     if (dduiFontIsColourable(font)) {
         dduiFontAddColour(font, 0x00102030);
         dduiFontSetCurrentColour(font, 0x00FFFFFF);

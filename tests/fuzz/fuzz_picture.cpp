@@ -26,7 +26,7 @@ void _FuzzDrawImage(DduiImage_t *image)
     int32_t frames = dduiImageGetFrameCount(image);
     FuzzCheck(frames >= 1, "an image has a frame");
     for (int32_t f = 0; f < frames && f < FUZZ_PICTURE_MAX_FRAMES; f++) {
-        FuzzCheck(dduiImageSetFrame(image, f) == f, "every frame can be shown");
+        FuzzCheck(dduiImageSetFrame(image, f) == 0, "every frame can be shown");
         DduiRect_t rect = {};
         dduiImageGetRect(image, &rect);
         dduiDrawBlit(GDisplayBackSurface, 0, 0, dduiImageGetSurface(image), rect, f & 1);

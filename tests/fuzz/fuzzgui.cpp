@@ -48,6 +48,16 @@ const FuzzTolerated_t GFuzzGuiTolerated[] = {
     {"font.cpp", FUZZ_TEXT_CONTAINS, ": damaged font file: "},
     {"font.cpp", FUZZ_TEXT_EXACT, "0"},
     {"font.cpp", FUZZ_TEXT_EXACT, "((descriptor & 0x30) >> 4) == TGA_ORIGIN_AT_LOWER_LEFT"},
+    // The controls of a layout check the picture they asked for; after a
+    // refused picture whose assertion returned they fail their own check.
+    {"textbox.cpp", FUZZ_TEXT_AFTER_REFUSAL, "textBox->backImage != NULL"},
+    {"textbox.cpp", FUZZ_TEXT_AFTER_REFUSAL, "textBox != NULL"},
+    {"pushbtn.cpp", FUZZ_TEXT_AFTER_REFUSAL, "Cannot set the pushButton in image\n"},
+    {"pushbtn.cpp", FUZZ_TEXT_AFTER_REFUSAL, "Cannot set the pushButton out image\n"},
+    {"scrollbar.cpp", FUZZ_TEXT_AFTER_REFUSAL, "scrollBar->thumbOnImage != NULL"},
+    {"scrollbar.cpp", FUZZ_TEXT_AFTER_REFUSAL, "scrollBar->thumbOffImage != NULL"},
+    {"slider.cpp", FUZZ_TEXT_AFTER_REFUSAL,
+     "(slider->cellOnImage != NULL) || (slider->markerOffImage != NULL) || (slider->markerOnImage != NULL)"},
 };
 const int GFuzzGuiToleratedCount = (int)(sizeof(GFuzzGuiTolerated) / sizeof(GFuzzGuiTolerated[0]));
 

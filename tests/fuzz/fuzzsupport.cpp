@@ -88,8 +88,9 @@ int FuzzOpenFixedArchive(const std::vector<FuzzMember_t> &fixed)
 
 static int _FuzzLooksLikeMemberName(const char *text)
 {
+    // An empty name (a layout's empty field) is a missing member too.
     size_t length = std::strlen(text);
-    if (length == 0 || length > FUZZ_MEMBER_NAME_MAX)
+    if (length > FUZZ_MEMBER_NAME_MAX)
         return 0;
     for (size_t i = 0; i < length; i++)
         if (text[i] == ' ' || text[i] == '\n' || text[i] == ':')
@@ -110,6 +111,8 @@ static int _FuzzMatches(const FuzzTolerated_t &entry, const char *file, const ch
         return std::strstr(text, entry.pattern) != nullptr;
     case FUZZ_TEXT_MEMBER_NAME:
         return _FuzzLooksLikeMemberName(text);
+    case FUZZ_TEXT_AFTER_REFUSAL:
+        return _fuzzToleratedSeen > 0 && std::strcmp(text, entry.pattern) == 0;
     }
     return 0;
 }

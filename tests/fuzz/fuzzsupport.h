@@ -40,7 +40,11 @@ enum FuzzMatch_t {
     FUZZ_TEXT_EXACT,       // text is the pattern
     FUZZ_TEXT_PREFIX,      // text begins with the pattern
     FUZZ_TEXT_CONTAINS,    // text holds the pattern
-    FUZZ_TEXT_MEMBER_NAME  // text is a file name (the pattern is not used): a missing member
+    FUZZ_TEXT_MEMBER_NAME, // text is a file name (the pattern is not used): a missing member
+    // text is the pattern, and a tolerated assertion came before it since the
+    // last FuzzTakeToleratedCount: the check of a caller that goes on after
+    // the handler returned, where the game would have ended at the first.
+    FUZZ_TEXT_AFTER_REFUSAL
 };
 
 // An assertion the module raises on a bad file on purpose (its header says
