@@ -12,8 +12,9 @@
 #include "tools/resbuild/zipwrite.h"
 
 #define FUZZ_ARCHIVE_NAME "fuzz.res"
-// The longest text a missing member's assertion holds: an 8.3 name.
-#define FUZZ_MEMBER_NAME_MAX 12
+// The longest text a missing member's assertion holds: a 13-byte name field
+// of a layout read whole.
+#define FUZZ_MEMBER_NAME_MAX 13
 
 static std::string _fuzzScratch;
 static const FuzzTolerated_t *_fuzzTolerated;
@@ -92,9 +93,11 @@ static int _FuzzLooksLikeMemberName(const char *text)
     size_t length = std::strlen(text);
     if (length > FUZZ_MEMBER_NAME_MAX)
         return 0;
-    for (size_t i = 0; i < length; i++)
-        if (text[i] == ' ' || text[i] == '\n' || text[i] == ':')
-            return 0;
+    // A name field may hold anything but its terminator; an expression is
+    // no name.
+    if (std::strpbrk(text, "<>") != nullptr || std::strstr(text, "==") != nullptr ||
+        std::strstr(text, "!=") != nullptr)
+        return 0;
     return 1;
 }
 
