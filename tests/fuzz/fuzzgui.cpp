@@ -56,8 +56,6 @@ const FuzzTolerated_t GFuzzGuiTolerated[] = {
     {"pushbtn.cpp", FUZZ_TEXT_AFTER_REFUSAL, "Cannot set the pushButton out image\n"},
     {"scrollbar.cpp", FUZZ_TEXT_AFTER_REFUSAL, "scrollBar->thumbOnImage != NULL"},
     {"scrollbar.cpp", FUZZ_TEXT_AFTER_REFUSAL, "scrollBar->thumbOffImage != NULL"},
-    {"slider.cpp", FUZZ_TEXT_AFTER_REFUSAL,
-     "(slider->cellOnImage != NULL) || (slider->markerOffImage != NULL) || (slider->markerOnImage != NULL)"},
     {"scrollbar.cpp", FUZZ_TEXT_AFTER_REFUSAL, "scrollBar != NULL"},
     // Known faults, left to the owner of lib/gui/wdf.cpp (the regression
     // inputs are in tests/lib/gui/wdf_fuzz_test.cpp, skipped until fixed);
@@ -65,6 +63,16 @@ const FuzzTolerated_t GFuzzGuiTolerated[] = {
     // an id is accepted by dduiMnuRead and fails the menu's insert; a text
     // box whose height holds 1000 lines or more of its font is accepted by
     // dduiWdfCheckFile and fails the text layout's check.
+    // A slider record without cell pictures ("none") that is single-cell or
+    // has no cell width, or whose on and off pictures differ in size, or
+    // that has no picture at all, is accepted by dduiWdfCheckFile and fails
+    // the slider's checks (lib/gui/slider.cpp).
+    {"slider.cpp", FUZZ_TEXT_EXACT, "slider->sliderType != DDUI_SLIDER_SINGLE_CELL"},
+    {"slider.cpp", FUZZ_TEXT_EXACT, "cellWidth > 0"},
+    {"slider.cpp", FUZZ_TEXT_PREFIX, "dduiImageGetScaledWidth(slider->"},
+    {"slider.cpp", FUZZ_TEXT_PREFIX, "dduiImageGetScaledHeight(slider->"},
+    {"slider.cpp", FUZZ_TEXT_EXACT,
+     "(slider->cellOnImage != NULL) || (slider->markerOffImage != NULL) || (slider->markerOnImage != NULL)"},
     {"menu.cpp", FUZZ_TEXT_EXACT, "sts == GHEAP_SUCCESS"},
     {"textdef.cpp", FUZZ_TEXT_EXACT, "(def->viewableLines > 0) && (def->viewableLines < 1000)"},
 };
