@@ -25,6 +25,11 @@ namespace {
 
 #define FUZZ_PRISTINE "pristine.sav"
 
+// No known fault: every assertion is a finding.
+const FuzzTolerated_t _fuzzKnownFaults[] = {
+    {"", FUZZ_TEXT_EXACT, ""},
+};
+
 void _FuzzRestore(void)
 {
     OrdersReceiveSlotsClear();
@@ -39,8 +44,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     (void)argc;
     (void)argv;
     FuzzEnterScratch("orders");
-    FuzzInstallAssertHandler(nullptr, 0);
+    // The game's start installs its own handler: this one goes after it.
     FuzzStartGame();
+    FuzzInstallAssertHandler(_fuzzKnownFaults, (int)(sizeof(_fuzzKnownFaults) / sizeof(_fuzzKnownFaults[0])));
     GCurrentGame.multiPlayer = 1;
     GCurrentGame.humanMask = (1u << MAX_EMPIRES) - 1;
     GCurrentGame.playerEmpire = 0;

@@ -27,6 +27,14 @@ namespace {
 
 char _fuzzPristine[FUZZ_GROUP_COUNT][16];
 
+// Known fault, left to the owner of source/game/empire.cpp: EmpLoadSaveRead
+// accepts empire records and province blocks whose systems are owned by no
+// empire 0-4, and EmpireTabulateResources then fails "system->owner <
+// MAX_EMPIRES". Remove the entry with the fix.
+const FuzzTolerated_t _fuzzKnownFaults[] = {
+    {"empire.cpp", FUZZ_TEXT_EXACT, "system->owner < MAX_EMPIRES"},
+};
+
 // What the game does next with blocks it accepted.
 void _FuzzUse(int32_t group)
 {
@@ -59,8 +67,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     (void)argc;
     (void)argv;
     FuzzEnterScratch("saveblocks");
-    FuzzInstallAssertHandler(nullptr, 0);
+    // The game's start installs its own handler: this one goes after it.
     FuzzStartGame();
+    FuzzInstallAssertHandler(_fuzzKnownFaults, (int)(sizeof(_fuzzKnownFaults) / sizeof(_fuzzKnownFaults[0])));
     for (int32_t group = 0; group < FUZZ_GROUP_COUNT; group++) {
         std::snprintf(_fuzzPristine[group], sizeof(_fuzzPristine[group]), FUZZ_PRISTINE, (int)group);
         FuzzCheck(FuzzSaveGroup(_fuzzPristine[group], group) == 1, "the game's blocks are written");

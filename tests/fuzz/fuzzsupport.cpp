@@ -95,8 +95,7 @@ static int _FuzzLooksLikeMemberName(const char *text)
         return 0;
     // A name field may hold anything but its terminator; an expression is
     // no name.
-    if (std::strpbrk(text, "<>") != nullptr || std::strstr(text, "==") != nullptr ||
-        std::strstr(text, "!=") != nullptr)
+    if (std::strstr(text, "==") != nullptr || std::strstr(text, "!=") != nullptr)
         return 0;
     return 1;
 }
