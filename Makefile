@@ -32,15 +32,29 @@ test-tsan: deps
 	cd build/tsan/tests/lib/gui/work/test_gui && ../../test_gui
 	cd build/tsan/tests/source/main/work/test_main && ../../test_main
 
-# Each fuzz target runs briefly on the readers of files that reach the game.
+# Each fuzz target runs FUZZ_SECONDS on the readers of files and packets that
+# reach the game, from its seeds - the committed corpus tests/fuzz/corpus/<t>
+# and the seeds the build writes - gathered in the scratch corpus
+# build/fuzz/corpus/<t> (kept between runs), with tests/fuzz/<t>.dict as its
+# dictionary where there is one. Each run's output goes to build/fuzz/<t>.log;
+# a finding prints its end and fails, leaving the input in build/fuzz/.
 FUZZ_SECONDS ?= 20
+FUZZ_TARGETS := fuzz_pref fuzz_lexicon fuzz_picture fuzz_font fuzz_wdf fuzz_gamedb fuzz_saveblocks \
+                fuzz_orders fuzz_unzip fuzz_arc
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	@for f in fuzz_unzip fuzz_arc; do \
-	  mkdir -p build/fuzz/corpus/$$f && \
-	  build/fuzz/tests/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 \
-	    -artifact_prefix=build/fuzz/ build/fuzz/corpus/$$f || exit 1; \
+	@root="$(CURDIR)/build/fuzz"; for f in $(FUZZ_TARGETS); do \
+	  corpus="$$root/corpus/$$f"; mkdir -p "$$corpus" || exit 1; \
+	  for seeds in "$$root/tests/fuzz/seeds/$$f" "$(CURDIR)/tests/fuzz/corpus/$$f"; do \
+	    if [ -d "$$seeds" ]; then cp "$$seeds"/* "$$corpus"/ || exit 1; fi; \
+	  done; \
+	  dict=; if [ -f "$(CURDIR)/tests/fuzz/$$f.dict" ]; then dict="-dict=$(CURDIR)/tests/fuzz/$$f.dict"; fi; \
+	  if ! "$$root/tests/fuzz/$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$dict \
+	      -artifact_prefix="$$root/$$f-" "$$corpus" > "$$root/$$f.log" 2>&1; then \
+	    tail -n 60 "$$root/$$f.log"; echo "$$f: a finding (build/fuzz/$$f.log)"; exit 1; \
+	  fi; \
+	  echo "$$f: $$(grep -E '^#[0-9]+[[:space:]]+DONE' "$$root/$$f.log" | tail -n 1)"; \
 	done
 
 bench: build

@@ -87,6 +87,28 @@ static int _techTerminated(const uint8_t *text, size_t size)
     return std::memchr(text, 0, size) != NULL;
 }
 
+// Once both the tree and the descriptions are held: every record's
+// description starts inside the description file (whose last text is
+// terminated), so that no lookup leaves it. 1, or the file just read
+// (*loaded) refused with the reason.
+static int _techCheckDescriptions(TechFile_t *loaded)
+{
+    if (_techtree.mem == NULL || _techdesc.mem == NULL)
+        return 1;
+    for (int32_t i = 0; i < TECH_RECORD_COUNT; i++) {
+        const uint8_t *rec = _techtree.mem + (size_t)i * sizeof(TechTreeRecord_t);
+        uint32_t offset = LeRead32(rec + offsetof(TechTreeRecord_t, descOffset));
+        if (offset >= (uint32_t)_techdesc.size) {
+            char message[200];
+            std::snprintf(message, sizeof(message),
+                          "Damaged tech tree: the description of record %d (at %u) lies outside %s (%d bytes)\n",
+                          (int)i, (unsigned)offset, _techdesc.name, (int)_techdesc.size);
+            return _techRefuse(loaded, message);
+        }
+    }
+    return 1;
+}
+
 int32_t TechTreeLoad(const char *name)
 {
     if (_techtree.mem != NULL && name != NULL && _techSameMember(_techtree.name, name))
@@ -120,7 +142,7 @@ int32_t TechTreeLoad(const char *name)
             return _techRefuse(&_techtree, message);
         }
     }
-    return 1;
+    return _techCheckDescriptions(&_techtree);
 }
 
 int32_t TechDescLoad(const char *name)
@@ -133,7 +155,7 @@ int32_t TechDescLoad(const char *name)
         return 0;
     if (_techdesc.size < 1 || _techdesc.mem[_techdesc.size - 1] != 0)
         return _techRefuse(&_techdesc, "Damaged tech descriptions: the last text is not terminated\n");
-    return 1;
+    return _techCheckDescriptions(&_techdesc);
 }
 
 int32_t TechFieldLoad(const char *name)

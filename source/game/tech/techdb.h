@@ -32,8 +32,11 @@
 // does nothing; a call naming another member while one is held ends the
 // program ("techtreeMem is not NULL\n", "techdescMem is not NULL\n", "tech
 // field_and_manifestation_Mem is not NULL\n"). A missing or damaged member
-// ends the program with a message that says what is wrong. 1 when the file
-// is held after the call, 0 only when an assertion handler returned.
+// ends the program with a message that says what is wrong; so does a tree
+// record whose description offset lies outside the description file, found
+// by whichever of the two is loaded second. 1 when the file is held after
+// the call, 0 only when an assertion handler returned (the file is then not
+// held).
 int32_t TechTreeLoad(const char *name);
 int32_t TechDescLoad(const char *name);
 int32_t TechFieldLoad(const char *name);
