@@ -131,18 +131,6 @@ int32_t DialogGetLayoutName(uint32_t dialogType, char *out, int32_t size)
     return 0;
 }
 
-// The object of the layout, taken over from the reader so that freeing the
-// reader leaves it alive; NULL when the layout does not have it.
-static void *_DialogTakeObject(WdfFile_t *wdf, int32_t typeId, int32_t instanceId)
-{
-    if (dduiWdfGetObject(wdf, typeId, instanceId) == NULL)
-        return NULL;
-    WdfBinding_t binding = {typeId, instanceId, 0};
-    void *object = NULL;
-    dduiWdfBind(wdf, &binding, 1, &object);
-    return object;
-}
-
 Dialog_t *DialogCreate(uint32_t dialogType, int32_t destroyOnClose, void *data)
 {
     Dialog_t *box = (Dialog_t *)MemoryAllocUI(sizeof(Dialog_t));
@@ -169,23 +157,23 @@ Dialog_t *DialogCreate(uint32_t dialogType, int32_t destroyOnClose, void *data)
         return NULL;
     }
     uint32_t objectMask = 0;
-    box->pictureBox = (PictureBox_t *)_DialogTakeObject(wdf, WDF_TYPE_PICTURE_BOX, DIALOG_PICTURE_ID);
+    box->pictureBox = (PictureBox_t *)dduiWdfGetObject(wdf, WDF_TYPE_PICTURE_BOX, DIALOG_PICTURE_ID);
     if (box->pictureBox != NULL) {
         objectMask |= DIALOG_MASK_PICTURE;
         dduiWidgetAddChild(box->widget, dduiPictureBoxGetWidget(box->pictureBox));
     }
-    box->messageText = (TextBox_t *)_DialogTakeObject(wdf, WDF_TYPE_TEXT_BOX, DIALOG_MESSAGE_ID);
+    box->messageText = (TextBox_t *)dduiWdfGetObject(wdf, WDF_TYPE_TEXT_BOX, DIALOG_MESSAGE_ID);
     if (box->messageText != NULL) {
         objectMask |= DIALOG_MASK_MESSAGE;
         dduiWidgetAddChild(box->widget, dduiTextBoxGetWidget(box->messageText));
     }
-    box->titleText = (TextBox_t *)_DialogTakeObject(wdf, WDF_TYPE_TEXT_BOX, DIALOG_TITLE_ID);
+    box->titleText = (TextBox_t *)dduiWdfGetObject(wdf, WDF_TYPE_TEXT_BOX, DIALOG_TITLE_ID);
     if (box->titleText != NULL) {
         objectMask |= DIALOG_MASK_TITLE;
         dduiWidgetAddChild(box->widget, dduiTextBoxGetWidget(box->titleText));
     }
     for (int32_t i = 0; i < DIALOG_MAX_BUTTONS; i++) {
-        box->buttons[i] = (PushButton_t *)_DialogTakeObject(wdf, WDF_TYPE_PUSH_BUTTON, DIALOG_FIRST_BUTTON_ID + i);
+        box->buttons[i] = (PushButton_t *)dduiWdfGetObject(wdf, WDF_TYPE_PUSH_BUTTON, DIALOG_FIRST_BUTTON_ID + i);
         if (box->buttons[i] != NULL)
             objectMask |= 1u << i;
         box->buttonData[i] = 0;
