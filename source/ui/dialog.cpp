@@ -133,6 +133,11 @@ int32_t DialogGetLayoutName(uint32_t dialogType, char *out, int32_t size)
 
 Dialog_t *DialogCreate(uint32_t dialogType, int32_t destroyOnClose, void *data)
 {
+    // It could never be shown.
+    if (DialogGetStackCount() >= DIALOG_STACK_SIZE) {
+        printf("Dialog: %d dialogs are open already, dialog not created\n", DIALOG_STACK_SIZE);
+        return NULL;
+    }
     Dialog_t *box = (Dialog_t *)MemoryAllocUI(sizeof(Dialog_t));
     if (!GASSERT(box != NULL))
         return NULL;
@@ -218,6 +223,16 @@ void DialogDestroyTimerCallback(int32_t timerId, void *dialog)
 // ---------------------------------------------------------------------------
 // Showing and closing
 
+// A destroy-on-close dialog's end: its close callback, then its destruction
+// at the next timer run.
+static void _DialogDestroyLater(Dialog_t *dialog)
+{
+    if (dialog->closeCallback != NULL)
+        dialog->closeCallback(dialog, dialog->callbackData);
+    dialog->destroyOnClose = DIALOG_DESTROY_PENDING;
+    TmrAddTimer(0, 0, DialogDestroyTimerCallback, dialog);
+}
+
 void DialogShow(Dialog_t *dialog, DduiWidget_t *parent, int32_t x, int32_t y, int32_t soundId, const char *text)
 {
     if (dialog == NULL)
@@ -228,6 +243,9 @@ void DialogShow(Dialog_t *dialog, DduiWidget_t *parent, int32_t x, int32_t y, in
         return;
     if (DialogGetStackCount() >= DIALOG_STACK_SIZE) {
         printf("Dialog: %d dialogs are open already, dialog not shown\n", DIALOG_STACK_SIZE);
+        // Nobody could close it: one that destroys itself on close goes now.
+        if (dialog->destroyOnClose != 0 && dialog->destroyOnClose != DIALOG_DESTROY_PENDING)
+            _DialogDestroyLater(dialog);
         return;
     }
     if (_dialogServices.markerIsShown != NULL && _dialogServices.markerIsShown() &&
@@ -275,12 +293,8 @@ void DialogClose(Dialog_t *dialog)
     // A closed dialog never stays recorded, on top or not.
     _DialogStackRemove(dialog);
 
-    if (dialog->destroyOnClose != 0) {
-        if (dialog->closeCallback != NULL)
-            dialog->closeCallback(dialog, dialog->callbackData);
-        dialog->destroyOnClose = DIALOG_DESTROY_PENDING;
-        TmrAddTimer(0, 0, DialogDestroyTimerCallback, dialog);
-    }
+    if (dialog->destroyOnClose != 0)
+        _DialogDestroyLater(dialog);
 
     if (_dialogServices.incidentGetVoiceTimer != NULL) {
         int32_t voiceTimer = _dialogServices.incidentGetVoiceTimer();
@@ -567,11 +581,9 @@ Dialog_t *DialogMessageBox(DduiWidget_t *parent, int32_t x, int32_t y, const cha
     Dialog_t *dialog = _DialogCreateShown(DIALOG_TYPE_MESSAGE, parent, x, y, text, NULL);
     if (dialog == NULL)
         return NULL;
-    // Refused (too many dialogs open): nobody could close it.
-    if (!dialog->attached) {
-        DialogDestroy(dialog);
+    // Refused (too many dialogs open): it destroys itself.
+    if (!dialog->attached)
         return NULL;
-    }
     DialogSetButtonCallback(dialog, DIALOG_BUTTON_OK, NULL, 1);
     return dialog;
 }
