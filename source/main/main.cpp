@@ -42,7 +42,6 @@
 #include "source/system/pref.h"
 #include "source/system/tmr.h"
 #include "source/ui/credits/credits.h"
-#include "source/ui/credits/winlose.h"
 #include "source/ui/gcursor.h"
 #include "source/ui/opening/opening.h"
 #include "source/ui/screens.h"

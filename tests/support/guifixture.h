@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/gui/mouse.h"
+#include "lib/gui/widget.h"
 
 // A member of a test archive: its name and bytes.
 typedef std::pair<std::string, std::vector<uint8_t>> GuiTestMember_t;
@@ -33,3 +34,11 @@ std::vector<uint8_t> GuiTestPlainFont(int colourable);
 // Writes the members into a ZIP archive at path and opens it as the resource
 // archive; 1 on success (failures are added to the running test).
 int GuiTestOpenArchive(const char *path, const std::vector<GuiTestMember_t> &members);
+
+// A left click in the middle of a widget, as the window delivers it (move,
+// press, release).
+void GuiTestClickWidget(DduiWidget_t *widget);
+
+// The pixels of a rectangle of the capture sink's last frame whose red,
+// green and blue each lie within tolerance of r, g, b; -1 without a frame.
+int32_t GuiTestCountNear(int32_t x0, int32_t y0, int32_t w, int32_t h, int r, int g, int b, int tolerance);

@@ -1,13 +1,9 @@
 #include "tools/resbuild/credcompile.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "source/ui/credits/creditsformat.h"
 #include "tools/resbuild/codepage.h"
-
-namespace fs = std::filesystem;
 
 // A marker's seconds: digits with an optional fraction, 0.1 to the limit.
 static bool _creditsParseSeconds(const std::string &text)
@@ -185,27 +181,11 @@ std::vector<uint8_t> CreditsBuildText(const std::vector<CreditsPageDef_t> &pages
 int CreditsCompileFolder(const std::string &folder, const std::string &displayFolder,
                          std::vector<ResMember_t> *members, std::vector<std::string> *errors)
 {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
-        errors->push_back(SrcFormatError(displayFolder, 0, "cannot list the folder (" + ec.message() + ")"));
-        return 0;
-    }
-    int ok = 1;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.' || name.back() == '~' || name == CREDITS_SOURCE_NAME)
-            continue;
-        errors->push_back(SrcFormatError(displayFolder + "/" + name, 0,
-                                         std::string("the folder holds ") + CREDITS_SOURCE_NAME + " only"));
-        ok = 0;
-    }
     SrcFile_t file;
     std::vector<CreditsPageDef_t> pages;
     if (!SrcFileRead(folder + "/" + CREDITS_SOURCE_NAME, displayFolder + "/" + CREDITS_SOURCE_NAME, &file, errors) ||
         !CreditsParseSource(file, *members, &pages, errors))
         return 0;
-    if (ok)
-        members->push_back(ResMember_t{CREDITS_TEXT_MEMBER, CreditsBuildText(pages)});
-    return ok;
+    members->push_back(ResMember_t{CREDITS_TEXT_MEMBER, CreditsBuildText(pages)});
+    return 1;
 }

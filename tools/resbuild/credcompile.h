@@ -41,7 +41,7 @@ int CreditsParseSource(const SrcFile_t &file, const std::vector<ResMember_t> &me
 // The member's bytes: each page's marker and text, then the closing marker.
 std::vector<uint8_t> CreditsBuildText(const std::vector<CreditsPageDef_t> &pages);
 
-// The builder's step: the folder holds credits.txt and nothing else; its
-// member is appended. 1, or 0 with messages.
+// The builder's step: the folder's credits.txt compiled, its member
+// appended. 1, or 0 with messages.
 int CreditsCompileFolder(const std::string &folder, const std::string &displayFolder,
                          std::vector<ResMember_t> *members, std::vector<std::string> *errors);

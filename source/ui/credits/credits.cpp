@@ -11,6 +11,7 @@
 #include "platform/os/osclock.h"
 #include "platform/os/osmsg.h"
 #include "source/game/empire.h"
+#include "source/game/gameinfo.h"
 #include "source/sound/sound.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
@@ -32,6 +33,7 @@ static CreditsScreen_t *_creditsScreen = NULL;
 static CreditsState_t _creditsState;
 static void *_creditsBuffer = NULL;  // the member as loaded, NULL when none
 static CreditsServices_t _creditsServices;
+static WinLoseScreen_t *_winLoseScreen = NULL;
 
 // ---------------------------------------------------------------------------
 // Services
@@ -153,15 +155,48 @@ static void _CreditsLoadText(CreditsState_t *state)
 // ---------------------------------------------------------------------------
 // Screen handlers
 
-void CreditsScreenInstall(void)
+// Plugs a screen's four handlers into its row of the screen table.
+static void _CreditsInstallRow(int32_t screenId, ScreenLoadHandler_t load, ScreenVoidHandler_t unload,
+                               ScreenActivateHandler_t activate, ScreenVoidHandler_t deactivate)
 {
     ScreenDesc_t handlers;
     std::memset(&handlers, 0, sizeof(handlers));
-    handlers.loadHandler = CreditsScreenLoad;
-    handlers.unloadHandler = CreditsScreenUnload;
-    handlers.activateHandler = CreditsScreenActivate;
-    handlers.deactivateHandler = CreditsScreenDeactivate;
-    ScreensSetHandlers(SCREEN_CREDITS, &handlers);
+    handlers.loadHandler = load;
+    handlers.unloadHandler = unload;
+    handlers.activateHandler = activate;
+    handlers.deactivateHandler = deactivate;
+    ScreensSetHandlers(screenId, &handlers);
+}
+
+// A screen's 800 x 600 root with its handlers, and its layout loaded into it
+// (NULL when the layout is missing).
+static WdfFile_t *_CreditsMakeRoot(DduiWidget_t **root, DduiWidgetEventCallback_t event,
+                                   DduiWidgetDrawCallback_t draw, void *record, const char *fileName)
+{
+    *root = dduiWidgetCreate(event, draw, record);
+    dduiWidgetSetPos(*root, 0, 0);
+    dduiWidgetSetSize(*root, CREDITS_WIDTH, CREDITS_HEIGHT);
+    return dduiWdfLoad(fileName, *root);
+}
+
+// Takes a screen's root off the screen.
+static void _CreditsDetachRoot(DduiWidget_t *root)
+{
+    if (root->parent != NULL)
+        dduiWidgetRemoveChild(root->parent, root);
+}
+
+// Draws a root's picture and its children.
+static void _CreditsDrawRoot(DduiWidget_t *widget, DduiGdc_t *gdc)
+{
+    dduiWidgetDrawImage(widget, gdc);
+    dduiWidgetDrawChildren(widget, gdc);
+}
+
+void CreditsScreenInstall(void)
+{
+    _CreditsInstallRow(SCREEN_CREDITS, CreditsScreenLoad, CreditsScreenUnload, CreditsScreenActivate,
+                       CreditsScreenDeactivate);
 }
 
 void CreditsScreenLoad(const char *fileName)
@@ -170,13 +205,10 @@ void CreditsScreenLoad(const char *fileName)
     if (!GASSERT(screen != NULL))
         return;
     std::memset(screen, 0, sizeof(*screen));
-    screen->rootWidget = dduiWidgetCreate(CreditsScreenHandleEvent, CreditsScreenDraw, screen);
-    dduiWidgetSetPos(screen->rootWidget, 0, 0);
-    dduiWidgetSetSize(screen->rootWidget, CREDITS_WIDTH, CREDITS_HEIGHT);
-
     // Without the layout or its text box the screen has no objects; the
     // pages still run their time, and the program still closes.
-    WdfFile_t *wdf = dduiWdfLoad(fileName, screen->rootWidget);
+    WdfFile_t *wdf =
+        _CreditsMakeRoot(&screen->rootWidget, CreditsScreenHandleEvent, CreditsScreenDraw, screen, fileName);
     if (wdf != NULL) {
         dduiWdfSetStrict(0);
         if (!dduiWdfBind(wdf, _creditsBindings, CREDITS_NUM_BINDINGS, screen))
@@ -226,12 +258,8 @@ void CreditsScreenActivate(DduiWidget_t *parent, intptr_t param)
 
 void CreditsScreenDeactivate(void)
 {
-    CreditsScreen_t *screen = _creditsScreen;
-    if (screen == NULL)
-        return;
-    DduiWidget_t *root = screen->rootWidget;
-    if (root->parent != NULL)
-        dduiWidgetRemoveChild(root->parent, root);
+    if (_creditsScreen != NULL)
+        _CreditsDetachRoot(_creditsScreen->rootWidget);
 }
 
 int32_t CreditsScreenHandleEvent(DduiWidget_t *widget, DduiEvent_t *event, void *userData)
@@ -251,8 +279,7 @@ int32_t CreditsScreenHandleEvent(DduiWidget_t *widget, DduiEvent_t *event, void 
 void CreditsScreenDraw(DduiWidget_t *widget, DduiGdc_t *gdc, void *userData)
 {
     (void)userData;
-    dduiWidgetDrawImage(widget, gdc);
-    dduiWidgetDrawChildren(widget, gdc);
+    _CreditsDrawRoot(widget, gdc);
 }
 
 CreditsScreen_t *CreditsScreenGet(void)
@@ -268,4 +295,88 @@ const CreditsState_t *CreditsGetState(void)
 const WdfBinding_t *CreditsScreenGetBindings(void)
 {
     return _creditsBindings;
+}
+
+// ---------------------------------------------------------------------------
+// The win/lose screen
+
+void WinLoseScreenInstall(void)
+{
+    _CreditsInstallRow(SCREEN_WINLOSE, WinLoseScreenLoad, WinLoseScreenUnload, WinLoseScreenActivate,
+                       WinLoseScreenDeactivate);
+}
+
+void WinLoseScreenLoad(const char *fileName)
+{
+    WinLoseScreen_t *screen = (WinLoseScreen_t *)MemoryAllocUI(sizeof(WinLoseScreen_t));
+    if (!GASSERT(screen != NULL))
+        return;
+    std::memset(screen, 0, sizeof(*screen));
+    WdfFile_t *wdf =
+        _CreditsMakeRoot(&screen->rootWidget, WinLoseScreenHandleEvent, WinLoseScreenDraw, screen, fileName);
+    if (wdf != NULL) {
+        dduiWdfSetStrict(0);
+        screen->pictBox = (PictureBox_t *)dduiWdfGetObject(wdf, WDF_TYPE_PICTURE_BOX, WINLOSE_ID_PICTURE);
+        dduiWdfSetStrict(1);
+        // The layout's other objects, if any, are not the screen's.
+        if (screen->pictBox == NULL)
+            dduiWdfDestroyUnbound(wdf);
+        dduiWdfFree(wdf);
+    }
+    _winLoseScreen = screen;
+    GASSERT(screen->pictBox != NULL);
+}
+
+void WinLoseScreenUnload(void)
+{
+    WinLoseScreen_t *screen = _winLoseScreen;
+    if (screen == NULL)
+        return;
+    _winLoseScreen = NULL;
+    dduiPictureBoxDestroy(screen->pictBox);
+    dduiWidgetDestroy(screen->rootWidget);
+    MemoryFree(screen);
+}
+
+void WinLoseScreenActivate(DduiWidget_t *parent, intptr_t param)
+{
+    WinLoseScreen_t *screen = _winLoseScreen;
+    if (screen == NULL)
+        return;
+    const char *name = (const char *)param;
+    std::memset(screen->pictureName, 0, sizeof(screen->pictureName));
+    if (name != NULL)
+        std::strncpy(screen->pictureName, name, sizeof(screen->pictureName) - 1);
+    if (screen->pictBox != NULL)
+        dduiPictureBoxSetImage(screen->pictBox, name != NULL ? screen->pictureName : NULL);
+    dduiWidgetAddChild(parent, screen->rootWidget);
+    MusicSetMood(MusicGetMood(GCurrentGame.playerEmpire, WINLOSE_MUSIC_SITUATION));
+    SoundThreadStartFade(WINLOSE_FADE_KIND_IN, WINLOSE_FADE_PERCENT, WINLOSE_FADE_MS);
+}
+
+void WinLoseScreenDeactivate(void)
+{
+    if (_winLoseScreen != NULL)
+        _CreditsDetachRoot(_winLoseScreen->rootWidget);
+}
+
+int32_t WinLoseScreenHandleEvent(DduiWidget_t *widget, DduiEvent_t *event, void *userData)
+{
+    (void)widget;
+    (void)userData;
+    if (event == NULL || event->kind != DDUI_EVENT_KEY_DOWN || event->keyCode != WINLOSE_KEY_ESCAPE)
+        return 0;
+    ScreensSwitchTo(SCREEN_OPENING, 0);
+    return 1;
+}
+
+void WinLoseScreenDraw(DduiWidget_t *widget, DduiGdc_t *gdc, void *userData)
+{
+    (void)userData;
+    _CreditsDrawRoot(widget, gdc);
+}
+
+WinLoseScreen_t *WinLoseScreenGet(void)
+{
+    return _winLoseScreen;
 }

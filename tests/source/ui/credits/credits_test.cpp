@@ -50,12 +50,12 @@
 #include "source/system/tmr.h"
 #include "source/ui/credits/credits.h"
 #include "source/ui/credits/creditsformat.h"
-#include "source/ui/credits/winlose.h"
 #include "source/ui/dialog.h"
 #include "source/ui/opening/opening.h"
 #include "source/ui/screens.h"
 #include "tests/source/main/maintestutil.h"
 #include "tools/resbuild/credcompile.h"
+#include "tests/support/guifixture.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/piccompile.h"
@@ -138,15 +138,6 @@ int32_t Release(int32_t x, int32_t y, uint32_t message = WM_LBUTTONUP)
     return DisplayHandleInput(message, 0, WinMsgMakePoint(x, y));
 }
 
-void ClickWidget(DduiWidget_t *w)
-{
-    DduiPoint_t p = dduiWidgetGetScreenPos(w);
-    const int32_t x = p.x + w->width / 2, y = p.y + w->height / 2;
-    DisplayHandleInput(WM_MOUSEMOVE, 0, WinMsgMakePoint(x, y));
-    DisplayHandleInput(WM_LBUTTONDOWN, 0, WinMsgMakePoint(x, y));
-    DisplayHandleInput(WM_LBUTTONUP, 0, WinMsgMakePoint(x, y));
-}
-
 // The fade last asked of the sound thread.
 struct Fade {
     int32_t kind, percent, ms;
@@ -156,24 +147,6 @@ Fade LastFade()
     Fade f = {0, 0, 0};
     SoundGetLastFade(&f.kind, &f.percent, &f.ms);
     return f;
-}
-
-// Pixels of a rectangle of the last frame near an RGB colour.
-int32_t CountNear(int32_t x0, int32_t y0, int32_t w, int32_t h, int r, int g, int b, int tolerance)
-{
-    const uint16_t *pixels = nullptr;
-    int32_t width = 0, height = 0;
-    if (!KRXCaptureGetFrame(&pixels, &width, &height))
-        return -1;
-    int32_t n = 0;
-    for (int32_t y = y0; y < y0 + h; y++)
-        for (int32_t x = x0; x < x0 + w; x++) {
-            const uint16_t p = pixels[(size_t)y * width + x];
-            const int pr = (p >> 11) << 3, pg = ((p >> 5) & 63) << 2, pb = (p & 31) << 3;
-            if (std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance)
-                n++;
-        }
-    return n;
 }
 
 // The rows of the last frame that hold a pixel brighter than the panel,
@@ -305,7 +278,7 @@ protected:
         PushButton_t *button = OpeningScreenGetButton(5);
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(dduiPushButtonIsEnabled(button)) << "the credits are there: their button is enabled";
-        ClickWidget(dduiPushButtonGetWidget(button));
+        GuiTestClickWidget(dduiPushButtonGetWidget(button));
         ASSERT_EQ(ScreensGetCurrentScreen(), SCREEN_CREDITS);
         TmrServiceTimers();  // the menu unloads
     }
@@ -491,7 +464,7 @@ TEST_F(Credits, TheMenuOpensTheCreditsWhichShowEveryPageAndThenClose)
         EXPECT_LE(last, 550);
         EXPECT_GT(last - first, 60);
         // The headings' gold.
-        EXPECT_GT(CountNear(100, 130, 600, 420, 0xE8, 0xC8, 0x68, 40), 80);
+        EXPECT_GT(GuiTestCountNear(100, 130, 600, 420, 0xE8, 0xC8, 0x68, 40), 80);
         EXPECT_EQ(gCloses, 0);
         for (int tick = 0; tick < (int)seconds[page]; tick++)
             Tick();
