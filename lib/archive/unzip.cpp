@@ -36,6 +36,7 @@ typedef struct UnzipEntry_t {
     int32_t headerOffset;
     int32_t uncompressedSize;
     int32_t compressedSize;
+    int16_t damaged;             // 1: sizes or offset unusable; loading reports the damage
     struct UnzipEntry_t *next;   // next entry of the same bucket, NULL at the end
 } UnzipEntry_t;
 
@@ -229,8 +230,10 @@ static int64_t _unzipFindEndRecord(FILE *file, int64_t fileSize)
     return -1;
 }
 
-// Adds one central directory record's entry at the end of its bucket's chain.
-static void _unzipAddEntry(UnzipInfo_t *info, const unsigned char *record, const char *name, int nameLength)
+// Adds one central directory record's entry at the end of its bucket's chain;
+// a damaged one keeps its name only.
+static void _unzipAddEntry(UnzipInfo_t *info, const unsigned char *record, const char *name, int nameLength,
+                           int damaged)
 {
     UnzipEntry_t *e = &info->entries[info->entryCount];
     std::memset(e, 0, sizeof(*e));
@@ -241,6 +244,10 @@ static void _unzipAddEntry(UnzipInfo_t *info, const unsigned char *record, const
     e->headerOffset = (int32_t)LeRead32(record + ZIP_CENTRAL_LOCAL_OFFSET);
     e->compressedSize = (int32_t)LeRead32(record + ZIP_CENTRAL_COMPRESSED);
     e->uncompressedSize = (int32_t)LeRead32(record + ZIP_CENTRAL_UNCOMPRESSED);
+    if (damaged) {
+        e->headerOffset = e->compressedSize = e->uncompressedSize = 0;
+        e->damaged = 1;
+    }
     e->next = NULL;
     UnzipEntry_t **link = &info->buckets[_unzipHash(e->name)];
     while (*link != NULL)
@@ -272,9 +279,11 @@ static int _unzipReadDirectory(UnzipInfo_t *info, int64_t offset)
         int method = LeRead16(record + ZIP_CENTRAL_METHOD);
 
         char name[ZIP_MAX_NAME_LENGTH];
-        int accepted = nameLength >= 1 && nameLength <= ZIP_MAX_NAME_LENGTH && compressed <= UNZIP_MAX_FIELD &&
-                       uncompressed <= UNZIP_MAX_FIELD && localOffset <= UNZIP_MAX_FIELD &&
-                       !(method == ZIP_METHOD_STORED && compressed != uncompressed);
+        // A name the reader can hold makes an entry; sizes or an offset it
+        // cannot use make it a damaged one.
+        int accepted = nameLength >= 1 && nameLength <= ZIP_MAX_NAME_LENGTH;
+        int damaged = !(compressed <= UNZIP_MAX_FIELD && uncompressed <= UNZIP_MAX_FIELD &&
+                        localOffset <= UNZIP_MAX_FIELD && !(method == ZIP_METHOD_STORED && compressed != uncompressed));
         int64_t skip = (int64_t)extraLength + commentLength;
         if (accepted) {
             if (!_unzipRead(file, name, (size_t)nameLength))
@@ -285,7 +294,7 @@ static int _unzipReadDirectory(UnzipInfo_t *info, int64_t offset)
         if (skip > 0 && fseeko(file, (off_t)skip, SEEK_CUR) != 0)
             return index > 0;
         if (accepted)
-            _unzipAddEntry(info, record, name, nameLength);
+            _unzipAddEntry(info, record, name, nameLength, damaged);
     }
     return 1;
 }
@@ -499,6 +508,8 @@ int UnzipLoadFile(const char *name, void **buffer, int32_t *size)
     UnzipEntry_t *entry = _unzipFind(request);
     if (entry == NULL)
         return UNZIP_ERR_NOT_FOUND;
+    if (entry->damaged)
+        return UNZIP_ERR_DATA;
     if (entry->method != ZIP_METHOD_STORED && entry->method != ZIP_METHOD_DEFLATED)
         return UNZIP_ERR_METHOD;
 

@@ -15,9 +15,10 @@
 #define UNZIP_ERR_NOT_FOUND (-1)      // the archive holds no member of that name
 #define UNZIP_ERR_NO_MEMORY (-5)      // no buffer for the member (after an assertion)
 #define UNZIP_ERR_METHOD 1            // a method other than stored (0) and deflated (8)
-#define UNZIP_ERR_DATA 2              // damaged data: bad local header, data past the end of
-                                      // the file, short read, bad deflate stream, or output
-                                      // longer or shorter than the stated size
+#define UNZIP_ERR_DATA 2              // damaged data: a damaged directory entry, bad local
+                                      // header, data past the end of the file, short read,
+                                      // bad deflate stream, or output longer or shorter than
+                                      // the stated size
 #define UNZIP_ERR_INFLATE_MEMORY 5    // the inflater ran out of memory
 
 // Results of UnzipOpenArchiveChecked (0 on success).
@@ -49,13 +50,16 @@ int UnzipOpenArchive(const char *path);
 // The same without any assertion: 0, or one of the UNZIP_OPEN_ codes above
 // (nothing stays open then). For tools, tests and damaged-file checks.
 //
-// Directory entries that the reader refuses are skipped (the rest of the
-// archive stays usable, and loading such a member gives UNZIP_ERR_NOT_FOUND):
-// an empty name or one of more than 12 characters, a stored member whose
-// compressed and uncompressed sizes differ, and sizes or offsets beyond
-// 2^31 - 1. A directory whose first record cannot be read (offset past the
-// end of the file, another signature there, a short read) is unreadable; a
-// later record that cannot be read ends the directory.
+// Directory records whose name the reader cannot hold (empty, or of more
+// than 12 characters) are skipped: no member of that name can be asked for.
+// A record with a usable name whose member is damaged (a stored member whose
+// compressed and uncompressed sizes differ, sizes or offsets beyond
+// 2^31 - 1) stays in the directory as a damaged member: it exists, and
+// loading it gives UNZIP_ERR_DATA, so a loader names the damage, not a
+// missing file; the rest of the archive stays usable. A directory whose
+// first record cannot be read (offset past the end of the file, another
+// signature there, a short read) is unreadable; a later record that cannot
+// be read ends the directory.
 int UnzipOpenArchiveChecked(const char *path);
 
 // Closes the file and frees the directory and its buffer pool. Buffers still
@@ -75,7 +79,7 @@ void UnzipFreeFile(void *buf);
 // 1 when the open archive holds a member of that name, else 0.
 int UnzipFileExists(const char *name);
 
-// The directory in archive order (refused entries are not in it): the number
+// The directory in archive order (skipped records are not in it): the number
 // of entries (0 when closed), and the stored name of entry index (slashes as
 // backslashes), NULL when index is out of range.
 int UnzipGetMemberCount(void);

@@ -586,6 +586,18 @@ void dduiListBoxScrollEnd(ListBox_t *listBox)
     }
 }
 
+void dduiListBoxScrollTop(ListBox_t *listBox)
+{
+    if (listBox->topItem != 0)
+        dduiListBoxScrollTo(listBox, 0);
+}
+
+void dduiListBoxScrollBottom(ListBox_t *listBox)
+{
+    if (dduiListBoxCanScroll(listBox))
+        dduiListBoxScrollTo(listBox, dduiListBoxGetMaxTopItem(listBox));
+}
+
 int32_t dduiListBoxCanScroll(ListBox_t *listBox)
 {
     return listBox->numItems > listBox->visibleRows ? 1 : 0;

@@ -105,6 +105,11 @@ void dduiListBoxScrollUp(ListBox_t *listBox);
 void dduiListBoxScrollDown(ListBox_t *listBox);
 void dduiListBoxScrollHome(ListBox_t *listBox);
 void dduiListBoxScrollEnd(ListBox_t *listBox);
+// Back to the first row as the first visible row (nothing when it is so
+// already), whatever the list's length.
+void dduiListBoxScrollTop(ListBox_t *listBox);
+// The last rows fill the view (nothing when the list does not scroll).
+void dduiListBoxScrollBottom(ListBox_t *listBox);
 int32_t dduiListBoxCanScroll(ListBox_t *listBox);
 
 void dduiListBoxSetClickCallback(ListBox_t *listBox, ListBoxCallback_t fn, void *data);

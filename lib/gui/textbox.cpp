@@ -226,6 +226,10 @@ static void _textBoxStartBlink(TextBox_t *box)
 // character; text is freed or reused.
 static char *_textBoxEditText(char *text, uint8_t ch)
 {
+    // The run's markup characters are never typed: a typed line could
+    // otherwise be read as a styled run where it is drawn elsewhere.
+    if (ch == '{' || ch == '}' || ch == '$')
+        return text;
     if (text == NULL) {
         char *buffer = (char *)MemoryAllocUI(TEXTBOX_EDIT_BUFFER_SIZE);
         if (!GASSERT(buffer != NULL))
@@ -250,12 +254,8 @@ static char *_textBoxEditText(char *text, uint8_t ch)
         }
         return text;
     }
-    if (isRun) {
-        // The run's markup characters would end or open a run inside it.
-        if (ch == '{' || ch == '}' || ch == '$')
-            return text;
+    if (isRun)
         length = (size_t)(plainEnd - text);
-    }
     // The buffer must hold the text, the character, the run's " }" and the
     // terminator, whatever was pasted before.
     const size_t tail = isRun ? 2 : 0;
@@ -610,10 +610,12 @@ int32_t dduiTextBoxGetCharWidth(TextBox_t *box, int32_t ch)
 int32_t dduiTextBoxGetAreaWidth(TextBox_t *box) { return box->textDef.rect.right - box->textDef.rect.left; }
 int32_t dduiTextBoxGetAreaHeight(TextBox_t *box) { return box->textDef.rect.bottom - box->textDef.rect.top; }
 
-void dduiTextBoxSetColour(TextBox_t *box, int32_t colour)
+void dduiTextBoxSetColour(TextBox_t *textBox, int32_t colour)
 {
-    box->textDef.colour = colour;
-    box->textDef.flags |= DDUI_TEXT_COLOUR;
+    if (!GASSERT(textBox != NULL))
+        return;
+    textBox->textDef.colour = colour;
+    textBox->textDef.flags |= DDUI_TEXT_COLOUR;
 }
 
 void dduiTextBoxSetFont(TextBox_t *box, const char *fontName)

@@ -5,9 +5,11 @@
 //
 // A box's text may be one styled run "{flags colour font $ text }": the part
 // between "$ " and " }" is then the plain text, and editing keeps the run's
-// closing " }" in place. Any other text of an editable box is plain: it is
-// drawn as typed (markup characters included, never read as formatting) and
-// is never longer than the edit buffer holds.
+// closing " }" in place. Typing refuses the markup characters '{', '}' and
+// '$', so a typed line is never read as a styled run wherever it is drawn.
+// Any other text of an editable box (one set by code) is plain: it is drawn
+// as it stands (markup characters included, never read as formatting) and is
+// never longer than the edit buffer holds.
 //
 // Main thread only.
 #pragma once
@@ -69,7 +71,8 @@ int32_t dduiTextBoxGetTextWidth(TextBox_t *box);
 int32_t dduiTextBoxGetCharWidth(TextBox_t *box, int32_t ch);
 int32_t dduiTextBoxGetAreaWidth(TextBox_t *box);
 int32_t dduiTextBoxGetAreaHeight(TextBox_t *box);
-void dduiTextBoxSetColour(TextBox_t *box, int32_t colour);
+// Asserts "textBox != NULL".
+void dduiTextBoxSetColour(TextBox_t *textBox, int32_t colour);
 void dduiTextBoxSetFont(TextBox_t *box, const char *fontName);
 void dduiTextBoxSetFlags(TextBox_t *box, int32_t flags);
 

@@ -370,12 +370,13 @@ void dduiWdfApplyWindowProps(WdfFile_t *wdf)
     dduiWidgetSetSize(wdf->parent, wdf->header.uiObjectProps.width, wdf->header.uiObjectProps.height);
 }
 
-static void _wdfFreeHandle(WdfFile_t *wdf)
+void dduiWdfDestroyUnbound(WdfFile_t *wdf)
 {
-    // The controls no binding claimed go with the handle, each by its type's
-    // destroy function. The objects were made in type order; when every
-    // record made its control, the counts give each object's type, else the
-    // index entry that holds it does.
+    if (wdf == NULL || wdf->objects == NULL || wdf->claimed == NULL)
+        return;
+    // Each control by its type's destroy function. The objects were made in
+    // type order; when every record made its control, the counts give each
+    // object's type, else the index entry that holds it does.
     int32_t made = 0;
     for (int32_t row = 0; row < WDF_TYPE_COUNT; row++)
         if (_wdfTypes[row].createAll != NULL && wdf->header.counts[row] > 0)
@@ -403,6 +404,20 @@ static void _wdfFreeHandle(WdfFile_t *wdf)
         if (typeId >= 1 && typeId <= WDF_TYPE_COUNT && _wdfTypes[typeId - 1].destroy != NULL)
             _wdfTypes[typeId - 1].destroy(wdf->objects[i]);
     }
+    // Gone: the index and the object list no longer hold them.
+    for (int32_t i = 0; i < wdf->objectCount; i++) {
+        if (wdf->claimed[i])
+            continue;
+        for (int32_t j = 0; j < wdf->indexCount; j++)
+            if (wdf->index[j].object == wdf->objects[i])
+                wdf->index[j].object = NULL;
+        wdf->objects[i] = NULL;
+    }
+}
+
+// Frees the handle; the objects stay with their parent.
+static void _wdfFreeHandle(WdfFile_t *wdf)
+{
     if (wdf->objects != NULL)
         MemoryFree(wdf->objects);
     if (wdf->claimed != NULL)

@@ -16,9 +16,11 @@
 // dduiWdfGetError tells why), never read beyond its end.
 //
 // The objects the reader makes are the controls themselves, created from
-// their records under the parent widget. Objects handed out by dduiWdfBind
-// belong to the screen record from then on and are freed by
-// dduiWdfDestroyObjects; the others live until dduiWdfFree.
+// their records under the parent widget, and they stay with it when the
+// reader is freed: objects bound into a screen record are destroyed by
+// dduiWdfDestroyObjects, objects taken with dduiWdfGetObject by whoever took
+// them. dduiWdfDestroyUnbound destroys the ones no binding took, for a load
+// that fails half way.
 #pragma once
 
 #include <cstddef>
@@ -288,9 +290,13 @@ void *dduiWdfGetObject(WdfFile_t *wdf, int32_t typeId, int32_t instanceId);
 // Stores every entry's object in screenRecord at its offset: 1, or 0 at the
 // first entry not found (the entries before it stay stored).
 int32_t dduiWdfBind(WdfFile_t *wdf, const WdfBinding_t *bindTable, int32_t count, void *screenRecord);
-// Frees the handle, its name, its index and the objects no binding took.
-// NULL is ignored.
+// Frees the handle, its name and its index; the objects stay with their
+// parent. NULL is ignored.
 void dduiWdfFree(WdfFile_t *wdf);
+// Destroys every object of the file that no dduiWdfBind took (through its
+// type's destroy function); lookups then no longer find them. For the
+// clean-up of a load that fails. NULL is ignored.
+void dduiWdfDestroyUnbound(WdfFile_t *wdf);
 // Destroys every bound object through its type's destroy function.
 void dduiWdfDestroyObjects(const WdfBinding_t *bindTable, int32_t count, void *screenRecord);
 // Strict mode (on at start): a missing object asserts.

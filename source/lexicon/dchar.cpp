@@ -311,29 +311,21 @@ int32_t d_charExpandList(char *dest, size_t destSize, const char *templ, int32_t
         pieces[current].spanLength++;
     }
 
-    // 2. The texts, level by level: each level is the chain of siblings that
-    // starts at the first child of the level above's first piece.
+    // 2. Output, depth first: each part with a "%s" takes the next text as
+    // it is written, so the texts read in the order given.
     int32_t nextText = 0;
-    for (int32_t first = 0; first >= 0; first = pieces[first].child) {
-        for (int32_t p = first; p >= 0; p = pieces[p].next) {
-            int32_t start, end;
-            _dcharListSpan(&pieces[p], templLength, &start, &end);
-            for (int32_t j = start; j + 1 < end; j++) {
-                if (templ[j] == '%' && templ[j + 1] == 's') {
-                    if (nextText < count && texts != NULL)
-                        pieces[p].text = texts[nextText];
-                    nextText++;
-                    break;
-                }
-            }
-        }
-    }
-
-    // 3. Output, depth first.
     int32_t p = 0;
     while (p >= 0) {
         int32_t start, end;
         _dcharListSpan(&pieces[p], templLength, &start, &end);
+        for (int32_t j = start; j + 1 < end; j++) {
+            if (templ[j] == '%' && templ[j + 1] == 's') {
+                if (nextText < count && texts != NULL)
+                    pieces[p].text = texts[nextText];
+                nextText++;
+                break;
+            }
+        }
         for (int32_t j = start; j < end; j++) {
             if (templ[j] == '%' && j + 1 < end && templ[j + 1] == 's') {
                 for (const char *t = pieces[p].text; t != NULL && *t; t++)

@@ -76,8 +76,10 @@ const char *d_charRomanNumeral(int32_t n);
 // dictionary word WORD_LIST_TEMPLATE). The template is read as nested groups
 // "{...}": a group opens a deeper level while fewer than count parts are
 // made, is skipped whole once count are made, and on closing repeats its part
-// until count parts exist. The texts are handed out level by level, each part
-// taking one for its "%s" (every "%s" of a part writes that part's text).
+// until count parts exist. The texts are handed out in the order the parts
+// are written, each part with a "%s" taking the next one (every "%s" of a
+// part writes that part's text), so a list reads in the order given: with
+// "%s{{, %s} and %s}" three texts read "A, B and C".
 // Count 0 (or less) writes the empty text and returns 0. A NULL text writes
 // nothing.
 int32_t d_charExpandList(char *dest, size_t destSize, const char *templ, int32_t count, const char *const *texts);

@@ -31,6 +31,7 @@
 #include "source/system/memory.h"
 #include "source/system/pref.h"
 #include "source/system/tmr.h"
+#include "source/ui/credits/credits.h"
 #include "source/ui/gcursor.h"
 #include "source/ui/opening/opening.h"
 #include "source/ui/screens.h"
@@ -355,6 +356,8 @@ int WinMain(void *instance, void *prevInstance, const char *commandLine, int32_t
     BattleStartup();
     ScreensStartup();
     OpeningScreenInstall();
+    CreditsScreenInstall();
+    WinLoseScreenInstall();
 
     MainSetPlayerFont();
 

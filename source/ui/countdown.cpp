@@ -10,6 +10,7 @@
 #include "source/lexicon/lexicon.h"
 #include "source/sound/sound.h"
 #include "source/system/tmr.h"
+#include "source/ui/screens.h"
 
 // What differs between the two countdowns.
 struct TimeLimitKind_t {
@@ -162,6 +163,7 @@ static void _TimeLimitSetTextBox(TimeLimitState_t *state, TextBox_t *textBox)
     if (state->red && state->textBox != NULL)
         _TimeLimitColourNormal(state);
     state->textBox = textBox;
+    state->textBoxScreen = ScreensGetCurrentScreen();
     if (state->red)
         dduiTextBoxSetColour(state->textBox, TIMELIMIT_WARNING_COLOUR);
     else
@@ -319,6 +321,20 @@ void TimeLimitStrategicSetDone(void)
 void TimeLimitStrategicTick(int32_t, void *)
 {
     _TimeLimitTick(&_strategic, &_strategicKind);
+}
+
+// ---------------------------------------------------------------------------
+// Both
+
+void TimeLimitScreenUnloaded(int32_t screenId)
+{
+    TimeLimitState_t *const states[] = {&_tactical, &_strategic};
+    for (TimeLimitState_t *state : states) {
+        if (state->textBox != NULL && state->textBoxScreen == screenId) {
+            state->textBox = NULL;
+            state->textBoxScreen = SCREEN_NONE;
+        }
+    }
 }
 
 const TimeLimitState_t *TimeLimitTacticalGetState(void)

@@ -65,6 +65,13 @@ void TimeLimitStrategicRedraw(void);
 void TimeLimitStrategicSetDone(void);
 void TimeLimitStrategicTick(int32_t timerId, void *userData);
 
+// The screen manager calls it when screen screenId has unloaded: a countdown
+// whose text box was given while that screen was current (its load or
+// activation) lets go of the box, which went with the screen. A countdown
+// without a box draws nothing; a colour change without one (a tick near the
+// end, a SetTextBox of NULL) is the text box's assertion "textBox != NULL".
+void TimeLimitScreenUnloaded(int32_t screenId);
+
 // The state of one countdown, for the screens and tests.
 typedef struct TimeLimitState_t {
     int32_t timerId;
@@ -73,6 +80,7 @@ typedef struct TimeLimitState_t {
     int32_t limit;        // hundredths of a second; 0 = no limit
     int32_t remaining;    // hundredths of a second; falls below 0 after expiry
     TextBox_t *textBox;
+    int32_t textBoxScreen;  // the screen current when the box was given (-1: none)
     int32_t done;
     int32_t warned;
     int32_t red;

@@ -131,20 +131,13 @@ int32_t DialogGetLayoutName(uint32_t dialogType, char *out, int32_t size)
     return 0;
 }
 
-// The object of the layout, taken over from the reader so that freeing the
-// reader leaves it alive; NULL when the layout does not have it.
-static void *_DialogTakeObject(WdfFile_t *wdf, int32_t typeId, int32_t instanceId)
-{
-    if (dduiWdfGetObject(wdf, typeId, instanceId) == NULL)
-        return NULL;
-    WdfBinding_t binding = {typeId, instanceId, 0};
-    void *object = NULL;
-    dduiWdfBind(wdf, &binding, 1, &object);
-    return object;
-}
-
 Dialog_t *DialogCreate(uint32_t dialogType, int32_t destroyOnClose, void *data)
 {
+    // It could never be shown.
+    if (DialogGetStackCount() >= DIALOG_STACK_SIZE) {
+        printf("Dialog: %d dialogs are open already, dialog not created\n", DIALOG_STACK_SIZE);
+        return NULL;
+    }
     Dialog_t *box = (Dialog_t *)MemoryAllocUI(sizeof(Dialog_t));
     if (!GASSERT(box != NULL))
         return NULL;
@@ -169,23 +162,23 @@ Dialog_t *DialogCreate(uint32_t dialogType, int32_t destroyOnClose, void *data)
         return NULL;
     }
     uint32_t objectMask = 0;
-    box->pictureBox = (PictureBox_t *)_DialogTakeObject(wdf, WDF_TYPE_PICTURE_BOX, DIALOG_PICTURE_ID);
+    box->pictureBox = (PictureBox_t *)dduiWdfGetObject(wdf, WDF_TYPE_PICTURE_BOX, DIALOG_PICTURE_ID);
     if (box->pictureBox != NULL) {
         objectMask |= DIALOG_MASK_PICTURE;
         dduiWidgetAddChild(box->widget, dduiPictureBoxGetWidget(box->pictureBox));
     }
-    box->messageText = (TextBox_t *)_DialogTakeObject(wdf, WDF_TYPE_TEXT_BOX, DIALOG_MESSAGE_ID);
+    box->messageText = (TextBox_t *)dduiWdfGetObject(wdf, WDF_TYPE_TEXT_BOX, DIALOG_MESSAGE_ID);
     if (box->messageText != NULL) {
         objectMask |= DIALOG_MASK_MESSAGE;
         dduiWidgetAddChild(box->widget, dduiTextBoxGetWidget(box->messageText));
     }
-    box->titleText = (TextBox_t *)_DialogTakeObject(wdf, WDF_TYPE_TEXT_BOX, DIALOG_TITLE_ID);
+    box->titleText = (TextBox_t *)dduiWdfGetObject(wdf, WDF_TYPE_TEXT_BOX, DIALOG_TITLE_ID);
     if (box->titleText != NULL) {
         objectMask |= DIALOG_MASK_TITLE;
         dduiWidgetAddChild(box->widget, dduiTextBoxGetWidget(box->titleText));
     }
     for (int32_t i = 0; i < DIALOG_MAX_BUTTONS; i++) {
-        box->buttons[i] = (PushButton_t *)_DialogTakeObject(wdf, WDF_TYPE_PUSH_BUTTON, DIALOG_FIRST_BUTTON_ID + i);
+        box->buttons[i] = (PushButton_t *)dduiWdfGetObject(wdf, WDF_TYPE_PUSH_BUTTON, DIALOG_FIRST_BUTTON_ID + i);
         if (box->buttons[i] != NULL)
             objectMask |= 1u << i;
         box->buttonData[i] = 0;
@@ -230,6 +223,16 @@ void DialogDestroyTimerCallback(int32_t timerId, void *dialog)
 // ---------------------------------------------------------------------------
 // Showing and closing
 
+// A destroy-on-close dialog's end: its close callback, then its destruction
+// at the next timer run.
+static void _DialogDestroyLater(Dialog_t *dialog)
+{
+    if (dialog->closeCallback != NULL)
+        dialog->closeCallback(dialog, dialog->callbackData);
+    dialog->destroyOnClose = DIALOG_DESTROY_PENDING;
+    TmrAddTimer(0, 0, DialogDestroyTimerCallback, dialog);
+}
+
 void DialogShow(Dialog_t *dialog, DduiWidget_t *parent, int32_t x, int32_t y, int32_t soundId, const char *text)
 {
     if (dialog == NULL)
@@ -240,6 +243,9 @@ void DialogShow(Dialog_t *dialog, DduiWidget_t *parent, int32_t x, int32_t y, in
         return;
     if (DialogGetStackCount() >= DIALOG_STACK_SIZE) {
         printf("Dialog: %d dialogs are open already, dialog not shown\n", DIALOG_STACK_SIZE);
+        // Nobody could close it: one that destroys itself on close goes now.
+        if (dialog->destroyOnClose != 0 && dialog->destroyOnClose != DIALOG_DESTROY_PENDING)
+            _DialogDestroyLater(dialog);
         return;
     }
     if (_dialogServices.markerIsShown != NULL && _dialogServices.markerIsShown() &&
@@ -287,12 +293,8 @@ void DialogClose(Dialog_t *dialog)
     // A closed dialog never stays recorded, on top or not.
     _DialogStackRemove(dialog);
 
-    if (dialog->destroyOnClose != 0) {
-        if (dialog->closeCallback != NULL)
-            dialog->closeCallback(dialog, dialog->callbackData);
-        dialog->destroyOnClose = DIALOG_DESTROY_PENDING;
-        TmrAddTimer(0, 0, DialogDestroyTimerCallback, dialog);
-    }
+    if (dialog->destroyOnClose != 0)
+        _DialogDestroyLater(dialog);
 
     if (_dialogServices.incidentGetVoiceTimer != NULL) {
         int32_t voiceTimer = _dialogServices.incidentGetVoiceTimer();
@@ -579,11 +581,9 @@ Dialog_t *DialogMessageBox(DduiWidget_t *parent, int32_t x, int32_t y, const cha
     Dialog_t *dialog = _DialogCreateShown(DIALOG_TYPE_MESSAGE, parent, x, y, text, NULL);
     if (dialog == NULL)
         return NULL;
-    // Refused (too many dialogs open): nobody could close it.
-    if (!dialog->attached) {
-        DialogDestroy(dialog);
+    // Refused (too many dialogs open): it destroys itself.
+    if (!dialog->attached)
         return NULL;
-    }
     DialogSetButtonCallback(dialog, DIALOG_BUTTON_OK, NULL, 1);
     return dialog;
 }

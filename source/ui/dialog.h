@@ -6,7 +6,10 @@
 // A dialog is created for one of the eight fixed layouts (the dialog type is
 // the layout's object mask), shown under a parent widget, made modal and
 // recorded on a stack of at most DIALOG_STACK_SIZE open dialogs. A seventh
-// dialog is refused: it is not shown, and a line says so on stdout. Buttons,
+// dialog is refused, and a line says so on stdout: DialogCreate makes none
+// (NULL) while six are open, and DialogShow with six open leaves a dialog
+// made earlier unshown, closing it when it destroys itself on close (so it
+// is destroyed, never left behind). Buttons,
 // Escape and Enter close a dialog; a destroy-on-close dialog destroys itself
 // at the next run of the software timers.
 //

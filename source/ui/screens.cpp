@@ -20,6 +20,7 @@
 #include "source/system/memory.h"
 #include "source/system/pref.h"
 #include "source/system/tmr.h"
+#include "source/ui/countdown.h"
 #include "source/ui/dialog.h"
 
 // The table's rows as the program starts: file name, volatile and prefixed
@@ -278,6 +279,8 @@ static void ScreensUnloadRow(ScreenDesc_t *desc)
     if (desc->unloadHandler != NULL)
         desc->unloadHandler();
     desc->state = 0;
+    // A countdown showing itself in one of the screen's text boxes lets go.
+    TimeLimitScreenUnloaded((int32_t)(desc - _screensDesc));
 }
 
 void ScreensUnloadPending(int32_t timerId, void *userData)

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "lib/gui/display.h"
 #include "lib/gui/fontmgmt.h"
 #include "lib/gui/image.h"
 #include "lib/gui/scratch.h"
 #include "lib/gui/widget.h"
+#include "lib/gui/winmsg.h"
 #include "platform/heap/heap.h"
 #include "platform/krx/krx.h"
+#include "platform/krx/krxpresent.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osclock.h"
 #include "source/system/memory.h"
@@ -121,4 +124,30 @@ std::vector<uint8_t> GuiTestPlainFont(int colourable)
             for (int x = c.x + 1; x < c.x + 1 + c.drawnWidth; x++)
                 image.sheet[(size_t)(c.y + row) * image.sheetWidth + x] = 0xF800;
     return FontEncodeFile(image);
+}
+
+void GuiTestClickWidget(DduiWidget_t *widget)
+{
+    DduiPoint_t p = dduiWidgetGetScreenPos(widget);
+    const int32_t x = p.x + widget->width / 2, y = p.y + widget->height / 2;
+    DisplayHandleInput(WM_MOUSEMOVE, 0, WinMsgMakePoint(x, y));
+    DisplayHandleInput(WM_LBUTTONDOWN, 0, WinMsgMakePoint(x, y));
+    DisplayHandleInput(WM_LBUTTONUP, 0, WinMsgMakePoint(x, y));
+}
+
+int32_t GuiTestCountNear(int32_t x0, int32_t y0, int32_t w, int32_t h, int r, int g, int b, int tolerance)
+{
+    const uint16_t *pixels = nullptr;
+    int32_t width = 0, height = 0;
+    if (!KRXCaptureGetFrame(&pixels, &width, &height))
+        return -1;
+    int32_t n = 0;
+    for (int32_t y = y0; y < y0 + h; y++)
+        for (int32_t x = x0; x < x0 + w; x++) {
+            const uint16_t p = pixels[(size_t)y * width + x];
+            const int pr = (p >> 11) << 3, pg = ((p >> 5) & 63) << 2, pb = (p & 31) << 3;
+            if (std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance)
+                n++;
+        }
+    return n;
 }

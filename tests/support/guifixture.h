@@ -10,6 +10,7 @@
 
 #include "lib/gui/display.h"
 #include "lib/gui/mouse.h"
+#include "lib/gui/widget.h"
 #include "tests/support/testarchive.h"
 
 // Memory pools, the manual clock and the timers (10 ms units); failed
@@ -55,3 +56,11 @@ TestArchiveMember_t GuiTestPicture(const std::string &name, const std::string &s
 // A font file 10 rows high whose every glyph is 4 pixels wide and filled
 // red below its first row; colourable or plain.
 std::vector<uint8_t> GuiTestPlainFont(int colourable);
+
+// A left click in the middle of a widget, as the window delivers it (move,
+// press, release).
+void GuiTestClickWidget(DduiWidget_t *widget);
+
+// The pixels of a rectangle of the capture sink's last frame whose red,
+// green and blue each lie within tolerance of r, g, b; -1 without a frame.
+int32_t GuiTestCountNear(int32_t x0, int32_t y0, int32_t w, int32_t h, int r, int g, int b, int tolerance);

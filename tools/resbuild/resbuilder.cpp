@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "lib/archive/zipformat.h"
+#include "tools/resbuild/credcompile.h"
 #include "tools/resbuild/edifcompile.h"
 #include "tools/resbuild/empstylecompile.h"
 #include "tools/resbuild/fontcompile.h"
@@ -134,6 +135,11 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
     // After the pictures and fonts: the layouts' names are checked against them.
     if (ok && fs::is_directory(data / "layouts", ec) &&
         !WdfCompileFolder((data / "layouts").string(), display + "/layouts", members, errors))
+        ok = 0;
+    // The credits (tools/resbuild/credcompile.h). After the fonts: the
+    // credits' styled runs name them.
+    if (ok && fs::is_directory(data / "credits", ec) &&
+        !CreditsCompileFolder((data / "credits").string(), display + "/credits", members, errors))
         ok = 0;
     // The structure database and build sets (tools/resbuild/edifcompile.h).
     if (fs::is_directory(data / "structures", ec) &&

@@ -377,6 +377,14 @@ static void _wdfParseControl(Parser_t &p, const WdfSourceType_t &type, const Wdf
             r.fixedX = at[0];
             r.fixedY = at[1];
         }
+        // The menu measures every item in both fonts.
+        const char *const fonts[2][2] = {{"text", "text font"}, {"hilite", "highlight font"}};
+        for (const auto &font : fonts) {
+            const std::string style = get(font[0], "none");
+            if (style.substr(0, style.find(',')) == "none")
+                p.Error("menu " + std::to_string(props.instanceId) + " needs a " + font[1] + ": " + font[0] +
+                        "=FONT (the menu measures every item in both fonts)");
+        }
         p.Style(get("text", "none"), &r.normalStyle);
         p.Style(get("hilite", "none"), &r.highlightStyle);
         if (has("items")) {

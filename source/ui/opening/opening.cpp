@@ -146,6 +146,7 @@ void OpeningScreenLoad(const char *fileName)
     const int32_t bound = dduiWdfBind(wdf, _openingBindings, OPENING_NUM_BUTTONS, screen);
     dduiWdfSetStrict(1);
     if (!bound) {
+        dduiWdfDestroyUnbound(wdf);
         dduiWdfFree(wdf);
         _OpeningFreeRecord(screen);
         return;

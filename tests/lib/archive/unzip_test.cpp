@@ -436,9 +436,10 @@ TEST_F(UnzipTest, DamagedArchivesGiveTheirErrors)
          {{"a.txt", 0, &kStored}, {kLongName, 0, &kLast}}},
         {"second central signature damaged", [](Bytes &z) { z[CentralOffset(z, 1)] = 'Q'; }, 0, 1,
          {{"a.txt", 0, &kStored}, {"b.txt", UNZIP_ERR_NOT_FOUND, nullptr}}},
+        // A damaged member is there, and reported as damaged.
         {"stored size mismatch",
-         [](Bytes &z) { Add32(z, CentralOffset(z, 0) + ZIP_CENTRAL_UNCOMPRESSED, 1); }, 0, 3,
-         {{"a.txt", UNZIP_ERR_NOT_FOUND, nullptr}, {"b.txt", 0, &kDeflated}}},
+         [](Bytes &z) { Add32(z, CentralOffset(z, 0) + ZIP_CENTRAL_UNCOMPRESSED, 1); }, 0, 4,
+         {{"a.txt", UNZIP_ERR_DATA, nullptr}, {"b.txt", 0, &kDeflated}}},
         {"method 12", [](Bytes &z) { LeWrite16(&z[CentralOffset(z, 1) + ZIP_CENTRAL_METHOD], 12); }, 0, 4,
          {{"b.txt", UNZIP_ERR_METHOD, nullptr}, {"c.txt", 0, &kThird}}},
         {"method 1", [](Bytes &z) { LeWrite16(&z[CentralOffset(z, 0) + ZIP_CENTRAL_METHOD], 1); }, 0, 4,
@@ -464,8 +465,14 @@ TEST_F(UnzipTest, DamagedArchivesGiveTheirErrors)
          [](Bytes &z) { LeWrite32(&z[CentralOffset(z, 0) + ZIP_CENTRAL_LOCAL_OFFSET], 0x7FFFFF00); }, 0, 4,
          {{"a.txt", UNZIP_ERR_DATA, nullptr}}},
         {"header offset beyond 2 GB",
-         [](Bytes &z) { LeWrite32(&z[CentralOffset(z, 0) + ZIP_CENTRAL_LOCAL_OFFSET], 0x80000000u); }, 0, 3,
-         {{"a.txt", UNZIP_ERR_NOT_FOUND, nullptr}}},
+         [](Bytes &z) { LeWrite32(&z[CentralOffset(z, 0) + ZIP_CENTRAL_LOCAL_OFFSET], 0x80000000u); }, 0, 4,
+         {{"a.txt", UNZIP_ERR_DATA, nullptr}, {"c.txt", 0, &kThird}}},
+        {"sizes beyond 2 GB",
+         [](Bytes &z) {
+             LeWrite32(&z[CentralOffset(z, 1) + ZIP_CENTRAL_COMPRESSED], 0x80000000u);
+             LeWrite32(&z[CentralOffset(z, 1) + ZIP_CENTRAL_UNCOMPRESSED], 0xFFFFFFFFu);
+         },
+         0, 4, {{"b.txt", UNZIP_ERR_DATA, nullptr}, {"a.txt", 0, &kStored}}},
         {"no local header there", [](Bytes &z) { z[LocalOffset(z, 2) + 2] = 0; }, 0, 4,
          {{"c.txt", UNZIP_ERR_DATA, nullptr}, {"a.txt", 0, &kStored}}},
         {"bad deflate stream", [](Bytes &z) { z[DataOffset(z, 1)] = 0xFF; }, 0, 4,
@@ -505,6 +512,7 @@ TEST_F(UnzipTest, DamagedArchivesGiveTheirErrors)
             void *buffer = nullptr;
             int32_t size = -1;
             ASSERT_EQ(UnzipLoadFile(e.name, &buffer, &size), e.result);
+            EXPECT_EQ(UnzipFileExists(e.name), e.result != UNZIP_ERR_NOT_FOUND ? 1 : 0);
             if (e.result == UNZIP_OK) {
                 ASSERT_EQ(size, (int32_t)e.data->size());
                 EXPECT_TRUE(SameBytes(buffer, *e.data));

@@ -105,6 +105,7 @@ TEST(ControlsPng, EveryControlOnOneScreen)
     ASSERT_NE(wdf, nullptr) << dduiWdfGetError();
     ControlsScreen controls = {};
     ASSERT_EQ(dduiWdfBind(wdf, kBindings, kBindingCount, &controls), 1);
+    dduiWdfDestroyUnbound(wdf);  // the layout's objects this screen does not take
     dduiWdfFree(wdf);
     dduiWidgetAddChild(GDisplayRootWidget, screen);
 

@@ -252,6 +252,46 @@ TEST_F(ListBox, ScrollingMovesTheRowsByWholeRows)
     }
 }
 
+// Top and bottom from wherever the list stands: the rows a list shows, the
+// rows scrolled down before, the operation and the top row after it.
+TEST_F(ListBox, ScrollTopAndBottomFromAnyRow)
+{
+    struct Case {
+        int32_t rows;
+        int32_t downs;
+        bool bottom;
+        int32_t top;
+    };
+    const Case cases[] = {
+        {8, 0, false, 0}, {8, 2, false, 0}, {8, 3, false, 0},  // five rows show: top at most 3
+        {8, 0, true, 3},  {8, 1, true, 3},  {8, 3, true, 3},
+        {12, 4, true, 7}, {12, 7, false, 0},
+        // A list that does not scroll: scrolled down one row at a time
+        // (until only its last row shows), bottom leaves it, top brings it back.
+        {3, 2, true, 2},  {3, 2, false, 0}, {3, 0, true, 0},  {5, 0, true, 0},
+        {0, 0, true, 0},  {0, 0, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.downs) + " down, " +
+                     (c.bottom ? "bottom" : "top"));
+        dduiListBoxClear(list);
+        Fill(c.rows);
+        for (int32_t i = 0; i < c.downs; i++)
+            dduiListBoxScrollDown(list);
+        ASSERT_EQ(dduiListBoxGetTopItem(list), c.downs);
+        if (c.bottom)
+            dduiListBoxScrollBottom(list);
+        else
+            dduiListBoxScrollTop(list);
+        EXPECT_EQ(dduiListBoxGetTopItem(list), c.top);
+        EXPECT_EQ(dduiWidgetGetScrollY(list->stackWidget), -10 * c.top) << "the rows moved with it";
+        if (c.rows > 0) {
+            Click(150, RowY(0));
+            EXPECT_EQ(dduiListBoxGetSelection(list), c.top);
+        }
+    }
+}
+
 TEST_F(ListBox, TheWheelScrollsOneRowPerNotch)
 {
     Fill(8);

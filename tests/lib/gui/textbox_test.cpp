@@ -164,7 +164,8 @@ protected:
     {
         char *t = dduiTextBoxGetText(box);
         std::string s = t != nullptr ? t : "<none>";
-        MemoryFree(t);
+        if (t != nullptr)
+            MemoryFree(t);
         return s;
     }
     static std::string Raw(TextBox_t *box)
@@ -260,14 +261,46 @@ TEST_F(TextBoxTest, TypedAndPastedTextNeverPassesTheEditBuffer)
     dduiTextBoxKillFocus(box);
 }
 
-TEST_F(TextBoxTest, MarkupTypedIntoAFieldIsKeptAndDrawnAsText)
+// What a player types, and what the box then holds and hands back: the
+// run's markup characters never get in, so a typed line can never be read
+// as a styled run where it is drawn elsewhere.
+TEST_F(TextBoxTest, TypingRefusesTheMarkupCharacters)
+{
+    const struct {
+        const char *typed;
+        const char *text;
+    } cases[] = {
+        {"{", "<none>"},
+        {"$", "<none>"},
+        {"}", "<none>"},
+        {"{1 255 $ hi }", "1 255  hi "},
+        {"{0 0 font $ Name }", "0 0 font  Name "},
+        {"Cost: $5 {or} less", "Cost: 5 or less"},
+        {"a}b{c$d", "abcd"},
+        {"plain", "plain"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TextBox_t *box = Make(TEXTBOX_FLAG_EDITABLE, 200);
+        dduiTextBoxSetFocus(box);
+        Type(c.typed);
+        EXPECT_EQ(Raw(box), c.text);
+        EXPECT_EQ(Text(box), c.text);
+        dduiTextBoxKillFocus(box);
+    }
+}
+
+TEST_F(TextBoxTest, AColourForNoBoxIsAnAssertion)
+{
+    EXPECT_EXIT(dduiTextBoxSetColour(nullptr, 0x0000FF), testing::ExitedWithCode(255), "textBox != NULL");
+}
+
+TEST_F(TextBoxTest, MarkupSetIntoAFieldIsKeptAndDrawnAsText)
 {
     TextBox_t *box = Make(TEXTBOX_FLAG_EDITABLE, 200);
-    dduiTextBoxSetFocus(box);
     const std::string typed = "{1 255 $hi}";
-    Type(typed);
+    dduiTextBoxSetText(box, typed.c_str());
     EXPECT_EQ(Text(box), typed);
-    dduiTextBoxKillFocus(box);
 
     // Drawn: every typed character inks, so the ink reaches the end of the
     // whole text (as formatting only "hi" would be drawn).

@@ -249,8 +249,10 @@ TEST_F(Wdf, LookupsByTypeAndInstanceId)
     EXPECT_NE(screen.button, nullptr);
     EXPECT_EQ(+screen.picture, nullptr);
     EXPECT_EQ(+screen.text, nullptr);
+    dduiWdfDestroyUnbound(wdf);
     dduiWdfFree(wdf);
     dduiWdfDestroyObjects(partial, 3, &screen);  // null slots are passed over
+    dduiWdfDestroyUnbound(nullptr);
     dduiWdfFree(nullptr);
 }
 
@@ -261,6 +263,7 @@ TEST_F(Wdf, StrictModeEndsTheProgramForAMissingObject)
     ASSERT_NE(wdf, nullptr);
     EXPECT_EXIT(dduiWdfGetObject(wdf, WDF_TYPE_TEXT_BOX, 702), testing::ExitedWithCode(255),
                 "Cannot retrieve Object typeId = 14, instanceId = 702 not found in testscr.wdf");
+    dduiWdfDestroyUnbound(wdf);
     dduiWdfFree(wdf);
 }
 
@@ -295,7 +298,14 @@ TEST_F(Wdf, PerEmpireDialogNamesItsOwnMenu)
         EXPECT_STREQ(items[1].text, "Decline");
         dduiMnuFree(mnu);
         EXPECT_EQ(parent->numChildren, 2);
-        dduiWdfFree(wdf);  // nothing bound: the controls go with it
+        // Nothing bound: the controls stay with their parent, and whoever
+        // took them destroys them.
+        dduiWdfFree(wdf);
+        ASSERT_EQ(parent->numChildren, 2) << name;
+        EXPECT_EQ(dduiWidgetGetParent(picture->widget), parent);
+        EXPECT_EQ(dduiWidgetGetParent(button->widget), parent);
+        dduiPushButtonDestroy(button);
+        dduiPictureBoxDestroy(picture);
         EXPECT_EQ(parent->numChildren, 0) << name;
         dduiWidgetFree(parent);
     }
@@ -359,11 +369,15 @@ TEST_F(Wdf, IndexHoldsNoMoreThanTheTotalCount)
     EXPECT_NE(dduiWdfGetObject(wdf, WDF_TYPE_MENU, 201), nullptr);
     dduiWdfSetStrict(0);
     EXPECT_EQ(dduiWdfGetObject(wdf, WDF_TYPE_SLIDER, 301), nullptr);
-    // Every control was made, those past the index too, and all go with it.
+    // Every control was made, those past the index too, and the clean-up of
+    // a failed load destroys them all.
     EXPECT_EQ(wdf->objectCount, 7);
     EXPECT_EQ(parent->numChildren, 6);
-    dduiWdfFree(wdf);
+    dduiWdfDestroyUnbound(wdf);
     EXPECT_EQ(parent->numChildren, 0);
+    EXPECT_EQ(dduiWdfGetObject(wdf, WDF_TYPE_MENU, 201), nullptr) << "no longer found";
+    dduiWdfDestroyUnbound(wdf);  // a second time finds nothing to destroy
+    dduiWdfFree(wdf);
     dduiWidgetFree(parent);
 }
 
@@ -500,5 +514,6 @@ TEST_F(Wdf, DamagedFilesAreRefusedWithTheirReason)
     // The good ones still load after all that.
     WdfFile_t *wdf = dduiWdfLoad("testscr.wdf", nullptr);
     EXPECT_NE(wdf, nullptr);
+    dduiWdfDestroyUnbound(wdf);
     dduiWdfFree(wdf);
 }

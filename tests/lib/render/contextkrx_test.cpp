@@ -217,6 +217,53 @@ TEST_F(ContextKRXTest, APrimitiveNeverSplitsFromItsVertices)
     EXPECT_EQ(LeRead32(ctx.bufferStart + 24), 8u);
 }
 
+// A primitive goes into the buffer while the room left is at least 1,044
+// bytes more than its vertices; with one word less the buffer is flushed
+// first. The room is set to the byte with state and option packets.
+TEST_F(ContextKRXTest, APrimitiveFlushesFirstBelowItsMarginToTheByte)
+{
+    struct Case {
+        const char *what;
+        uint16_t count;
+        uint16_t size;
+        ptrdiff_t extra;  // room left beyond margin + vertices
+        bool flushes;
+    };
+    const Case cases[] = {
+        {"3 flat vertices, room exactly", 3, 8, 0, false},
+        {"3 flat vertices, a word short", 3, 8, -4, true},
+        {"40 flat vertices, room exactly", 40, 8, 0, false},
+        {"40 flat vertices, a word short", 40, 8, -4, true},
+        {"40 flat vertices, a word more", 40, 8, 4, false},
+        {"one point, room exactly", 1, 8, 0, false},
+        {"one point, a word short", 1, 8, -4, true},
+    };
+    std::vector<uint8_t> vertices(40 * 8, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(ctx.Setup(context), 1);
+        ctx.SetForegroundColor(0xFF0000FF);
+        const ptrdiff_t target = 1044 + (ptrdiff_t)c.count * c.size + c.extra;
+        // State packets (12 bytes) down to a multiple of 8 above the
+        // target, then options (8 bytes); neither flushes this far from the
+        // end.
+        while ((ctx.bufferEnd - ctx.p - target) % 8 != 0)
+            ctx.SetState(KRX_STA_CULL, 2);
+        while (ctx.bufferEnd - ctx.p > target)
+            ctx.PutOption(0);
+        _sent.clear();
+        ASSERT_EQ(ctx.bufferEnd - ctx.p, target);
+        const uint16_t prim = c.count == 1 ? KRX_PRM_POINTS : KRX_PRM_POLYGON;
+        ASSERT_EQ(ctx.PutPrimitive(prim, 0, c.count, c.size, vertices.data()), 1);
+        EXPECT_EQ(_sent.size(), c.flushes ? 1u : 0u);
+        if (c.flushes) {
+            EXPECT_EQ(Used(), 12 + 16 + (ptrdiff_t)c.count * c.size) << "the primitive opens the new buffer";
+            EXPECT_EQ(LastStatus(), (uint32_t)KRX3D_OK);
+        }
+        ctx.Cleanup();
+    }
+}
+
 TEST_F(ContextKRXTest, AFrameAsTheDisplaySendsItClearsAndIsCounted)
 {
     ASSERT_EQ(ctx.Setup(context), 1);

@@ -218,24 +218,25 @@ const char *const kTexts[] = {"A", "B", "C", "D", "E", "F"};
 TEST(DCharExpandList, ListTemplatesForEachCount)
 {
     const ListCase cases[] = {
-        // The texts go out level by level, so the second text is the one
-        // after "and" and the later ones fill the repeated group.
+        // The texts go out in the order the parts are written: the repeated
+        // group takes the middle ones, the part after "and" the last.
         {"%s{{, %s} and %s}", 0, ""},
         {"%s{{, %s} and %s}", 1, "A"},
         {"%s{{, %s} and %s}", 2, "A and B"},
-        {"%s{{, %s} and %s}", 3, "A, C and B"},
-        {"%s{{, %s} and %s}", 4, "A, C, D and B"},
-        {"%s{{, %s} and %s}", 5, "A, C, D, E and B"},
+        {"%s{{, %s} and %s}", 3, "A, B and C"},
+        {"%s{{, %s} and %s}", 4, "A, B, C and D"},
+        {"%s{{, %s} and %s}", 5, "A, B, C, D and E"},
         // The group at the deepest level repeats.
         {"%s{, %s{ and %s}}", 1, "A"},
         {"%s{, %s{ and %s}}", 2, "A, B"},
         {"%s{, %s{ and %s}}", 3, "A, B and C"},
         {"%s{, %s{ and %s}}", 4, "A, B and C and D"},
-        // Texts after a group belong to pieces at the level above.
+        // Texts after a group belong to pieces at the level above, and are
+        // written after the group.
         {"{{%s, }%s and }%s", 1, "A"},
-        {"{{%s, }%s and }%s", 2, "B and A"},
-        {"{{%s, }%s and }%s", 3, "C, B and A"},
-        {"{{%s, }%s and }%s", 4, "C, D, B and A"},
+        {"{{%s, }%s and }%s", 2, "A and B"},
+        {"{{%s, }%s and }%s", 3, "A, B and C"},
+        {"{{%s, }%s and }%s", 4, "A, B, C and D"},
         // Unclosed groups run to the end of the template.
         {"x{y{z", 1, "x"},
         {"x{y{z", 2, "xy"},
@@ -248,7 +249,7 @@ TEST(DCharExpandList, ListTemplatesForEachCount)
         {"none{ %s}", 1, "none"},
         {"none{ %s}", 2, "none A"},
         // More pieces with "%s" than texts: the extra ones write nothing.
-        {"%s{ and %s}; %s", 2, "A and ; B"},
+        {"%s{ and %s}; %s", 2, "A and B; "},
         // A skipped group inside a piece: the span keeps its first character
         // and its count of ordinary characters, so it covers the group.
         {"x{a{b}c%s}", 2, "xa{b}"},
@@ -272,9 +273,9 @@ TEST(DCharExpandList, LongListsAndNullTexts)
     for (const std::string &n : names)
         texts.push_back(n.c_str());
     std::string expected = "n0";
-    for (int i = 2; i < 40; i++)
+    for (int i = 1; i < 39; i++)
         expected += ", n" + std::to_string(i);
-    expected += " and n1";
+    expected += " and n39";
     char dest[512];
     EXPECT_EQ(d_charExpandList(dest, "%s{{, %s} and %s}", 40, texts.data()), (int32_t)expected.size());
     EXPECT_EQ(std::string(dest), expected);
@@ -290,7 +291,7 @@ TEST(DCharExpandList, NeverWritesPastTheDestination)
     for (size_t size : {1u, 2u, 6u, 8u, 21u, 22u, 40u}) {
         char buffer[64];
         std::memset(buffer, '#', sizeof(buffer));
-        std::string full = "Alpha, Gamma and Beta";
+        std::string full = "Alpha, Beta and Gamma";
         std::string expected = full.substr(0, std::min(full.size(), size - 1));
         int32_t written = d_charExpandList(buffer, size, "%s{{, %s} and %s}", 3, texts);
         EXPECT_EQ(std::string(buffer), expected) << size;

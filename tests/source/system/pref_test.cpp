@@ -375,7 +375,7 @@ TEST_F(PrefTest, RefusedValuesKeepTheSetting)
 
 TEST_F(PrefTest, RefusedValueKeepsTheValueReadBefore)
 {
-    EXPECT_NE(ReadText("SHAPE=1\nSHAPE=9\nLANGUAGE=GERMAN\nLANGUAGE=KLINGON\nSOUNDON=ON\nSOUNDON=1\n"), "");
+    EXPECT_NE(ReadText("SHAPE=1\nSHAPE=9\nLANGUAGE=GERMAN\nLANGUAGE=WOBBLISH\nSOUNDON=ON\nSOUNDON=1\n"), "");
     EXPECT_EQ(GPreferences.galaxyShape, 1);
     EXPECT_EQ(GPreferences.language, 1);
     EXPECT_EQ(GPreferences.soundOn, 1);

@@ -266,21 +266,51 @@ TEST_F(Dialogs, TheWaitingMessageBoxReturnsClosedOnceOkIsPressed)
     EXPECT_EQ(DisplayModalTop(), nullptr);
 }
 
+int32_t gRefusedClosed = 0;
+
 TEST_F(Dialogs, ASeventhDialogIsRefusedAndTheSixStayIntact)
 {
+    // Made before the sixth was shown: one that destroys itself on close is
+    // destroyed when its show is refused (its close callback told), one the
+    // caller keeps stays the caller's.
+    Dialog_t *early = DialogCreate(DIALOG_TYPE_MESSAGE, 1, nullptr);
+    ASSERT_NE(early, nullptr);
+    DialogSetCloseCallback(early, [](Dialog_t *, void *) { gRefusedClosed++; });
+    Dialog_t *kept = DialogCreate(DIALOG_TYPE_WAIT, 0, nullptr);
+    ASSERT_NE(kept, nullptr);
+    gRefusedClosed = 0;
+
     Dialog_t *open[DIALOG_STACK_SIZE];
     for (int32_t i = 0; i < DIALOG_STACK_SIZE; i++) {
         open[i] = DialogMessageBox(nullptr, 10 * i, 10 * i, "one of six");
         ASSERT_NE(open[i], nullptr);
     }
+    const uint32_t blocksWithSix = HeapPoolBlockCount(MemUIPool);
     testing::internal::CaptureStdout();
     EXPECT_EQ(DialogMessageBox(nullptr, 70, 70, "the seventh"), nullptr);
-    Dialog_t *raw = DialogCreate(DIALOG_TYPE_WAIT, 0, nullptr);
-    DialogShow(raw, nullptr, 0, 0, DIALOG_NO_SOUND, "also refused");
+    EXPECT_EQ(DialogCreate(DIALOG_TYPE_WAIT, 1, nullptr), nullptr);
+    EXPECT_EQ(DialogCreate(DIALOG_TYPE_YESNO, 0, nullptr), nullptr);
+    EXPECT_EQ(DialogAskYesNo(nullptr, -1, -1, "a question too many"), DIALOG_ANSWER_NO);
+    EXPECT_EQ(DialogShowWait(nullptr, -1, -1, "a wait too many"), nullptr);
+    EXPECT_EQ(HeapPoolBlockCount(MemUIPool), blocksWithSix) << "nothing made for the refused ones";
+    DialogShow(early, nullptr, 0, 0, DIALOG_NO_SOUND, "refused, destroyed");
+    DialogShow(kept, nullptr, 0, 0, DIALOG_NO_SOUND, "refused, kept");
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Dialog: 6 dialogs are open already, dialog not shown\n"
+    EXPECT_EQ(out, "Dialog: 6 dialogs are open already, dialog not created\n"
+                   "Dialog: 6 dialogs are open already, dialog not created\n"
+                   "Dialog: 6 dialogs are open already, dialog not created\n"
+                   "Dialog: 6 dialogs are open already, dialog not created\n"
+                   "Dialog: 6 dialogs are open already, dialog not created\n"
+                   "Dialog: 6 dialogs are open already, dialog not shown\n"
                    "Dialog: 6 dialogs are open already, dialog not shown\n");
-    EXPECT_EQ(raw->attached, 0);
+    EXPECT_EQ(early->attached, 0);
+    EXPECT_EQ(early->destroyOnClose, DIALOG_DESTROY_PENDING);
+    EXPECT_EQ(gRefusedClosed, 1);
+    EXPECT_EQ(kept->attached, 0);
+    EXPECT_EQ(kept->destroyOnClose, 0);
+    Dialog_t *raw = kept;
+    TmrServiceTimers();  // the refused one is destroyed
+    EXPECT_LT(HeapPoolBlockCount(MemUIPool), blocksWithSix);
     EXPECT_EQ(DialogGetStackCount(), DIALOG_STACK_SIZE);
     EXPECT_EQ(DisplayModalTop(), open[5]->widget);
     DduiPoint_t top;

@@ -5,7 +5,8 @@
 // when it is known, switched by id (the mouse's cursor and hot spot follow,
 // as the pointer of the next window message shows), and released at exit.
 // The countdowns tick on the manual clock through the timer queue, count
-// down in a text box, warn, and end the phase themselves at expiry.
+// down in a text box, warn, end the phase themselves at expiry, and let go
+// of a box whose screen unloads.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -30,6 +31,8 @@
 #include "source/ui/countdown.h"
 #include "source/ui/countdowntest.h"
 #include "source/ui/gcursor.h"
+#include "source/ui/screens.h"
+#include "source/ui/screenstest.h"
 #include "tests/support/guifixture.h"
 #include "tests/support/testarchive.h"
 #include "tools/resbuild/lexcompile.h"
@@ -392,6 +395,75 @@ TEST_F(Countdown, SecondStartKeepsTheTimerAndThePauseAndBoxesChangeColour)
     TimeLimitTacticalSetTextBox(other);
     EXPECT_EQ(Colour(box), kNormal);
     EXPECT_EQ(Colour(other), TIMELIMIT_WARNING_COLOUR);
+}
+
+// A stand-in screen whose load makes a text box that its activation hands to
+// the strategic countdown, and whose unload destroys it; and a plain one to
+// switch to.
+TextBox_t *gScreenBox = nullptr;
+
+void BoxScreenLoad(const char *)
+{
+    WdfTextBox_t record = {};
+    record.props.typeId = WDF_TYPE_TEXT_BOX;
+    record.textRight = 80;
+    record.textBottom = 20;
+    std::memcpy(record.props.backgroundImage, "none", 4);
+    std::memcpy(record.fontName, "none", 4);
+    gScreenBox = dduiTextBoxCreateFromWdf(GDisplayRootWidget, &record);
+}
+void BoxScreenUnload()
+{
+    dduiTextBoxDestroy(gScreenBox);
+    gScreenBox = nullptr;
+}
+void BoxScreenActivate(DduiWidget_t *, intptr_t)
+{
+    TimeLimitStrategicSetTextBox(gScreenBox);
+}
+void PlainLoad(const char *)
+{
+}
+void PlainActivate(DduiWidget_t *, intptr_t)
+{
+}
+void PlainVoid()
+{
+}
+
+TEST_F(Countdown, ACountdownLetsGoOfItsBoxWhenTheBoxesScreenUnloads)
+{
+    ScreensTestReset();
+    const ScreenDesc_t boxScreen = {nullptr, 0, 0, 0, BoxScreenLoad, BoxScreenUnload, BoxScreenActivate, PlainVoid,
+                                    nullptr, nullptr, nullptr};
+    const ScreenDesc_t plain = {nullptr, 0, 0, 0, PlainLoad, PlainVoid, PlainActivate, PlainVoid,
+                                nullptr, nullptr, nullptr};
+    ScreensSetHandlers(SCREEN_OPTIONS, &boxScreen);
+    ScreensSetHandlers(SCREEN_FAME, &plain);
+
+    TimeLimitTacticalSetTextBox(box);  // given outside any screen
+    ScreensSwitchTo(SCREEN_OPTIONS, 0);
+    ASSERT_NE(gScreenBox, nullptr);
+    TimeLimitStrategicStart(1);
+    EXPECT_EQ(TimeLimitStrategicGetState()->textBox, gScreenBox);
+    EXPECT_EQ(Text(gScreenBox), "01:00");
+
+    // The options screen is volatile: leaving it unloads it on the next
+    // timer run, and its box goes with it.
+    ScreensSwitchTo(SCREEN_FAME, 0);
+    EXPECT_NE(TimeLimitStrategicGetState()->textBox, nullptr) << "still loaded until the timer runs";
+    TmrServiceTimers();
+    EXPECT_EQ(gScreenBox, nullptr);
+    EXPECT_EQ(TimeLimitStrategicGetState()->textBox, nullptr);
+    EXPECT_EQ(TimeLimitTacticalGetState()->textBox, box) << "the other screen's box stays";
+
+    // Ticks far from the end draw nothing without a box; a colour change
+    // without one is the text box's assertion, and so is a NULL box.
+    Tick(10);
+    EXPECT_EQ(TimeLimitStrategicGetState()->remaining, 5000);
+    EXPECT_EXIT(Tick(20), testing::ExitedWithCode(255), "textBox != NULL");
+    EXPECT_EXIT(TimeLimitStrategicSetTextBox(nullptr), testing::ExitedWithCode(255), "textBox != NULL");
+    ScreensTestReset();
 }
 
 }  // namespace

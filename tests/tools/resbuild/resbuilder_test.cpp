@@ -220,10 +220,9 @@ TEST(ResBuild, RealSourcesLoadThroughTheGame)
     for (int k = 0; k < 3; k++)
         EXPECT_GT(std::strlen(LexiconGetStructureLimitName(k)), 0u) << k;
 
-    // The list template joins names the English way (the second name lands
-    // after "and").
+    // The list template joins names the English way, in the order given.
     const char *texts[] = {"A", "B", "C", "D"};
-    const char *lists[] = {"A", "A and B", "A, C and B", "A, C, D and B"};
+    const char *lists[] = {"A", "A and B", "A, B and C", "A, B, C and D"};
     for (int n = 1; n <= 4; n++) {
         char out[64];
         d_charExpandList(out, LexiconGetWord(799), n, texts);

@@ -50,7 +50,8 @@ int32_t I32(const std::vector<uint8_t> &b, size_t at)
 const char *const kScreen =
     "screen 640 480 testcard.tga\n"
     "button 101 1 2 3 4 out=testcard.tga in=none style=rollover repeat=7\n"
-    "menu 201 0 0 0 0 items=m.mnu at=5,6 anchor=3 pointer text=kelv15.fnt,#102030 frame=a.tga,b.tga,c.tga,d.tga\n"
+    "menu 201 0 0 0 0 items=m.mnu at=5,6 anchor=3 pointer text=kelv15.fnt,#102030 hilite=kelv20.fnt "
+    "frame=a.tga,b.tga,c.tga,d.tga\n"
     "slider 301 0 0 10 10 cells=4 max=9 value=3 kind=percell marker=2\n"
     "scrollbar 401 0 0 16 100 thumbon=spinner.ani thumboff=testcard.tga min=-5 max=5 horizontal\n"
     "listbox 501 0 0 50 50 item=kelv20.fnt,#ff0000 columns=10,20,30\n"
@@ -108,6 +109,7 @@ TEST(WdfCompile, WritesTheRecordsAtTheirOffsets)
     EXPECT_EQ(I32(b, at + 53 + 31), 1);
     EXPECT_EQ(Field(b, at + 53 + 35), "kelv15.fnt");
     EXPECT_EQ(I32(b, at + 101 + 31), 0);
+    EXPECT_EQ(Field(b, at + 101 + 35), "kelv20.fnt");
     EXPECT_EQ(Field(b, at + 149), "m.mnu");
     EXPECT_EQ(Field(b, at + 162), "testcard.tga");
     EXPECT_EQ(Field(b, at + 175), "none");
@@ -198,8 +200,16 @@ TEST(WdfCompile, RefusesBadSourcesWithFileAndLine)
         {"screen 10 10\nknob 5 0 0 1 1\n",
          "data/layouts/t.txt:2: 'knob': not a control type (button, menu, slider, scrollbar, listbox, picture, "
          "textbox)"},
-        {"screen 10 10\nmenu 1 0 0 0 0 items=nosuch.mnu\n",
+        {"screen 10 10\nmenu 1 0 0 0 0 items=nosuch.mnu text=kelv15.fnt hilite=kelv15.fnt\n",
          "data/layouts/t.txt:2: unknown menu description 'nosuch.mnu': the archive has no such member"},
+        {"screen 10 10\n\nmenu 3 0 0 0 0 items=m.mnu pointer text=kelv15.fnt\n",
+         "data/layouts/t.txt:3: menu 3 needs a highlight font: hilite=FONT (the menu measures every item in both "
+         "fonts)"},
+        {"screen 10 10\nmenu 4 0 0 0 0 items=m.mnu text=kelv15.fnt hilite=none,#ffffff\n",
+         "data/layouts/t.txt:2: menu 4 needs a highlight font: hilite=FONT (the menu measures every item in both "
+         "fonts)"},
+        {"screen 10 10\nmenu 5 0 0 0 0 items=m.mnu hilite=kelv15.fnt\n",
+         "data/layouts/t.txt:2: menu 5 needs a text font: text=FONT (the menu measures every item in both fonts)"},
         {"screen 10 10\nslider 1 0 0 1 1 cells=0\n", "data/layouts/t.txt:2: cells=0: a slider has at least 1 cell"},
         {"screen 10 10\nlistbox 1 0 0 1 1 columns=1,2,3,4,5,6,7,8,9,10,11\n",
          "data/layouts/t.txt:2: 'columns=1,2,3,4,5,6,7,8,9,10,11': 1 to 10 widths, comma-separated"},
@@ -274,7 +284,7 @@ TEST(WdfCompile, FolderRefusesSourcesByName)
     write("Bad.txt", "screen 1 1\n");
     write("@toolongx.txt", "screen 1 1\n");
     write("notes.md", "sketch\n");
-    write("a.txt", "screen 1 1\nmenu 1 0 0 0 0 items=b.mnu\n");
+    write("a.txt", "screen 1 1\nmenu 1 0 0 0 0 items=b.mnu text=kelv15.fnt hilite=kelv15.fnt\n");
     write("b.txt", "menu\nitem 1 enabled none \"x\"\n");
     std::vector<ResMember_t> members = Archive();
     std::vector<std::string> errors;

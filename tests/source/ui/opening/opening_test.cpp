@@ -49,6 +49,7 @@
 #include "source/ui/screens.h"
 #include "source/ui/screenstest.h"
 #include "tests/support/gamefixture.h"
+#include "tests/support/guifixture.h"
 #include "tests/support/testarchive.h"
 #include "tests/support/uifixture.h"
 #include "tools/resbuild/fontcompile.h"
@@ -171,16 +172,6 @@ Dialog_t *TopDialog()
     return *(Dialog_t **)StackTop(stack);
 }
 
-// A left click in the middle of a widget, as the window delivers it.
-void ClickWidget(DduiWidget_t *w)
-{
-    DduiPoint_t p = dduiWidgetGetScreenPos(w);
-    int32_t x = p.x + w->width / 2, y = p.y + w->height / 2;
-    DisplayHandleInput(WM_MOUSEMOVE, 0, WinMsgMakePoint(x, y));
-    DisplayHandleInput(WM_LBUTTONDOWN, 0, WinMsgMakePoint(x, y));
-    DisplayHandleInput(WM_LBUTTONUP, 0, WinMsgMakePoint(x, y));
-}
-
 void IdlePass()
 {
     OsClockAdvance(10);
@@ -196,7 +187,7 @@ void IdlePass()
     }
     const int32_t index = gAnswer == DIALOG_ANSWER_YES ? 10 : 11;  // bits 1024 and 2048
     ASSERT_NE(dialog->buttons[index], nullptr);
-    ClickWidget(dduiPushButtonGetWidget(dialog->buttons[index]));
+    GuiTestClickWidget(dduiPushButtonGetWidget(dialog->buttons[index]));
 }
 
 // ---------------------------------------------------------------------------
@@ -331,7 +322,7 @@ protected:
     {
         PushButton_t *b = OpeningScreenGetButton(index);
         ASSERT_NE(b, nullptr) << kButtonNames[index];
-        ClickWidget(dduiPushButtonGetWidget(b));
+        GuiTestClickWidget(dduiPushButtonGetWidget(b));
     }
 };
 
@@ -799,24 +790,6 @@ double Brightness(int32_t x0, int32_t y0, int32_t w, int32_t h)
     return sum / (3.0 * w * h);
 }
 
-// Pixels of a rectangle of the last frame near an RGB colour.
-int32_t CountNear(int32_t x0, int32_t y0, int32_t w, int32_t h, int r, int g, int b, int tolerance)
-{
-    const uint16_t *pixels = nullptr;
-    int32_t width = 0, height = 0;
-    if (!KRXCaptureGetFrame(&pixels, &width, &height))
-        return -1;
-    int32_t n = 0;
-    for (int32_t y = y0; y < y0 + h; y++)
-        for (int32_t x = x0; x < x0 + w; x++) {
-            const uint16_t p = pixels[(size_t)y * width + x];
-            const int pr = (p >> 11) << 3, pg = ((p >> 5) & 63) << 2, pb = (p & 31) << 3;
-            if (std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance)
-                n++;
-        }
-    return n;
-}
-
 TEST_F(Opening, APictureOfTheMenuIsWritten)
 {
     InstallStandIns(kEveryOtherScreen);
@@ -837,7 +810,7 @@ TEST_F(Opening, APictureOfTheMenuIsWritten)
     const int32_t captionColour[3] = {0xE8, 0xEE, 0xF6};
     auto ink = [&](int32_t index) {
         DduiWidget_t *w = dduiPushButtonGetWidget(OpeningScreenGetButton(index));
-        return CountNear(w->x + w->height, w->y, w->width - w->height, w->height, captionColour[0],
+        return GuiTestCountNear(w->x + w->height, w->y, w->width - w->height, w->height, captionColour[0],
                          captionColour[1], captionColour[2], 24);
     };
     for (int32_t i : {CONT, NEWG, MULT, LOAD, CRED, FAME, OPTN})
@@ -847,7 +820,7 @@ TEST_F(Opening, APictureOfTheMenuIsWritten)
     // A disabled plate is drawn dimmed.
     EXPECT_LT(Brightness(475 + 50, 406 + 8, 200, 30), 0.6 * Brightness(475 + 50, 344 + 8, 200, 30));
     // The backdrop: the gold of the name at the top, the dark panels.
-    EXPECT_GT(CountNear(140, 20, 520, 72, 0xE0, 0xB0, 0x60, 48), 1000);
+    EXPECT_GT(GuiTestCountNear(140, 20, 520, 72, 0xE0, 0xB0, 0x60, 48), 1000);
     Display3DShutdown();
 }
 
