@@ -8,12 +8,6 @@
 #include "lib/archive/unzip.h"
 #include "tools/resbuild/zipwrite.h"
 
-std::string TestWorkPath(const std::string &name)
-{
-    const char *work = std::getenv("HV_TEST_WORK");
-    return std::string(work != nullptr && work[0] != '\0' ? work : ".") + "/" + name;
-}
-
 int TestArchiveWrite(const std::string &path, const std::vector<TestArchiveMember_t> &members)
 {
     std::string error;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/testwork.h"
+
 #include "tools/resbuild/resbuilder.h"
 
 // One member: its 8.3 name, its bytes and how it is stored.
@@ -27,10 +29,6 @@ struct TestArchiveMember_t {
     {
     }
 };
-
-// The path of name in the suite's work folder: $HV_TEST_WORK (CTest runs
-// every suite in a scratch folder of its own), else the current folder.
-std::string TestWorkPath(const std::string &name);
 
 // Writes the members, in their order, into a new archive at path: 1, or 0
 // with the reason added to the running test as a failure (no file is left).

@@ -13,13 +13,13 @@
 
 #include "platform/krx/krx.h"
 #include "platform/krx/krxpng.h"
+#include "tests/support/testwork.h"
 
 namespace {
 
 std::string WorkPath(const char *name)
 {
-    const char *work = std::getenv("HV_TEST_WORK");
-    return (work != nullptr ? std::string(work) + "/" : testing::TempDir()) + name;
+    return TestWorkPath(name);
 }
 
 uint32_t Get32(const uint8_t *p)

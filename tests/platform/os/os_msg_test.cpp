@@ -112,6 +112,7 @@ TEST_F(OsMsgTest, PumpFeedsTheQueueWhileWaiting) {
 }  // namespace
 
 #include "platform/os/oswindow.h"
+#include "tests/support/testwork.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -123,8 +124,8 @@ namespace {
 
 TEST(OsWindowTest, InstanceLockHeldPerFolder) {
   namespace fs = std::filesystem;
-  fs::path a = fs::temp_directory_path() / ("oslock_a_" + std::to_string(getpid()));
-  fs::path b = fs::temp_directory_path() / ("oslock_b_" + std::to_string(getpid()));
+  fs::path a = fs::path(TestWorkPath("oslock_a"));
+  fs::path b = fs::path(TestWorkPath("oslock_b"));
   fs::create_directories(a);
   fs::create_directories(b);
   ASSERT_EQ(OsInstanceLock(a.c_str()), 1);

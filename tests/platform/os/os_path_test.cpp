@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/os/ospath.h"
+#include "tests/support/testwork.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ protected:
     void SetUp() override
     {
         saved = std::filesystem::current_path().string();
-        const char *work = std::getenv("HV_TEST_WORK");
-        std::string tmpl = std::string(work != nullptr ? work : "/tmp") + "/ospathXXXXXX";
+        std::string tmpl = TestWorkPath("ospathXXXXXX");
         std::vector<char> name(tmpl.begin(), tmpl.end());
         name.push_back('\0');
         ASSERT_NE(mkdtemp(name.data()), nullptr);

@@ -1,4 +1,5 @@
 #include "tests/source/main/maintestutil.h"
+#include "tests/support/testwork.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -20,8 +21,7 @@ MainTestFolder::MainTestFolder(const std::string &name)
 {
     std::error_code error;
     _previous = std::filesystem::current_path(error).string();
-    const char *work = std::getenv("HV_TEST_WORK");
-    std::filesystem::path base = work != nullptr ? work : std::filesystem::temp_directory_path();
+    std::filesystem::path base = TestWorkFolder();
     _path = (base / ("main-" + name)).string();
     // Emptied, not removed: a death test's child runs this again while its
     // parent stands in the folder.

@@ -30,6 +30,7 @@
 #include "source/util/dist.h"
 #include "source/util/random.h"
 #include "tests/support/gamefixture.h"
+#include "tests/support/testwork.h"
 
 namespace fs = std::filesystem;
 
@@ -73,7 +74,7 @@ struct ScratchFolder {
     fs::path path;
     ScratchFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "galgen-XXXXXX").string();
+        std::string pattern = TestWorkPath("galgen-XXXXXX");
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         path = mkdtemp(buffer.data());

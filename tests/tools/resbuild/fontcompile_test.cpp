@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/os/osbytes.h"
+#include "tests/support/testwork.h"
 
 namespace fs = std::filesystem;
 
@@ -44,8 +45,7 @@ int GlyphOf(uint8_t code)
 // A scratch folder under the test's work folder.
 std::string ScratchFolder(const std::string &name)
 {
-    const char *work = std::getenv("HV_TEST_WORK");
-    fs::path p = fs::path(work != nullptr ? work : fs::temp_directory_path().string()) / name;
+    fs::path p = TestWorkPath(name);
     fs::remove_all(p);
     fs::create_directories(p);
     return p.string();

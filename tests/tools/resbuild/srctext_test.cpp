@@ -2,6 +2,7 @@
 // each of its options, colours, cells, names and the listing of a folder of
 // sources.
 #include "tools/resbuild/srctext.h"
+#include "tests/support/testwork.h"
 
 #include <gtest/gtest.h>
 
@@ -180,8 +181,7 @@ TEST(SrcText, OrderByKeyKeepsEqualKeysInTheirOrder)
 
 TEST(SrcText, ListSourcesInByteOrder)
 {
-    const char *work = std::getenv("HV_TEST_WORK");
-    const fs::path dir = fs::path(work != nullptr ? work : fs::temp_directory_path().string()) / "srctext_list";
+    const fs::path dir = TestWorkPath("srctext_list");
     fs::remove_all(dir);
     fs::create_directories(dir / "sub.txt");
     for (const char *name : {"b.txt", "a.txt", "B.txt", ".hidden.txt", "old.txt~", "notes.md"})

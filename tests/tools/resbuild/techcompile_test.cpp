@@ -11,6 +11,7 @@
 #include "source/game/building/edifformat.h"
 #include "tests/support/techfixture.h"
 #include "tools/resbuild/techcompile.h"
+#include "tests/support/testwork.h"
 
 namespace {
 
@@ -159,8 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, TechBroken, ::testing::ValuesIn(kBroken));
 TEST(TechCompile, FolderRefusesAStrayFile)
 {
     namespace fs = std::filesystem;
-    const char *work = std::getenv("HV_TEST_WORK");
-    fs::path dir = fs::path(work != nullptr ? work : ".") / "stray-tech";
+    fs::path dir = TestWorkPath("stray-tech");
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char *name : {"techtree.txt", "tecfield.txt", "racetech.txt"})

@@ -15,6 +15,7 @@
 #include "tools/resbuild/srctext.h"
 #include "tools/resbuild/resbuilder.h"
 #include "tools/resbuild/wdfcompile.h"
+#include "tests/support/testwork.h"
 
 namespace fs = std::filesystem;
 
@@ -277,7 +278,7 @@ TEST(WdfCompile, PerEmpireSourceMakesFiveFilesWithTheirLetters)
 
 TEST(WdfCompile, FolderRefusesSourcesByName)
 {
-    const fs::path dir = fs::temp_directory_path() / ("wdfcompile_test_" + std::to_string(::getpid()));
+    const fs::path dir = fs::path(TestWorkPath("wdfcompile_test"));
     fs::remove_all(dir);
     fs::create_directories(dir);
     auto write = [&](const char *name, const char *text) { std::ofstream(dir / name) << text; };

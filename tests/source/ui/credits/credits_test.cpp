@@ -71,8 +71,7 @@ namespace {
 
 std::string WorkPath(const std::string &name)
 {
-    const char *work = std::getenv("HV_TEST_WORK");
-    return (work != nullptr ? std::string(work) + "/" : testing::TempDir()) + name;
+    return TestWorkPath(name);
 }
 
 // The members every archive of these tests holds: the data folder's
