@@ -14,6 +14,7 @@
 #include "source/game/turn/mporders.h"
 #include "source/game/turn/orders.h"
 #include "source/system/memory.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
     static void SetUpTestSuite() { MemoryInit(); }
     void SetUp() override
     {
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+        GameFixtureReset();
         OrdersInit();
         OrdersClear();
         OrderPayloadFuncs_t econ = {EconInit, NULL, EconMatch, EconDiffers, EconKilled};
