@@ -391,7 +391,7 @@ TEST_F(TechDb, NameHashNeedsEveryStructure)
     TechAssertRecorder recorder;
     TechHashBuild();
     EXPECT_EQ(recorder.Count(), 1);
-    EXPECT_EQ(recorder.Last(), "Cannot get the structure by id\n");
+    EXPECT_EQ(recorder.Last(), "Cannot get the structure by id\nedifice.bst: structure 100 has no record\n");
     EXPECT_EQ(TechHashCount(), 77 + 317);
     TechHashEntry_t entry;
     EXPECT_EQ(TechHashFind("Structure 101", &entry), 1) << "the ids after the hole are there";
