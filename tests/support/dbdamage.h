@@ -24,6 +24,7 @@ struct DbDamage_t {
     const char *member;      // the member it is made of
     DbDamageEdit_t damage;
     const char *reason;      // a part of the reason after "<member>: "
+    const char *named = nullptr;   // the member the refusal names, when not the damaged one
 };
 
 // Edits of an image.
@@ -91,7 +92,8 @@ private:
 };
 
 // The refusal the loader must have made: its result 0 and one assertion,
-// failText, then "<member>: " and a reason that holds c.reason.
+// failText, then "<member>: " (c.named when set) and a reason that holds
+// c.reason.
 inline void DbDamageExpectRefused(const DbDamage_t &c, int32_t result, const DbDamageRecorder &recorder,
                                   const std::string &failText)
 {
@@ -99,7 +101,7 @@ inline void DbDamageExpectRefused(const DbDamage_t &c, int32_t result, const DbD
     EXPECT_EQ(result, 0);
     ASSERT_EQ(recorder.All().size(), 1u) << (recorder.All().empty() ? "nothing refused" : recorder.All().back());
     const std::string &text = recorder.All()[0];
-    std::string head = failText + std::string(c.member) + ": ";
+    std::string head = failText + std::string(c.named != nullptr ? c.named : c.member) + ": ";
     EXPECT_EQ(text.rfind(head, 0), 0u) << text;
     EXPECT_NE(text.find(c.reason, head.size()), std::string::npos) << text;
     EXPECT_EQ(text.back(), '\n') << text;
