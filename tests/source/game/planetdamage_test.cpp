@@ -11,8 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "source/game/gamedb.h"
+#include "source/universe/placement.h"
+#include "source/universe/starname.h"
+#include "source/universe/stellar.h"
 #include "tests/support/dbdamage.h"
 #include "tests/support/planetsfixture.h"
+#include "tests/support/starsfixture.h"
 
 namespace {
 
@@ -289,6 +294,73 @@ TEST_F(PlanetDamage, AMissingMemberIsRefusedWithItsName)
         DbDamage_t c = {"missing", l.member, nullptr, "the resource archive holds no such member"};
         DbDamageExpectRefused(c, l.load(), recorder, l.failText);
         PlanetsReleaseAll();
+    }
+}
+
+// The start-up looks at the databases a new game reads, through their own
+// loaders, and keeps none of them: a damaged one ends the start-up, not the
+// first new game.
+TEST_F(PlanetDamage, TheStartUpRefusesWhatANewGameWouldRead)
+{
+    std::vector<ResMember_t> members = PlanetsRealMembers();
+    for (const char *name : {STELLAR_TABLE_FILE_NAME, STARNAME_FILE_NAME})
+        members.push_back(ResMember_t{name, StarsMemberData(name)});
+    auto withStartUp = [] {
+        return PlanetLoadCatalogue(PLANET_CATALOGUE_FILE) && RaceDescriptionLoad(RACE_DESCRIPTION_FILE);
+    };
+
+    ASSERT_TRUE(PlanetsOpenArchive(DAMAGE_ARCHIVE, members));
+    ASSERT_TRUE(withStartUp());
+    {
+        DbDamageRecorder recorder;
+        GameCheckNewGameDatabases();
+        EXPECT_TRUE(recorder.All().empty()) << recorder.All().front();
+    }
+    EXPECT_EQ(RaceRecordsLoaded(), 0);
+    EXPECT_EQ(MajorPlanetsLoaded(), 0);
+    EXPECT_EQ(EnvironLoaded(), 0);
+    EXPECT_EQ(StarNameIsLoaded(), 0);
+    EXPECT_EQ(PlanetCatalogueLoaded(), 1);
+    PlanetsReleaseAll();
+
+    struct Case {
+        const char *member;
+        DbDamageEdit_t damage;
+        const char *expected;
+    } cases[] = {
+        {PLANET_MAJOR_FILE, Text(0, MAJOR_NAME_SIZE, "Nobody"),
+         "Cannot retrieve major empire binary file\nmeplanet.bin: no header for empire 0"},
+        {PLANET_MAJOR_FILE, Text(MAJOR_RECORD_SIZE, MAJOR_NAME_SIZE, "Nowhere"),
+         "Cannot retrieve major empire binary file\nmeplanet.bin: record 1: the planet \"Nowhere\""},
+        {PLANET_ENVIRON_FILE, DbDamageCutBy(1), "Cannot retrieve environment binary file\nenviron.est: "},
+        {RACE_RECORD_FILE, DbDamageWrite16(RACE_AT(12) + 64, 0x7FFF), "race.rst: race 12: its home planet key"},
+        {STELLAR_TABLE_FILE_NAME,
+         [](std::vector<uint8_t> *d) {
+             LeWrite16(d->data(), 11);
+             d->resize(d->size() - 24);
+         },
+         "objstruc.smt: Damaged stellar object table: 11 kinds"},
+        {STARNAME_FILE_NAME, DbDamageAppend(1), "starname.bin: Damaged star name file"},
+        {PLACE_PROVINCE_FILE, DbDamageWrite32(4, 99), "meprvnum.bin: level 1: 99 provinces"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::vector<ResMember_t> damaged = members;
+        for (ResMember_t &m : damaged)
+            if (m.name == c.member)
+                c.damage(&m.data);
+        ASSERT_TRUE(PlanetsOpenArchive(DAMAGE_ARCHIVE, damaged));
+        ASSERT_TRUE(withStartUp());
+        {
+            DbDamageRecorder recorder;
+            GameCheckNewGameDatabases();
+            ASSERT_EQ(recorder.All().size(), 1u);
+            EXPECT_NE(recorder.All()[0].find(c.expected), std::string::npos) << recorder.All()[0];
+        }
+        EXPECT_EQ(RaceRecordsLoaded(), 0);
+        EXPECT_EQ(MajorPlanetsLoaded(), 0);
+        PlanetsReleaseAll();
+        StarNameRelease();
     }
 }
 

@@ -137,12 +137,12 @@ struct Case {
 };
 
 const Case kCases[] = {
-    // Refused at start-up.
+    // Databases of the start-up.
     {"a planet catalogue cut short", "planet.pst", [](std::vector<uint8_t> *d) { d->pop_back(); },
      "Cannot retrieve planet binary file\nplanet.pst: "},
     {"a structure of another field", "edifice.bst", [](std::vector<uint8_t> *d) { (*d)[740 + 101] = 4; },
      "Cannot retrieve edifice binary data\nedifice.bst: Damaged structure database: record 0"},
-    // Refused when the new game loads them.
+    // Databases a new game reads, looked at by the start-up already.
     {"home planets without an empire's header", "meplanet.bin",
      [](std::vector<uint8_t> *d) { std::memcpy(d->data(), "Nobody\0", 7); },
      "Cannot retrieve major empire binary file\nmeplanet.bin: no header for empire 0"},
