@@ -383,8 +383,8 @@ static int32_t _majorCheckReferences(const uint8_t *data, int32_t size, char *me
             // The game looks a planet up by the first 39 bytes of its name.
             size_t length = strnlen(name, PLANET_NAME_SIZE - 1);
             if (length == 0 || _planetFindByName(name, length) < 0) {
-                std::snprintf(text, sizeof(text), "record %d: the planet \"%.39s\" of %.40s is not in %s", (int)(r + n),
-                              name, (const char *)data + r * MAJOR_RECORD_SIZE, PLANET_CATALOGUE_FILE);
+                std::snprintf(text, sizeof(text), "record %d: the planet \"%.39s\" of %.40s is not in %s",
+                              (int)(r + n), name, (const char *)data + r * MAJOR_RECORD_SIZE, PLANET_CATALOGUE_FILE);
                 return _planetFail(message, messageSize, text);
             }
         }

@@ -80,8 +80,8 @@ void RaceLoad(const RaceSet *raceSet, int32_t *count)
     if (!UnzipFileExists(RACE_RECORD_FILE))
         return;
     int32_t size = 0;
-    const uint8_t *bytes =
-        (const uint8_t *)DbFileLoadChecked(RACE_RECORD_FILE, RaceCheckImage, "Cannot retrieve race binary file\n", &size);
+    const char *failText = "Cannot retrieve race binary file\n";
+    const uint8_t *bytes = (const uint8_t *)DbFileLoadChecked(RACE_RECORD_FILE, RaceCheckImage, failText, &size);
     if (bytes == NULL)
         return;
     int32_t members = RaceSetCount(raceSet);

@@ -221,8 +221,8 @@ static int32_t _planetsEmpireHome(int32_t empire, Planet_t *planets, int32_t cou
         int32_t success = PlanetByName(planet);
         if (!success) {
             char text[160];
-            std::snprintf(text, sizeof(text), "success==TRUE\n%s: the planet \"%.39s\" is not in %s\n", PLANET_MAJOR_FILE,
-                          planet->name, PLANET_CATALOGUE_FILE);
+            std::snprintf(text, sizeof(text), "success==TRUE\n%s: the planet \"%.39s\" is not in %s\n",
+                          PLANET_MAJOR_FILE, planet->name, PLANET_CATALOGUE_FILE);
             GASSERT_MSG(0, text);
             return 0;
         }
