@@ -44,20 +44,64 @@ void DbFileFree(DbFile_t *file)
 
 int32_t DbFileIsLoaded(const DbFile_t *file) { return file->data != NULL; }
 
-void *DbFileLoadChecked(const char *fileName, DbFileCheck_t check, const char *failText, int32_t *size)
+const char *DbFileLoadReason(int result)
+{
+    switch (result) {
+    case UNZIP_OK: return "";
+    case UNZIP_ERR_NOT_FOUND: return "the resource archive holds no such member";
+    case UNZIP_ERR_NO_MEMORY: return "no memory for the member";
+    case UNZIP_ERR_METHOD: return "the member is stored with a method the archive reader does not know";
+    case UNZIP_ERR_DATA: return "the member's data in the resource archive is damaged";
+    case UNZIP_ERR_INFLATE_MEMORY: return "no memory to unpack the member";
+    default: return "the member cannot be read from the resource archive";
+    }
+}
+
+int32_t DbFileRefuse(const char *failText, const char *fileName, const char *reason)
+{
+    const char *text = failText != NULL ? failText : "";
+    size_t textLength = std::strlen(text);
+    const char *why = reason != NULL ? reason : "";
+    int whyLength = (int)std::strlen(why);
+    if (whyLength > 0 && why[whyLength - 1] == '\n')
+        whyLength--;
+    char message[512];
+    std::snprintf(message, sizeof(message), "%s%s%s: %.*s\n", text,
+                  textLength > 0 && text[textLength - 1] != '\n' ? "\n" : "", fileName != NULL ? fileName : "(none)",
+                  whyLength, why);
+    GASSERT_MSG(0, message);
+    return 0;
+}
+
+void *DbFileLoadMember(const char *fileName, const char *failText, int32_t *size)
 {
     void *buffer = NULL;
     *size = 0;
-    if (fileName == NULL || UnzipLoadFile(fileName, &buffer, size) != UNZIP_OK || buffer == NULL) {
-        GASSERT_MSG(0, failText);
+    if (fileName == NULL) {
+        DbFileRefuse(failText, fileName, "no member named");
         return NULL;
     }
-    char message[160];
+    int result = UnzipLoadFile(fileName, &buffer, size);
+    if (result != UNZIP_OK || buffer == NULL) {
+        if (buffer != NULL)
+            UnzipFreeFile(buffer);
+        *size = 0;
+        DbFileRefuse(failText, fileName, DbFileLoadReason(result != UNZIP_OK ? result : UNZIP_ERR_DATA));
+        return NULL;
+    }
+    return buffer;
+}
+
+void *DbFileLoadChecked(const char *fileName, DbFileCheck_t check, const char *failText, int32_t *size)
+{
+    void *buffer = DbFileLoadMember(fileName, failText, size);
+    if (buffer == NULL)
+        return NULL;
+    char message[256];
+    message[0] = '\0';
     if (!check((const uint8_t *)buffer, *size, message, (int32_t)sizeof(message))) {
         UnzipFreeFile(buffer);
-        char text[256];
-        std::snprintf(text, sizeof(text), "%s%s: %s\n", failText, fileName, message);
-        GASSERT_MSG(0, text);
+        DbFileRefuse(failText, fileName, message);
         return NULL;
     }
     return buffer;

@@ -22,11 +22,27 @@ void DbFileFree(DbFile_t *file);
 // 1 while bytes are held.
 int32_t DbFileIsLoaded(const DbFile_t *file);
 
+// Every refusal of a database ends the program through the assertion with
+// the loader's own text followed by a line "<member>: <reason>", so the crash
+// log and the standard error name the file and say what is wrong with it.
+
+// The reason an UnzipLoadFile result gives, as a message text ("" for
+// UNZIP_OK).
+const char *DbFileLoadReason(int result);
+// Refuses a database: the assertion with failText, then "<fileName>:
+// <reason>" on a line of its own (a trailing line feed of reason is not
+// doubled). Returns 0 (when the assertion returns).
+int32_t DbFileRefuse(const char *failText, const char *fileName, const char *reason);
+// The member's bytes as the archive hands them out (given back with
+// UnzipFreeFile); a member that cannot be read is refused with failText and
+// the archive's reason, and NULL is returned (when the assertion returns).
+void *DbFileLoadMember(const char *fileName, const char *failText, int32_t *size);
+
 // Checks a database image: 1 when it is sound, else 0 with the reason in
 // message.
 typedef int32_t (*DbFileCheck_t)(const uint8_t *data, int32_t size, char *message, int32_t messageSize);
 // The member's bytes as the archive hands them out (given back with
-// UnzipFreeFile), checked with check. A missing member fails the assertion
-// failText; a broken one fails failText followed by the member's name and
-// the reason. NULL then (when the assertion returns).
+// UnzipFreeFile), checked with check. A missing, unreadable or broken
+// member is refused (DbFileRefuse) with failText and the reason. NULL then
+// (when the assertion returns).
 void *DbFileLoadChecked(const char *fileName, DbFileCheck_t check, const char *failText, int32_t *size);

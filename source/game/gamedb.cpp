@@ -12,7 +12,33 @@
 #include "source/game/race.h"
 #include "source/game/tech/techdb.h"
 #include "source/lexicon/lexicon.h"
+#include "source/universe/placement.h"
+#include "source/universe/starname.h"
+#include "source/universe/stellar.h"
 #include "source/util/dist.h"
+
+void GameCheckNewGameDatabases(void)
+{
+    int32_t kinds = 0;
+    StellarFreeTable(StellarLoadTable(STELLAR_TABLE_FILE_NAME, &kinds));
+    if (StarNameLoad(STARNAME_FILE_NAME))
+        StarNameRelease();
+    int32_t provinces[PLACE_CIV_LEVELS];
+    PlaceLoadProvinceCounts(provinces);
+    if (EnvironLoad(PLANET_ENVIRON_FILE, NULL, NULL))
+        EnvironFree();
+    // Every race's record, so that the home planets are checked against
+    // every empire's race name.
+    RaceSet all;
+    RaceSetClear(&all);
+    for (int32_t race = 0; race < RACE_MAX; race++)
+        RaceSetAdd(&all, race);
+    int32_t races = 0;
+    RaceLoad(&all, &races);
+    if (MajorPlanetsLoad(PLANET_MAJOR_FILE))
+        MajorPlanetsFree();
+    RaceFree();
+}
 
 void GameLoadDatabases(void)
 {
@@ -39,6 +65,7 @@ void GameLoadDatabases(void)
     TechHashCreate();
     TechHashBuild();
     MathInitLogFactorials();
+    GameCheckNewGameDatabases();
 }
 
 void GameFreeDatabases(void)

@@ -11,7 +11,14 @@
 #pragma once
 
 // Loads every database in order; each loader ends the program when its file
-// is missing or damaged.
+// is missing or damaged. Last, GameCheckNewGameDatabases.
 void GameLoadDatabases(void);
+// The databases that a new game reads (the stellar object table, the star
+// names, the starting province counts, the environments, the race records
+// and the empires' home planets) loaded through their own loaders and freed
+// again, so that a damaged one ends the start-up with its loader's message
+// instead of the first new game. Needs the planet catalogue and the race
+// texts loaded (as GameLoadDatabases has them by then).
+void GameCheckNewGameDatabases(void);
 // Frees them in the order they were loaded.
 void GameFreeDatabases(void);

@@ -204,6 +204,18 @@ int32_t PlanetByIndex(int32_t n, Planet_t *out)
     return 1;
 }
 
+int32_t PlanetCatalogueHasRaceLink(int32_t raceLink)
+{
+    int32_t count = _planetCount();
+    for (int32_t i = 0; i < count; i++) {
+        Planet_t planet;
+        _planetCopyRecord(i, &planet);
+        if (planet.raceLink == raceLink)
+            return 1;
+    }
+    return 0;
+}
+
 int32_t PlanetOfRace(int32_t race, Planet_t *out)
 {
     if (!GASSERT_MSG(planetMem != NULL, "Cannot read the file;  PlanetMem is null\n"))
@@ -225,20 +237,28 @@ int32_t PlanetOfRace(int32_t race, Planet_t *out)
     return 0;
 }
 
+// The index of the first catalogue record whose name begins with the first
+// length bytes of name, -1 when none (or no catalogue).
+static int32_t _planetFindByName(const char *name, size_t length)
+{
+    int32_t count = _planetCount();
+    for (int32_t i = 0; i < count; i++) {
+        const char *record = (const char *)(planetMem + PLANET_CATALOGUE_HEADER_SIZE + i * PLANET_RECORD_SIZE);
+        if (std::strncmp(record, name, length) == 0)
+            return i;
+    }
+    return -1;
+}
+
 int32_t PlanetByName(Planet_t *planet)
 {
     if (planetMem == NULL)
         return 0;
-    size_t length = strnlen(planet->name, sizeof(planet->name));
-    int32_t count = _planetCount();
-    for (int32_t i = 0; i < count; i++) {
-        const char *name = (const char *)(planetMem + PLANET_CATALOGUE_HEADER_SIZE + i * PLANET_RECORD_SIZE);
-        if (std::strncmp(name, planet->name, length) == 0) {
-            _planetCopyRecord(i, planet);
-            return 1;
-        }
-    }
-    return 0;
+    int32_t index = _planetFindByName(planet->name, strnlen(planet->name, sizeof(planet->name)));
+    if (index < 0)
+        return 0;
+    _planetCopyRecord(index, planet);
+    return 1;
 }
 
 // Terraforming effort by climate, in tenths of the maximum population.
@@ -334,15 +354,68 @@ void EnvironFree(void)
 // ---------------------------------------------------------------------------
 // The empires' home planets
 
+// The record index of the header named raceName in a checked image, -1
+// when none has it.
+static int32_t _majorFindHeaderIn(const uint8_t *data, int32_t size, const char *raceName)
+{
+    int32_t records = size / MAJOR_RECORD_SIZE;
+    int32_t r = 0;
+    while (r < records) {
+        const uint8_t *p = data + r * MAJOR_RECORD_SIZE;
+        if (std::strcmp((const char *)p, raceName) == 0)
+            return r;
+        r += 1 + LeReadI32(p + 84);
+    }
+    return -1;
+}
+
+// What the home planets refer to, in a checked image: every planet names a
+// planet of the catalogue (while one is loaded), and every empire whose race
+// record is held has its header. 1, or 0 with the reason in message.
+static int32_t _majorCheckReferences(const uint8_t *data, int32_t size, char *message, int32_t messageSize)
+{
+    char text[200];
+    int32_t records = size / MAJOR_RECORD_SIZE;
+    for (int32_t r = 0; r < records && planetMem != NULL;) {
+        int32_t count = LeReadI32(data + r * MAJOR_RECORD_SIZE + 84);
+        for (int32_t n = 1; n <= count; n++) {
+            const char *name = (const char *)data + (r + n) * MAJOR_RECORD_SIZE;
+            // The game looks a planet up by the first 39 bytes of its name.
+            size_t length = strnlen(name, PLANET_NAME_SIZE - 1);
+            if (length == 0 || _planetFindByName(name, length) < 0) {
+                std::snprintf(text, sizeof(text), "record %d: the planet \"%.39s\" of %.40s is not in %s",
+                              (int)(r + n), name, (const char *)data + r * MAJOR_RECORD_SIZE, PLANET_CATALOGUE_FILE);
+                return _planetFail(message, messageSize, text);
+            }
+        }
+        r += 1 + count;
+    }
+    for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
+        if (!RaceRecordHeld(empire))
+            continue;
+        const char *raceName = RaceName(empire);
+        if (_majorFindHeaderIn(data, size, raceName) < 0) {
+            std::snprintf(text, sizeof(text), "no header for empire %d (race \"%.56s\")", (int)empire, raceName);
+            return _planetFail(message, messageSize, text);
+        }
+    }
+    return 1;
+}
+
 int32_t MajorPlanetsLoad(const char *fileName)
 {
     if (_majorMem != NULL)
         return 1;
+    const char *failText = "Cannot retrieve major empire binary file\n";
     int32_t size = 0;
-    uint8_t *data =
-        _planetLoadMember(fileName, MajorPlanetsCheckImage, "Cannot retrieve major empire binary file\n", &size);
+    uint8_t *data = _planetLoadMember(fileName, MajorPlanetsCheckImage, failText, &size);
     if (data == NULL)
         return 0;
+    char message[200];
+    if (!_majorCheckReferences(data, size, message, (int32_t)sizeof(message))) {
+        MemoryFree(data);
+        return DbFileRefuse(failText, fileName, message);
+    }
     _majorMem = data;
     _majorMemSize = size;
     return 1;
@@ -358,15 +431,7 @@ static int32_t _majorFindHeader(int32_t empire)
     const char *raceName = RaceName(empire);
     if (raceName == NULL)
         return -1;
-    int32_t records = _majorMemSize / MAJOR_RECORD_SIZE;
-    int32_t r = 0;
-    while (r < records) {
-        const uint8_t *p = _majorMem + r * MAJOR_RECORD_SIZE;
-        if (std::strcmp((const char *)p, raceName) == 0)
-            return r;
-        r += 1 + LeReadI32(p + 84);
-    }
-    return -1;
+    return _majorFindHeaderIn(_majorMem, _majorMemSize, raceName);
 }
 
 int32_t MajorPlanetCount(int32_t empire)

@@ -114,6 +114,8 @@ int32_t PlanetByIndex(int32_t n, Planet_t *out);
 // without a catalogue, "Cannot find the planet specified by race" when no
 // record has the key). 1 on success.
 int32_t PlanetOfRace(int32_t race, Planet_t *out);
+// 1 when a catalogue record has that raceLink (0 without a catalogue).
+int32_t PlanetCatalogueHasRaceLink(int32_t raceLink);
 // Copies over *planet the first catalogue record whose name begins with the
 // planet's name; 0 (planet unchanged) when none.
 int32_t PlanetByName(Planet_t *planet);
@@ -140,7 +142,11 @@ void EnvironFree(void);
 // The empires' home planets.
 
 // Loads "meplanet.bin" (fatal "Cannot retrieve major empire binary file\n"
-// when missing or broken; a second load keeps the first). 1 on success.
+// with the member's name and reason when missing or broken; a second load
+// keeps the first). Besides its layout the file must refer to what exists:
+// while the catalogue is loaded every planet is one of its planets (by the
+// first 39 bytes of its name, not empty), and every empire whose race record
+// is held has its header. 1 on success.
 int32_t MajorPlanetsLoad(const char *fileName);
 int32_t MajorPlanetsLoaded(void);
 // The number of home planets of empire 0-4, found by the empire's race name

@@ -1,12 +1,15 @@
 // The race database and the race-set queries.
 #include "source/game/race.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "lexwords.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
+#include "lib/archive/unzip.h"
 #include "source/game/dbfile.h"
+#include "source/game/planet.h"
 #include "source/lexicon/lexicon.h"
 #include "source/system/memory.h"
 
@@ -30,6 +33,8 @@ static const int32_t _raceEmpireWords[MAX_EMPIRES] = {
     WORD_RACE_0, WORD_RACE_1, WORD_RACE_2, WORD_RACE_3, WORD_RACE_4,
 };
 
+static int32_t _raceIndex(int32_t race);
+
 static void _raceResolveDescriptions(void)
 {
     if (_raceDescriptions == NULL)
@@ -38,28 +43,53 @@ static void _raceResolveDescriptions(void)
         _raceDescriptions[i] = RaceDescriptionText(race_arry[i].descriptionOffset);
 }
 
+int32_t RaceCheckImage(const uint8_t *data, int32_t size, char *message, int32_t messageSize)
+{
+    const size_t msgSize = (size_t)messageSize;
+    int32_t stored = data != NULL && size >= RACE_FILE_HEADER_SIZE ? (int32_t)LeRead16(data) : -1;
+    if (stored != RACE_MAX || size != RACE_FILE_HEADER_SIZE + RACE_MAX * RACE_RECORD_SIZE) {
+        std::snprintf(message, msgSize,
+                      "the total number of binary records does not correspond to max # of races (%d records counted "
+                      "in %d bytes, %d of %d bytes wanted)",
+                      (int)stored, (int)size, (int)RACE_MAX, (int)RACE_RECORD_SIZE);
+        return 0;
+    }
+    for (int32_t race = 0; race < RACE_MAX; race++) {
+        RaceDef_t record;
+        std::memcpy(&record, data + RACE_FILE_HEADER_SIZE + race * RACE_RECORD_SIZE, sizeof(record));
+        if (PlanetCatalogueLoaded() && !PlanetCatalogueHasRaceLink(record.homePlanetKey)) {
+            std::snprintf(message, msgSize, "race %d: its home planet key %d is no planet of %s", (int)race,
+                          (int)record.homePlanetKey, PLANET_CATALOGUE_FILE);
+            return 0;
+        }
+        if (_raceDescriptionFile.data != NULL && RaceDescriptionText(record.descriptionOffset) == NULL) {
+            std::snprintf(message, msgSize, "race %d: its description (at %d) is no text of %s", (int)race,
+                          (int)record.descriptionOffset, RACE_DESCRIPTION_FILE);
+            return 0;
+        }
+    }
+    return 1;
+}
+
 void RaceLoad(const RaceSet *raceSet, int32_t *count)
 {
     RaceFree();
     if (count != NULL)
         *count = 0;
-    DbFile_t file = {NULL, 0};
-    if (!DbFileLoad(&file, RACE_RECORD_FILE))
+    // Without the file (or without an archive) there are no records to hold.
+    if (!UnzipFileExists(RACE_RECORD_FILE))
         return;
-    const uint8_t *bytes = (const uint8_t *)file.data;
-    int32_t stored = file.size >= RACE_FILE_HEADER_SIZE ? (int32_t)LeRead16(bytes) : -1;
-    int32_t whole = file.size >= RACE_FILE_HEADER_SIZE + RACE_MAX * RACE_RECORD_SIZE;
-    if (!GASSERT_MSG(stored == RACE_MAX && whole,
-                     "the total number of binary records does not correspond to max # of races")) {
-        DbFileFree(&file);
+    int32_t size = 0;
+    const char *failText = "Cannot retrieve race binary file\n";
+    const uint8_t *bytes = (const uint8_t *)DbFileLoadChecked(RACE_RECORD_FILE, RaceCheckImage, failText, &size);
+    if (bytes == NULL)
         return;
-    }
     int32_t members = RaceSetCount(raceSet);
     if (members > 0) {
         race_arry = (RaceDef_t *)MemoryAllocDB((size_t)members * sizeof(RaceDef_t));
         _raceDescriptions = (const char **)MemoryAllocDB((size_t)members * sizeof(const char *));
         if (!GASSERT(race_arry != NULL) || !GASSERT(_raceDescriptions != NULL)) {
-            DbFileFree(&file);
+            UnzipFreeFile((void *)bytes);
             RaceFree();
             return;
         }
@@ -78,7 +108,7 @@ void RaceLoad(const RaceSet *raceSet, int32_t *count)
         RaceDescriptionLoad(RACE_DESCRIPTION_FILE);
         _raceResolveDescriptions();
     }
-    DbFileFree(&file);
+    UnzipFreeFile((void *)bytes);
     if (count != NULL)
         *count = _raceCount;
 }
@@ -96,6 +126,8 @@ void RaceFree(void)
 }
 
 int32_t RaceRecordsLoaded(void) { return race_arry != NULL; }
+
+int32_t RaceRecordHeld(int32_t race) { return race_arry != NULL && _raceIndex(race) >= 0; }
 
 // The index of a race in the record array, -1 outside the loaded set.
 static int32_t _raceIndex(int32_t race)

@@ -62,15 +62,24 @@ static_assert(offsetof(RaceDef_t, combatFactor) == 104);
 
 // Loads the records of the races in raceSet (ids 0-34) from "race.rst" into
 // the game's record array, in id order, and resolves their description
-// texts; a previous array is freed first. A file whose count is not 35 (or
-// that is too short for 35 records) is fatal: "the total number of binary
-// records does not correspond to max # of races". *count receives the number
-// of records held; a missing file loads none.
+// texts; a previous array is freed first. *count receives the number of
+// records held; a missing file loads none. A file that cannot be read or
+// that RaceCheckImage refuses is fatal ("Cannot retrieve race binary
+// file\n" and the member's name and reason; a count other than 35 is "the
+// total number of binary records does not correspond to max # of races").
 void RaceLoad(const RaceSet *raceSet, int32_t *count);
+// Checks an image of "race.rst": the count 35 and exactly 35 records behind
+// it; while the planet catalogue is loaded every race's home-planet key is
+// the raceLink of one of its planets, and while the description texts are
+// loaded every description offset is one of their texts. 1, or 0 with the
+// reason in message.
+int32_t RaceCheckImage(const uint8_t *data, int32_t size, char *message, int32_t messageSize);
 // Frees the race records.
 void RaceFree(void);
 // 1 while race records are held.
 int32_t RaceRecordsLoaded(void);
+// 1 while the record of that race is held.
+int32_t RaceRecordHeld(int32_t race);
 
 // The record of a race of the game: asserts "race_arry != NULL" without
 // records and "0" for a race outside the loaded set (NULL should either

@@ -77,15 +77,22 @@ int LexiconLoad(void)
 
     void *buffer = NULL;
     int32_t size = 0;
-    if (UnzipLoadFile("lexicon.dic", &buffer, &size) != UNZIP_OK || buffer == NULL) {
-        GASSERT_MSG(0, "Cannot retrieve binary dictionary data\n");
+    int result = UnzipLoadFile("lexicon.dic", &buffer, &size);
+    if (result != UNZIP_OK || buffer == NULL) {
+        GASSERT_MSG(0, result == UNZIP_ERR_NOT_FOUND ? "Cannot retrieve binary dictionary data\n"
+                                                       "lexicon.dic: the resource archive holds no such member\n"
+                                                     : "Cannot retrieve binary dictionary data\n"
+                                                       "lexicon.dic: the member cannot be read from the resource "
+                                                       "archive\n");
         return 0;
     }
 
     char message[160];
     if (!_lexiconCheckImage((const uint8_t *)buffer, size, message, sizeof(message))) {
         UnzipFreeFile(buffer);
-        GASSERT_MSG(0, message);
+        char text[256];
+        snprintf(text, sizeof(text), "Cannot retrieve binary dictionary data\nlexicon.dic: %s", message);
+        GASSERT_MSG(0, text);
         return 0;
     }
 

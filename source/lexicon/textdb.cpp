@@ -90,15 +90,26 @@ TextDB_t *TextDBLoad(const char *name)
 {
     void *buffer = NULL;
     int32_t size = 0;
-    if (UnzipLoadFile(name, &buffer, &size) != UNZIP_OK || buffer == NULL)
+    int result = UnzipLoadFile(name, &buffer, &size);
+    if (result != UNZIP_OK || buffer == NULL)
         size = 0;
-    if (!GASSERT(size > 0)) {
+    // The failed condition first, then the member and why.
+    char text[192];
+    if (size <= 0) {
+        snprintf(text, sizeof(text), "size > 0\n%s: %s\n", name,
+                 result == UNZIP_ERR_NOT_FOUND ? "the resource archive holds no such member"
+                 : result != UNZIP_OK          ? "the member cannot be read from the resource archive"
+                                               : "the text database is empty");
         if (buffer != NULL)
             UnzipFreeFile(buffer);
+        GASSERT_MSG(0, text);
         return NULL;
     }
-    if (!GASSERT(size < TEXT_DB_INTERNAL_LIMIT)) {
+    if (size >= TEXT_DB_INTERNAL_LIMIT) {
+        snprintf(text, sizeof(text), "size < TEXT_DB_INTERNAL_LIMIT\n%s: %d bytes, the limit is %d\n", name,
+                 (int)size, (int)TEXT_DB_INTERNAL_LIMIT);
         UnzipFreeFile(buffer);
+        GASSERT_MSG(0, text);
         return NULL;
     }
 

@@ -32,7 +32,8 @@ typedef int (*TextDBFilterFunc_t)(void *userData, uint32_t key);
 
 // Loads the member name from the open resource archive. A missing or empty
 // member fails "size > 0", one of TEXT_DB_INTERNAL_LIMIT bytes or more fails
-// "size < TEXT_DB_INTERNAL_LIMIT", no memory fails "textDB != NULL". A damaged
+// "size < TEXT_DB_INTERNAL_LIMIT" (each followed by a line with the member's
+// name and the reason), no memory fails "textDB != NULL". A damaged
 // file (count, entries, records or scratch size that do not fit, keys out of
 // order) is refused: the reason is printed and the result is NULL.
 TextDB_t *TextDBLoad(const char *name);

@@ -1,7 +1,12 @@
 #include "source/system/pref.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "platform/os/osmemory.h"
 #include "platform/os/ospath.h"
@@ -12,12 +17,16 @@ Preferences_t GPreferences;
 static int32_t _prefLobbyLaunched;
 // The game module's view of the running game; NULL while there is none.
 static PrefGameSettingsProvider_t _prefGameSettingsProvider;
+// Set while the file is there but could not be read: the settings in memory
+// are then not the user's, and PrefWrite must not put them in its place.
+static int32_t _prefReadFailed;
 
 // Lines are read with this limit (the rest of a longer line is skipped).
 #define PREF_LINE_SIZE 255
 // Machines with this much physical memory or less count as low on memory.
 #define PREF_LOW_MEMORY_BYTES 0x1000000u
-// Room for the name of the temporary file PrefWrite writes first.
+// Room for the name of the temporary file PrefWrite writes first, and for the
+// real path of the file.
 #define PREF_TEMP_NAME_SIZE 512
 
 static const char *const _prefLanguageNames[] = {"ENGLISH", "GERMAN", "SPANISH"};
@@ -384,32 +393,100 @@ static void _prefReadLine(char *line)
     }
 }
 
+// The file is there but cannot be read: the reason goes to the standard
+// error and, like the module's other messages, to the standard output; the
+// settings keep their values and the file is never written over.
+static void _prefReportUnreadable(const char *reason)
+{
+    _prefReadFailed = 1;
+    const char *text = "Can't read the %s file (%s): the defaults stand and the file is left as it is\n";
+    fprintf(stderr, text, PREF_FILE_NAME, reason);
+    printf(text, PREF_FILE_NAME, reason);
+}
+
+// Opens the file for reading: the file, or NULL when there is none or when
+// it cannot be read (reported). Only a regular file is opened, so that a
+// folder or a pipe in its place neither blocks nor reads as empty.
+static FILE *_prefOpenForReading(void)
+{
+    char path[PREF_TEMP_NAME_SIZE];
+    if (!OsResolvePath(PREF_FILE_NAME, path, sizeof(path))) {
+        _prefReportUnreadable("its path is too long");
+        return nullptr;
+    }
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::is_regular_file(status)) {
+        if (status.type() == std::filesystem::file_type::not_found)
+            return nullptr;
+        if (error)
+            _prefReportUnreadable(error.message().c_str());
+        else if (std::filesystem::is_directory(status))
+            _prefReportUnreadable("it is a folder");
+        else
+            _prefReportUnreadable("it is not a regular file");
+        return nullptr;
+    }
+    errno = 0;
+    FILE *file = OsFileOpen(PREF_FILE_NAME, "r");
+    if (file == nullptr && errno != ENOENT)
+        _prefReportUnreadable(errno != 0 ? strerror(errno) : "it cannot be opened");
+    return file;
+}
+
+// Reads the next line as fgets with a limit of PREF_LINE_SIZE bytes would,
+// but counts the bytes it stored, so that a NUL inside a line cannot make the
+// line look cut short (the text of the line then ends at the NUL). The rest
+// of a line longer than the limit is skipped rather than read as a line of
+// its own. 0 at the end of the file.
+static int _prefNextLine(FILE *file, char line[PREF_LINE_SIZE])
+{
+    int length = 0;
+    int c = EOF;
+    while (length < PREF_LINE_SIZE - 1 && (c = fgetc(file)) != EOF) {
+        line[length++] = (char)c;
+        if (c == '\n')
+            break;
+    }
+    line[length] = '\0';
+    if (length == 0)
+        return 0;
+    if (line[length - 1] == '\n') {
+        // A line written on a system that ends lines with CR LF.
+        if (length > 1 && line[length - 2] == '\r') {
+            line[length - 2] = '\n';
+            line[length - 1] = '\0';
+        }
+    } else if (c != EOF) {
+        // Longer than the limit: what fitted counts.
+        int skipped = 0;
+        while ((c = fgetc(file)) != EOF && c != '\n')
+            skipped = 1;
+        if (skipped)
+            printf("A line of the %s file is longer than %d characters: the rest of it is skipped\n",
+                   PREF_FILE_NAME, PREF_LINE_SIZE - 1);
+    }
+    return 1;
+}
+
 void PrefRead(void)
 {
-    FILE *file = OsFileOpen(PREF_FILE_NAME, "r");
+    _prefReadFailed = 0;
+    FILE *file = _prefOpenForReading();
     if (file == nullptr)
         return;
 
     char line[PREF_LINE_SIZE];
-    while (fgets(line, sizeof(line), file) != nullptr) {
-        size_t length = strlen(line);
-        if (length > 0 && line[length - 1] == '\n') {
-            // A line written on a system that ends lines with CR LF.
-            if (length > 1 && line[length - 2] == '\r') {
-                line[length - 2] = '\n';
-                line[length - 1] = '\0';
-            }
-        } else if (!feof(file)) {
-            // Longer than the limit: what fitted counts, the rest is skipped
-            // rather than read as a line of its own.
-            int c;
-            do {
-                c = fgetc(file);
-            } while (c != EOF && c != '\n');
-        }
+    while (_prefNextLine(file, line))
         _prefReadLine(line);
-    }
+    if (ferror(file))
+        _prefReportUnreadable(errno != 0 ? strerror(errno) : "a read failed");
     fclose(file);
+}
+
+int32_t PrefReadFailed(void)
+{
+    return _prefReadFailed;
 }
 
 // A fixed buffer's text, also when it lost its terminating zero.
@@ -456,6 +533,13 @@ int PrefWrite(const char *fileName)
 {
     Preferences_t *pref = &GPreferences;
 
+    if (_prefReadFailed) {
+        const char *text = "The %s file was not written: it could not be read, so it is kept as it is\n";
+        fprintf(stderr, text, PREF_FILE_NAME);
+        printf(text, PREF_FILE_NAME);
+        return 0;
+    }
+
     if (_prefGameSettingsProvider != nullptr) {
         PrefGameSettings_t game;
         memset(&game, 0, sizeof(game));
@@ -484,7 +568,9 @@ int PrefWrite(const char *fileName)
 
     for (const PrefKey_t &entry : _prefKeys)
         _prefWriteKey(file, &entry);
-    int failed = ferror(file) != 0;
+    // On the disk before it takes the target's place, so that a crash just
+    // after the rename cannot leave an empty file behind.
+    int failed = ferror(file) != 0 || fflush(file) != 0 || fsync(fileno(file)) != 0;
     if (fclose(file) != 0)
         failed = 1;
     if (failed) {

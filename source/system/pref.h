@@ -9,8 +9,13 @@
 //
 // Reading is forgiving: a value that is misspelt, undefined or out of its
 // range is reported on the standard output and the setting keeps the value it
-// had. Writing goes to a temporary file beside the target that then replaces
-// it in one step, so a failed write never damages the old file.
+// had. Only a missing file means "no preferences": a file that is there but
+// cannot be read (no permission, a folder or pipe in its place, a read error)
+// is reported on the standard error and the standard output, and from then
+// on PrefWrite refuses to put the settings in its place, so the user's file
+// is never replaced by defaults. Writing goes to a temporary file beside the
+// target, synced to the disk, that then replaces it in one step, so a failed
+// write never damages the old file.
 #pragma once
 
 #include <cstdint>
@@ -102,12 +107,21 @@ void PrefSetGameSettingsProvider(PrefGameSettingsProvider_t provider);
 // debug-keys flag are left as they are.
 void PrefSetDefaults(void);
 
-// Reads "HVVKR.INI" over the current settings; a missing file changes nothing.
+// Reads "HVVKR.INI" over the current settings; a missing file changes
+// nothing. A file that cannot be read (or whose reading fails part way) is
+// reported and marks the settings as not the user's (PrefReadFailed) until a
+// later read succeeds or finds no file. Lines are read up to 254 bytes (the
+// rest of a longer one is skipped, with a message); a NUL byte ends the text
+// of its own line only.
 void PrefRead(void);
+// 1 while the last PrefRead found a file it could not read.
+int32_t PrefReadFailed(void);
 
 // Writes every setting to the named file, replacing it: 1 on success. On
 // failure a message goes to the standard output, the old file stays as it
-// was and 0 is returned.
+// was and 0 is returned. While PrefReadFailed is set nothing is written: the
+// refusal goes to the standard error and the standard output, and 0 is
+// returned.
 int PrefWrite(const char *fileName);
 
 // Remembers the "-L" switch (started by a lobby) for PrefSetDefaults.

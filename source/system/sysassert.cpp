@@ -1,7 +1,9 @@
 #include "source/system/sysassert.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 
@@ -11,6 +13,8 @@ static SysCrashInfoProvider_t _sysCrashInfoProvider;
 static std::atomic<SysExitHandler_t> _sysExitHandler{nullptr};
 static std::atomic<int> _sysExiting{0};
 static std::mutex _sysCrashLogLock;
+// Where SysCrashLogAppend appends (guarded by the lock).
+static char _sysCrashLogPath[SYS_CRASH_LOG_PATH_SIZE] = SYS_CRASH_LOG_NAME;
 
 void SysSetCrashInfoProvider(SysCrashInfoProvider_t provider)
 {
@@ -56,14 +60,38 @@ void SysCrashLogWriteBlock(FILE *file, const char *sourceFile, int line, const c
     }
 }
 
+void SysCrashLogSetPath(const char *path)
+{
+    std::lock_guard<std::mutex> guard(_sysCrashLogLock);
+    const char *chosen = path != nullptr && *path != '\0' ? path : SYS_CRASH_LOG_NAME;
+    if (strlen(chosen) >= sizeof(_sysCrashLogPath))
+        chosen = SYS_CRASH_LOG_NAME;
+    snprintf(_sysCrashLogPath, sizeof(_sysCrashLogPath), "%s", chosen);
+}
+
+void SysCrashLogWriteMessage(FILE *file, const char *sourceFile, int line, const char *message)
+{
+    const char *text = message ? message : "";
+    size_t length = strlen(text);
+    fprintf(file, "HV:VKR: File: %s, Line: %d, %s%s", sourceFile ? sourceFile : "", line, text,
+            length > 0 && text[length - 1] == '\n' ? "" : "\n");
+}
+
 void SysCrashLogAppend(const char *sourceFile, int line, const char *message)
 {
     std::lock_guard<std::mutex> guard(_sysCrashLogLock);
-    FILE *file = fopen("crash.log", "a+");
-    if (file == nullptr)
+    // A person sees the reason at once, also when the log cannot be written.
+    SysCrashLogWriteMessage(stderr, sourceFile, line, message);
+    FILE *file = fopen(_sysCrashLogPath, "a+");
+    if (file == nullptr) {
+        fprintf(stderr, "HV:VKR: the crash log %s cannot be written: %s\n", _sysCrashLogPath, strerror(errno));
+        fflush(stderr);
         return;
+    }
     SysCrashLogWriteBlock(file, sourceFile, line, message);
     fclose(file);
+    fprintf(stderr, "HV:VKR: the report is in %s\n", _sysCrashLogPath);
+    fflush(stderr);
 }
 
 int AssertFailed(const char *file, int line, const char *text)

@@ -1,7 +1,9 @@
 // Failed assertions and the crash log.
 //
 // Every assertion of the program reaches AssertFailed, which appends a block
-// to "crash.log" and ends the process. The program shell takes the ending
+// to "crash.log" and ends the process. The block's message line goes to the
+// standard error as well, so the reason is seen also where nobody looks at
+// the log (or the log cannot be written). The program shell takes the ending
 // over with its exit path (SysSetExitHandler); until a handler is set the
 // process ends here with exit code -1.
 #pragma once
@@ -11,6 +13,10 @@
 
 // The build number printed as "Version Under Test".
 #define SYS_BUILD_NUMBER 53
+// The crash log's name, in the current folder unless SysCrashLogSetPath
+// names another file.
+#define SYS_CRASH_LOG_NAME "crash.log"
+#define SYS_CRASH_LOG_PATH_SIZE 1024
 
 // What the crash log tells about the running program; the shell and the game
 // record fill it in through the provider. All zero while no provider is set.
@@ -43,6 +49,15 @@ int AssertFailed(const char *file, int line, const char *text);
 void SysLogWriteBanner(FILE *file);
 // Appends one crash-log block to an open file.
 void SysCrashLogWriteBlock(FILE *file, const char *sourceFile, int line, const char *message);
-// Appends one crash-log block to "crash.log" in the current folder; a file
-// that cannot be opened is skipped.
+// Writes the block's message line to file as the standard error gets it:
+// "HV:VKR: File: %s, Line: %d, %s", ended by a line feed when the message has
+// none of its own.
+void SysCrashLogWriteMessage(FILE *file, const char *sourceFile, int line, const char *message);
+// Writes the message line to the standard error and appends one crash-log
+// block to the crash log ("crash.log" in the current folder unless set
+// otherwise), then names the log on the standard error; a log that cannot be
+// opened is skipped, with its reason on the standard error.
 void SysCrashLogAppend(const char *sourceFile, int line, const char *message);
+// Makes path (a file name, relative to the current folder or absolute) the
+// crash log; NULL, an empty path or one longer than the limit is "crash.log".
+void SysCrashLogSetPath(const char *path);

@@ -1,8 +1,10 @@
 // Placement of the empires and the minor races during galaxy generation.
 #include "source/universe/placement.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "lib/archive/unzip.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
 #include "source/game/dbfile.h"
@@ -418,23 +420,36 @@ void PlaceEmpireHomes(const uint8_t *bitmap, int32_t shape, const StellarKind_t 
     std::memcpy(yellow->altName, yellowObj->name, length);
 }
 
-int32_t PlaceLoadProvinceCounts(int32_t out[PLACE_CIV_LEVELS])
+int32_t PlaceCheckProvinceImage(const uint8_t *data, int32_t size, char *message, int32_t messageSize)
 {
-    DbFile_t file = {NULL, 0};
-    int32_t loaded = DbFileLoad(&file, PLACE_PROVINCE_FILE);
-    int32_t sound = loaded && file.size == PLACE_CIV_LEVELS * 4;
-    if (sound) {
-        for (int32_t level = 0; level < PLACE_CIV_LEVELS; level++) {
-            out[level] = LeReadI32((const uint8_t *)file.data + level * 4);
-            sound = sound && out[level] >= 0 && out[level] <= 8;
-        }
-    }
-    DbFileFree(&file);
-    if (!GASSERT_MSG(sound, "Cannot read the starting province counts \"meprvnum.bin\"\n")) {
-        for (int32_t level = 0; level < PLACE_CIV_LEVELS; level++)
-            out[level] = 0;
+    if (data == NULL || size != PLACE_CIV_LEVELS * 4) {
+        std::snprintf(message, (size_t)messageSize, "%d bytes, not %d counts of 4 bytes", (int)size,
+                      (int)PLACE_CIV_LEVELS);
         return 0;
     }
+    for (int32_t level = 0; level < PLACE_CIV_LEVELS; level++) {
+        int32_t count = LeReadI32(data + level * 4);
+        if (count < 0 || count > PLACE_PROVINCES_MAX) {
+            std::snprintf(message, (size_t)messageSize, "level %d: %d provinces, not 0 to %d", (int)level, (int)count,
+                          (int)PLACE_PROVINCES_MAX);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int32_t PlaceLoadProvinceCounts(int32_t out[PLACE_CIV_LEVELS])
+{
+    for (int32_t level = 0; level < PLACE_CIV_LEVELS; level++)
+        out[level] = 0;
+    int32_t size = 0;
+    void *buffer = DbFileLoadChecked(PLACE_PROVINCE_FILE, PlaceCheckProvinceImage,
+                                     "Cannot read the starting province counts \"meprvnum.bin\"\n", &size);
+    if (buffer == NULL)
+        return 0;
+    for (int32_t level = 0; level < PLACE_CIV_LEVELS; level++)
+        out[level] = LeReadI32((const uint8_t *)buffer + level * 4);
+    UnzipFreeFile(buffer);
     return 1;
 }
 

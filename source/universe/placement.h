@@ -27,6 +27,7 @@
 
 #define PLACE_PROVINCE_FILE "meprvnum.bin"
 #define PLACE_CIV_LEVELS 5             // starting civilisation levels 0-4
+#define PLACE_PROVINCES_MAX 8          // starting provinces of a home at most
 #define PLACE_NO_DISTANCE 100          // distance matrix: a system to itself
 #define PLACE_HOME_ATTEMPTS 100        // attempts before the spacing is eased
 #define PLACE_HOME_PICKS 100           // picks of one attempt step before it fails
@@ -89,8 +90,14 @@ void EnsureNeighbours(int32_t required, int32_t pass, const StellarKind_t *table
 SectorPos_t FreeAdjacentSector(int32_t homeSystem);
 
 // The number of starting provinces by civilisation level, from the file in
-// the resource archive: 1 and out[0..4] filled, or a failed assertion and 0.
+// the resource archive: 1 and out[0..4] filled, or a failed assertion
+// ("Cannot read the starting province counts \"meprvnum.bin\"\n" with the
+// member's name and the reason) and 0 with out all 0.
 int32_t PlaceLoadProvinceCounts(int32_t out[PLACE_CIV_LEVELS]);
+// Checks an image of that file: five int32 counts, each 0 to
+// PLACE_PROVINCES_MAX (the sectors around a home). 1, or 0 with the reason in
+// message.
+int32_t PlaceCheckProvinceImage(const uint8_t *data, int32_t size, char *message, int32_t messageSize);
 // The sector flag matrix (GalaxyGetNumRows() x GalaxyGetNumCols() words,
 // row after row) of the current galaxy, into out.
 void PlaceBuildSectorFlags(int32_t *out);

@@ -1,6 +1,7 @@
 // The planets and resources of galaxy generation.
 #include "source/universe/planets.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/os/osassert.h"
@@ -218,8 +219,13 @@ static int32_t _planetsEmpireHome(int32_t empire, Planet_t *planets, int32_t cou
         std::memset(planet, 0, sizeof(*planet));
         std::memcpy(planet->name, records[p].name, sizeof(planet->name) - 1);
         int32_t success = PlanetByName(planet);
-        if (!GASSERT_MSG(success, "success==TRUE"))
+        if (!success) {
+            char text[160];
+            std::snprintf(text, sizeof(text), "success==TRUE\n%s: the planet \"%.39s\" is not in %s\n",
+                          PLANET_MAJOR_FILE, planet->name, PLANET_CATALOGUE_FILE);
+            GASSERT_MSG(0, text);
             return 0;
+        }
         int32_t level = records[p].level;
         planet->terraformCost = (level < MAJOR_LEVEL_ALWAYS && level > civLevel) ? 0 : PLANET_HOME_MARK;
         PlanetFinish(planet);

@@ -8,6 +8,7 @@
 #include "lib/archive/unzip.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
+#include "source/game/dbfile.h"
 #include "source/system/memory.h"
 #include "source/util/random.h"
 
@@ -65,12 +66,10 @@ int32_t StarNameLoad(const char *fileName)
 {
     if (_starNames != NULL)
         return 1;
-    void *buffer = NULL;
     int32_t size = 0;
-    if (UnzipLoadFile(fileName, &buffer, &size) != UNZIP_OK || buffer == NULL) {
-        GASSERT_MSG(0, "Cannot retrieve the star name file\n");
+    void *buffer = DbFileLoadChecked(fileName, StarNameCheckImage, "Cannot retrieve the star name file\n", &size);
+    if (buffer == NULL)
         return 0;
-    }
     int32_t ok = StarNameLoadImage((const uint8_t *)buffer, size);
     UnzipFreeFile(buffer);
     return ok;

@@ -31,7 +31,8 @@ static_assert(offsetof(StarNameEntry_t, available) == 20);
 int32_t StarNameCheckImage(const uint8_t *image, int32_t size, char *message, int32_t messageSize);
 // Loads the catalogue from the resource archive (a copy held until
 // StarNameRelease). A second load keeps the first. A missing or damaged file
-// fails an assertion; 1 when loaded.
+// fails the assertion "Cannot retrieve the star name file\n" with the
+// member's name and the reason; 1 when loaded.
 int32_t StarNameLoad(const char *fileName);
 // Loads a catalogue from an image in memory (checked as above).
 int32_t StarNameLoadImage(const uint8_t *image, int32_t size);

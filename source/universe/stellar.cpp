@@ -10,6 +10,7 @@
 #include "lib/archive/unzip.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
+#include "source/game/dbfile.h"
 #include "source/game/planet.h"
 #include "source/lexicon/dchar.h"
 #include "source/lexicon/lexicon.h"
@@ -38,6 +39,17 @@ static void _stellarCopyText(char *to, size_t size, const char *text)
 }
 
 // The object table.
+
+static int32_t _stellarIsStarKind(int32_t kind)
+{
+    return kind >= STELLAR_KIND_STAR_FIRST && kind <= STELLAR_KIND_STAR_LAST;
+}
+
+static int32_t _stellarIsObjectKind(int32_t kind)
+{
+    return (kind >= 0 && kind < STELLAR_KIND_STAR_FIRST) || kind == STELLAR_KIND_WORMHOLE ||
+           kind == STELLAR_KIND_PULSAR;
+}
 
 int32_t StellarCheckTable(const uint8_t *image, int32_t size, char *message, int32_t messageSize)
 {
@@ -70,24 +82,45 @@ int32_t StellarCheckTable(const uint8_t *image, int32_t size, char *message, int
             return 0;
         }
     }
+    // The rules look kinds up by their ids (the yellow star, the wormhole,
+    // the pulsar), and generation draws until it hits a star, or an object:
+    // each group needs a share of the draws' range [0, 1) that a draw can
+    // hit, summed as DrawKind sums the weights.
+    if (count < STELLAR_KIND_COUNT) {
+        snprintf(message, msgSize, "Damaged stellar object table: %d kinds, the game's rules know %d\n", count,
+                 STELLAR_KIND_COUNT);
+        return 0;
+    }
+    float low = 0.0f;
+    float starShare = 0.0f;
+    float objectShare = 0.0f;
+    for (int32_t i = 0; i < count; i++) {
+        float weight;
+        memcpy(&weight, image + STELLAR_TABLE_HEADER + (size_t)i * sizeof(StellarKind_t) +
+                            offsetof(StellarKind_t, weight), sizeof(weight));
+        float high = low + weight;
+        float share = (high < 1.0f ? high : 1.0f) - (low < 1.0f ? low : 1.0f);
+        if (_stellarIsStarKind(i))
+            starShare += share;
+        else if (_stellarIsObjectKind(i))
+            objectShare += share;
+        low = high;
+    }
+    if (!(starShare > 0.0f) || !(objectShare > 0.0f)) {
+        snprintf(message, msgSize, "Damaged stellar object table: the %s kinds get no share of the draws\n",
+                 !(starShare > 0.0f) ? "star" : "object");
+        return 0;
+    }
     return 1;
 }
 
 StellarKind_t *StellarLoadTable(const char *fileName, int32_t *count)
 {
     *count = 0;
-    void *buffer = NULL;
     int32_t size = 0;
-    if (UnzipLoadFile(fileName, &buffer, &size) != UNZIP_OK || buffer == NULL) {
-        GASSERT_MSG(0, "Cannot retrieve the stellar object table\n");
+    void *buffer = DbFileLoadChecked(fileName, StellarCheckTable, "Cannot retrieve the stellar object table\n", &size);
+    if (buffer == NULL)
         return NULL;
-    }
-    char message[160];
-    if (!StellarCheckTable((const uint8_t *)buffer, size, message, (int32_t)sizeof(message))) {
-        UnzipFreeFile(buffer);
-        GASSERT_MSG(0, message);
-        return NULL;
-    }
     int32_t n = LeRead16((const uint8_t *)buffer);
     StellarKind_t *table = (StellarKind_t *)MemoryAllocDB(sizeof(StellarKind_t) * (size_t)(n > 0 ? n : 1));
     if (!GASSERT(table != NULL)) {
@@ -224,17 +257,6 @@ void CellInSector(int32_t row, int32_t col, int32_t *x, int32_t *y)
     int32_t b = RandomInt("galfill", 176);
     *x = col * SECTOR_CELLS + b % 2 + 2;
     *y = row * SECTOR_CELLS + a % 2 + 2;
-}
-
-static int32_t _stellarIsStarKind(int32_t kind)
-{
-    return kind >= STELLAR_KIND_STAR_FIRST && kind <= STELLAR_KIND_STAR_LAST;
-}
-
-static int32_t _stellarIsObjectKind(int32_t kind)
-{
-    return (kind >= 0 && kind < STELLAR_KIND_STAR_FIRST) || kind == STELLAR_KIND_WORMHOLE ||
-           kind == STELLAR_KIND_PULSAR;
 }
 
 // 1 when the table gives the kinds that pass the test a weight, so that a

@@ -82,14 +82,18 @@ static_assert(offsetof(StellarObject_t, visitedBy) == 84);
 
 // The object table.
 
-// Checks a table file image: a uint16 count, then count records of 24
-// bytes, each id equal to its index, each name terminated inside its 16
-// bytes, each weight a finite number not below 0. 1 when sound, else 0 with
-// a message in *message (at most messageSize bytes).
+// Checks a table file image: a uint16 count of at least the 12 kinds the
+// rules know, then count records of 24 bytes, each id equal to its index,
+// each name terminated inside its 16 bytes, each weight a finite number not
+// below 0, and the star kinds and the object kinds each with a share of the
+// draws that a draw can hit (the weights summed as DrawKind sums them,
+// within [0, 1)). 1 when sound, else 0 with a message in *message (at most
+// messageSize bytes).
 int32_t StellarCheckTable(const uint8_t *image, int32_t size, char *message, int32_t messageSize);
 // Loads the table from the resource archive: a new array (database pool) of
 // *count records, freed by StellarFreeTable. A missing or damaged file fails
-// an assertion and gives NULL with *count 0.
+// the assertion "Cannot retrieve the stellar object table\n" with the
+// member's name and the reason, and gives NULL with *count 0.
 StellarKind_t *StellarLoadTable(const char *fileName, int32_t *count);
 void StellarFreeTable(StellarKind_t *table);
 // The record of a kind id, NULL when the table has none.

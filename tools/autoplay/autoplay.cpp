@@ -23,6 +23,13 @@
 // temporary folder that is removed at the end, or into the folder --dir
 // names. Only the turn lines go to the standard output; what the game's
 // modules print there themselves is sent to the standard error instead.
+//
+// A fatal error (a failed assertion, a damaged database) prints its reason
+// on the standard error and appends its block to "crash.log" beside the
+// other files: in the --dir folder, or without one in the folder autoplay
+// was started from (the temporary folder is removed). The exit code is then
+// 255.
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +52,7 @@
 #include "source/game/turn/turn.h"
 #include "source/system/memory.h"
 #include "source/system/pref.h"
+#include "source/system/sysassert.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
@@ -254,6 +262,39 @@ void ProvideRandomContext(RandomContext_t *out)
     out->empireLetter = EmpireGetLetter(GCurrentGame.playerEmpire);
 }
 
+// The temporary folder made for the run (empty: none), for the fatal exit.
+std::string gCreatedDir;
+std::atomic<int> gExiting{0};
+
+// The way out after a fatal error: the reason to the standard error and the
+// crash log (SysCrashLogAppend), the temporary folder removed, exit code 255.
+// A failure while this runs returns, so the ending goes on.
+void ExitFatally(const char *file, int line, const char *message)
+{
+    if (gExiting.exchange(1) != 0)
+        return;
+    SysCrashLogAppend(file, line, message != NULL ? message : "");
+    if (!gCreatedDir.empty()) {
+        std::error_code error;
+        std::filesystem::current_path("/", error);
+        std::filesystem::remove_all(gCreatedDir, error);
+    }
+    fflush(NULL);
+    _exit(255);
+}
+
+// The crash log beside the run's files: in the --dir folder, else in the
+// folder autoplay was started from.
+std::string CrashLogPath(const AutoplaySettings &settings)
+{
+    std::error_code error;
+    std::filesystem::path folder =
+        settings.dir.empty() ? std::filesystem::current_path(error) : std::filesystem::absolute(settings.dir, error);
+    if (error)
+        folder = ".";
+    return (folder / SYS_CRASH_LOG_NAME).string();
+}
+
 // The folder the game's files go to: the one given, or a new temporary one.
 bool EnterWorkFolder(const AutoplaySettings &settings, std::string *created)
 {
@@ -338,9 +379,12 @@ int main(int argc, char **argv)
         PrintUsage(stderr);
         return 2;
     }
+    SysCrashLogSetPath(CrashLogPath(settings).c_str());
+    SysSetExitHandler(ExitFatally);
     std::string createdDir;
     if (!EnterWorkFolder(settings, &createdDir))
         return 1;
+    gCreatedDir = createdDir;
 
     // The turn lines keep the real standard output to themselves.
     fflush(stdout);
@@ -395,6 +439,7 @@ int main(int argc, char **argv)
             status = 1;
         std::error_code error;
         std::filesystem::remove_all(createdDir, error);
+        gCreatedDir.clear();
     }
     fclose(lines);
     return status;

@@ -6,6 +6,7 @@
 #include "lib/archive/unzip.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
+#include "source/game/dbfile.h"
 #include "source/system/memory.h"
 
 #define EDIF_DESC_FILE_NAME "edifdesc.bst"
@@ -31,6 +32,69 @@ static int _edificeTextInside(const uint8_t *image, int32_t size, int64_t offset
     if (offset < 0 || offset >= size)
         return 0;
     return std::memchr(image + offset, 0, (size_t)(size - offset)) != NULL;
+}
+
+// The record index an id's table entry names, -1 for none (the table is
+// checked to lie inside the image).
+static int64_t _edificeIndexOfId(const uint8_t *image, int64_t table, int32_t id)
+{
+    int64_t at = LeRead32(image + table + 4 * id);
+    return at == 0 ? -1 : (at - EDIF_RECORDS) / EDIF_RECORD_SIZE;
+}
+
+// The values of record n that the game indexes by or looks up: it lies in
+// the block of its field and level, its id is a structure id, its benefit
+// type and limit kind are known ones, and what it replaces is a structure of
+// the file (or none).
+static int _edificeCheckRecordValues(const uint8_t *image, int64_t table, int64_t n, char *message, size_t msgSize)
+{
+    const uint8_t *rec = image + EDIF_RECORDS + n * EDIF_RECORD_SIZE;
+    int64_t first = 0;
+    int field = -1;
+    int level = -1;
+    for (int f = 0; f < STRUCTURE_FIELD_COUNT && field < 0; f++)
+        for (int l = 0; l < STRUCTURE_LEVEL_COUNT; l++) {
+            int64_t count = LeRead16(image + EDIF_LEVEL_BLOCKS + EDIF_LEVEL_BLOCK_SIZE * f + 2 * l);
+            if (n < first + count) {
+                field = f;
+                level = l;
+                break;
+            }
+            first += count;
+        }
+    int recField = rec[offsetof(StructureDef_t, techField)];
+    int recLevel = rec[offsetof(StructureDef_t, techLevel)];
+    if (recField != field || recLevel != level) {
+        snprintf(message, msgSize,
+                 "Damaged structure database: record %lld (field %d, level %d) lies among field %d, level %d\n",
+                 (long long)n, recField, recLevel, field, level);
+        return 0;
+    }
+    // A record the id table does not name is found only through its field
+    // and level, and then by its id: one the game knows.
+    int id = LeRead16(rec + offsetof(StructureDef_t, id));
+    if (id > MAX_STRUCTURE_ID) {
+        snprintf(message, msgSize, "Damaged structure database: record %lld holds id %d, above %d\n", (long long)n,
+                 id, MAX_STRUCTURE_ID);
+        return 0;
+    }
+    int benefit = rec[offsetof(StructureDef_t, benefitType)];
+    int limit = rec[offsetof(StructureDef_t, limitKind)];
+    if (benefit >= STRUCTURE_BENEFIT_COUNT || limit > STRUCTURE_LIMIT_EMPIRE) {
+        snprintf(message, msgSize,
+                 "Damaged structure database: record %lld (id %d) has benefit type %d, limit kind %d\n",
+                 (long long)n, id, benefit, limit);
+        return 0;
+    }
+    int replaces = (int16_t)LeRead16(rec + offsetof(StructureDef_t, replaces));
+    if (replaces != STRUCTURE_ID_NONE &&
+        (replaces < 0 || replaces > MAX_STRUCTURE_ID || _edificeIndexOfId(image, table, replaces) < 0)) {
+        snprintf(message, msgSize,
+                 "Damaged structure database: record %lld (id %d) replaces structure %d, which has no record\n",
+                 (long long)n, id, replaces);
+        return 0;
+    }
+    return 1;
 }
 
 int32_t EdificeCheckImage(const uint8_t *image, int32_t size, const uint8_t *desc, int32_t descSize,
@@ -92,6 +156,8 @@ int32_t EdificeCheckImage(const uint8_t *image, int32_t size, const uint8_t *des
                      (long long)n, text);
             return 0;
         }
+        if (!_edificeCheckRecordValues(image, table, n, message, msgSize))
+            return 0;
         if (rec[offsetof(StructureDef_t, name) + sizeof(((StructureDef_t *)0)->name) - 1] != 0 ||
             rec[offsetof(StructureDef_t, altName) + sizeof(((StructureDef_t *)0)->altName) - 1] != 0 ||
             rec[offsetof(StructureDef_t, pictureStem) + sizeof(((StructureDef_t *)0)->pictureStem) - 1] != 0) {
@@ -108,17 +174,15 @@ int32_t EdificeLoad(const char *name)
     if (!GASSERT_MSG(edificeMem == NULL, "edificeMem is not null\n"))
         return 0;
 
-    void *descBuffer = NULL;
+    const char *failText = "Cannot retrieve edifice binary data\n";
     int32_t descSize = 0;
-    if (UnzipLoadFile(EDIF_DESC_FILE_NAME, &descBuffer, &descSize) != UNZIP_OK || descBuffer == NULL) {
-        GASSERT_MSG(0, "Cannot retrieve edifice binary data\n");
+    void *descBuffer = DbFileLoadMember(EDIF_DESC_FILE_NAME, failText, &descSize);
+    if (descBuffer == NULL)
         return 0;
-    }
-    void *buffer = NULL;
     int32_t size = 0;
-    if (UnzipLoadFile(name, &buffer, &size) != UNZIP_OK || buffer == NULL) {
+    void *buffer = DbFileLoadMember(name, failText, &size);
+    if (buffer == NULL) {
         UnzipFreeFile(descBuffer);
-        GASSERT_MSG(0, "Cannot retrieve edifice binary data\n");
         return 0;
     }
     char message[200];
@@ -126,8 +190,7 @@ int32_t EdificeLoad(const char *name)
                            (int32_t)sizeof(message))) {
         UnzipFreeFile(buffer);
         UnzipFreeFile(descBuffer);
-        GASSERT_MSG(0, message);
-        return 0;
+        return DbFileRefuse(failText, name, message);
     }
 
     int32_t total = 0;
@@ -357,18 +420,10 @@ int32_t EdificeBenefitLoad(const char *name)
 {
     if (_benefitMem != NULL)
         return 1;
-    void *buffer = NULL;
     int32_t size = 0;
-    if (UnzipLoadFile(name, &buffer, &size) != UNZIP_OK || buffer == NULL) {
-        GASSERT_MSG(0, "Cannot retrieve edifice benefit data\n");
+    void *buffer = DbFileLoadChecked(name, EdificeCheckBenefitImage, "Cannot retrieve edifice benefit data\n", &size);
+    if (buffer == NULL)
         return 0;
-    }
-    char message[160];
-    if (!EdificeCheckBenefitImage((const uint8_t *)buffer, size, message, (int32_t)sizeof(message))) {
-        UnzipFreeFile(buffer);
-        GASSERT_MSG(0, message);
-        return 0;
-    }
     _benefitMem = (char *)MemoryAllocDB((size_t)size);
     if (_benefitMem == NULL) {
         UnzipFreeFile(buffer);

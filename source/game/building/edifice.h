@@ -16,8 +16,9 @@
 #include "source/game/building/edifformat.h"
 
 // Loads "edifdesc.bst", then the structure file name ("edifice.bst"), and
-// checks both. 1 on success; a missing member, a damaged file or a second
-// load fail the assertion (0 when the handler returns).
+// checks both. 1 on success; a second load fails the assertion, a missing
+// member or a damaged file fail "Cannot retrieve edifice binary data\n" with
+// the member's name and the reason (0 when the handler returns).
 int32_t EdificeLoad(const char *name);
 // Frees the structures and their descriptions; nothing when not loaded.
 void EdificeFree(void);
@@ -54,8 +55,13 @@ int32_t EdificeBenefitLoad(const char *name);
 void EdificeBenefitFree(void);
 const char *EdificeBenefitText(int32_t benefitType);
 
-// Checks an image of "edifice.bst" against an image of "edifdesc.bst": 1
-// when sound, else 0 with the reason in message (what the loader refuses).
+// Checks an image of "edifice.bst" against an image of "edifdesc.bst": the
+// counts agree and the records and the id table lie in the file, every id
+// entry names a record of that id, and every record lies in the block of its
+// own tech field and level, has an id 0 to 317, a benefit type 0 to 44, a
+// limit kind 0 to 2, replaces none or a structure that has a record, has its
+// description in "edifdesc.bst" and its texts terminated. 1 when sound, else
+// 0 with the reason in message (what the loader refuses).
 int32_t EdificeCheckImage(const uint8_t *image, int32_t size, const uint8_t *desc, int32_t descSize,
                           char *message, int32_t messageSize);
 // The same for an image of "edifbnft.bst".

@@ -9,6 +9,7 @@
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
 #include "source/game/building/edifice.h"
+#include "source/game/dbfile.h"
 #include "source/system/memory.h"
 
 #define TECH_MEMBER_NAME_SIZE 16
@@ -39,21 +40,18 @@ static int _techSameMember(const char *a, const char *b)
     }
 }
 
-// Reads member name whole into file (which must be free). 1, or 0 after a
-// failed assertion with missingText.
-static int _techReadMember(TechFile_t *file, const char *name, const char *missingText)
+// Reads member name whole into file (which must be free). 1, or 0 after the
+// member was refused with failText.
+static int _techReadMember(TechFile_t *file, const char *name, const char *failText)
 {
-    void *buffer = NULL;
     int32_t size = 0;
-    if (name == NULL || UnzipLoadFile(name, &buffer, &size) != UNZIP_OK || buffer == NULL) {
-        GASSERT_MSG(0, missingText);
+    void *buffer = DbFileLoadMember(name, failText, &size);
+    if (buffer == NULL)
         return 0;
-    }
     uint8_t *mem = (uint8_t *)MemoryAllocDB(size > 0 ? (size_t)size : 1);
     if (mem == NULL) {
         UnzipFreeFile(buffer);
-        GASSERT_MSG(0, missingText);
-        return 0;
+        return DbFileRefuse(failText, name, "no memory to hold it");
     }
     if (size > 0)
         std::memcpy(mem, buffer, (size_t)size);
@@ -73,12 +71,34 @@ static void _techReleaseFile(TechFile_t *file)
     file->name[0] = 0;
 }
 
-// A damaged file: released, and the program ends with the reason.
-static int _techRefuse(TechFile_t *file, const char *message)
+// A damaged file: released, and the program ends with failText, the file's
+// name and the reason.
+static int _techRefuse(TechFile_t *file, const char *failText, const char *message)
 {
+    char name[TECH_MEMBER_NAME_SIZE];
+    std::snprintf(name, sizeof(name), "%s", file->name);
     _techReleaseFile(file);
-    GASSERT_MSG(0, message);
-    return 0;
+    return DbFileRefuse(failText, name, message);
+}
+
+// The tree and the descriptions loaded together: every record's description
+// offset must be a text of the descriptions (whose last byte is checked to
+// end a text). 1, or 0 with the reason in message.
+static int _techCheckDescriptions(char *message, size_t messageSize)
+{
+    if (_techtree.mem == NULL || _techdesc.mem == NULL)
+        return 1;
+    for (int32_t i = 0; i < TECH_RECORD_COUNT; i++) {
+        uint32_t offset = LeRead32(_techtree.mem + (size_t)i * sizeof(TechTreeRecord_t) +
+                                   offsetof(TechTreeRecord_t, descOffset));
+        if (offset >= (uint32_t)_techdesc.size) {
+            std::snprintf(message, messageSize,
+                          "the description of %s record %d (at %u) lies past the end of %s (%d bytes)\n",
+                          _techtree.name, (int)i, (unsigned)offset, _techdesc.name, (int)_techdesc.size);
+            return 0;
+        }
+    }
+    return 1;
 }
 
 // 1 when text[0 .. size) holds a zero.
@@ -87,42 +107,21 @@ static int _techTerminated(const uint8_t *text, size_t size)
     return std::memchr(text, 0, size) != NULL;
 }
 
-// Once both the tree and the descriptions are held: every record's
-// description starts inside the description file (whose last text is
-// terminated), so that no lookup leaves it. 1, or the file just read
-// (*loaded) refused with the reason.
-static int _techCheckDescriptions(TechFile_t *loaded)
-{
-    if (_techtree.mem == NULL || _techdesc.mem == NULL)
-        return 1;
-    for (int32_t i = 0; i < TECH_RECORD_COUNT; i++) {
-        const uint8_t *rec = _techtree.mem + (size_t)i * sizeof(TechTreeRecord_t);
-        uint32_t offset = LeRead32(rec + offsetof(TechTreeRecord_t, descOffset));
-        if (offset >= (uint32_t)_techdesc.size) {
-            char message[200];
-            std::snprintf(message, sizeof(message),
-                          "Damaged tech tree: the description of record %d (at %u) lies outside %s (%d bytes)\n",
-                          (int)i, (unsigned)offset, _techdesc.name, (int)_techdesc.size);
-            return _techRefuse(loaded, message);
-        }
-    }
-    return 1;
-}
-
 int32_t TechTreeLoad(const char *name)
 {
     if (_techtree.mem != NULL && name != NULL && _techSameMember(_techtree.name, name))
         return 1;
     if (!GASSERT_MSG(_techtree.mem == NULL, "techtreeMem is not NULL\n"))
         return 0;
-    if (!_techReadMember(&_techtree, name, "Cannot retrieve the tech tree binary data\n"))
+    const char *failText = "Cannot retrieve the tech tree binary data\n";
+    if (!_techReadMember(&_techtree, name, failText))
         return 0;
 
     char message[160];
     if (_techtree.size != TECH_RECORD_COUNT * (int32_t)sizeof(TechTreeRecord_t)) {
         std::snprintf(message, sizeof(message), "Damaged tech tree: %d bytes instead of %d records of %d\n",
                       (int)_techtree.size, TECH_RECORD_COUNT, (int)sizeof(TechTreeRecord_t));
-        return _techRefuse(&_techtree, message);
+        return _techRefuse(&_techtree, failText, message);
     }
     for (int32_t i = 0; i < TECH_RECORD_COUNT; i++) {
         const uint8_t *rec = _techtree.mem + (size_t)i * sizeof(TechTreeRecord_t);
@@ -133,16 +132,18 @@ int32_t TechTreeLoad(const char *name)
             std::snprintf(message, sizeof(message),
                           "Damaged tech tree: record %d says index %d, field %d, level %d\n", (int)i, (int)index,
                           (int)field, (int)level);
-            return _techRefuse(&_techtree, message);
+            return _techRefuse(&_techtree, failText, message);
         }
         if (!_techTerminated(rec + offsetof(TechTreeRecord_t, name), TECH_NAME_SIZE) ||
             !_techTerminated(rec + offsetof(TechTreeRecord_t, pictureStem), TECH_PICTURE_STEM_SIZE)) {
             std::snprintf(message, sizeof(message), "Damaged tech tree: a text of record %d is not terminated\n",
                           (int)i);
-            return _techRefuse(&_techtree, message);
+            return _techRefuse(&_techtree, failText, message);
         }
     }
-    return _techCheckDescriptions(&_techtree);
+    if (!_techCheckDescriptions(message, sizeof(message)))
+        return _techRefuse(&_techtree, failText, message);
+    return 1;
 }
 
 int32_t TechDescLoad(const char *name)
@@ -151,11 +152,15 @@ int32_t TechDescLoad(const char *name)
         return 1;
     if (!GASSERT_MSG(_techdesc.mem == NULL, "techdescMem is not NULL\n"))
         return 0;
-    if (!_techReadMember(&_techdesc, name, "Cannot retrieve the tech description binary data\n"))
+    const char *failText = "Cannot retrieve the tech description binary data\n";
+    if (!_techReadMember(&_techdesc, name, failText))
         return 0;
     if (_techdesc.size < 1 || _techdesc.mem[_techdesc.size - 1] != 0)
-        return _techRefuse(&_techdesc, "Damaged tech descriptions: the last text is not terminated\n");
-    return _techCheckDescriptions(&_techdesc);
+        return _techRefuse(&_techdesc, failText, "Damaged tech descriptions: the last text is not terminated\n");
+    char message[200];
+    if (!_techCheckDescriptions(message, sizeof(message)))
+        return _techRefuse(&_techdesc, failText, message);
+    return 1;
 }
 
 int32_t TechFieldLoad(const char *name)
@@ -164,23 +169,32 @@ int32_t TechFieldLoad(const char *name)
         return 1;
     if (!GASSERT_MSG(_techfield.mem == NULL, "tech field_and_manifestation_Mem is not NULL\n"))
         return 0;
-    if (!_techReadMember(&_techfield, name, "Cannot retrieve the tech field binary data\n"))
+    const char *failText = "Cannot retrieve the tech field binary data\n";
+    if (!_techReadMember(&_techfield, name, failText))
         return 0;
     char message[160];
     if (_techfield.size < TECH_FIELD_COUNT_SIZE)
-        return _techRefuse(&_techfield, "Damaged tech fields: no record count\n");
+        return _techRefuse(&_techfield, failText, "Damaged tech fields: no record count\n");
     int32_t count = LeRead16(_techfield.mem);
     if (TECH_FIELD_COUNT_SIZE + count * TECH_FIELD_RECORD_SIZE > _techfield.size) {
         std::snprintf(message, sizeof(message), "Damaged tech fields: %d records do not fit in %d bytes\n",
                       (int)count, (int)_techfield.size);
-        return _techRefuse(&_techfield, message);
+        return _techRefuse(&_techfield, failText, message);
+    }
+    // Records past the count are not read, but a piece of one means the
+    // file was cut or written wrong.
+    if ((_techfield.size - TECH_FIELD_COUNT_SIZE) % TECH_FIELD_RECORD_SIZE != 0) {
+        std::snprintf(message, sizeof(message),
+                      "Damaged tech fields: %d bytes are no whole number of %d-byte records\n", (int)_techfield.size,
+                      (int)TECH_FIELD_RECORD_SIZE);
+        return _techRefuse(&_techfield, failText, message);
     }
     for (int32_t i = 0; i < count; i++) {
-        if (!_techTerminated(_techfield.mem + TECH_FIELD_COUNT_SIZE + i * TECH_FIELD_RECORD_SIZE,
-                             TECH_FIELD_NAME_SIZE)) {
+        const uint8_t *rec = _techfield.mem + TECH_FIELD_COUNT_SIZE + i * TECH_FIELD_RECORD_SIZE;
+        if (!_techTerminated(rec, TECH_FIELD_NAME_SIZE)) {
             std::snprintf(message, sizeof(message), "Damaged tech fields: the name of record %d is not terminated\n",
                           (int)i);
-            return _techRefuse(&_techfield, message);
+            return _techRefuse(&_techfield, failText, message);
         }
     }
     return 1;
@@ -245,13 +259,14 @@ int32_t RaceTechOpen(const char *name)
 {
     if (_raceResearch.mem != NULL)
         return 1;
-    if (!_techReadMember(&_raceResearch, name, "Cannot retrieve the race research binary data\n"))
+    const char *failText = "Cannot retrieve the race research binary data\n";
+    if (!_techReadMember(&_raceResearch, name, failText))
         return 0;
     char message[160];
     if (_raceResearch.size < RACETECH_TABLE_SIZE) {
         std::snprintf(message, sizeof(message), "Damaged race research file: %d bytes, no room for its table\n",
                       (int)_raceResearch.size);
-        return _techRefuse(&_raceResearch, message);
+        return _techRefuse(&_raceResearch, failText, message);
     }
     for (int32_t i = 0; i < RACETECH_ENTRY_COUNT; i++) {
         uint32_t at = LeRead32(_raceResearch.mem + 4 * i);
@@ -259,7 +274,18 @@ int32_t RaceTechOpen(const char *name)
             std::snprintf(message, sizeof(message),
                           "Damaged race research file: entry %d points at %u, outside its records\n", (int)i,
                           (unsigned)at);
-            return _techRefuse(&_raceResearch, message);
+            return _techRefuse(&_raceResearch, failText, message);
+        }
+        // The levels index the tech tree.
+        for (int32_t field = 0; field < TECH_FIELD_COUNT; field++) {
+            uint32_t level = LeRead16(_raceResearch.mem + at + offsetof(ResearchRecord_t, fields) +
+                                      field * sizeof(ResearchFieldEntry_t) + offsetof(ResearchFieldEntry_t, level));
+            if (level > TECH_MAX_LEVEL) {
+                std::snprintf(message, sizeof(message),
+                              "Damaged race research file: the record of entry %d has level %u in field %d\n", (int)i,
+                              (unsigned)level, (int)field);
+                return _techRefuse(&_raceResearch, failText, message);
+            }
         }
     }
     return 1;
@@ -339,7 +365,9 @@ int32_t TechHashBuild(void)
     for (int32_t id = 0; id <= MAX_STRUCTURE_ID; id++) {
         StructureDef_t def;
         if (!EdificeGet((uint16_t)id, &def)) {
-            GASSERT_MSG(0, "Cannot get the structure by id\n");
+            char reason[64];
+            std::snprintf(reason, sizeof(reason), "structure %d has no record", (int)id);
+            DbFileRefuse("Cannot get the structure by id\n", "edifice.bst", reason);
             continue;
         }
         char name[TECH_NAME_SIZE];

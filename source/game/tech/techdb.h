@@ -32,11 +32,11 @@
 // does nothing; a call naming another member while one is held ends the
 // program ("techtreeMem is not NULL\n", "techdescMem is not NULL\n", "tech
 // field_and_manifestation_Mem is not NULL\n"). A missing or damaged member
-// ends the program with a message that says what is wrong; so does a tree
-// record whose description offset lies outside the description file, found
-// by whichever of the two is loaded second. 1 when the file is held after
-// the call, 0 only when an assertion handler returned (the file is then not
-// held).
+// ends the program with the loader's text ("Cannot retrieve the tech tree
+// binary data\n" and so on), then a line with the member's name and what is
+// wrong; the tree's description offsets must lie in the descriptions,
+// whichever of the two is loaded second. 1 when the file is held after the
+// call, 0 only when an assertion handler returned.
 int32_t TechTreeLoad(const char *name);
 int32_t TechDescLoad(const char *name);
 int32_t TechFieldLoad(const char *name);
@@ -61,9 +61,10 @@ const char *TechTreeRecordDescription(const TechTreeRecord_t *record);
 // Asked before loading: "tech field_and_manifestation_Mem is NULL\n".
 int32_t TechFieldName(int32_t id, char *out);
 
-// Reads "racetech.tec" and checks its offset table, unless it is open
-// already (1). A missing or damaged file ends the program (0 should that
-// return). RaceTechClose frees it; nothing when it is not open.
+// Reads "racetech.tec" and checks its offset table and the start levels
+// (each 0 to 10: they index the tree), unless it is open already (1). A
+// missing or damaged file ends the program with its name and the reason (0
+// should that return). RaceTechClose frees it; nothing when it is not open.
 int32_t RaceTechOpen(const char *name);
 void RaceTechClose(void);
 int32_t RaceTechIsOpen(void);

@@ -245,7 +245,7 @@ TEST_F(PlanetDb, EmpireHomePlanetsByRaceName)
     }
 }
 
-TEST_F(PlanetDb, EmpireWithoutHeaderIsFatal)
+TEST_F(PlanetDb, EmpireWithoutHeaderIsRefusedAtLoad)
 {
     // One header only, for empire 0's race name.
     OpenReal();
@@ -259,7 +259,12 @@ TEST_F(PlanetDb, EmpireWithoutHeaderIsFatal)
     std::memcpy(image.data(), &header, sizeof(header));
     std::memcpy(image.data() + MAJOR_RECORD_SIZE, &planet, sizeof(planet));
     OpenWith({{PLANET_MAJOR_FILE, &image}});
+    EXPECT_EXIT(MajorPlanetsLoad(PLANET_MAJOR_FILE), testing::ExitedWithCode(255),
+                "Cannot retrieve major empire binary file\nmeplanet.bin: no header for empire 1");
+    // Without race records nothing says which headers the file needs.
+    RaceFree();
     ASSERT_EQ(MajorPlanetsLoad(PLANET_MAJOR_FILE), 1);
+    PlanetsLoadAllRaces();
     EXPECT_EQ(MajorPlanetCount(0), 1);
     EXPECT_EXIT(MajorPlanetCount(1), testing::ExitedWithCode(255), "planetNumber>=0");
     // A header that promises more planets than the file holds is refused.

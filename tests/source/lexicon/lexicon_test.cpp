@@ -345,7 +345,8 @@ TEST_F(LexiconTest, MissingDictionaryCannotBeRetrieved)
     EXPECT_EXIT(LexiconLoad(), ::testing::ExitedWithCode(255), "Cannot retrieve binary dictionary data\n");
     LexAssertRecorder recorder;
     EXPECT_EQ(LexiconLoad(), 0);
-    EXPECT_EQ(recorder.Last(), "Cannot retrieve binary dictionary data\n");
+    EXPECT_EQ(recorder.Last(),
+              "Cannot retrieve binary dictionary data\nlexicon.dic: the resource archive holds no such member\n");
 }
 
 }  // namespace

@@ -143,14 +143,16 @@ TEST_F(TextDBTest, SizeLimit)
     LexFixtureCloseArchive();
 
     ASSERT_NE(TestArchiveOpen("toobig.zip", {{"big.tdb", DatabaseOfSize(TEXT_DB_INTERNAL_LIMIT)}}), "");
-    EXPECT_EXIT(TextDBLoad("big.tdb"), ::testing::ExitedWithCode(255), "size < TEXT_DB_INTERNAL_LIMIT");
+    EXPECT_EXIT(TextDBLoad("big.tdb"), ::testing::ExitedWithCode(255), "size < TEXT_DB_INTERNAL_LIMIT\nbig.tdb: ");
 }
 
 TEST_F(TextDBTest, MissingOrEmptyMemberEndsTheProgram)
 {
     ASSERT_NE(TestArchiveOpen("missing.zip", {{"empty.tdb", {}}}), "");
-    EXPECT_EXIT(TextDBLoad("absent.tdb"), ::testing::ExitedWithCode(255), "size > 0");
-    EXPECT_EXIT(TextDBLoad("empty.tdb"), ::testing::ExitedWithCode(255), "size > 0");
+    EXPECT_EXIT(TextDBLoad("absent.tdb"), ::testing::ExitedWithCode(255),
+                "size > 0\nabsent.tdb: the resource archive holds no such member\n");
+    EXPECT_EXIT(TextDBLoad("empty.tdb"), ::testing::ExitedWithCode(255),
+                "size > 0\nempty.tdb: the text database is empty\n");
 }
 
 TEST_F(TextDBTest, NoMemoryFailsTheAllocationCheck)

@@ -110,4 +110,55 @@ TEST(AssertFailed, WithoutExitPathWritesCrashLogAndEndsWithMinusOne)
     EXPECT_NE(text.find(", Freeing DB Pool\nInitialize State: 0\n"), std::string::npos) << text;
 }
 
+// The reason reaches the standard error whatever becomes of the log: the
+// message line as the block has it (a message of several lines whole), then
+// where the block went or why it could not be written.
+TEST(AssertFailed, MessageGoesToTheStandardErrorAndTheLogItIsGiven)
+{
+    struct Case {
+        const char *log;        // SysCrashLogSetPath; NULL: the default
+        const char *written;    // the file that gets the block; NULL: none
+        const char *message;
+        const char *stderrPattern;
+    } cases[] = {
+        {nullptr, "crash.log", "Freeing DB Pool",
+         "HV:VKR: File: sysassert_test.cpp, Line: [0-9]+, Freeing DB Pool\nHV:VKR: the report is in crash.log\n"},
+        {"other.log", "other.log", "Cannot retrieve planet binary file\nplanet.pst: the file is short\n",
+         "Line: [0-9]+, Cannot retrieve planet binary file\nplanet.pst: the file is short\n"
+         "HV:VKR: the report is in other.log\n"},
+        {"nofolder/crash.log", nullptr, "size > 0",
+         "Line: [0-9]+, size > 0\nHV:VKR: the crash log nofolder/crash.log cannot be written: No such file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        std::remove("crash.log");
+        std::remove("other.log");
+        EXPECT_EXIT(
+            {
+                SysCrashLogSetPath(c.log);
+                SysAssertInstall();
+                GASSERT_MSG(false, c.message);
+            },
+            testing::ExitedWithCode(255), c.stderrPattern);
+        if (c.written == nullptr) {
+            FILE *none = fopen("crash.log", "r");
+            EXPECT_EQ(none, nullptr);
+            if (none != nullptr)
+                fclose(none);
+            continue;
+        }
+        FILE *f = fopen(c.written, "r");
+        // Not ASSERT: a death test's child runs this code too, on its way to
+        // the next case.
+        EXPECT_NE(f, nullptr);
+        if (f == nullptr)
+            continue;
+        char buffer[1024] = {};
+        size_t got = fread(buffer, 1, sizeof(buffer) - 1, f);
+        fclose(f);
+        EXPECT_NE(std::string(buffer, got).find(std::string(", ") + c.message), std::string::npos) << buffer;
+    }
+    std::remove("other.log");
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -81,33 +83,65 @@ TEST_F(Stellar, TheBuiltTableLoadsAsItsRecords)
     EXPECT_EQ(StellarFindKind(_table.data(), 12, -1), nullptr);
 }
 
+// A table image of 12 kinds with these weights (ids in order, names "k<i>").
+std::vector<uint8_t> TableImage(const std::vector<float> &weights)
+{
+    std::vector<uint8_t> image(2 + 24 * weights.size(), 0);
+    LeWrite16(image.data(), (uint16_t)weights.size());
+    for (size_t i = 0; i < weights.size(); i++) {
+        uint8_t *rec = image.data() + 2 + 24 * i;
+        LeWrite16(rec, (uint16_t)i);
+        std::memcpy(rec + 4, &weights[i], 4);
+        std::snprintf((char *)rec + 8, 16, "k%d", (int)i);
+    }
+    return image;
+}
+
 TEST(StellarTableImage, DamagedImagesAreRefused)
 {
-    std::vector<uint8_t> good(2 + 24 * 2, 0);
-    LeWrite16(good.data(), 2);
-    LeWrite16(good.data() + 2 + 24, 1);
-    float w = 0.5f;
-    std::memcpy(good.data() + 2 + 4, &w, 4);
-    std::memcpy(good.data() + 2 + 24 + 4, &w, 4);
-    std::vector<uint8_t> wrongId = good, negative = good, unterminated = good, extra = good;
+    const std::vector<float> even(12, 1.0f / 12.0f);
+    std::vector<uint8_t> good = TableImage(even);
+    std::vector<uint8_t> wrongId = good, negative = good, unterminated = good, extra = good, infinite = good;
     LeWrite16(wrongId.data() + 2 + 24, 5);
     float minus = -0.5f;
     std::memcpy(negative.data() + 2 + 24 + 4, &minus, 4);
+    float huge = INFINITY;
+    std::memcpy(infinite.data() + 2 + 24 * 3 + 4, &huge, 4);
     std::memset(unterminated.data() + 2 + 8, 'x', 16);
     extra.push_back(0);
+    std::vector<uint8_t> cut(good.begin(), good.end() - 1);
+    std::vector<uint8_t> countTooLarge = good;
+    LeWrite16(countTooLarge.data(), 13);
+    std::vector<float> noStars = even, noObjects = even, starsOutOfReach = even;
+    for (int k = STELLAR_KIND_STAR_FIRST; k <= STELLAR_KIND_STAR_LAST; k++)
+        noStars[k] = 0.0f;
+    for (int k : {0, 1, 2, 3, STELLAR_KIND_WORMHOLE, STELLAR_KIND_PULSAR})
+        noObjects[k] = 0.0f;
+    // The first four kinds (objects) take the whole range: no draw is a star.
+    for (int k = 0; k < 4; k++)
+        starsOutOfReach[k] = 0.25f;
+    std::vector<float> eleven(11, 1.0f / 11.0f);
     struct Case {
         const char *what;
         std::vector<uint8_t> image;
         const char *expected;
     } cases[] = {
         {"too short", {2}, "too short for its count"},
-        {"a byte too many", extra, "2 records do not fill its 51 bytes"},
+        {"a count only", {12, 0}, "12 records do not fill its 2 bytes"},
+        {"a byte too many", extra, "12 records do not fill its 291 bytes"},
+        {"cut in the last record", cut, "12 records do not fill its 289 bytes"},
+        {"a count too large", countTooLarge, "13 records do not fill its 290 bytes"},
         {"an id off its index", wrongId, "record 1 holds kind id 5"},
         {"a negative weight", negative, "kind 1 has no usable weight"},
+        {"an infinite weight", infinite, "kind 3 has no usable weight"},
         {"a name not terminated", unterminated, "the name of kind 0 is not terminated"},
+        {"fewer kinds than the rules know", TableImage(eleven), "11 kinds, the game's rules know 12"},
+        {"no weight for the stars", TableImage(noStars), "the star kinds get no share of the draws"},
+        {"no weight for the objects", TableImage(noObjects), "the object kinds get no share of the draws"},
+        {"the stars beyond the range", TableImage(starsOutOfReach), "the star kinds get no share of the draws"},
     };
     char message[200];
-    EXPECT_EQ(StellarCheckTable(good.data(), (int32_t)good.size(), message, (int32_t)sizeof(message)), 1);
+    EXPECT_EQ(StellarCheckTable(good.data(), (int32_t)good.size(), message, (int32_t)sizeof(message)), 1) << message;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(StellarCheckTable(c.image.data(), (int32_t)c.image.size(), message, (int32_t)sizeof(message)), 0);
@@ -135,7 +169,8 @@ TEST_F(StellarDeathTest, ADamagedTableIsFatal)
     ASSERT_EQ(UnzipOpenArchiveChecked("stars_badtable.res"), 0);
     int32_t count = 0;
     EXPECT_EXIT(StellarLoadTable(STELLAR_TABLE_FILE_NAME, &count), testing::ExitedWithCode(255),
-                "Damaged stellar object table: 12 records do not fill its 289 bytes");
+                "Cannot retrieve the stellar object table\nobjstruc.smt: Damaged stellar object table: 12 records do "
+                "not fill its 289 bytes\n");
     UnzipCloseArchive();
 }
 

@@ -223,18 +223,19 @@ TEST_F(StructureDb, SingledOutStructuresKeepTheirRoles)
 
 TEST_F(StructureDb, IdWithoutRecordReadsAsNone)
 {
-    // The real file with the id-table entry of structure 200 cleared.
+    // The real file with the id-table entry of structure 30 cleared (no
+    // structure replaces 30, so nothing refers to the id).
     std::vector<uint8_t> file = MemberData("edifice.bst");
     uint32_t table = LeRead32(file.data() + EDIF_ID_TABLE_OFFSET);
-    LeWrite32(file.data() + table + 4 * 200, 0);
-    OpenMembers("no200.res", MembersWith("edifice.bst", &file));
+    LeWrite32(file.data() + table + 4 * 30, 0);
+    OpenMembers("no30.res", MembersWith("edifice.bst", &file));
     ASSERT_EQ(EdificeLoad("edifice.bst"), 1);
     StructureDef_t d;
     std::memset(&d, 0xAB, sizeof(d));
-    EXPECT_EQ(EdificeGet(200, &d), 0);
+    EXPECT_EQ(EdificeGet(30, &d), 0);
     EXPECT_EQ(d.id, 0xABAB);
-    EXPECT_EQ(EdificeGet(201, &d), 1);
-    EXPECT_EQ(d.id, 201);
+    EXPECT_EQ(EdificeGet(31, &d), 1);
+    EXPECT_EQ(d.id, 31);
 }
 
 TEST_F(StructureDb, DamagedFilesAreRefused)
@@ -348,10 +349,12 @@ TEST_F(StructureDb, BuildSetsReadTheirFiles)
     EXPECT_EQ(BuildSetCount(5), 0);
 }
 
-TEST_F(StructureDb, BuildSetFileSizeGivesWholeEntries)
+TEST_F(StructureDb, BuildSetFileSizeGivesTheEntries)
 {
+    // (A size that is not a whole number of entries is refused: see the
+    // damaged build sets in buildsetdamage_test.cpp.)
     std::vector<ResMember_t> members;
-    std::vector<uint8_t> set1(100, 0);
+    std::vector<uint8_t> set1(96, 0);
     for (int n = 0; n < 12; n++) {
         LeWrite16(set1.data() + 8 * n, (uint16_t)(n % 5));
         LeWrite16(set1.data() + 8 * n + 2, (uint16_t)(200 + n));

@@ -53,7 +53,7 @@ TEST(TechDbFuzz, DescriptionsShorterThanTheTreeAreRefusedAtLoad)
         int32_t second = c.descFirst ? TechTreeLoad("techtree.tec") : TechDescLoad("techdesc.tec");
         EXPECT_EQ(second, 0) << c.what;
         EXPECT_EQ(recorder.Count(), 1) << c.what;
-        EXPECT_NE(recorder.Last().find("Damaged tech tree: the description of record "), std::string::npos)
+        EXPECT_NE(recorder.Last().find("the description of techtree.tec record "), std::string::npos)
             << c.what << ": " << recorder.Last();
         EXPECT_NE(recorder.Last().find("techdesc.tec (1 bytes)"), std::string::npos) << recorder.Last();
         // The refused file is not held; the other one is.

@@ -194,6 +194,16 @@ const DamageCase kDamage[] = {
     {"a race entry pointing into the table", RACETECH_FILE,
      [](std::vector<uint8_t> *d) { LeWrite32(d->data() + 4 * 7, 1296); }, RaceTechOpen, RaceHeld,
      "entry 7 points at 1296"},
+    {"field records with a piece of one more", TECH_FIELD_FILE, [](std::vector<uint8_t> *d) { d->push_back(0); },
+     TechFieldLoad, FieldHeld, "bytes are no whole number of 41-byte records"},
+    {"a field count far too large", TECH_FIELD_FILE, [](std::vector<uint8_t> *d) { LeWrite16(d->data(), 0xFFFF); },
+     TechFieldLoad, FieldHeld, "65535 records do not fit"},
+    {"a start level past the tree", RACETECH_FILE,
+     [](std::vector<uint8_t> *d) {
+         uint32_t at = LeRead32(d->data() + 4 * 30);
+         LeWrite16(d->data() + at + offsetof(ResearchRecord_t, fields) + 3 * sizeof(ResearchFieldEntry_t), 11);
+     },
+     RaceTechOpen, RaceHeld, "the record of entry 30 has level 11 in field 3"},
 };
 
 TEST_F(TechDb, DamagedFilesAreRefused)
@@ -211,7 +221,44 @@ TEST_F(TechDb, DamagedFilesAreRefused)
         EXPECT_EQ(c.load(extra[i].name.c_str()), 0) << c.what;
         EXPECT_EQ(recorder.Count(), 1) << c.what;
         EXPECT_NE(recorder.Last().find(c.expected), std::string::npos) << c.what << ": " << recorder.Last();
+        // The refusal names the member on a line of its own.
+        EXPECT_NE(recorder.Last().find("\n" + extra[i].name + ": "), std::string::npos) << recorder.Last();
         EXPECT_EQ(c.held(), 0) << c.what;
+    }
+}
+
+// The tree's descriptions lie in the description file, whichever of the two
+// is loaded second.
+TEST_F(TechDb, DescriptionsOutsideTheirFileAreRefused)
+{
+    std::vector<uint8_t> tree = *FindData(members, TECH_TREE_FILE);
+    LeWrite32(tree.data() + 72 * 40 + offsetof(TechTreeRecord_t, descOffset), 0x00FFFFFF);
+    std::vector<uint8_t> shortDesc(16, 0);
+    ReopenWith({ResMember_t{"far.tec", tree}, ResMember_t{"short.tec", shortDesc}});
+    struct Case {
+        const char *first;      // loaded and kept
+        int32_t (*loadFirst)(const char *);
+        const char *second;     // refused
+        int32_t (*loadSecond)(const char *);
+        const char *expected;
+    } cases[] = {
+        {TECH_DESC_FILE, TechDescLoad, "far.tec", TechTreeLoad,
+         "Cannot retrieve the tech tree binary data\nfar.tec: the description of far.tec record 40 (at 16777215) "
+         "lies past the end of techdesc.tec"},
+        {TECH_TREE_FILE, TechTreeLoad, "short.tec", TechDescLoad,
+         "Cannot retrieve the tech description binary data\nshort.tec: the description of techtree.tec record "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.second);
+        ASSERT_EQ(c.loadFirst(c.first), 1);
+        {
+            TechAssertRecorder recorder;
+            EXPECT_EQ(c.loadSecond(c.second), 0);
+            EXPECT_EQ(recorder.Count(), 1);
+            EXPECT_EQ(recorder.Last().rfind(c.expected, 0), 0u) << recorder.Last();
+        }
+        TechTreeFree();
+        TechDescFree();
     }
 }
 
@@ -391,7 +438,7 @@ TEST_F(TechDb, NameHashNeedsEveryStructure)
     TechAssertRecorder recorder;
     TechHashBuild();
     EXPECT_EQ(recorder.Count(), 1);
-    EXPECT_EQ(recorder.Last(), "Cannot get the structure by id\n");
+    EXPECT_EQ(recorder.Last(), "Cannot get the structure by id\nedifice.bst: structure 100 has no record\n");
     EXPECT_EQ(TechHashCount(), 77 + 317);
     TechHashEntry_t entry;
     EXPECT_EQ(TechHashFind("Structure 101", &entry), 1) << "the ids after the hole are there";
