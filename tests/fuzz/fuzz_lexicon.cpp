@@ -19,16 +19,17 @@ namespace {
 
 const FuzzTolerated_t _fuzzLexiconTolerated[] = {
     // source/lexicon/lexicon.h: a damaged dictionary is refused with an
-    // assertion that says what is wrong.
-    {"lexicon.cpp", FUZZ_TEXT_PREFIX, "Damaged dictionary: "},
+    // assertion that names the member and says what is wrong.
+    {"lexicon.cpp", FUZZ_TEXT_PREFIX, "Cannot retrieve binary dictionary data\nlexicon.dic: "},
     // A word number at or past the word count fails this assertion: a
     // dictionary shorter than the game's word numbers loads and fails at
     // the first use of a word it lacks.
     {"lexicon.cpp", FUZZ_TEXT_PREFIX, "The index is greater than the total # of words"},
     // source/lexicon/textdb.h: an empty member fails "size > 0", one too
-    // large "size < TEXT_DB_INTERNAL_LIMIT".
-    {"textdb.cpp", FUZZ_TEXT_EXACT, "size > 0"},
-    {"textdb.cpp", FUZZ_TEXT_EXACT, "size < TEXT_DB_INTERNAL_LIMIT"},
+    // large "size < TEXT_DB_INTERNAL_LIMIT", each followed by the member's
+    // name and the reason.
+    {"textdb.cpp", FUZZ_TEXT_PREFIX, "size > 0\n"},
+    {"textdb.cpp", FUZZ_TEXT_PREFIX, "size < TEXT_DB_INTERNAL_LIMIT\n"},
 };
 
 const std::vector<FuzzMember_t> _fuzzNoMembers;
