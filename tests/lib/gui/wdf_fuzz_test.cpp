@@ -356,6 +356,37 @@ TEST_F(WdfFuzz, EachLayoutIsRefusedWithItsReasonOrMakesItsControl)
     }
 }
 
+TEST_F(WdfFuzz, ScrollBarWithoutAThumbPictureIsRefused)
+{
+    // Fault: dduiWdfCheckFile (lib/gui/wdf.cpp) accepts a scroll bar whose
+    // thumb picture is "none"; dduiScrollBarCreateFromWdf then fails
+    // "strncmp( props->thumbOnImage, "none", 4) != 0" (lib/gui/scrollbar.cpp).
+    // Left to the owner of lib/gui/scrollbar.cpp.
+    GTEST_SKIP() << "dduiWdfCheckFile accepts a scroll bar without a thumb picture";
+    WdfScrollBar_t bar;
+    std::memset(&bar, 0, sizeof(bar));
+    bar.props.typeId = WDF_TYPE_SCROLL_BAR;
+    bar.props.instanceId = 801;
+    Name(bar.props.backgroundImage, "none");
+    Name(bar.thumbOnImage, "none");
+    Name(bar.thumbOffImage, "cell.tga");
+    bar.maxValue = 10;
+    GuiTestStopDisplay(&display);
+    UnzipCloseArchive();
+    ASSERT_NE(TestArchiveOpen("wdf_fuzz_bar.res",
+                              std::vector<TestArchiveMember_t>{{"bar.wdf", OneRecord(WDF_TYPE_SCROLL_BAR, bar)},
+                                                               GuiTestPicture("cell", "size 10 8\nfill #00f800\n")}),
+              "");
+    ASSERT_EQ(GuiTestStartDisplay(&display), 1);
+    DduiWidget_t *window = dduiWidgetCreate(nullptr, nullptr, nullptr);
+    WdfFile_t *wdf = dduiWdfLoad("bar.wdf", window);
+    EXPECT_EQ(wdf, nullptr);
+    EXPECT_NE(std::string(dduiWdfGetError()).find("bar.wdf: damaged file"), std::string::npos) << dduiWdfGetError();
+    dduiWdfFree(wdf);
+    dduiWidgetDestroyChildren(window);
+    dduiWidgetDestroy(window);
+}
+
 TEST_F(WdfFuzz, MenuItemsOfTheirOwnIdsAreRead)
 {
     Bytes file = MenuWithSharedIds();
