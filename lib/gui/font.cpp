@@ -640,8 +640,12 @@ int32_t dduiGuiFileLoadFontData(DduiFont_t *font)
         return 0;
     void *buffer = NULL;
     int32_t size = 0;
-    if (UnzipLoadFile(font->name, &buffer, &size) != UNZIP_OK || buffer == NULL) {
-        GASSERT_MSG(0, font->name);
+    const int code = UnzipLoadFile(font->name, &buffer, &size);
+    if (code != UNZIP_OK || buffer == NULL) {
+        char message[320];
+        dduiGuiFileFormatLoadFailure(message, sizeof(message), font->name, "font file",
+                                     code != UNZIP_OK ? code : UNZIP_ERR_DATA);
+        GASSERT_MSG(0, message);
         return 0;
     }
     char why[192];

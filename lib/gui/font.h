@@ -24,7 +24,8 @@
 // width against the header's (colourable fonts), and the TGA picture against
 // the file's size. A damaged font file ends the program through the
 // assertion path with "<name>: damaged font file: <what is wrong>" (the game's
-// own archive is checked by the builder, so it never is); when the handler
+// own archive is checked by the builder, so it never is), a missing one with
+// "<name>: missing font file: not in the resource archive"; when the handler
 // returns, the load fails and the font stays empty.
 //
 // Colours are RGB 0x00BBGGRR unless a comment says "display pixel". Main
@@ -208,8 +209,8 @@ int32_t dduiFontSetCurrentColour(DduiFont_t *font, int32_t rgb);
 // Font files
 
 // Copies name into font->name (a previous name is freed) and reads the file
-// (dduiGuiFileLoadFontData). A missing member ends the program with the name
-// as the message. 1, or 0 when the load failed (font left empty).
+// (dduiGuiFileLoadFontData). A missing member ends the program with "<name>:
+// missing font file: ...". 1, or 0 when the load failed (font left empty).
 int32_t dduiGuiFileLoadFont(const char *name, DduiFont_t *font);
 // Reads the member font->name: the header is copied, the glyph table built
 // row by row from the file widths, then the sheet: a plain font copies the

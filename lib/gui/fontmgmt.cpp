@@ -1,6 +1,7 @@
 // The font registry.
 #include "lib/gui/fontmgmt.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "lib/archive/unzip.h"
@@ -102,6 +103,23 @@ DduiFont_t *dduiFontMgrGet(const char *name)
     return NULL;
 }
 
+// The names of missing fonts already reported.
+#define FONT_MGR_REPORTED_MAX 16
+static char _fontMgrReported[FONT_MGR_REPORTED_MAX][DDUI_FONT_NAME_MAX + 1];
+static int32_t _fontMgrReportedCount = 0;
+
+// Says once per name that a font a text asks for is missing.
+static void _fontMgrReportMissing(const char *name)
+{
+    for (int32_t i = 0; i < _fontMgrReportedCount; i++)
+        if (_fontMgrSameName(_fontMgrReported[i], name))
+            return;
+    if (_fontMgrReportedCount < FONT_MGR_REPORTED_MAX)
+        std::memcpy(_fontMgrReported[_fontMgrReportedCount++], name, std::strlen(name) + 1);
+    std::fprintf(stderr, "HV:VKR: %s: missing font file: not in the resource archive; text that asks for it is not "
+                 "drawn in it\n", name);
+}
+
 DduiFont_t *dduiFontMgrTryGet(const char *name)
 {
     if (name == NULL || name[0] == '\0' || std::strlen(name) > DDUI_FONT_NAME_MAX || _fontMgrEntries == NULL)
@@ -109,8 +127,10 @@ DduiFont_t *dduiFontMgrTryGet(const char *name)
     DduiFontEntry_t *e = _fontMgrFind(name, 0);
     if (e != NULL)
         return &e->font;
-    if (!UnzipFileExists(name))
+    if (!UnzipFileExists(name)) {
+        _fontMgrReportMissing(name);
         return NULL;
+    }
     return dduiFontMgrGet(name);
 }
 

@@ -22,14 +22,17 @@ void dduiFontMgrInit(int16_t numFonts);
 void dduiFontMgrShutdown(void);
 
 // The font of that name, loaded into the first free entry on first use
-// (dduiGuiFileLoadFont: a missing member ends the program with its name).
-// NULL when the name is not registered and no entry is free, or the load
-// failed.
+// (dduiGuiFileLoadFont: a missing member ends the program with "<name>:
+// missing font file: not in the resource archive", as a damaged one does
+// with "<name>: damaged font file: ..."). NULL when the name is not
+// registered and no entry is free, or the load failed.
 DduiFont_t *dduiFontMgrGet(const char *name);
-// The same for names that come from texts (styled runs): NULL, without any
-// assertion, for a NULL or empty name, a name longer than
-// DDUI_FONT_NAME_MAX characters and a name the resource archive has no
-// member of.
+// The same for names that come from texts (styled runs, which a player may
+// type): NULL, without any assertion, for a NULL or empty name, a name
+// longer than DDUI_FONT_NAME_MAX characters and a name the resource archive
+// has no member of. A missing member is still said, once per name, on the
+// standard error ("<name>: missing font file: ..."): nothing is drawn
+// without its font silently.
 DduiFont_t *dduiFontMgrTryGet(const char *name);
 // Finds the font by exact name, else through dduiFontMgrGet; a colourable
 // font gets the colour variant of rgb (0x00BBGGRR) as its current colour and

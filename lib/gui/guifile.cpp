@@ -60,6 +60,38 @@ static int32_t _guiFileDamaged(const char *name, const char *format, ...)
     return 0;
 }
 
+void dduiGuiFileFormatLoadFailure(char *out, size_t size, const char *name, const char *what, int code)
+{
+    if (out == NULL || size == 0)
+        return;
+    const char *n = name != NULL ? name : "(no name)";
+    switch (code) {
+    case UNZIP_ERR_NOT_FOUND:
+        std::snprintf(out, size, "%s: missing %s: not in the resource archive", n, what);
+        break;
+    case UNZIP_ERR_METHOD:
+        std::snprintf(out, size, "%s: damaged %s: stored in the resource archive by an unknown method", n, what);
+        break;
+    case UNZIP_ERR_NO_MEMORY:
+    case UNZIP_ERR_INFLATE_MEMORY:
+        std::snprintf(out, size, "%s: %s cannot be read: no memory for it (code %d)", n, what, code);
+        break;
+    default:
+        std::snprintf(out, size, "%s: damaged %s: its data in the resource archive cannot be read whole (code %d)",
+                      n, what, code);
+        break;
+    }
+}
+
+// A picture the resource archive could not give: the assertion path with its
+// name and the reason.
+static void _guiFileMissing(const char *name, int code)
+{
+    char message[GUIFILE_MESSAGE_SIZE];
+    dduiGuiFileFormatLoadFailure(message, sizeof(message), name, "picture", code);
+    GASSERT_MSG(0, message);
+}
+
 int32_t dduiGuiFileReadTgaHeader(const void *file, int32_t size, TGAHeader *h)
 {
     if (file == NULL || size < TGA_HEADER_SIZE)
@@ -140,8 +172,9 @@ int32_t dduiGuiFileReadTgaFromArchive(const char *name, DduiGuiFile_t *gfile)
         return 0;
     void *buffer = NULL;
     int32_t size = 0;
-    if (UnzipLoadFile(name, &buffer, &size) != UNZIP_OK || buffer == NULL) {
-        GASSERT_MSG(0, name);
+    const int code = UnzipLoadFile(name, &buffer, &size);
+    if (code != UNZIP_OK || buffer == NULL) {
+        _guiFileMissing(name, code != UNZIP_OK ? code : UNZIP_ERR_DATA);
         return 0;
     }
     int32_t ok = dduiGuiFileCheckTga(name, buffer, size) && _guiFileKeep(buffer, size, gfile);
@@ -156,7 +189,10 @@ int32_t dduiGuiFileReadTgaFromDisk(const char *name, DduiGuiFile_t *gfile)
     void *buffer = NULL;
     int32_t size = 0;
     if (ArcLoadBlock(name, &buffer, &size) != 0 || buffer == NULL) {
-        GASSERT_MSG(0, name);
+        char message[GUIFILE_MESSAGE_SIZE];
+        std::snprintf(message, sizeof(message), "%s: missing picture: not in the block archive or on disk",
+                      name != NULL ? name : "(no name)");
+        GASSERT_MSG(0, message);
         return 0;
     }
     int32_t ok = dduiGuiFileCheckTga(name, buffer, size) && _guiFileKeep(buffer, size, gfile);
@@ -254,8 +290,9 @@ static int32_t _guiFileLoadWrapped(const char *name, const char *what, void **bu
                                    int16_t header[DDUI_WRAP_HEADER_SIZE / 2], TGAHeader *tga)
 {
     *buffer = NULL;
-    if (UnzipLoadFile(name, buffer, size) != UNZIP_OK || *buffer == NULL) {
-        GASSERT_MSG(0, name);
+    const int code = UnzipLoadFile(name, buffer, size);
+    if (code != UNZIP_OK || *buffer == NULL) {
+        _guiFileMissing(name, code != UNZIP_OK ? code : UNZIP_ERR_DATA);
         *buffer = NULL;
         return 0;
     }

@@ -18,7 +18,9 @@
 //
 // Damaged files: every file is checked against its size before anything is
 // read from it. A missing member ends the program through the assertion path
-// with the file name as the message; a picture that is not 16-bit ends it
+// with "<file name>: missing picture: not in the resource archive" (a member
+// the archive cannot give back whole with "<file name>: damaged picture:
+// ..."), a picture that is not 16-bit ends it
 // with "TGA file is not 16 bit!"; a size that does not agree with the data
 // present (a header cut short, an image id or colour map that runs past the
 // file, pixel rows missing, a width or height below 1, a strip's frame grid
@@ -198,12 +200,19 @@ int32_t dduiGuiFileReadTgaHeader(const void *file, int32_t size, TGAHeader *h);
 // assertion path, and 0 when the handler returns.
 int32_t dduiGuiFileCheckTga(const char *name, const void *file, int32_t size);
 
+// The message of a member that UnzipLoadFile could not give (code, its
+// result), about a file of the kind what ("picture", "font file"):
+// "<name>: missing <what>: not in the resource archive" for a member the
+// archive lacks, "<name>: damaged <what>: <why>" for one it cannot give
+// back whole. Into out (size bytes, always terminated).
+void dduiGuiFileFormatLoadFailure(char *out, size_t size, const char *name, const char *what, int code);
+
 // Reads a whole picture - a member of the resource archive (UnzipLoadFile),
 // or a named block of the open block archive or a file on disk
 // (ArcLoadBlock) - into a buffer of the UI pool, checks it and fills gfile:
 // kind DDUI_GUIFILE_TGA, image, size and rect. A missing file ends the
-// program with the name as the message. 1, or 0 (gfile untouched) when an
-// assertion handler returned.
+// program with "<name>: missing picture: ..." naming where it was looked
+// for. 1, or 0 (gfile untouched) when an assertion handler returned.
 int32_t dduiGuiFileReadTgaFromArchive(const char *name, DduiGuiFile_t *gfile);
 int32_t dduiGuiFileReadTgaFromDisk(const char *name, DduiGuiFile_t *gfile);
 

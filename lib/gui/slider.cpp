@@ -1,5 +1,6 @@
 #include "lib/gui/slider.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "lib/gui/display.h"
@@ -201,6 +202,74 @@ Slider_t *dduiSliderCreateFromWdf(DduiWidget_t *parent, const WdfSlider_t *recor
     if (parent != NULL)
         dduiWidgetAddChild(parent, slider->widget);
     return slider;
+}
+
+// The scaled size of a picture, read for the check; 0 when it gives none.
+static int32_t _sliderPictureSize(const char *name, int32_t *width, int32_t *height)
+{
+    DduiImage_t *image = dduiImageCreate(name);
+    if (image == NULL)
+        return 0;
+    *width = dduiImageGetScaledWidth(image);
+    *height = dduiImageGetScaledHeight(image);
+    dduiImageDestroy(image);
+    return 1;
+}
+
+// Whether pictures a and b of the record (present both) are of one size.
+static int32_t _sliderSameSize(const WdfSlider_t *record, const char *a, const char *b, const char *what, char *why,
+                               size_t size)
+{
+    int32_t wa = 0, ha = 0, wb = 0, hb = 0;
+    if (!_sliderPictureSize(a, &wa, &ha) || !_sliderPictureSize(b, &wb, &hb)) {
+        std::snprintf(why, size, "slider %d: its %s pictures cannot be read", record->props.instanceId, what);
+        return 0;
+    }
+    if (wa != wb || ha != hb) {
+        std::snprintf(why, size, "slider %d has %s pictures of different sizes (%s %d x %d, %s %d x %d)",
+                      record->props.instanceId, what, a, wa, ha, b, wb, hb);
+        return 0;
+    }
+    return 1;
+}
+
+int32_t dduiSliderCheckWdf(const WdfSlider_t *record, char *why, size_t size)
+{
+    enum { CELL_ON, CELL_OFF, MARKER_ON, MARKER_OFF, PICTURES };
+    static const char *const kinds[PICTURES] = {"cell-on", "cell-off", "marker-on", "marker-off"};
+    const char *fields[PICTURES] = {record->cellOnImage, record->cellOffImage, record->markerOnImage,
+                                    record->markerOffImage};
+    char names[PICTURES][WDF_NAME_SIZE + 1];
+    int32_t present[PICTURES];
+    const int32_t id = record->props.instanceId;
+    for (int32_t i = 0; i < PICTURES; i++) {
+        dduiWdfCopyImageName(names[i], fields[i]);
+        if (names[i][0] == '\0') {
+            std::snprintf(why, size, "slider %d names no %s picture (\"none\" for none)", id, kinds[i]);
+            return 0;
+        }
+        present[i] = std::strncmp(names[i], "none", 4) != 0;
+    }
+    if (!present[CELL_ON] && record->sliderType == DDUI_SLIDER_SINGLE_CELL) {
+        std::snprintf(why, size, "slider %d is of one picture divided into its cells but has no cell-on picture", id);
+        return 0;
+    }
+    if (!present[CELL_ON] && record->cellWidth <= 0) {
+        std::snprintf(why, size, "slider %d has no cell-on picture and a cell width of %d (at least 1)", id,
+                      record->cellWidth);
+        return 0;
+    }
+    if (!present[CELL_ON] && !present[MARKER_ON] && !present[MARKER_OFF]) {
+        std::snprintf(why, size, "slider %d has no picture", id);
+        return 0;
+    }
+    if (present[CELL_ON] && present[CELL_OFF] &&
+        !_sliderSameSize(record, names[CELL_ON], names[CELL_OFF], "cell", why, size))
+        return 0;
+    if (present[MARKER_ON] && present[MARKER_OFF] &&
+        !_sliderSameSize(record, names[MARKER_ON], names[MARKER_OFF], "marker", why, size))
+        return 0;
+    return 1;
 }
 
 void dduiSliderDestroy(Slider_t *slider)

@@ -4,6 +4,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "lib/gui/image.h"
@@ -43,6 +44,13 @@ Slider_t *dduiSliderCreate(int32_t sliderType, int32_t markerPlacement, const ch
                            int32_t cellWidth, SliderCallback_t callback, void *data);
 // Names in the record NUL-terminated and normalised; added to parent.
 Slider_t *dduiSliderCreateFromWdf(DduiWidget_t *parent, const WdfSlider_t *record);
+// Whether a record of a screen description makes a slider that
+// dduiSliderCreate accepts: every picture field names a picture or "none";
+// without a cell-on picture the slider is one of a picture per cell with a
+// cell width of at least 1; it has a cell-on or a marker picture; its on
+// and off pictures of the cells, and of the marker, are of one size (the
+// pictures are read to tell). 1, or 0 with why in why (size bytes).
+int32_t dduiSliderCheckWdf(const WdfSlider_t *record, char *why, size_t size);
 // Destroys the widget and the four pictures; NULL ignored.
 void dduiSliderDestroy(Slider_t *slider);
 // Lights the cells nearest to value; no callback.

@@ -28,16 +28,22 @@ int32_t dduiTextDefBindFont(DduiTextDef_t *textDef)
     return textDef->font != NULL ? 1 : 0;
 }
 
+int32_t dduiTextDefViewableLines(DduiFont_t *font, DduiRect_t rect)
+{
+    const int32_t height = dduiFontGetHeight(font);
+    // The block's height as the int32 arithmetic of the layout has it.
+    const int32_t blockHeight = (int32_t)((int64_t)rect.bottom - (int64_t)rect.top);
+    const int32_t lines = height > 0 ? blockHeight / height : 1;
+    return lines < 2 ? 1 : lines;
+}
+
 int32_t dduiTextDefSetup(DduiTextDef_t *textDef)
 {
     DduiTextDef_t *def = textDef;
     if (def == NULL || !dduiTextDefBindFont(def))
         return 0;
     def->width = def->rect.right - def->rect.left;
-    const int32_t height = dduiFontGetHeight(def->font);
-    def->viewableLines = height > 0 ? (def->rect.bottom - def->rect.top) / height : 1;
-    if (def->viewableLines < 2)
-        def->viewableLines = 1;
+    def->viewableLines = dduiTextDefViewableLines(def->font, def->rect);
     GASSERT((def->viewableLines > 0) && (def->viewableLines < 1000));
     def->lineCount = 0;
     def->linePtrs = NULL;

@@ -73,6 +73,10 @@ static_assert(sizeof(DduiTextStyle_t) == 24, "DduiTextStyle_t is 24 bytes");
 // linePtrs NULL (a table held before is forgotten, not freed). 1, or 0 when
 // no font of that name can be had.
 int32_t dduiTextDefSetup(DduiTextDef_t *textDef);
+// The viewableLines dduiTextDefSetup gives a block of rect in font: below
+// DDUI_TEXT_MAX_VIEWABLE_LINES for every block it accepts (screen
+// descriptions are checked against it when they are read).
+int32_t dduiTextDefViewableLines(DduiFont_t *font, DduiRect_t rect);
 // Binds the font by name (dduiFontMgrGet). 1 when it is bound.
 int32_t dduiTextDefBindFont(DduiTextDef_t *textDef);
 int32_t dduiTextDefGetWidth(const DduiTextDef_t *textDef);

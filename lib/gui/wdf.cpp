@@ -1,10 +1,13 @@
 #include "lib/gui/wdf.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "lib/archive/unzip.h"
+#include "lib/gui/fontmgmt.h"
 #include "lib/gui/image.h"
 #include "lib/gui/listbox.h"
 #include "lib/gui/menu.h"
@@ -13,7 +16,9 @@
 #include "lib/gui/scrollbar.h"
 #include "lib/gui/slider.h"
 #include "lib/gui/textbox.h"
+#include "lib/gui/textdef.h"
 #include "platform/os/osassert.h"
+#include "platform/os/osbytes.h"
 #include "source/system/memory.h"
 
 static int32_t _wdfStrict = 1;
@@ -127,8 +132,101 @@ void dduiWdfCopyImageName(char out[WDF_NAME_SIZE + 1], const char field[WDF_NAME
     dduiWdfFixImageName(out);
 }
 
+// A font name field as the controls take it: "" when it names none.
+static void _wdfFontField(char out[WDF_NAME_SIZE + 1], const char field[WDF_NAME_SIZE])
+{
+    size_t length = _wdfLength(field, WDF_NAME_SIZE - 1);
+    std::memcpy(out, field, length);
+    out[length] = '\0';
+}
+
+// A text style whose font the control binds must name one.
+static int32_t _wdfCheckStyle(const char *fileName, const char *kind, int32_t id, const char *which,
+                              const WdfTextStyle_t &style)
+{
+    char font[WDF_NAME_SIZE + 1];
+    _wdfFontField(font, style.fontName);
+    if (font[0] != '\0')
+        return 1;
+    _wdfRefuse(fileName, "%s %d: its %s text style names no font", kind, id, which);
+    return 0;
+}
+
+// A text box's block must hold fewer lines of its font than a text
+// definition may have (the font is read to tell).
+static int32_t _wdfCheckTextBox(const char *fileName, const WdfTextBox_t &box)
+{
+    char font[WDF_NAME_SIZE + 1];
+    _wdfFontField(font, box.fontName);
+    if (font[0] == '\0') {
+        _wdfRefuse(fileName, "text box %d names no font (\"none\" for a box without text)", box.props.instanceId);
+        return 0;
+    }
+    if (std::strncmp(font, "none", 4) == 0)
+        return 1;
+    // The name as the text definition holds it.
+    font[DDUI_TEXT_FONT_NAME_SIZE - 1] = '\0';
+    DduiFont_t *f = dduiFontMgrGet(font);
+    if (f == NULL)
+        return 1;  // no font: the box is not made, as with any font that cannot be had
+    const DduiRect_t rect = {box.textLeft, box.textTop, box.textRight, box.textBottom};
+    const int32_t lines = dduiTextDefViewableLines(f, rect);
+    if (lines >= DDUI_TEXT_MAX_VIEWABLE_LINES) {
+        _wdfRefuse(fileName, "text box %d is %d lines of %s high (%d to %d), a text box holds at most %d",
+                   box.props.instanceId, lines, font, box.textTop, box.textBottom, DDUI_TEXT_MAX_VIEWABLE_LINES - 1);
+        return 0;
+    }
+    return 1;
+}
+
+// What one record must hold for its control to be made from it.
+static int32_t _wdfCheckRecord(const char *fileName, int32_t typeId, const uint8_t *record)
+{
+    switch (typeId) {
+    case WDF_TYPE_LIST_BOX: {
+        WdfListBox_t box;
+        std::memcpy(&box, record, sizeof(box));
+        if (box.columnCount < 0 || box.columnCount > WDF_MAX_COLUMNS) {
+            _wdfRefuse(fileName, "list box %d has %d columns (0 to %d)", box.props.instanceId, box.columnCount,
+                       WDF_MAX_COLUMNS);
+            return 0;
+        }
+        return _wdfCheckStyle(fileName, "list box", box.props.instanceId, "header", box.headerStyle) &&
+               _wdfCheckStyle(fileName, "list box", box.props.instanceId, "item", box.itemStyle);
+    }
+    case WDF_TYPE_MENU: {
+        WdfMenu_t menu;
+        std::memcpy(&menu, record, sizeof(menu));
+        return _wdfCheckStyle(fileName, "menu", menu.props.instanceId, "normal", menu.normalStyle) &&
+               _wdfCheckStyle(fileName, "menu", menu.props.instanceId, "highlight", menu.highlightStyle);
+    }
+    case WDF_TYPE_SLIDER: {
+        WdfSlider_t slider;
+        std::memcpy(&slider, record, sizeof(slider));
+        if (slider.cellCount < 1) {
+            _wdfRefuse(fileName, "slider %d has %d cells (at least 1)", slider.props.instanceId, slider.cellCount);
+            return 0;
+        }
+        char why[WDF_ERROR_SIZE / 2];
+        if (!dduiSliderCheckWdf(&slider, why, sizeof(why))) {
+            _wdfRefuse(fileName, "%s", why);
+            return 0;
+        }
+        return 1;
+    }
+    case WDF_TYPE_TEXT_BOX: {
+        WdfTextBox_t box;
+        std::memcpy(&box, record, sizeof(box));
+        return _wdfCheckTextBox(fileName, box);
+    }
+    default:
+        return 1;
+    }
+}
+
 // The checks a file must pass before any record is read: every count fits
-// the file, and the values the controls rely on are in range.
+// the file, the total names no more objects than the file holds, then the
+// values the controls rely on are in range.
 int32_t dduiWdfCheckFile(const char *fileName, const uint8_t *data, int32_t size)
 {
     _wdfError[0] = '\0';
@@ -147,6 +245,7 @@ int32_t dduiWdfCheckFile(const char *fileName, const uint8_t *data, int32_t size
         return 0;
     }
     int64_t end = (int64_t)sizeof(WdfHeader_t);
+    int64_t records = 0;
     for (int32_t row = 0; row < WDF_TYPE_COUNT; row++) {
         int32_t count = header.counts[row];
         if (count < 0) {
@@ -166,27 +265,23 @@ int32_t dduiWdfCheckFile(const char *fileName, const uint8_t *data, int32_t size
                        count, row + 1, _wdfTypes[row].recordSize, (long long)end, size);
             return 0;
         }
-        for (int32_t i = 0; i < count; i++) {
-            const uint8_t *record = data + end + (int64_t)i * _wdfTypes[row].recordSize;
-            if (row + 1 == WDF_TYPE_LIST_BOX) {
-                WdfListBox_t box;
-                std::memcpy(&box, record, sizeof(box));
-                if (box.columnCount < 0 || box.columnCount > WDF_MAX_COLUMNS) {
-                    _wdfRefuse(fileName, "list box %d has %d columns (0 to %d)", box.props.instanceId,
-                               box.columnCount, WDF_MAX_COLUMNS);
-                    return 0;
-                }
-            } else if (row + 1 == WDF_TYPE_SLIDER) {
-                WdfSlider_t slider;
-                std::memcpy(&slider, record, sizeof(slider));
-                if (slider.cellCount < 1) {
-                    _wdfRefuse(fileName, "slider %d has %d cells (at least 1)", slider.props.instanceId,
-                               slider.cellCount);
-                    return 0;
-                }
-            }
-        }
         end += bytes;
+        records += count;
+    }
+    // The index is made for the total: more than the records would be room
+    // for objects that are not there (2^31 of them ask for 32 GB).
+    if (header.totalCount > records) {
+        _wdfRefuse(fileName, "total object count %d, but the file holds %lld records", header.totalCount,
+                   (long long)records);
+        return 0;
+    }
+    const uint8_t *record = data + sizeof(WdfHeader_t);
+    for (int32_t row = 0; row < WDF_TYPE_COUNT; row++) {
+        if (_wdfTypes[row].createAll == NULL)
+            continue;
+        for (int32_t i = 0; i < header.counts[row]; i++, record += _wdfTypes[row].recordSize)
+            if (!_wdfCheckRecord(fileName, row + 1, record))
+                return 0;
     }
     return 1;
 }
@@ -560,6 +655,19 @@ int32_t dduiMnuRead(MnuFile_t *mnu)
     if (header.itemCount < 0 || need > size) {
         _wdfRefuse(mnu->fileName, "%d menu items (%d bytes each from offset 8) run past the end (%d bytes)",
                    header.itemCount, (int)sizeof(MnuItem_t), size);
+        UnzipFreeFile(data);
+        return 0;
+    }
+    // The menu keeps its items by id: an id given twice is a damaged file.
+    std::vector<int32_t> ids((size_t)header.itemCount);
+    for (int32_t i = 0; i < header.itemCount; i++)
+        ids[(size_t)i] = (int32_t)LeRead32((const uint8_t *)data + sizeof(MnuHeader_t) +
+                                           (size_t)i * sizeof(MnuItem_t) + offsetof(MnuItem_t, itemId));
+    std::sort(ids.begin(), ids.end());
+    const auto shared = std::adjacent_find(ids.begin(), ids.end());
+    if (shared != ids.end()) {
+        _wdfRefuse(mnu->fileName, "two of its %d menu items have the id %d (ids are unique within a menu)",
+                   header.itemCount, *shared);
         UnzipFreeFile(data);
         return 0;
     }

@@ -9,11 +9,16 @@
 // (tools/resbuild/wdfcompile.h); the records below are the one definition
 // both sides use.
 //
-// Reading is defensive: a file whose counts run past its end, a list box of
-// more than WDF_MAX_COLUMNS columns, a slider of no cells, a count for a type
-// that has no records, or a menu description whose item count runs past the
-// file is refused as damaged (the reader returns NULL or 0 and
-// dduiWdfGetError tells why), never read beyond its end.
+// Reading is defensive: a file whose counts run past its end, a total object
+// count above the records it holds, a count for a type that has no records,
+// a list box of more than WDF_MAX_COLUMNS columns, a text box of 1000 lines
+// of its font or more, a text box or a menu or list box text style that
+// names no font, a slider its control could not be made from
+// (dduiSliderCheckWdf), or a menu description whose item count runs past the
+// file or whose items share an id is refused as damaged (the reader returns
+// NULL or 0 and dduiWdfGetError tells why, "<file>: damaged file: <why>"),
+// never read beyond its end. Checking the text boxes and sliders reads the
+// fonts and pictures they name.
 //
 // The objects the reader makes are the controls themselves, created from
 // their records under the parent widget, and they stay with it when the

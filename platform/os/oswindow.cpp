@@ -1,5 +1,6 @@
 #include "platform/os/oswindow.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -11,24 +12,40 @@
 
 namespace {
 int _osInstanceFd = -1;
+char _osInstanceError[1200];
 }
 static bool _OsShowSdlBox(const char *caption, const char *text);
 
+// Records why the lock file cannot be used; OS_INSTANCE_FAILED.
+static int _OsInstanceFail(const std::string &path, const char *step, int error) {
+  std::snprintf(_osInstanceError, sizeof(_osInstanceError), "%s %s: %s", path.c_str(), step,
+                std::strerror(error));
+  return OS_INSTANCE_FAILED;
+}
+
 int OsInstanceLock(const char *folder) {
-  if (folder == nullptr) return 0;
-  if (_osInstanceFd >= 0) return 1;
+  _osInstanceError[0] = '\0';
+  if (folder == nullptr) {
+    std::snprintf(_osInstanceError, sizeof(_osInstanceError), "%s cannot be made: no folder was given", OS_INSTANCE_LOCK_FILE);
+    return OS_INSTANCE_FAILED;
+  }
+  if (_osInstanceFd >= 0) return OS_INSTANCE_LOCKED;
   std::string path(folder);
   if (!path.empty() && path.back() != '/') path += '/';
-  path += "hvvkr.lock";
+  path += OS_INSTANCE_LOCK_FILE;
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return 0;
+  if (fd < 0) return _OsInstanceFail(path, "cannot be opened for writing", errno);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int error = errno;
     close(fd);
-    return 0;
+    if (error == EWOULDBLOCK) return OS_INSTANCE_HELD;
+    return _OsInstanceFail(path, "cannot be locked", error);
   }
   _osInstanceFd = fd;
-  return 1;
+  return OS_INSTANCE_LOCKED;
 }
+
+const char *OsInstanceLockGetError(void) { return _osInstanceError; }
 
 void OsInstanceUnlock(void) {
   if (_osInstanceFd < 0) return;

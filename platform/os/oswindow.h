@@ -4,9 +4,24 @@
 
 #include <cstdint>
 
-// Takes an exclusive lock on a lock file in folder; returns 1 when this
-// process is the only instance, 0 when another holds it (or on failure).
+// The results of OsInstanceLock.
+#define OS_INSTANCE_LOCKED 1    // this process is the only instance
+#define OS_INSTANCE_HELD 0      // another process holds the lock
+#define OS_INSTANCE_FAILED (-1) // the lock file cannot be made, opened or locked
+// The name of the lock file in the folder.
+#define OS_INSTANCE_LOCK_FILE "hvvkr.lock"
+
+// Takes an exclusive lock (flock) on the lock file in folder, making it when
+// it is missing. A lock held by another process gives OS_INSTANCE_HELD; a
+// file that cannot be made or opened (a read-only folder, another user's
+// file, a folder of that name) or locked gives OS_INSTANCE_FAILED, and
+// OsInstanceLockGetError then names the file and the reason. Locked again
+// by its holder: OS_INSTANCE_LOCKED.
 int OsInstanceLock(const char *folder);
+// Why the last OsInstanceLock failed: "<lock file> cannot be opened for
+// writing: <reason>" or "... cannot be locked: <reason>", "" after a lock
+// taken or found held.
+const char *OsInstanceLockGetError(void);
 // Drops the lock taken by OsInstanceLock.
 void OsInstanceUnlock(void);
 // Headless form: prints caption and text to stderr; returns 1.

@@ -11,6 +11,8 @@
 #include "source/game/empirepriv.h"
 #include "source/game/trade.h"
 #include "source/system/memory.h"
+#include "source/universe/galaxy.h"
+#include "source/universe/solarsys.h"
 
 #define EMPIRE_PROVINCE_BLOCK "provInfo"
 #define EMPIRE_ROUTE_BLOCK "trdeInfo"
@@ -107,30 +109,54 @@ static uint8_t *_EmpireReadBlock(const char *name, int32_t *size)
     return buffer;
 }
 
-static int32_t _EmpireReadProvinces(int32_t empireId)
+// The blocks of the empires, read whole and checked before any of them is
+// taken: a refused block changes nothing.
+typedef struct EmpireSavedBlocks_t {
+    uint8_t *provinces[MAX_EMPIRES];      // "provInfo<id>"; NULL when missing (no provinces)
+    uint32_t provinceCount[MAX_EMPIRES];
+    uint8_t *routes[MAX_EMPIRES];         // "trdeInfo<id>"; NULL when it holds no route
+    uint32_t routeCount[MAX_EMPIRES];
+} EmpireSavedBlocks_t;
+
+static void _EmpireFreeSavedBlocks(EmpireSavedBlocks_t *blocks)
+{
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
+        _EmpireFree(blocks->provinces[e]);
+        _EmpireFree(blocks->routes[e]);
+        blocks->provinces[e] = NULL;
+        blocks->routes[e] = NULL;
+    }
+}
+
+// An empire's province block: a count, then as many system ids, each a
+// system of the galaxy that an empire 0-4 owns (the turn tallies every
+// province by its owner). A missing block is a list left empty.
+static int32_t _EmpireCheckProvinces(int32_t empireId, EmpireSavedBlocks_t *blocks)
 {
     char name[EMPIRE_BLOCK_NAME_SIZE];
     _EmpireBlockName(name, EMPIRE_PROVINCE_BLOCK, empireId);
     int32_t size = 0;
     uint8_t *block = _EmpireReadBlock(name, &size);
+    blocks->provinces[empireId] = block;
+    blocks->provinceCount[empireId] = 0;
     if (block == NULL)
-        return 1;  // a missing province block leaves the list empty
-    int32_t ok = size >= 4;
-    const uint32_t count = ok ? LeRead32(block) : 0;
-    ok = ok && (uint64_t)size == 4 + (uint64_t)count * 2;
-    for (uint32_t k = 0; ok && k < count; k++) {
+        return 1;
+    if (size < 4)
+        return 0;
+    const uint32_t count = LeRead32(block);
+    if ((uint64_t)size != 4 + (uint64_t)count * 2)
+        return 0;
+    for (uint32_t k = 0; k < count; k++) {
         const int16_t systemId = (int16_t)LeRead16(block + 4 + k * 2);
-        if (!_EmpireSystemIsValid(systemId)) {
-            ok = 0;
-            break;
-        }
-        EmpireAddSystem(empireId, systemId);
+        if (!_EmpireSystemIsValid(systemId) || GalaxyGetSystem(systemId)->owner >= MAX_EMPIRES)
+            return 0;
     }
-    _EmpireFree(block);
-    return ok;
+    blocks->provinceCount[empireId] = count;
+    return 1;
 }
 
-static int32_t _EmpireReadRoutes(int32_t empireId)
+// An empire's route table: its count block and as many 20-byte routes.
+static int32_t _EmpireCheckRoutes(int32_t empireId, EmpireSavedBlocks_t *blocks)
 {
     char name[EMPIRE_BLOCK_NAME_SIZE];
     char countName[EMPIRE_BLOCK_NAME_SIZE + 4];
@@ -141,20 +167,9 @@ static int32_t _EmpireReadRoutes(int32_t empireId)
         return 0;
     const uint32_t count = LeRead32(countBytes);
     int32_t size = 0;
-    uint8_t *items = _EmpireReadBlock(name, &size);
-    int32_t ok = (uint64_t)size == (uint64_t)count * sizeof(TradeRoute_t);
-    HashTable_t *table = GEmpiresExt[empireId].tradeRoutes;
-    for (uint32_t k = 0; ok && k < count; k++) {
-        TradeRoute_t *route = (TradeRoute_t *)HashTableAllocItem(table, sizeof(TradeRoute_t));
-        if (!GASSERT(route != NULL)) {
-            ok = 0;
-            break;
-        }
-        std::memcpy(route, items + (size_t)k * sizeof(TradeRoute_t), sizeof(TradeRoute_t));
-        HashTableInsert(table, route);
-    }
-    _EmpireFree(items);
-    return ok;
+    blocks->routes[empireId] = _EmpireReadBlock(name, &size);
+    blocks->routeCount[empireId] = count;
+    return (uint64_t)size == (uint64_t)count * sizeof(TradeRoute_t);
 }
 
 int32_t EmpLoadSaveRead(void)
@@ -165,19 +180,41 @@ int32_t EmpLoadSaveRead(void)
     EmpireInfo_t records[MAX_EMPIRES];
     if (!GASSERT(ArcReadBlock(records, EMPIRE_INFO_BLOCK) >= 0))
         return 0;
+    EmpireSavedBlocks_t blocks;
+    std::memset(&blocks, 0, sizeof(blocks));
+    int32_t ok = 1;
+    for (int32_t e = 0; ok && e < MAX_EMPIRES; e++)
+        ok = _EmpireCheckProvinces(e, &blocks);
+    for (int32_t e = 0; ok && e < MAX_EMPIRES; e++)
+        ok = _EmpireCheckRoutes(e, &blocks);
+    if (!ok) {
+        _EmpireFreeSavedBlocks(&blocks);
+        return 0;
+    }
+
     for (int32_t e = 0; e < MAX_EMPIRES; e++)
         EmpireFreeLists(e);
     std::memcpy(GEmpires, records, sizeof(records));
-    int32_t ok = 1;
     for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         GEmpires[e].provinceList = 0;
         GEmpires[e].tradeRoutes = 0;
         GEmpiresExt[e].provinceList = _EmpireCreateProvinceList();
-        ok = ok && _EmpireReadProvinces(e);
+        for (uint32_t k = 0; k < blocks.provinceCount[e]; k++)
+            EmpireAddSystem(e, (int16_t)LeRead16(blocks.provinces[e] + 4 + k * 2));
     }
     for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         GEmpiresExt[e].tradeRoutes = _EmpireCreateRouteTable();
-        ok = ok && _EmpireReadRoutes(e);
+        HashTable_t *table = GEmpiresExt[e].tradeRoutes;
+        for (uint32_t k = 0; k < blocks.routeCount[e]; k++) {
+            TradeRoute_t *route = (TradeRoute_t *)HashTableAllocItem(table, sizeof(TradeRoute_t));
+            if (!GASSERT(route != NULL)) {
+                ok = 0;
+                break;
+            }
+            std::memcpy(route, blocks.routes[e] + (size_t)k * sizeof(TradeRoute_t), sizeof(TradeRoute_t));
+            HashTableInsert(table, route);
+        }
     }
+    _EmpireFreeSavedBlocks(&blocks);
     return ok;
 }

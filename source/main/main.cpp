@@ -2,9 +2,12 @@
 // idle pass, the modal waits, the game databases and the main loop's flags.
 #include "source/main/main.h"
 
+#include <algorithm>
 #include <cfenv>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #if defined(__x86_64__) || defined(__i386__)
 #include <fpu_control.h>
 #include <xmmintrin.h>
@@ -14,6 +17,8 @@
 #include "lib/gui/display.h"
 #include "lib/gui/fontmgmt.h"
 #include "lib/gui/mouse.h"
+#include "lib/gui/wdf.h"
+#include "lib/gui/widget.h"
 #include "platform/krx/krxpresent.h"
 #include "platform/os/osmsg.h"
 #include "platform/os/osthread.h"
@@ -51,7 +56,10 @@ static char _mainMoviePath[PREF_PATH_SIZE + 32];
 static char _mainSoundPath[PREF_PATH_SIZE + 32];
 static MainMovieParam_t _mainMovieParam;
 
-#define MAIN_DISPLAY_LOG "display.log"
+// The log of the start-ups that cannot go on, beside the crash log.
+#define MAIN_START_LOG "display.log"
+static void _MainShowScreen(int32_t screenId, intptr_t param);
+
 // The longest sleep of an idle pass.
 #define MAIN_IDLE_WAIT_MAX_MS MOUSE_STEP_MS
 
@@ -137,7 +145,7 @@ void MainIdle(void)
         if (action == MAIN_AFTER_MOVIE_START_GAME)
             GameStart();
         else
-            ScreensSwitchTo(SCREEN_OPENING, 0);
+            _MainShowScreen(SCREEN_OPENING, 0);
     }
 
     if (_mainAnimationMode != 0) {
@@ -276,17 +284,63 @@ int32_t MainChooseFirstScreen(intptr_t *param, MainMovieParam_t *movie, char *mo
     return SCREEN_OPENING;
 }
 
-// The display could not start: no system-information tool here, so the
-// failure goes to the standard error and a log beside the crash log.
-static void _MainLogDisplayFailure(void)
+void MainLogStartFailure(const char *format, ...)
 {
-    const char *text = "HV:VKR: the display could not be started (3D driver \"%s\")\n";
-    std::fprintf(stderr, text, GPreferences.driver3D);
-    FILE *log = std::fopen(MAIN_DISPLAY_LOG, "a");
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    std::fputs(text, stderr);
+    FILE *log = std::fopen(MAIN_START_LOG, "a");
     if (log != nullptr) {
-        std::fprintf(log, text, GPreferences.driver3D);
+        std::fputs(text, log);
         std::fclose(log);
     }
+}
+
+// The display could not start: no system-information tool here, so the
+// failure goes to the standard error and the start-up log.
+static void _MainLogDisplayFailure(void)
+{
+    MainLogStartFailure("HV:VKR: the display could not be started (3D driver \"%s\")\n", GPreferences.driver3D);
+}
+
+// Why the screen just switched to showed nothing.
+static void _MainScreenFailure(int32_t screenId, char *reason, size_t size)
+{
+    const ScreenDesc_t *desc = ScreensGetDesc(screenId);
+    const char *file = desc != nullptr ? desc->wdfFileName : "";
+    if (!ScreensIsAvailable(screenId))
+        std::snprintf(reason, size, "%s: the screen is not part of this build", file);
+    else if (dduiWdfGetError()[0] != '\0')
+        std::snprintf(reason, size, "%s", dduiWdfGetError());
+    else
+        std::snprintf(reason, size, "%s: the screen could not be built from it (its controls are not all there)",
+                      file);
+}
+
+// Switches to a screen the shell itself shows (the first screen, the
+// opening menu after the movie). A screen that builds nothing - its
+// description missing or damaged, its controls not all there, the screen
+// not part of this build - ends the program through the exit path with the
+// file and the reason, instead of leaving a black screen.
+static void _MainShowScreen(int32_t screenId, intptr_t param)
+{
+    std::vector<DduiWidget_t *> before;
+    if (GDisplayRootWidget != nullptr)
+        before.assign(GDisplayRootWidget->children, GDisplayRootWidget->children + GDisplayRootWidget->numChildren);
+    ScreensSwitchTo(screenId, param);
+    if (GDisplayRootWidget == nullptr)
+        return;
+    for (int32_t i = 0; i < GDisplayRootWidget->numChildren; i++)
+        if (std::find(before.begin(), before.end(), GDisplayRootWidget->children[i]) == before.end())
+            return;
+    char reason[WDF_ERROR_SIZE + 64];
+    _MainScreenFailure(screenId, reason, sizeof(reason));
+    char message[sizeof(reason) + 64];
+    std::snprintf(message, sizeof(message), "screen %d cannot be shown: %s", (int)screenId, reason);
+    MainExit(__FILE_NAME__, __LINE__, message);
 }
 
 int WinMain(void *instance, void *prevInstance, const char *commandLine, int32_t showCommand)
@@ -367,7 +421,7 @@ int WinMain(void *instance, void *prevInstance, const char *commandLine, int32_t
     intptr_t param = 0;
     int32_t first = MainChooseFirstScreen(&param, &_mainMovieParam, _mainMoviePath, _mainSoundPath,
                                           (int32_t)sizeof(_mainMoviePath));
-    ScreensSwitchTo(first, param);
+    _MainShowScreen(first, param);
 
     dduiMouseShow();
 

@@ -2,11 +2,12 @@
 //
 // MainExit is the end of every path out: closing the main window, a failed
 // assertion (AssertFailed hands its failure here) and every fatal error. It
-// appends a block to "crash.log" when it was given a message, writes the
-// preferences back and shuts the services down in a fixed order, only those
-// that start-up got to; the process then ends with exit code -1. A failure on
-// a worker thread writes its block under the crash log's lock and ends the
-// process at once; only the main thread runs the whole way out.
+// says the message it was given (if any) on the standard error and appends
+// its block to "crash.log", writes the preferences back and shuts the
+// services down in a fixed order, only those that start-up got to; the
+// process then ends with exit code -1. A failure on a worker thread is said
+// and writes its block under the crash log's lock and ends the process at
+// once; only the main thread runs the whole way out.
 //
 // The command line and the install folder are read here too.
 #pragma once

@@ -12,6 +12,10 @@ extern int32_t _mainAnimationMode;
 extern int32_t _mainAfterMovieAction;
 extern int32_t _mainDatabasesLoaded;
 extern const uint16_t _mainFpuControlWord;
+// A start-up that cannot go on: the text (printf format, ending in a line
+// feed) goes to the standard error and is appended to the start-up log
+// beside the crash log.
+void MainLogStartFailure(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // mainexit.cpp: the command-line results.
 extern int32_t _mainHostSwitch;

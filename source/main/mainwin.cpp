@@ -133,10 +133,23 @@ int32_t MainCreateWindow(void *instance, int32_t showCommand)
 {
     (void)instance;
     (void)showCommand;
-    // One instance per install folder: a second start stops here.
+    // One instance per install folder: a second start stops here, quietly.
+    // A lock that cannot be taken at all says why before the start ends: the
+    // game writes its preferences, saved games and logs in this folder.
     char folder[1024];
-    if (!OsGetCurrentDirectory(folder, sizeof(folder)) || !OsInstanceLock(folder))
+    if (!OsGetCurrentDirectory(folder, sizeof(folder))) {
+        MainLogStartFailure("HV:VKR: the game cannot start: its install folder cannot be named\n");
         return 0;
+    }
+    const int lock = OsInstanceLock(folder);
+    if (lock == OS_INSTANCE_HELD)
+        return 0;
+    if (lock != OS_INSTANCE_LOCKED) {
+        MainLogStartFailure("HV:VKR: the game cannot start in %s: its lock file %s (the game writes its "
+                            "preferences, saved games and logs in its install folder)\n",
+                            folder, OsInstanceLockGetError());
+        return 0;
+    }
     GMainWindow = _mainWindowTag;
     OsSetWindowProc(MainWindowProc);
     // The system pointer stays hidden over the window; the GUI draws its own.

@@ -60,7 +60,9 @@ extern OsWindow_t GMainWindow;
 extern int32_t GAppActive;
 
 // Creates the window (takes the instance lock of the current folder): 1, or
-// 0 when another instance runs in this folder.
+// 0 when another instance runs in this folder, or when the lock cannot be
+// taken at all (a read-only folder, another user's lock file), which is
+// reported first on the standard error and in the start-up log.
 int32_t MainCreateWindow(void *instance, int32_t showCommand);
 // Forgets the window (the lock is dropped).
 void MainDestroyWindow(void);

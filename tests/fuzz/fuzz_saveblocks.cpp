@@ -27,12 +27,9 @@ namespace {
 
 char _fuzzPristine[FUZZ_GROUP_COUNT][16];
 
-// Known fault, left to the owner of source/game/empire.cpp: EmpLoadSaveRead
-// accepts empire records and province blocks whose systems are owned by no
-// empire 0-4, and EmpireTabulateResources then fails "system->owner <
-// MAX_EMPIRES". Remove the entry with the fix.
+// No known fault: every assertion is a finding.
 const FuzzTolerated_t _fuzzKnownFaults[] = {
-    {"empire.cpp", FUZZ_TEXT_EXACT, "system->owner < MAX_EMPIRES"},
+    {"", FUZZ_TEXT_EXACT, ""},
 };
 
 // What the game does next with blocks it accepted.

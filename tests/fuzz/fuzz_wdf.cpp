@@ -21,22 +21,6 @@ namespace {
 
 std::vector<FuzzMember_t> _fuzzMembers;
 
-// Known fault, left to the owner of lib/gui/wdf.cpp (regression input in
-// tests/lib/gui/wdf_fuzz_test.cpp, skipped until fixed): dduiWdfCheckFile
-// refuses a negative total object count but not a huge one, and the reader
-// allocates its index by it (2^31 entries: 32 GB). Such inputs are not read
-// as screens; remove this with the fix.
-#define FUZZ_WDF_KNOWN_TOTAL_LIMIT (1 << 20)
-
-int _FuzzHugeTotal(const uint8_t *data, size_t size)
-{
-    WdfHeader_t header;
-    if (size < sizeof(header))
-        return 0;
-    std::memcpy(&header, data, sizeof(header));
-    return header.version == WDF_VERSION && header.totalCount > FUZZ_WDF_KNOWN_TOTAL_LIMIT;
-}
-
 void _FuzzScreen(void)
 {
     DduiWidget_t *window = dduiWidgetCreate(nullptr, nullptr, nullptr);
@@ -100,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!FuzzOpenArchive(_fuzzMembers, "fuzz.wdf", data, size))
         return 0;
-    if (!_FuzzHugeTotal(data, size))
-        _FuzzScreen();
+    _FuzzScreen();
     _FuzzMenu();
     dduiPushButtonReleaseGlow();
     FuzzTakeToleratedCount();

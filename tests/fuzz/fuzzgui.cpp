@@ -29,22 +29,23 @@
 static DduiMouseCursor_t _fuzzCursor;
 
 const FuzzTolerated_t GFuzzGuiTolerated[] = {
-    // lib/gui/guifile.h: a missing member ends the program with its name, a
-    // damaged picture with "<name>: damaged picture: ...", another depth
-    // with "TGA file is not 16 bit!"; dduiGuiFileReadTga asserts the
-    // lower-left origin (dduiGuiFileCheckTga does not check it).
-    {"guifile.cpp", FUZZ_TEXT_MEMBER_NAME, nullptr},
+    // lib/gui/guifile.h: a missing member ends the program with "<name>:
+    // missing picture: ...", a damaged picture with "<name>: damaged
+    // picture: ...", another depth with "TGA file is not 16 bit!";
+    // dduiGuiFileReadTga asserts the lower-left origin (dduiGuiFileCheckTga
+    // does not check it).
+    {"guifile.cpp", FUZZ_TEXT_CONTAINS, ": missing picture: "},
     {"guifile.cpp", FUZZ_TEXT_CONTAINS, ": damaged picture: "},
     {"guifile.cpp", FUZZ_TEXT_EXACT, "TGA file is not 16 bit!"},
     {"guifile.cpp", FUZZ_TEXT_EXACT, "((descriptor & 0x30) >> 4) == TGA_ORIGIN_AT_LOWER_LEFT"},
     // lib/gui/image.h: a name without "." or with another extension ends
     // the program with the name.
     {"image.cpp", FUZZ_TEXT_MEMBER_NAME, nullptr},
-    // lib/gui/font.h: a missing member ends the program with its name, a
-    // damaged font file with "<name>: damaged font file: ..."; the alpha set
-    // of a colourable font asserts "0" for a sheet of another image type and
-    // the lower-left origin.
-    {"font.cpp", FUZZ_TEXT_MEMBER_NAME, nullptr},
+    // lib/gui/font.h: a missing member ends the program with "<name>:
+    // missing font file: ...", a damaged font file with "<name>: damaged
+    // font file: ..."; the alpha set of a colourable font asserts "0" for a
+    // sheet of another image type and the lower-left origin.
+    {"font.cpp", FUZZ_TEXT_CONTAINS, ": missing font file: "},
     {"font.cpp", FUZZ_TEXT_CONTAINS, ": damaged font file: "},
     {"font.cpp", FUZZ_TEXT_EXACT, "0"},
     {"font.cpp", FUZZ_TEXT_EXACT, "((descriptor & 0x30) >> 4) == TGA_ORIGIN_AT_LOWER_LEFT"},
@@ -57,24 +58,6 @@ const FuzzTolerated_t GFuzzGuiTolerated[] = {
     {"scrollbar.cpp", FUZZ_TEXT_AFTER_REFUSAL, "scrollBar->thumbOnImage != NULL"},
     {"scrollbar.cpp", FUZZ_TEXT_AFTER_REFUSAL, "scrollBar->thumbOffImage != NULL"},
     {"scrollbar.cpp", FUZZ_TEXT_AFTER_REFUSAL, "scrollBar != NULL"},
-    // Known faults, left to the owner of lib/gui/wdf.cpp (the regression
-    // inputs are in tests/lib/gui/wdf_fuzz_test.cpp, skipped until fixed);
-    // remove each entry with its fix. A menu description whose items share
-    // an id is accepted by dduiMnuRead and fails the menu's insert; a text
-    // box whose height holds 1000 lines or more of its font is accepted by
-    // dduiWdfCheckFile and fails the text layout's check.
-    // A slider record without cell pictures ("none") that is single-cell or
-    // has no cell width, or whose on and off pictures differ in size, or
-    // that has no picture at all, is accepted by dduiWdfCheckFile and fails
-    // the slider's checks (lib/gui/slider.cpp).
-    {"slider.cpp", FUZZ_TEXT_EXACT, "slider->sliderType != DDUI_SLIDER_SINGLE_CELL"},
-    {"slider.cpp", FUZZ_TEXT_EXACT, "cellWidth > 0"},
-    {"slider.cpp", FUZZ_TEXT_PREFIX, "dduiImageGetScaledWidth(slider->"},
-    {"slider.cpp", FUZZ_TEXT_PREFIX, "dduiImageGetScaledHeight(slider->"},
-    {"slider.cpp", FUZZ_TEXT_EXACT,
-     "(slider->cellOnImage != NULL) || (slider->markerOffImage != NULL) || (slider->markerOnImage != NULL)"},
-    {"menu.cpp", FUZZ_TEXT_EXACT, "sts == GHEAP_SUCCESS"},
-    {"textdef.cpp", FUZZ_TEXT_EXACT, "(def->viewableLines > 0) && (def->viewableLines < 1000)"},
 };
 const int GFuzzGuiToleratedCount = (int)(sizeof(GFuzzGuiTolerated) / sizeof(GFuzzGuiTolerated[0]));
 

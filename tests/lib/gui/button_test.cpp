@@ -170,7 +170,8 @@ TEST_F(Button, CreationLoadsBothPicturesAndFailsCleanlyOnAMissingOne)
     EXPECT_EQ(dduiPushButtonCreate("btnout.tga", "nothere.tga", 0, 0, 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(dduiPushButtonCreate("nothere.tga", "btnin.tga", 0, 0, 0, nullptr, nullptr), nullptr);
     OsAssertSetHandler(nullptr);
-    EXPECT_EQ(gAsserts, (std::vector<std::string>{"nothere.tga", "nothere.tga"})) << "the loader names the file";
+    const std::string missing = "nothere.tga: missing picture: not in the resource archive";
+    EXPECT_EQ(gAsserts, (std::vector<std::string>{missing, missing})) << "the loader names the file";
     PushButton_t *bare = dduiPushButtonCreate("none", "none.tga", 0, 0, 0, nullptr, nullptr);
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->outImage, nullptr);
@@ -512,7 +513,8 @@ TEST_F(Button, ReplacingAPictureWithAMissingOneEndsTheProgram)
         OsAssertSetHandler(RecordAssert);
         dduiPushButtonSetImages(victim, c[0], c[1]);
         OsAssertSetHandler(nullptr);
-        EXPECT_EQ(gAsserts, (std::vector<std::string>{"gone.tga", c[2]}));
+        const std::string missing = "gone.tga: missing picture: not in the resource archive";
+        EXPECT_EQ(gAsserts, (std::vector<std::string>{missing, c[2]}));
         EXPECT_EQ(screen->numChildren, children - 1) << "the button was destroyed";
     }
 }

@@ -655,16 +655,23 @@ TEST_F(FontTest, RegistryLoadsEachFontOnceByName)
     EXPECT_EQ(dduiFontMgrGet("HAND.FNT"), font);  // names without regard to case
     EXPECT_EQ(dduiFontMgrGetLoadedCount(), 1);
     // Names from texts: nothing for what the archive lacks or no font name
-    // can be, and no assertion either.
+    // can be, and no assertion either; a missing font is said once.
     EXPECT_EQ(dduiFontMgrTryGet("Hand.Fnt"), font);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(dduiFontMgrTryGet("nosuch.fnt"), nullptr);
+    EXPECT_EQ(dduiFontMgrTryGet("NOSUCH.FNT"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "HV:VKR: nosuch.fnt: missing font file: not in the resource archive; text that asks for it is not "
+              "drawn in it\n");
     EXPECT_EQ(dduiFontMgrTryGet("averyverylongname.fnt"), nullptr);
     EXPECT_EQ(dduiFontMgrTryGet(""), nullptr);
     EXPECT_EQ(dduiFontMgrTryGet(nullptr), nullptr);
     EXPECT_NE(dduiFontMgrTryGet("run.fnt"), nullptr);
     EXPECT_EQ(dduiFontMgrGetLoadedCount(), 2);
-    // A missing member ends the program with its name.
-    EXPECT_EXIT(dduiFontMgrGet("nosuch.fnt"), testing::ExitedWithCode(255), "nosuch\\.fnt");
+    // A missing member ends the program with its name and why, as a damaged
+    // one does.
+    EXPECT_EXIT(dduiFontMgrGet("nosuch.fnt"), testing::ExitedWithCode(255),
+                Literal("nosuch.fnt: missing font file: not in the resource archive"));
 
     // A full registry gives no more fonts.
     dduiFontMgrInit(2);

@@ -637,16 +637,19 @@ TEST_F(Images, EveryPictureShowsItsPixelsAgainAfterALoss)
 TEST_F(Images, MissingAndUnknownFilesEndTheProgramWithTheirName)
 {
     Open({{"PIC.TGA", Compile(kPicture)}, {"PIC.BMP", Compile(kPicture)}, {"NODOT", Compile(kPicture)}});
-    EXPECT_EXIT(dduiImageCreate("NOPE.TGA"), testing::ExitedWithCode(255), Literal("NOPE.TGA"));
-    EXPECT_EXIT(dduiImageCreate("NOPE.ANI"), testing::ExitedWithCode(255), Literal("NOPE.ANI"));
+    // A missing picture is reported as a damaged one is: its name and why.
+    EXPECT_EXIT(dduiImageCreate("NOPE.TGA"), testing::ExitedWithCode(255),
+                Literal("NOPE.TGA: missing picture: not in the resource archive"));
+    EXPECT_EXIT(dduiImageCreate("NOPE.ANI"), testing::ExitedWithCode(255),
+                Literal("NOPE.ANI: missing picture: not in the resource archive"));
     EXPECT_EXIT(dduiImageCreate("PIC.BMP"), testing::ExitedWithCode(255), Literal(", PIC.BMP"));
     EXPECT_EXIT(dduiImageCreate("NODOT"), testing::ExitedWithCode(255), Literal(", NODOT"));
     EXPECT_EXIT(dduiImageCreateFromDisk("PIC.ANI"), testing::ExitedWithCode(255), Literal(", PIC.ANI"));
     EXPECT_EXIT(dduiImageCreateFromDisk("nofile.tga"), testing::ExitedWithCode(255),
-                Literal(", nofile.tga"));
+                Literal(", nofile.tga: missing picture: not in the block archive or on disk"));
     DduiMouseCursor_t cursor = {};
     EXPECT_EXIT(dduiGuiFileLoadCursor("NOPE.CUR", &cursor), testing::ExitedWithCode(255),
-                Literal("NOPE.CUR"));
+                Literal("NOPE.CUR: missing picture: not in the resource archive"));
 
     // With a handler that returns (the exit path), nothing is kept.
     OsAssertSetHandler(RecordFailure);
@@ -654,7 +657,7 @@ TEST_F(Images, MissingAndUnknownFilesEndTheProgramWithTheirName)
     EXPECT_EQ(dduiImageCreate("NODOT"), nullptr);
     EXPECT_EQ(dduiImageCreateFromDisk("PIC.ANI"), nullptr);
     ASSERT_EQ(gFailures.size(), 3u);
-    EXPECT_EQ(gFailures[0], "NOPE.TGA");
+    EXPECT_EQ(gFailures[0], "NOPE.TGA: missing picture: not in the resource archive");
     EXPECT_EQ(gFailures[1], "NODOT");
     EXPECT_EQ(gFailures[2], "PIC.ANI");
 }

@@ -148,6 +148,66 @@ TEST(OsWindowTest, InstanceLockHeldPerFolder) {
   fs::remove_all(b);
 }
 
+// Another holder and a lock that cannot be taken are told apart; only the
+// second has a reason, which names the file.
+struct LockCase {
+  const char *what;
+  void (*prepare)(const std::filesystem::path &folder);
+  bool needsNonRoot;  // root opens what others may not
+  int expected;
+  const char *reason;  // in OsInstanceLockGetError, after the file's path
+};
+
+int _heldFd = -1;
+
+const LockCase kLockCases[] = {
+    {"a free folder", [](const std::filesystem::path &) {}, false, OS_INSTANCE_LOCKED, ""},
+    {"held by another open file",
+     [](const std::filesystem::path &f) {
+       _heldFd = open((f / OS_INSTANCE_LOCK_FILE).c_str(), O_RDWR | O_CREAT, 0644);
+       flock(_heldFd, LOCK_EX | LOCK_NB);
+     },
+     false, OS_INSTANCE_HELD, ""},
+    {"a folder of the lock's name",
+     [](const std::filesystem::path &f) { std::filesystem::create_directory(f / OS_INSTANCE_LOCK_FILE); }, false,
+     OS_INSTANCE_FAILED, " cannot be opened for writing: Is a directory"},
+    {"a folder that is not there",
+     [](const std::filesystem::path &f) { std::filesystem::remove_all(f); }, false, OS_INSTANCE_FAILED,
+     " cannot be opened for writing: No such file or directory"},
+    {"a read-only folder",
+     [](const std::filesystem::path &f) {
+       std::filesystem::permissions(f, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+     },
+     true, OS_INSTANCE_FAILED, " cannot be opened for writing: Permission denied"},
+};
+
+TEST(OsWindowTest, InstanceLockTellsAnotherHolderFromALockThatCannotBeTaken) {
+  namespace fs = std::filesystem;
+  for (const LockCase &c : kLockCases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsNonRoot && geteuid() == 0) continue;
+    fs::path folder = fs::temp_directory_path() / ("oslock_case_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    c.prepare(folder);
+    EXPECT_EQ(OsInstanceLock(folder.c_str()), c.expected);
+    const std::string error = OsInstanceLockGetError();
+    if (c.reason[0] == '\0') {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_EQ(error, (folder / OS_INSTANCE_LOCK_FILE).string() + c.reason);
+    }
+    OsInstanceUnlock();
+    if (_heldFd >= 0) close(_heldFd);
+    _heldFd = -1;
+    std::error_code ignored;
+    fs::permissions(folder, fs::perms::owner_all, ignored);
+    fs::remove_all(folder, ignored);
+  }
+  EXPECT_EQ(OsInstanceLock(nullptr), OS_INSTANCE_FAILED);
+  EXPECT_NE(std::string(OsInstanceLockGetError()), "");
+}
+
 }  // namespace
 
 #include <SDL.h>

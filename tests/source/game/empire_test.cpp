@@ -3,6 +3,8 @@
 // and the saved-game blocks.
 #include "tests/source/game/empiretest.h"
 
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include "lib/archive/arc.h"
@@ -521,6 +523,110 @@ TEST_F(Empires, ADamagedEmpireBlockIsRefused)
     EXPECT_EQ(EmpLoadSaveRead(), 0);
     ArcClose("short.sav");
     EXPECT_EQ(GEmpires[0].tally[1].credits, 9) << "nothing read from a short block";
+}
+
+// The empires' blocks of a saved game, by name, and one damage to them.
+typedef std::map<std::string, std::vector<uint8_t>> EmpireBlocks;
+
+struct DamagedEmpireBlocks {
+    const char *what;
+    void (*damage)(EmpireBlocks *blocks);
+};
+
+std::vector<uint8_t> ProvinceBlock(std::vector<int16_t> ids, int32_t count)
+{
+    std::vector<uint8_t> block(4 + ids.size() * 2);
+    LeWrite32(block.data(), (uint32_t)count);
+    for (size_t k = 0; k < ids.size(); k++)
+        LeWrite16(block.data() + 4 + k * 2, (uint16_t)ids[k]);
+    return block;
+}
+
+const DamagedEmpireBlocks kDamagedEmpireBlocks[] = {
+    // Once accepted: EmpireTabulateResources then failed "system->owner <
+    // MAX_EMPIRES" on the province of no empire.
+    {"a province that no empire owns", [](EmpireBlocks *b) { (*b)["provInfo1"] = ProvinceBlock({4, 0, 3}, 3); }},
+    {"a province beyond the galaxy", [](EmpireBlocks *b) { (*b)["provInfo1"] = ProvinceBlock({4, 6}, 2); }},
+    {"a negative province", [](EmpireBlocks *b) { (*b)["provInfo4"] = ProvinceBlock({-1}, 1); }},
+    {"a province count beyond the block", [](EmpireBlocks *b) { (*b)["provInfo1"] = ProvinceBlock({4, 0}, 3); }},
+    {"a province block cut short", [](EmpireBlocks *b) { (*b)["provInfo2"] = {5, 0}; }},
+    {"a route count missing", [](EmpireBlocks *b) { b->erase("trdeInfo3.cnt"); }},
+    {"a route count beyond its routes",
+     [](EmpireBlocks *b) { LeWrite32((*b)["trdeInfo2.cnt"].data(), 3); }},
+    {"routes cut short", [](EmpireBlocks *b) { (*b)["trdeInfo2"].resize(30); }},
+};
+
+TEST_F(Empires, DamagedEmpireBlocksAreRefusedWithoutChangingAnything)
+{
+    Give(1, 4);
+    Give(1, 0);
+    Give(2, 5);
+    EmpireCreateTradeRoute(2, 5, 0);
+    ASSERT_EQ(ArcOpen("empires.sav", "w"), 1);
+    ASSERT_EQ(EmpLoadSaveWrite(), 1);
+    ASSERT_EQ(ArcClose("empires.sav"), 1);
+    std::vector<std::string> names = {"empsInfo"};
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
+        for (const char *format : {"provInfo%d", "trdeInfo%d", "trdeInfo%d.cnt"}) {
+            char name[32];
+            std::snprintf(name, sizeof(name), format, (int)e);
+            names.push_back(name);
+        }
+    EmpireBlocks saved;
+    ASSERT_EQ(ArcOpen("empires.sav", "r"), 1);
+    for (const std::string &name : names) {
+        const int32_t size = ArcGetBlockSize(name.c_str());
+        if (size < 0)
+            continue;
+        std::vector<uint8_t> data((size_t)size);
+        if (size > 0) {
+            ASSERT_GE(ArcReadBlock(data.data(), name.c_str()), 0) << name;
+        }
+        saved[name] = data;
+    }
+    ArcClose("empires.sav");
+    ASSERT_EQ(saved.count("provInfo1"), 1u);
+    ASSERT_EQ(saved.count("trdeInfo2.cnt"), 1u);
+    // What the game holds now differs from the save, so that a read shows.
+    const int32_t savedCredits = GEmpires[0].tally[1].credits;
+    GEmpires[0].tally[1].credits = savedCredits + 9;
+
+    for (const DamagedEmpireBlocks &d : kDamagedEmpireBlocks) {
+        SCOPED_TRACE(d.what);
+        EmpireBlocks blocks = saved;
+        d.damage(&blocks);
+        // A new file: the writer would carry the old file's blocks over.
+        std::remove("damaged.sav");
+        ASSERT_EQ(ArcOpen("damaged.sav", "w"), 1);
+        for (const auto &block : blocks)
+            ASSERT_GE(ArcWriteBlock(block.second.data(), block.first.c_str(), (int32_t)block.second.size()), 0);
+        ASSERT_EQ(ArcClose("damaged.sav"), 1);
+
+        EmpireInfo_t records[MAX_EMPIRES];
+        std::memcpy(records, GEmpires, sizeof(records));
+        std::vector<uint8_t> explored;
+        for (int16_t id = 0; id < kSystems; id++)
+            explored.push_back(GalaxyGetSystem(id)->exploredBy);
+        ASSERT_EQ(ArcOpen("damaged.sav", "r"), 1);
+        EXPECT_EQ(EmpLoadSaveRead(), 0);
+        ArcClose("damaged.sav");
+        EXPECT_EQ(std::memcmp(records, GEmpires, sizeof(records)), 0) << "the records stay";
+        EXPECT_EQ(GEmpires[0].tally[1].credits, savedCredits + 9);
+        EXPECT_EQ(Provinces(1), std::vector<int16_t>({4, 0}));
+        EXPECT_EQ(Provinces(2), std::vector<int16_t>({5}));
+        EXPECT_EQ(EmpireGetTradeRouteCount(2), 1);
+        for (int16_t id = 0; id < kSystems; id++)
+            EXPECT_EQ(GalaxyGetSystem(id)->exploredBy, explored[(size_t)id]) << "system " << id;
+        // What the game does next with the empires stays within them.
+        for (int32_t e = 0; e < MAX_EMPIRES; e++)
+            EmpireTabulateResources(e, 0);
+    }
+    // The undamaged blocks are read.
+    ASSERT_EQ(ArcOpen("empires.sav", "r"), 1);
+    EXPECT_EQ(EmpLoadSaveRead(), 1);
+    ArcClose("empires.sav");
+    EXPECT_EQ(GEmpires[0].tally[1].credits, savedCredits);
+    EXPECT_EQ(Provinces(1), std::vector<int16_t>({4, 0}));
 }
 
 }  // namespace

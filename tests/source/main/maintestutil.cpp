@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,11 @@
 #include <map>
 #include <sstream>
 #include <thread>
+
+#include <gtest/gtest.h>
+
+#include "lib/archive/unzip.h"
+#include "tests/support/testarchive.h"
 
 extern char **environ;
 
@@ -69,6 +75,59 @@ void MainTestCopyInstallFolder(const std::string &to)
                       fs::copy_options::overwrite_existing);
     // The preferences the exit path writes back must be new.
     fs::last_write_time(fs::path(to) / "HVVKR.INI", fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+void MainTestUseOwnArchive(const std::string &folder)
+{
+    std::vector<std::string> lines = MainTestReadLines(folder + "/HVVKR.INI");
+    std::ofstream out(folder + "/HVVKR.INI", std::ios::binary | std::ios::trunc);
+    for (const std::string &line : lines)
+        out << (line.rfind("HDPATH=", 0) == 0 ? "HDPATH=" + folder + "/" : line) << "\n";
+}
+
+bool MainTestEditArchive(const std::string &path, const std::string &name, const std::vector<uint8_t> *replacement)
+{
+    if (UnzipOpenArchiveChecked(path.c_str()) != 0) {
+        ADD_FAILURE() << path << " cannot be opened as an archive";
+        return false;
+    }
+    std::vector<TestArchiveMember_t> members;
+    bool found = false;
+    for (int i = 0; i < UnzipGetMemberCount(); i++) {
+        const std::string member = UnzipGetMemberName(i);
+        if (strcasecmp(member.c_str(), name.c_str()) == 0) {
+            found = true;
+            if (replacement != nullptr)
+                members.emplace_back(member, *replacement);
+            continue;
+        }
+        void *data = nullptr;
+        int32_t size = 0;
+        if (UnzipLoadFile(member.c_str(), &data, &size) != UNZIP_OK) {
+            ADD_FAILURE() << member << " cannot be read from " << path;
+            UnzipCloseArchive();
+            return false;
+        }
+        members.emplace_back(member, std::vector<uint8_t>((uint8_t *)data, (uint8_t *)data + size));
+        UnzipFreeFile(data);
+    }
+    UnzipCloseArchive();
+    if (!found) {
+        ADD_FAILURE() << path << " holds no member " << name;
+        return false;
+    }
+    return TestArchiveWrite(path, members) == 1;
+}
+
+bool MainTestWaitForText(const std::string &path, const std::string &text, double seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (MainTestReadFile(path).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 bool MainTestWaitForFile(const std::string &path, double seconds)

@@ -32,6 +32,13 @@ std::vector<std::string> MainTestReadLines(const std::string &path);
 // The game's install folder (its archive and preferences) copied into to,
 // the preferences made an hour old so that a write-back shows.
 void MainTestCopyInstallFolder(const std::string &to);
+// The preferences of the copy in folder made to read the resource archive
+// of that folder (its hard-disk path), not the one they were copied from.
+void MainTestUseOwnArchive(const std::string &folder);
+// Rewrites the resource archive at path with the member name replaced by
+// replacement, or left out when replacement is NULL (names compared without
+// regard to case); false (with the reason as a test failure) when it cannot.
+bool MainTestEditArchive(const std::string &path, const std::string &name, const std::vector<uint8_t> *replacement);
 // Waits at most seconds for the file to exist.
 bool MainTestWaitForFile(const std::string &path, double seconds);
 // The width and height in a PNG file's header; false when it is no PNG.
@@ -46,6 +53,8 @@ typedef std::vector<std::pair<std::string, const char *>> MainTestEnv_t;
 // several threads at once.
 pid_t MainTestStart(const std::vector<std::string> &args, const std::string &folder, const std::string &log,
                     const char *video = nullptr, const MainTestEnv_t &env = {});
+// Waits at most seconds for the file to hold text; true when it does.
+bool MainTestWaitForText(const std::string &path, const std::string &text, double seconds);
 // Waits at most seconds for the process; its exit status (256 + the signal
 // when a signal ended it), or -1 (killed then) when it did not end in time.
 int MainTestWaitFor(pid_t pid, double seconds);

@@ -3,7 +3,9 @@
 // person to look at), and a close goes through the whole exit path; under
 // Xvfb the built program opens its window on the opening menu, a second
 // start in the same folder ends at once with 0, and the end by the window
-// system's quit leaves status 255 and the preferences written back.
+// system's quit leaves status 255 and the preferences written back. Folders
+// the program cannot run in as it should (its lock, its first screen, a
+// picture or a font the menu needs) are each said within a second.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -153,6 +155,138 @@ TEST(Startup, ASecondStartInTheSameFolderEndsAtOnceWithZero)
     EXPECT_EQ(status, 0) << MainTestReadFile(folder.Path() + "/second.log");
     EXPECT_EQ(fs::last_write_time("HVVKR.INI"), before);
     EXPECT_FALSE(MainTestFileExists("crash.log"));
+}
+
+// Install folders the program cannot start or go on in as it should, each
+// said on the standard error within a second: the lock that cannot be
+// taken (a folder named like the lock file: no user, root included, can
+// open that for writing; a read-only folder and a lock file the game may
+// not write, which root writes all the same) ends the start with 0 and the
+// reason in the start-up log; a first screen that cannot be built or a
+// picture the menu needs ends through the exit path (255, a crash-log block
+// naming the file); a font the menu's captions ask for goes on, and says so.
+struct BadFolder {
+    const char *what;
+    void (*damage)(const std::string &folder);
+    bool needsNonRoot;   // root writes wherever it likes
+    int status;          // -1: the program goes on
+    const char *message;
+    const char *log;     // the file that holds the message too, NULL for none
+};
+
+void LockIsAFolder(const std::string &folder)
+{
+    fs::create_directory(fs::path(folder) / OS_INSTANCE_LOCK_FILE);
+}
+
+void FolderIsReadOnly(const std::string &folder)
+{
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+}
+
+void LockIsNotWritable(const std::string &folder)
+{
+    const fs::path lock = fs::path(folder) / OS_INSTANCE_LOCK_FILE;
+    std::FILE *file = std::fopen(lock.c_str(), "w");
+    if (file != nullptr)
+        std::fclose(file);
+    fs::permissions(lock, fs::perms::owner_read);
+}
+
+void WithoutMember(const std::string &folder, const char *name)
+{
+    MainTestUseOwnArchive(folder);
+    MainTestEditArchive(folder + "/HVVKR.RES", name, nullptr);
+}
+
+void Replaced(const std::string &folder, const char *name, const std::vector<uint8_t> &bytes)
+{
+    MainTestUseOwnArchive(folder);
+    MainTestEditArchive(folder + "/HVVKR.RES", name, &bytes);
+}
+
+void MenuMissing(const std::string &folder)
+{
+    WithoutMember(folder, "opening.wdf");
+}
+
+void MenuGarbage(const std::string &folder)
+{
+    Replaced(folder, "opening.wdf", std::vector<uint8_t>(300, 'x'));
+}
+
+void MenuCutShort(const std::string &folder)
+{
+    Replaced(folder, "opening.wdf", {2, 0, 0, 0, 5, 0, 0, 0});
+}
+
+void MenuPictureMissing(const std::string &folder)
+{
+    WithoutMember(folder, "opening.tga");
+}
+
+void CaptionFontMissing(const std::string &folder)
+{
+    WithoutMember(folder, "vasr20.fnt");
+}
+
+const BadFolder kBadFolders[] = {
+    {"a folder named like the lock file", LockIsAFolder, false, 0,
+     "hvvkr.lock cannot be opened for writing: Is a directory", "display.log"},
+    {"a read-only folder", FolderIsReadOnly, true, 0, "hvvkr.lock cannot be opened for writing: Permission denied",
+     nullptr},
+    {"a lock file the game may not write", LockIsNotWritable, true, 0,
+     "hvvkr.lock cannot be opened for writing: Permission denied", "display.log"},
+    {"no opening menu", MenuMissing, false, 255, "screen 10 cannot be shown: opening.wdf: not in the resource archive",
+     "crash.log"},
+    {"an opening menu of garbage", MenuGarbage, false, 255,
+     "screen 10 cannot be shown: opening.wdf: version 2021161080, not 2", "crash.log"},
+    {"an opening menu cut short", MenuCutShort, false, 255,
+     "screen 10 cannot be shown: opening.wdf: damaged file: 8 bytes, shorter than the 105-byte header", "crash.log"},
+    {"no picture for the menu", MenuPictureMissing, false, 255,
+     "opening.tga: missing picture: not in the resource archive", "crash.log"},
+    {"no font for the menu's captions", CaptionFontMissing, false, -1,
+     "vasr20.fnt: missing font file: not in the resource archive", nullptr},
+};
+
+TEST(Startup, AFolderTheProgramCannotRunInAsItShouldIsSaidWithinASecond)
+{
+    for (const BadFolder &bad : kBadFolders) {
+        SCOPED_TRACE(bad.what);
+        if (bad.needsNonRoot && geteuid() == 0) {
+            std::printf("skipped as root (root writes where others may not): %s\n", bad.what);
+            continue;
+        }
+        const std::string name = "bad-" + std::to_string(&bad - kBadFolders);
+        MainTestFolder folder(name);
+        MainTestCopyInstallFolder(folder.Path());
+        // Beside the folder: a read-only one takes no log.
+        const std::string log = fs::path(folder.Path()).parent_path() / (name + ".log");
+        std::remove(log.c_str());
+        bad.damage(folder.Path());
+        auto before = fs::last_write_time("HVVKR.INI");
+        const std::string ini = MainTestReadFile("HVVKR.INI");
+        pid_t game = MainTestStart({HV_TEST_HVVKR}, folder.Path(), log, "headless");
+        if (bad.status >= 0) {
+            EXPECT_EQ(MainTestWaitFor(game, 1.0), bad.status) << MainTestReadFile(log);
+        } else {
+            EXPECT_TRUE(MainTestWaitForText(log, bad.message, 1.0)) << MainTestReadFile(log);
+            kill(game, SIGTERM);
+            EXPECT_EQ(MainTestWaitFor(game, 10.0), 255) << MainTestReadFile(log);
+        }
+        fs::permissions(folder.Path(), fs::perms::owner_all);
+        const std::string said = MainTestReadFile(log);
+        EXPECT_NE(said.find(bad.message), std::string::npos) << said;
+        if (bad.log != nullptr) {
+            EXPECT_NE(MainTestReadFile(bad.log).find(bad.message), std::string::npos) << MainTestReadFile(bad.log);
+        }
+        if (bad.status == 0) {
+            // The start ended before anything: the preferences stay as they were.
+            EXPECT_EQ(fs::last_write_time("HVVKR.INI"), before);
+            EXPECT_EQ(MainTestReadFile("HVVKR.INI"), ini);
+            EXPECT_FALSE(MainTestFileExists("crash.log"));
+        }
+    }
 }
 
 TEST(Startup, UnderXvfbTheWindowShowsTheMenuAndASecondStartEndsAtOnce)

@@ -51,10 +51,26 @@ void TestLoad(const char *)
 void TestVoid()
 {
 }
+// Each screen shows a window of its own while it is current, as a built
+// screen does (the shell ends the program when a screen it shows builds
+// nothing); the screens that build nothing show none.
+DduiWidget_t *gShown[NUM_UI_SCREENS];
+bool gBuildsNothing[NUM_UI_SCREENS];
 template <int Id>
-void TestActivate(DduiWidget_t *, intptr_t param)
+void TestActivate(DduiWidget_t *parent, intptr_t param)
 {
     gActivations.push_back({Id, param, MainGetAfterMovieAction()});
+    if (parent == nullptr || gBuildsNothing[Id])
+        return;
+    gShown[Id] = dduiWidgetCreate(nullptr, nullptr, nullptr);
+    dduiWidgetAddChild(parent, gShown[Id]);
+}
+template <int Id>
+void TestDeactivate()
+{
+    if (gShown[Id] != nullptr)
+        dduiWidgetDestroy(gShown[Id]);
+    gShown[Id] = nullptr;
 }
 
 template <int Id>
@@ -65,9 +81,11 @@ void InstallScreen()
     handlers.loadHandler = TestLoad;
     handlers.unloadHandler = TestVoid;
     handlers.activateHandler = TestActivate<Id>;
-    handlers.deactivateHandler = TestVoid;
+    handlers.deactivateHandler = TestDeactivate<Id>;
     ScreensSetHandlers(Id, &handlers);
     ScreensSetVolatile(Id, 1);
+    gShown[Id] = nullptr;
+    gBuildsNothing[Id] = false;
 }
 
 int gScenes;
@@ -446,6 +464,18 @@ TEST_F(Shell, AfterTheMovieTheMenuComesWithTheActionCleared)
     MainIdle();
     ASSERT_EQ(gActivations.size(), 2u);
     EXPECT_EQ(gActivations[1].screen, SCREEN_OPENING);
+}
+
+// The menu after the movie that cannot be built (its description missing or
+// damaged) ends the program through the exit path with the file and the
+// reason, not with a black screen.
+TEST_F(Shell, AMenuAfterTheMovieThatBuildsNothingEndsTheProgramWithItsFile)
+{
+    Show(SCREEN_MOVIE);
+    gBuildsNothing[SCREEN_OPENING] = true;
+    MainSetAfterMovieAction(MAIN_AFTER_MOVIE_MENU);
+    EXPECT_EXIT(MainIdle(), testing::ExitedWithCode(255),
+                "HV:VKR: screen 10 cannot be shown: opening\\.wdf: the screen could not be built from it");
 }
 
 TEST_F(Shell, PumpDispatchesEverythingQueued)
