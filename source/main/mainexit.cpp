@@ -88,21 +88,13 @@ int32_t MainIsExiting(void)
     std::_Exit(MAIN_EXIT_CODE);
 }
 
-// A failure is said on the standard error too: the crash log is in the
-// install folder, where a person starting the game may not look.
-static void _MainSayFailure(const char *file, int line, const char *message)
-{
-    std::fprintf(stderr, "HV:VKR: %s (%s, line %d)\n", message, file != nullptr ? file : "", line);
-    std::fflush(stderr);
-}
-
 void MainExit(const char *file, int line, const char *message)
 {
     if (_mainExiting.exchange(1) != 0)
         return;
-    if (message != nullptr)
-        _MainSayFailure(file, line, message);
 
+    // A message goes to the crash log, which says it on the standard error
+    // too (the log is in the install folder, where a player may not look).
     // A worker thread only reports: the services belong to the main thread.
     if (!OsThreadCurrentIsMain()) {
         if (message != nullptr)

@@ -350,6 +350,7 @@ TEST_F(WdfFuzz, EachLayoutIsRefusedWithItsReasonOrMakesItsControl)
             EXPECT_EQ(wdf, nullptr);
             EXPECT_EQ(std::string(dduiWdfGetError()), LayoutName(i) + ": damaged file: " + layout.refusal);
         }
+        dduiWdfDestroyUnbound(wdf);  // the controls no screen record took
         dduiWdfFree(wdf);
         dduiWidgetDestroyChildren(window);
         dduiWidgetDestroy(window);

@@ -475,7 +475,7 @@ TEST_F(Shell, AMenuAfterTheMovieThatBuildsNothingEndsTheProgramWithItsFile)
     gBuildsNothing[SCREEN_OPENING] = true;
     MainSetAfterMovieAction(MAIN_AFTER_MOVIE_MENU);
     EXPECT_EXIT(MainIdle(), testing::ExitedWithCode(255),
-                "HV:VKR: screen 10 cannot be shown: opening\\.wdf: the screen could not be built from it");
+                "screen 10 cannot be shown: opening\\.wdf: the screen could not be built from it");
 }
 
 TEST_F(Shell, PumpDispatchesEverythingQueued)
