@@ -214,6 +214,16 @@ static int32_t _wdfCheckRecord(const char *fileName, int32_t typeId, const uint8
         }
         return 1;
     }
+    case WDF_TYPE_SCROLL_BAR: {
+        // The thumb is the one part of a scroll bar that must have pictures.
+        WdfScrollBar_t bar;
+        std::memcpy(&bar, record, sizeof(bar));
+        if (std::strncmp(bar.thumbOnImage, "none", 4) == 0 || std::strncmp(bar.thumbOffImage, "none", 4) == 0) {
+            _wdfRefuse(fileName, "scroll bar %d has no thumb picture", bar.props.instanceId);
+            return 0;
+        }
+        return 1;
+    }
     case WDF_TYPE_TEXT_BOX: {
         WdfTextBox_t box;
         std::memcpy(&box, record, sizeof(box));

@@ -93,10 +93,14 @@ static int _FuzzLooksLikeMemberName(const char *text)
     size_t length = std::strlen(text);
     if (length > FUZZ_MEMBER_NAME_MAX)
         return 0;
-    // A name field may hold anything but its terminator; an expression is
-    // no name.
-    if (std::strstr(text, "==") != nullptr || std::strstr(text, "!=") != nullptr)
-        return 0;
+    // A name field may hold anything but its terminator ("======a" is a
+    // name); the image module's own checks of its pointers are no names.
+    static const char *const kPointerChecks[] = {" != NULL", " == NULL"};
+    for (const char *check : kPointerChecks) {
+        size_t checkLength = std::strlen(check);
+        if (length >= checkLength && std::strcmp(text + length - checkLength, check) == 0)
+            return 0;
+    }
     return 1;
 }
 

@@ -359,11 +359,8 @@ TEST_F(WdfFuzz, EachLayoutIsRefusedWithItsReasonOrMakesItsControl)
 
 TEST_F(WdfFuzz, ScrollBarWithoutAThumbPictureIsRefused)
 {
-    // Fault: dduiWdfCheckFile (lib/gui/wdf.cpp) accepts a scroll bar whose
-    // thumb picture is "none"; dduiScrollBarCreateFromWdf then fails
-    // "strncmp( props->thumbOnImage, "none", 4) != 0" (lib/gui/scrollbar.cpp).
-    // Left to the owner of lib/gui/scrollbar.cpp.
-    GTEST_SKIP() << "dduiWdfCheckFile accepts a scroll bar without a thumb picture";
+    // A scroll bar whose thumb picture is "none" is refused at read, before
+    // dduiScrollBarCreateFromWdf would fail its assertion on it.
     WdfScrollBar_t bar;
     std::memset(&bar, 0, sizeof(bar));
     bar.props.typeId = WDF_TYPE_SCROLL_BAR;
@@ -382,7 +379,7 @@ TEST_F(WdfFuzz, ScrollBarWithoutAThumbPictureIsRefused)
     DduiWidget_t *window = dduiWidgetCreate(nullptr, nullptr, nullptr);
     WdfFile_t *wdf = dduiWdfLoad("bar.wdf", window);
     EXPECT_EQ(wdf, nullptr);
-    EXPECT_NE(std::string(dduiWdfGetError()).find("bar.wdf: damaged file"), std::string::npos) << dduiWdfGetError();
+    EXPECT_EQ(std::string(dduiWdfGetError()), "bar.wdf: damaged file: scroll bar 801 has no thumb picture");
     dduiWdfFree(wdf);
     dduiWidgetDestroyChildren(window);
     dduiWidgetDestroy(window);
