@@ -788,6 +788,20 @@ TEST_F(UnzipTest, ADirectoryThatEndsEarlyIsReportedAndTheRestLoads)
     EXPECT_EQ(UnzipFileExists("c.txt"), 0);
 }
 
+// The archive the build makes: the writer's CRC-32 of every member is the
+// one the reader computes.
+TEST_F(UnzipTest, EveryMemberOfTheBuiltArchiveLoadsWithItsCheck)
+{
+    ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0) << UnzipGetLastError();
+    ASSERT_GT(UnzipGetMemberCount(), 0);
+    for (int i = 0; i < UnzipGetMemberCount(); i++) {
+        SCOPED_TRACE(UnzipGetMemberName(i));
+        void *buffer = nullptr;
+        ASSERT_EQ(UnzipLoadFile(UnzipGetMemberName(i), &buffer, nullptr), UNZIP_OK) << UnzipGetLastError();
+        UnzipFreeFile(buffer);
+    }
+}
+
 // Bytes after the end record (an archive comment or anything else): the
 // record is found while it starts within the last 66,000 bytes, also when
 // its signature straddles the edge of a 2,048-byte search page.
