@@ -1,11 +1,15 @@
 #include "lib/archive/unzip.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <zlib.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +40,7 @@ typedef struct UnzipEntry_t {
     int32_t headerOffset;
     int32_t uncompressedSize;
     int32_t compressedSize;
+    uint32_t crc;                // CRC-32 of the uncompressed bytes, from the central directory
     int16_t damaged;             // 1: sizes or offset unusable; loading reports the damage
     struct UnzipEntry_t *next;   // next entry of the same bucket, NULL at the end
 } UnzipEntry_t;
@@ -68,6 +73,28 @@ static UnzipInfo_t *_unzipInfo;
 
 // Input window of the inflater, refilled from the file.
 static unsigned char _unzipInputWindow[UNZIP_INPUT_WINDOW];
+
+// The reason of the last failure, for a person ("" after a success).
+static char _unzipLastError[UNZIP_ERROR_TEXT_SIZE];
+
+static void _unzipSetError(const char *format, ...) __attribute__((format(printf, 1, 2)));
+static void _unzipSetError(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(_unzipLastError, sizeof(_unzipLastError), format, args);
+    va_end(args);
+}
+
+// A failed read: the system's reason when the stream has one, else what
+// happened (the file ended early).
+static void _unzipSetReadError(FILE *file, int error, const char *what)
+{
+    if (std::ferror(file) && error != 0)
+        _unzipSetError("cannot read %s: %s", what, std::strerror(error));
+    else
+        _unzipSetError("%s runs past the end of the file", what);
+}
 
 static unsigned char _unzipUpper(unsigned char c)
 {
@@ -206,7 +233,8 @@ static void _unzipRelease(void *p)
 // Opening
 
 // Offset of the end record: the last signature within the searched tail that
-// leaves room for the whole record. -1 when there is none, -2 on a read error.
+// leaves room for the whole record. -1 when there is none, -2 on a read error
+// (the reason set).
 static int64_t _unzipFindEndRecord(FILE *file, int64_t fileSize)
 {
     unsigned char page[UNZIP_END_PAGE + UNZIP_END_OVERLAP];
@@ -217,8 +245,11 @@ static int64_t _unzipFindEndRecord(FILE *file, int64_t fileSize)
         int64_t start = end - UNZIP_END_PAGE > low ? end - UNZIP_END_PAGE : low;
         int64_t readEnd = end + UNZIP_END_OVERLAP < fileSize ? end + UNZIP_END_OVERLAP : fileSize;
         size_t length = (size_t)(readEnd - start);
-        if (!_unzipSeek(file, start) || !_unzipRead(file, page, length))
+        errno = 0;
+        if (!_unzipSeek(file, start) || !_unzipRead(file, page, length)) {
+            _unzipSetReadError(file, errno, "the end of the archive");
             return -2;
+        }
         for (int64_t i = end - 1 - start; i >= 0; i--) {
             if ((size_t)i + 4 > length || start + i + ZIP_END_SIZE > fileSize)
                 continue;
@@ -244,8 +275,10 @@ static void _unzipAddEntry(UnzipInfo_t *info, const unsigned char *record, const
     e->headerOffset = (int32_t)LeRead32(record + ZIP_CENTRAL_LOCAL_OFFSET);
     e->compressedSize = (int32_t)LeRead32(record + ZIP_CENTRAL_COMPRESSED);
     e->uncompressedSize = (int32_t)LeRead32(record + ZIP_CENTRAL_UNCOMPRESSED);
+    e->crc = LeRead32(record + ZIP_CENTRAL_CRC);
     if (damaged) {
         e->headerOffset = e->compressedSize = e->uncompressedSize = 0;
+        e->crc = 0;
         e->damaged = 1;
     }
     e->next = NULL;
@@ -256,20 +289,50 @@ static void _unzipAddEntry(UnzipInfo_t *info, const unsigned char *record, const
     info->entryCount++;
 }
 
+// The end of a directory that cannot be read on at record index: the first
+// record makes the directory unreadable (0); a later one ends it there, the
+// rest lost (1, with *lost the records not read).
+static int _unzipDirectoryEnds(int index, int remaining, int *lost)
+{
+    if (index == 0)
+        return 0;
+    *lost = remaining;
+    return 1;
+}
+
 // Reads memberCount central directory records from offset. 0 when the first
-// record cannot be read, else 1.
-static int _unzipReadDirectory(UnzipInfo_t *info, int64_t offset)
+// record cannot be read, else 1 with *lost the records after the last one
+// read that could not be (0 when all were); the reason is set for both.
+static int _unzipReadDirectory(UnzipInfo_t *info, int64_t offset, int *lost)
 {
     FILE *file = info->file;
+    *lost = 0;
     if (info->memberCount == 0)
         return 1;
-    if (offset > info->fileSize || !_unzipSeek(file, offset))
+    if (offset > info->fileSize) {
+        _unzipSetError("central directory offset %lld past the end of the file (%lld bytes)", (long long)offset,
+                       (long long)info->fileSize);
         return 0;
+    }
+    errno = 0;
+    if (!_unzipSeek(file, offset)) {
+        _unzipSetError("cannot seek to the central directory: %s", std::strerror(errno));
+        return 0;
+    }
     for (int members_remaining = info->memberCount, index = 0; members_remaining > 0;
          members_remaining--, index++) {
+        char what[64];
+        std::snprintf(what, sizeof(what), "central directory record %d of %d", index + 1, (int)info->memberCount);
         unsigned char record[ZIP_CENTRAL_SIZE];
-        if (!_unzipRead(file, record, sizeof(record)) || LeRead32(record) != ZIP_CENTRAL_SIGNATURE)
-            return index > 0;
+        errno = 0;
+        if (!_unzipRead(file, record, sizeof(record))) {
+            _unzipSetReadError(file, errno, what);
+            return _unzipDirectoryEnds(index, members_remaining, lost);
+        }
+        if (LeRead32(record) != ZIP_CENTRAL_SIGNATURE) {
+            _unzipSetError("no %s at offset %lld", what, (long long)ftello(file) - ZIP_CENTRAL_SIZE);
+            return _unzipDirectoryEnds(index, members_remaining, lost);
+        }
         int nameLength = LeRead16(record + ZIP_CENTRAL_NAME_LENGTH);
         int extraLength = LeRead16(record + ZIP_CENTRAL_EXTRA_LENGTH);
         int commentLength = LeRead16(record + ZIP_CENTRAL_COMMENT_LENGTH);
@@ -286,13 +349,19 @@ static int _unzipReadDirectory(UnzipInfo_t *info, int64_t offset)
                         localOffset <= UNZIP_MAX_FIELD && !(method == ZIP_METHOD_STORED && compressed != uncompressed));
         int64_t skip = (int64_t)extraLength + commentLength;
         if (accepted) {
-            if (!_unzipRead(file, name, (size_t)nameLength))
-                return index > 0;
+            errno = 0;
+            if (!_unzipRead(file, name, (size_t)nameLength)) {
+                _unzipSetReadError(file, errno, what);
+                return _unzipDirectoryEnds(index, members_remaining, lost);
+            }
         } else {
             skip += nameLength;
         }
-        if (skip > 0 && fseeko(file, (off_t)skip, SEEK_CUR) != 0)
-            return index > 0;
+        errno = 0;
+        if (skip > 0 && fseeko(file, (off_t)skip, SEEK_CUR) != 0) {
+            _unzipSetError("cannot seek past %s: %s", what, std::strerror(errno));
+            return _unzipDirectoryEnds(index, members_remaining, lost);
+        }
         if (accepted)
             _unzipAddEntry(info, record, name, nameLength, damaged);
     }
@@ -309,105 +378,181 @@ static UnzipEntry_t *_unzipBlockEntries(void *block)
     return (UnzipEntry_t *)((unsigned char *)block + sizeof(UnzipInfo_t));
 }
 
-static void _unzipLogOpenError(const char *path, int error)
+// Appends the two lines of a failed or damaged opening, the headline with the
+// path and the reason, to "resmgr.err", and writes them to the standard error.
+static void _unzipReportOpen(const char *headline, const char *path)
 {
+    const char *reason = _unzipLastError[0] != '\0' ? _unzipLastError : "unknown reason";
     FILE *log = OsFileOpen("resmgr.err", "a+");
-    if (log == NULL)
-        return;
-    std::fprintf(log, "Cannot open res file %s\n", path);
-    std::fprintf(log, "Error: %s\n", std::strerror(error));
-    std::fclose(log);
+    if (log != NULL) {
+        std::fprintf(log, "%s %s\n", headline, path);
+        std::fprintf(log, "Error: %s\n", reason);
+        std::fclose(log);
+    }
+    std::fprintf(stderr, "%s %s\nError: %s\n", headline, path, reason);
+    std::fflush(stderr);
+}
+
+static const char *_unzipFileKind(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "of an unknown kind";
+}
+
+// Opens the archive file for reading, with its size: a regular file only,
+// found without waiting on anything else (a FIFO with no writer would block a
+// plain open). NULL with the UNZIP_OPEN_ code in *result and the reason set.
+static FILE *_unzipOpenFile(const char *path, int64_t *size, int *result)
+{
+    *result = UNZIP_OPEN_NO_FILE;
+    // The resolver takes a run of separators (a doubled backslash) as one.
+    char real[PATH_MAX];
+    if (!OsResolvePath(path, real, sizeof(real))) {
+        _unzipSetError("the path is too long");
+        return NULL;
+    }
+    int fd = open(real, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        _unzipSetError("%s", std::strerror(errno));
+        return NULL;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        _unzipSetError("%s", std::strerror(errno));
+        close(fd);
+        return NULL;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        _unzipSetError("not a regular file (%s)", _unzipFileKind(st.st_mode));
+        close(fd);
+        *result = UNZIP_OPEN_NOT_REGULAR;
+        return NULL;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    FILE *file = NULL;
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || (file = fdopen(fd, "rb")) == NULL) {
+        _unzipSetError("%s", std::strerror(errno));
+        close(fd);
+        return NULL;
+    }
+    *size = (int64_t)st.st_size;
+    return file;
+}
+
+// Releases a directory block that is not (yet) the open archive, with its file.
+static void _unzipDiscard(UnzipInfo_t *unzipInfo)
+{
+    std::fclose(unzipInfo->file);
+    HeapGeneralFree(unzipInfo);
+}
+
+// Reads the directory of the file opened into unzipInfo: 0 with the block
+// (perhaps a larger one) in *opened, or the UNZIP_OPEN_ code with the block
+// released and the reason set. *lost counts the records of a directory that
+// ended early.
+static int _unzipOpenDirectory(UnzipInfo_t *unzipInfo, UnzipInfo_t **opened, int *lost)
+{
+    int64_t endOffset = _unzipFindEndRecord(unzipInfo->file, unzipInfo->fileSize);
+    unsigned char end[ZIP_END_SIZE];
+    if (endOffset == -1) {
+        _unzipSetError("no end-of-central-directory record in the last %lld bytes",
+                       (long long)(unzipInfo->fileSize < UNZIP_END_SEARCH ? unzipInfo->fileSize : UNZIP_END_SEARCH));
+        _unzipDiscard(unzipInfo);
+        return UNZIP_OPEN_NO_END_RECORD;
+    }
+    errno = 0;
+    if (endOffset < 0 || !_unzipSeek(unzipInfo->file, endOffset) || !_unzipRead(unzipInfo->file, end, sizeof(end))) {
+        if (endOffset >= 0)
+            _unzipSetReadError(unzipInfo->file, errno, "the end-of-central-directory record");
+        _unzipDiscard(unzipInfo);
+        return UNZIP_OPEN_BAD_DIRECTORY;
+    }
+    int members_remaining = LeRead16(end + ZIP_END_TOTAL_ENTRIES);
+    if (members_remaining > INSANE_FILE_THRESH_HOLD) {
+        _unzipSetError("%d members, more than the %d an archive may hold", members_remaining,
+                       INSANE_FILE_THRESH_HOLD);
+        _unzipDiscard(unzipInfo);
+        return UNZIP_OPEN_TOO_MANY;
+    }
+    unzipInfo->memberCount = (uint16_t)members_remaining;
+    if (members_remaining >= UNZIP_ENTRIES_IN_BLOCK) {
+        void *memblock = _unzipAllocBlock(members_remaining);
+        if (memblock == NULL) {
+            _unzipSetError("no memory for the directory of %d members", members_remaining);
+            _unzipDiscard(unzipInfo);
+            return UNZIP_OPEN_NO_MEMORY;
+        }
+        // No buffer is lent yet: the record up to the pool buffers is all.
+        std::memcpy(memblock, unzipInfo, offsetof(UnzipInfo_t, buffers));
+        HeapGeneralFree(unzipInfo);
+        unzipInfo = (UnzipInfo_t *)memblock;
+        unzipInfo->entries = _unzipBlockEntries(unzipInfo);
+    }
+    if (!_unzipReadDirectory(unzipInfo, LeRead32(end + ZIP_END_DIRECTORY_OFFSET), lost)) {
+        _unzipDiscard(unzipInfo);
+        return UNZIP_OPEN_BAD_DIRECTORY;
+    }
+    *opened = unzipInfo;
+    return 0;
 }
 
 // The opening, with the failure handling of the game (fatal) or without it.
 static int _unzipOpen(const char *path, int fatal)
 {
+    _unzipLastError[0] = '\0';
     if (!GASSERT(path != NULL))
         return UNZIP_OPEN_NO_FILE;
     if (_unzipInfo != NULL) {
+        _unzipSetError("an archive is open already");
         if (fatal)
             GASSERT_MSG(0, path);
         return UNZIP_OPEN_ALREADY_OPEN;
     }
-    // The resolver takes a run of separators (a doubled backslash) as one.
-    FILE *file = OsFileOpen(path, "rb");
-    if (file == NULL) {
-        if (fatal)
-            GASSERT_MSG(0, path);
-        return UNZIP_OPEN_NO_FILE;
-    }
-    UnzipInfo_t *unzipInfo = (UnzipInfo_t *)_unzipAllocBlock(UNZIP_ENTRIES_IN_BLOCK);
-    if (unzipInfo == NULL) {
-        std::fclose(file);
-        if (fatal)
-            GASSERT(unzipInfo != NULL);
-        return UNZIP_OPEN_NO_MEMORY;
-    }
-    // Everything but the pool buffers, which are written before they are lent.
-    std::memset(unzipInfo, 0, offsetof(UnzipInfo_t, buffers));
-    unzipInfo->file = file;
-    unzipInfo->entries = _unzipBlockEntries(unzipInfo);
-
     int result = 0;
-    int error = 0;
-    struct stat st;
-    int64_t endOffset = -1;
-    unsigned char end[ZIP_END_SIZE];
-    if (fstat(fileno(file), &st) != 0) {
-        error = errno;
-        result = UNZIP_OPEN_BAD_DIRECTORY;
-    } else {
-        unzipInfo->fileSize = (int64_t)st.st_size;
-        errno = 0;
-        endOffset = _unzipFindEndRecord(file, unzipInfo->fileSize);
-        if (endOffset >= 0 && (!_unzipSeek(file, endOffset) || !_unzipRead(file, end, sizeof(end))))
-            endOffset = -2;
-        if (endOffset < 0) {
-            error = errno;
-            result = endOffset == -1 ? UNZIP_OPEN_NO_END_RECORD : UNZIP_OPEN_BAD_DIRECTORY;
-        }
-    }
-    if (result == 0) {
-        int members_remaining = LeRead16(end + ZIP_END_TOTAL_ENTRIES);
-        if (members_remaining > INSANE_FILE_THRESH_HOLD) {
+    int64_t fileSize = 0;
+    int lost = 0;
+    UnzipInfo_t *opened = NULL;
+    const char *failed = path;   // the assertion's text for a fatal failure
+    FILE *file = _unzipOpenFile(path, &fileSize, &result);
+    if (file != NULL) {
+        UnzipInfo_t *unzipInfo = (UnzipInfo_t *)_unzipAllocBlock(UNZIP_ENTRIES_IN_BLOCK);
+        if (unzipInfo == NULL) {
             std::fclose(file);
-            HeapGeneralFree(unzipInfo);
-            if (fatal)
-                GASSERT(members_remaining <= INSANE_FILE_THRESH_HOLD);
-            return UNZIP_OPEN_TOO_MANY;
-        }
-        unzipInfo->memberCount = (uint16_t)members_remaining;
-        if (members_remaining >= UNZIP_ENTRIES_IN_BLOCK) {
-            void *memblock = _unzipAllocBlock(members_remaining);
-            if (memblock == NULL) {
-                std::fclose(file);
-                HeapGeneralFree(unzipInfo);
-                if (fatal)
-                    GASSERT(memblock != NULL);
-                return UNZIP_OPEN_NO_MEMORY;
-            }
-            // No buffer is lent yet: the record up to the pool buffers is all.
-            std::memcpy(memblock, unzipInfo, offsetof(UnzipInfo_t, buffers));
-            HeapGeneralFree(unzipInfo);
-            unzipInfo = (UnzipInfo_t *)memblock;
+            _unzipSetError("no memory for the directory");
+            result = UNZIP_OPEN_NO_MEMORY;
+            failed = "unzipInfo != NULL";
+        } else {
+            // Everything but the pool buffers, which are written before they are lent.
+            std::memset(unzipInfo, 0, offsetof(UnzipInfo_t, buffers));
+            unzipInfo->file = file;
+            unzipInfo->fileSize = fileSize;
             unzipInfo->entries = _unzipBlockEntries(unzipInfo);
-        }
-        errno = 0;
-        if (!_unzipReadDirectory(unzipInfo, LeRead32(end + ZIP_END_DIRECTORY_OFFSET))) {
-            error = errno;
-            result = UNZIP_OPEN_BAD_DIRECTORY;
+            result = _unzipOpenDirectory(unzipInfo, &opened, &lost);
+            if (result == UNZIP_OPEN_TOO_MANY)
+                failed = "members_remaining <= INSANE_FILE_THRESH_HOLD";
+            else if (result == UNZIP_OPEN_NO_MEMORY)
+                failed = "memblock != NULL";
         }
     }
     if (result != 0) {
-        std::fclose(file);
-        HeapGeneralFree(unzipInfo);
         if (fatal) {
-            _unzipLogOpenError(path, error);
-            GASSERT_MSG(0, path);
+            _unzipReportOpen("Cannot open res file", path);
+            GASSERT_MSG(0, failed);
         }
         return result;
     }
-    _unzipInfo = unzipInfo;
+    // A directory that ended early leaves the members before it usable; the
+    // game goes on, and says so.
+    if (lost > 0 && fatal)
+        _unzipReportOpen("Damaged res file", path);
+    _unzipInfo = opened;
     return 0;
 }
 
@@ -419,6 +564,11 @@ int UnzipOpenArchive(const char *path)
 int UnzipOpenArchiveChecked(const char *path)
 {
     return _unzipOpen(path, 0);
+}
+
+const char *UnzipGetLastError(void)
+{
+    return _unzipLastError;
 }
 
 void UnzipCloseArchive(void)
@@ -452,8 +602,10 @@ static int _unzipInflate(FILE *file, int32_t compressed, unsigned char *out, int
     stream.zalloc = _unzipZAlloc;
     stream.zfree = _unzipZFree;
     int z = inflateInit2(&stream, -MAX_WBITS);
-    if (z != Z_OK)
+    if (z != Z_OK) {
+        _unzipSetError("the inflater cannot start (zlib error %d)", z);
         return z == Z_MEM_ERROR ? UNZIP_ERR_INFLATE_MEMORY : UNZIP_ERR_DATA;
+    }
 
     int32_t remaining = compressed;
     unsigned char spare;   // catches output beyond the stated size
@@ -463,7 +615,9 @@ static int _unzipInflate(FILE *file, int32_t compressed, unsigned char *out, int
     for (;;) {
         if (stream.avail_in == 0 && remaining > 0) {
             int32_t chunk = remaining < UNZIP_INPUT_WINDOW ? remaining : UNZIP_INPUT_WINDOW;
+            errno = 0;
             if (!_unzipRead(file, _unzipInputWindow, (size_t)chunk)) {
+                _unzipSetReadError(file, errno, "the deflated data");
                 result = UNZIP_ERR_DATA;
                 break;
             }
@@ -477,73 +631,130 @@ static int _unzipInflate(FILE *file, int32_t compressed, unsigned char *out, int
         }
         z = inflate(&stream, Z_NO_FLUSH);
         if (stream.next_out == &spare + 1) {   // more output than the stated size
+            _unzipSetError("the deflated data holds more than the stated %ld bytes", (long)size);
             result = UNZIP_ERR_DATA;
             break;
         }
         if (z == Z_STREAM_END)
             break;
+        if (z == Z_MEM_ERROR) {
+            _unzipSetError("the inflater ran out of memory");
+            result = UNZIP_ERR_INFLATE_MEMORY;
+            break;
+        }
         if (z != Z_OK) {
-            result = z == Z_MEM_ERROR ? UNZIP_ERR_INFLATE_MEMORY : UNZIP_ERR_DATA;
+            if (z == Z_BUF_ERROR && remaining == 0 && stream.avail_in == 0)
+                _unzipSetError("the deflated data ends before its stream does");
+            else
+                _unzipSetError("bad deflated data (%s)", stream.msg != NULL ? stream.msg : "zlib error");
+            result = UNZIP_ERR_DATA;
             break;
         }
     }
-    if (result == UNZIP_OK && stream.total_out != (uLong)size)
+    if (result == UNZIP_OK && stream.total_out != (uLong)size) {
+        _unzipSetError("the deflated data holds %lu of the stated %ld bytes", (unsigned long)stream.total_out,
+                       (long)size);
         result = UNZIP_ERR_DATA;   // the stream ended early
+    }
     inflateEnd(&stream);
     return result;
 }
 
-int UnzipLoadFile(const char *name, void **buffer, int32_t *size)
+// The checks of an entry and its local header before its data is read: 0,
+// or the error with the reason set; *dataOffset where the data begins.
+static int _unzipCheckEntry(const UnzipEntry_t *entry, int64_t *dataOffset)
 {
-    if (!GASSERT(name != NULL) || !GASSERT(buffer != NULL))
-        return UNZIP_ERR_NOT_FOUND;
-    *buffer = NULL;
-    if (_unzipInfo == NULL) {
-        GASSERT_MSG(0, name);
-        return UNZIP_ERR_NOT_FOUND;
-    }
-    char request[ZIP_MAX_NAME_LENGTH + 1];
-    if (!_unzipRequestName(name, request))
-        return UNZIP_ERR_NOT_FOUND;
-    UnzipEntry_t *entry = _unzipFind(request);
-    if (entry == NULL)
-        return UNZIP_ERR_NOT_FOUND;
-    if (entry->damaged)
+    if (entry->damaged) {
+        _unzipSetError("damaged directory entry (sizes or offset out of range)");
         return UNZIP_ERR_DATA;
-    if (entry->method != ZIP_METHOD_STORED && entry->method != ZIP_METHOD_DEFLATED)
+    }
+    if (entry->method != ZIP_METHOD_STORED && entry->method != ZIP_METHOD_DEFLATED) {
+        _unzipSetError("method %d, neither stored nor deflated", (int)entry->method);
         return UNZIP_ERR_METHOD;
-
+    }
     // The data follows the local header, its name and its extra field, and
     // must lie inside the file.
     FILE *file = _unzipInfo->file;
     unsigned char local[ZIP_LOCAL_SIZE];
-    if (!_unzipSeek(file, entry->headerOffset) || !_unzipRead(file, local, sizeof(local)) ||
-        LeRead32(local) != ZIP_LOCAL_SIGNATURE)
+    errno = 0;
+    if (!_unzipSeek(file, entry->headerOffset) || !_unzipRead(file, local, sizeof(local))) {
+        _unzipSetReadError(file, errno, "the local header");
         return UNZIP_ERR_DATA;
-    int64_t dataOffset = (int64_t)entry->headerOffset + ZIP_LOCAL_SIZE + LeRead16(local + ZIP_LOCAL_NAME_LENGTH) +
-                         LeRead16(local + ZIP_LOCAL_EXTRA_LENGTH);
-    if (dataOffset + entry->compressedSize > _unzipInfo->fileSize)
+    }
+    if (LeRead32(local) != ZIP_LOCAL_SIGNATURE) {
+        _unzipSetError("no local header at offset %ld", (long)entry->headerOffset);
         return UNZIP_ERR_DATA;
+    }
+    *dataOffset = (int64_t)entry->headerOffset + ZIP_LOCAL_SIZE + LeRead16(local + ZIP_LOCAL_NAME_LENGTH) +
+                  LeRead16(local + ZIP_LOCAL_EXTRA_LENGTH);
+    if (*dataOffset + entry->compressedSize > _unzipInfo->fileSize) {
+        _unzipSetError("the data runs past the end of the file (%ld bytes at offset %lld of %lld)",
+                       (long)entry->compressedSize, (long long)*dataOffset, (long long)_unzipInfo->fileSize);
+        return UNZIP_ERR_DATA;
+    }
     if (entry->method == ZIP_METHOD_DEFLATED &&
-        (int64_t)entry->uncompressedSize > ((int64_t)entry->compressedSize + 1) * UNZIP_MAX_INFLATE_RATIO)
+        (int64_t)entry->uncompressedSize > ((int64_t)entry->compressedSize + 1) * UNZIP_MAX_INFLATE_RATIO) {
+        _unzipSetError("a stated size of %ld bytes that %ld deflated bytes cannot hold", (long)entry->uncompressedSize,
+                       (long)entry->compressedSize);
         return UNZIP_ERR_DATA;
+    }
+    return UNZIP_OK;
+}
+
+int UnzipLoadFile(const char *name, void **buffer, int32_t *size)
+{
+    _unzipLastError[0] = '\0';
+    if (!GASSERT(name != NULL) || !GASSERT(buffer != NULL))
+        return UNZIP_ERR_NOT_FOUND;
+    *buffer = NULL;
+    if (_unzipInfo == NULL) {
+        _unzipSetError("no archive is open");
+        GASSERT_MSG(0, name);
+        return UNZIP_ERR_NOT_FOUND;
+    }
+    char request[ZIP_MAX_NAME_LENGTH + 1];
+    UnzipEntry_t *entry = _unzipRequestName(name, request) ? _unzipFind(request) : NULL;
+    if (entry == NULL) {
+        _unzipSetError("no such member");
+        return UNZIP_ERR_NOT_FOUND;
+    }
+    int64_t dataOffset = 0;
+    int result = _unzipCheckEntry(entry, &dataOffset);
+    if (result != UNZIP_OK)
+        return result;
 
     size_t nameLength = std::strlen(request);
     size_t n = nameLength + (size_t)entry->uncompressedSize + 1;
     unsigned char *outbuf = _unzipPoolTake(n);
     if (outbuf == NULL)
         outbuf = (unsigned char *)HeapGeneralAlloc(n);
+    if (outbuf == NULL)
+        _unzipSetError("no memory for %zu bytes", n);
     if (!GASSERT(outbuf != NULL))
         return UNZIP_ERR_NO_MEMORY;
 
-    int result = UNZIP_OK;
+    FILE *file = _unzipInfo->file;
+    errno = 0;
     if (!_unzipSeek(file, dataOffset)) {
+        _unzipSetError("cannot seek to the data: %s", std::strerror(errno));
         result = UNZIP_ERR_DATA;
     } else if (entry->method == ZIP_METHOD_STORED) {
-        if (!_unzipRead(file, outbuf, (size_t)entry->compressedSize))
+        if (!_unzipRead(file, outbuf, (size_t)entry->compressedSize)) {
+            _unzipSetReadError(file, errno, "the stored data");
             result = UNZIP_ERR_DATA;
+        }
     } else if (entry->uncompressedSize != 0 || entry->compressedSize != 0) {
         result = _unzipInflate(file, entry->compressedSize, outbuf, entry->uncompressedSize);
+    }
+    // Stored and deflated alike, the bytes must be the ones the archive was
+    // made from.
+    if (result == UNZIP_OK) {
+        uint32_t crc = (uint32_t)crc32(crc32(0L, Z_NULL, 0), outbuf, (uInt)entry->uncompressedSize);
+        if (crc != entry->crc) {
+            _unzipSetError("CRC-32 mismatch: %08X in the directory, %08X of the data", (unsigned)entry->crc,
+                           (unsigned)crc);
+            result = UNZIP_ERR_DATA;
+        }
     }
     if (result != UNZIP_OK) {
         _unzipRelease(outbuf);

@@ -260,12 +260,13 @@ void OpeningScreenActivate(DduiWidget_t *parent, intptr_t param)
         enabled[OPENING_POWER_GRAPH] = 0;
         if (GPreferences.lobby) {
             enabled[OPENING_NEW_GAME] = 0;
-            // A lobby can only take up a multiplayer game.
+            // A lobby can only take up a multiplayer game. An autosave whose
+            // game record cannot be read (damaged, cut short, another
+            // program's file) is no game to take up: the start goes on
+            // without one, and the file stays as it is.
             if (autoSave) {
                 static GameInfo_t record;
-                const int32_t n = LoadSaveReadSlotGameInfo(LOADSAVE_AUTOSAVE_SLOT, &record);
-                GASSERT(n!=0);
-                if (n == 0 || !record.multiPlayer)
+                if (!_OpeningReadAutoSave(&record) || !record.multiPlayer)
                     enabled[OPENING_CONTINUE] = 0;
             }
         }

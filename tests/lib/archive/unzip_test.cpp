@@ -4,11 +4,15 @@
 #include "lib/archive/unzip.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,33 @@ size_t DataOffset(const Bytes &z, int index)
 void Add32(Bytes &z, size_t at, int32_t delta)
 {
     LeWrite32(&z[at], LeRead32(&z[at]) + (uint32_t)delta);
+}
+
+uint32_t Crc32(const Bytes &b)
+{
+    return (uint32_t)crc32(crc32(0L, Z_NULL, 0), b.data(), (uInt)b.size());
+}
+
+// Raw inflate of packed as the reader does it: the output when the stream
+// ends cleanly at exactly size bytes, else an empty optional.
+std::optional<Bytes> InflateExactly(const unsigned char *packed, size_t packedSize, size_t size)
+{
+    z_stream s;
+    std::memset(&s, 0, sizeof(s));
+    if (inflateInit2(&s, -MAX_WBITS) != Z_OK)
+        return std::nullopt;
+    Bytes out(size + 1);
+    s.next_in = (Bytef *)packed;
+    s.avail_in = (uInt)packedSize;
+    s.next_out = out.data();
+    s.avail_out = (uInt)out.size();
+    int z = inflate(&s, Z_FINISH);
+    size_t produced = s.total_out;
+    inflateEnd(&s);
+    if (z != Z_STREAM_END || produced != size)
+        return std::nullopt;
+    out.resize(size);
+    return out;
 }
 
 class UnzipTest : public testing::Test {
@@ -331,29 +362,54 @@ TEST_F(UnzipTest, EightThousandMembersOpenAndOneMoreEndsTheProgram)
                 "members_remaining <= INSANE_FILE_THRESH_HOLD");
 }
 
-TEST_F(UnzipTest, OpenFailuresEndTheProgramWithThePath)
+std::string ReadText(const std::string &path)
+{
+    Bytes b = ReadBytes(path);
+    return std::string(b.begin(), b.end());
+}
+
+TEST_F(UnzipTest, OpenFailuresEndTheProgramWithThePathAndTheReason)
 {
     TestArchiveWrite("good.res", {{"a.txt", Text(10, 1), 0}});
+    WriteBytes("junk.res", Text(5000, 2));
+    rmdir("folder.res");
+    ASSERT_EQ(mkdir("folder.res", 0755), 0);
+    std::remove("fifo.res");
+    ASSERT_EQ(mkfifo("fifo.res", 0644), 0);
 
-    EXPECT_EQ(UnzipOpenArchiveChecked("missing.res"), UNZIP_OPEN_NO_FILE);
-    EXPECT_EXIT(UnzipOpenArchive("missing.res"), testing::ExitedWithCode(255), "missing.res");
-
-    Bytes junk = Text(5000, 2);
-    WriteBytes("junk.res", junk);
-    std::remove("resmgr.err");
-    EXPECT_EQ(UnzipOpenArchiveChecked("junk.res"), UNZIP_OPEN_NO_END_RECORD);
-    EXPECT_EQ(ReadBytes("resmgr.err").size(), 0u);   // the checked open logs nothing
-    EXPECT_EXIT(UnzipOpenArchive("junk.res"), testing::ExitedWithCode(255), "junk.res");
-    Bytes log = ReadBytes("resmgr.err");
-    std::string text(log.begin(), log.end());
-    EXPECT_EQ(text.rfind("Cannot open res file junk.res\nError: ", 0), 0u) << text;
-    EXPECT_EQ(text.back(), '\n');
+    struct {
+        const char *path;
+        int checked;
+        const char *reason;   // the line after "Error: ", in the log and on the standard error
+        const char *pattern;  // the same as a regular expression
+    } cases[] = {
+        {"missing.res", UNZIP_OPEN_NO_FILE, "No such file or directory", "No such file or directory"},
+        {"junk.res", UNZIP_OPEN_NO_END_RECORD, "no end-of-central-directory record in the last 5000 bytes",
+         "no end-of-central-directory record in the last 5000 bytes"},
+        {"folder.res", UNZIP_OPEN_NOT_REGULAR, "not a regular file (a folder)", "not a regular file .a folder."},
+        // A FIFO without a writer: refused at once, not waited on.
+        {"fifo.res", UNZIP_OPEN_NOT_REGULAR, "not a regular file (a FIFO)", "not a regular file .a FIFO."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        std::remove("resmgr.err");
+        EXPECT_EQ(UnzipOpenArchiveChecked(c.path), c.checked);
+        EXPECT_STREQ(UnzipGetLastError(), c.reason);
+        EXPECT_FALSE(std::ifstream("resmgr.err").good()) << "the checked open logs nothing";
+        const std::string lines = std::string("Cannot open res file ") + c.path + "\nError: " + c.reason + "\n";
+        EXPECT_EXIT(UnzipOpenArchive(c.path), testing::ExitedWithCode(255),
+                    std::string("Cannot open res file ") + c.path + "\nError: " + c.pattern + "\n(.|\n)*" + c.path);
+        EXPECT_EQ(ReadText("resmgr.err"), lines);
+    }
+    rmdir("folder.res");
+    std::remove("fifo.res");
 
     ASSERT_EQ(UnzipOpenArchive("good.res"), 0);
     EXPECT_EQ(UnzipOpenArchiveChecked("good.res"), UNZIP_OPEN_ALREADY_OPEN);
     EXPECT_EXIT(UnzipOpenArchive("good.res"), testing::ExitedWithCode(255), "good.res");
     EXPECT_EQ(UnzipFileExists("a.txt"), 1);   // the first stays open
 }
+
 
 TEST_F(UnzipTest, MisuseFailsItsAssertion)
 {
@@ -399,15 +455,58 @@ struct Expect {
     const char *name;
     int result;
     const Bytes *data;   // checked on success
+    const char *error;   // in UnzipGetLastError; "" for none
 };
+
+// What stands at the archive's path.
+enum Kind { BYTES, FIFO, FOLDER, MISSING };
 
 struct Damage {
     const char *what;
     std::function<void(Bytes &)> patch;
     int open;
+    const char *openError;        // in UnzipGetLastError after the open; "" for none
     int members;                  // directory entries after a good open
     std::vector<Expect> loads;
+    Kind kind = BYTES;
 };
+
+// The index of a bit of the deflated member's data whose flip still inflates
+// to the stated size, but to other bytes: only the CRC-32 can tell.
+size_t SilentFlip(const Bytes &z, int member, const Bytes &original)
+{
+    const size_t at = DataOffset(z, member);
+    const size_t packed = LeRead32(&z[CentralOffset(z, member) + ZIP_CENTRAL_COMPRESSED]);
+    Bytes data(z.begin() + (long)at, z.begin() + (long)(at + packed));
+    for (size_t bit = 0; bit < packed * 8; bit++) {
+        data[bit / 8] ^= (unsigned char)(1u << (bit % 8));
+        std::optional<Bytes> out = InflateExactly(data.data(), data.size(), original.size());
+        data[bit / 8] ^= (unsigned char)(1u << (bit % 8));
+        if (out && *out != original)
+            return bit;
+    }
+    ADD_FAILURE() << "no flip inflates to the stated size";
+    return 0;
+}
+
+void FlipBit(Bytes &z, size_t at, size_t bit)
+{
+    z[at + bit / 8] ^= (unsigned char)(1u << (bit % 8));
+}
+
+// Puts the case's file (or FIFO, or folder, or nothing) at path.
+void MakeDamaged(const std::string &path, Kind kind, const Bytes &z)
+{
+    std::remove(path.c_str());
+    rmdir(path.c_str());
+    if (kind == BYTES) {
+        WriteBytes(path, z);
+    } else if (kind == FIFO) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    } else if (kind == FOLDER) {
+        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    }
+}
 
 TEST_F(UnzipTest, DamagedArchivesGiveTheirErrors)
 {
@@ -416,102 +515,170 @@ TEST_F(UnzipTest, DamagedArchivesGiveTheirErrors)
     ASSERT_FALSE(base.empty());
     const size_t baseSize = base.size();
     Bytes shifted(base.begin() + (long)DataOffset(base, 0) + 4, base.begin() + (long)DataOffset(base, 0) + 4 + 1000);
+    const size_t silentFlip = SilentFlip(base, 1, kDeflated);
+    const char *const dataPastEnd = "the data runs past the end of the file";
+    const char *const crcMismatch = "CRC-32 mismatch";
+    const char *const damagedEntry = "damaged directory entry";
+    const char *const noMember = "no such member";
+    const char *const noEnd = "no end-of-central-directory record";
 
     const Damage cases[] = {
-        {"intact", [](Bytes &) {}, 0, 4,
-         {{"a.txt", 0, &kStored}, {"b.txt", 0, &kDeflated}, {"c.txt", 0, &kThird}, {kLongName, 0, &kLast}}},
-        {"empty file", [](Bytes &z) { z.clear(); }, UNZIP_OPEN_NO_END_RECORD, 0, {}},
-        {"truncated to half", [](Bytes &z) { z.resize(z.size() / 2); }, UNZIP_OPEN_NO_END_RECORD, 0, {}},
-        {"end record cut short", [](Bytes &z) { z.resize(z.size() - 1); }, UNZIP_OPEN_NO_END_RECORD, 0, {}},
-        {"no end record", [](Bytes &z) { z[EndOffset(z) + 3] = 0x07; }, UNZIP_OPEN_NO_END_RECORD, 0, {}},
+        {"intact", [](Bytes &) {}, 0, "", 4,
+         {{"a.txt", 0, &kStored, ""}, {"b.txt", 0, &kDeflated, ""}, {"c.txt", 0, &kThird, ""},
+          {kLongName, 0, &kLast, ""}}},
+        // The file cannot be opened as an archive at all.
+        {"missing file", [](Bytes &) {}, UNZIP_OPEN_NO_FILE, "No such file or directory", 0, {}, MISSING},
+        {"a FIFO", [](Bytes &) {}, UNZIP_OPEN_NOT_REGULAR, "not a regular file (a FIFO)", 0, {}, FIFO},
+        {"a folder", [](Bytes &) {}, UNZIP_OPEN_NOT_REGULAR, "not a regular file (a folder)", 0, {}, FOLDER},
+        {"empty file", [](Bytes &z) { z.clear(); }, UNZIP_OPEN_NO_END_RECORD,
+         "no end-of-central-directory record in the last 0 bytes", 0, {}},
+        {"truncated to half", [](Bytes &z) { z.resize(z.size() / 2); }, UNZIP_OPEN_NO_END_RECORD, noEnd, 0, {}},
+        {"end record cut short", [](Bytes &z) { z.resize(z.size() - 1); }, UNZIP_OPEN_NO_END_RECORD, noEnd, 0, {}},
+        {"no end record", [](Bytes &z) { z[EndOffset(z) + 3] = 0x07; }, UNZIP_OPEN_NO_END_RECORD, noEnd, 0, {}},
         {"directory offset past the end",
          [](Bytes &z) { LeWrite32(&z[EndOffset(z) + ZIP_END_DIRECTORY_OFFSET], (uint32_t)z.size() + 100); },
-         UNZIP_OPEN_BAD_DIRECTORY, 0, {}},
+         UNZIP_OPEN_BAD_DIRECTORY, "central directory offset", 0, {}},
         {"directory offset off by one", [](Bytes &z) { Add32(z, EndOffset(z) + ZIP_END_DIRECTORY_OFFSET, 1); },
-         UNZIP_OPEN_BAD_DIRECTORY, 0, {}},
-        {"no members", [](Bytes &z) { LeWrite16(&z[EndOffset(z) + ZIP_END_TOTAL_ENTRIES], 0); }, 0, 0,
-         {{"a.txt", UNZIP_ERR_NOT_FOUND, nullptr}}},
+         UNZIP_OPEN_BAD_DIRECTORY, "no central directory record 1 of 4 at offset", 0, {}},
+        {"directory truncated in its first record",
+         [](Bytes &z) { z.erase(z.begin() + (long)CentralOffset(z, 0) + 10, z.begin() + (long)EndOffset(z)); },
+         UNZIP_OPEN_BAD_DIRECTORY, "central directory record 1 of 4 runs past the end of the file", 0, {}},
+        {"too many members",
+         [](Bytes &z) { LeWrite16(&z[EndOffset(z) + ZIP_END_TOTAL_ENTRIES], INSANE_FILE_THRESH_HOLD + 1); },
+         UNZIP_OPEN_TOO_MANY, "8001 members, more than the 8000", 0, {}},
+        // The directory ends early: what was read before stays.
+        {"no members", [](Bytes &z) { LeWrite16(&z[EndOffset(z) + ZIP_END_TOTAL_ENTRIES], 0); }, 0, "", 0,
+         {{"a.txt", UNZIP_ERR_NOT_FOUND, nullptr, noMember}}},
         {"more members claimed than recorded",
-         [](Bytes &z) { LeWrite16(&z[EndOffset(z) + ZIP_END_TOTAL_ENTRIES], 9); }, 0, 4,
-         {{"a.txt", 0, &kStored}, {kLongName, 0, &kLast}}},
-        {"second central signature damaged", [](Bytes &z) { z[CentralOffset(z, 1)] = 'Q'; }, 0, 1,
-         {{"a.txt", 0, &kStored}, {"b.txt", UNZIP_ERR_NOT_FOUND, nullptr}}},
+         [](Bytes &z) { LeWrite16(&z[EndOffset(z) + ZIP_END_TOTAL_ENTRIES], 9); }, 0,
+         "central directory record 5 of 9 runs past the end of the file", 4, {{"a.txt", 0, &kStored, ""}, {kLongName, 0, &kLast, ""}}},
+        {"second central signature damaged", [](Bytes &z) { z[CentralOffset(z, 1)] = 'Q'; }, 0,
+         "no central directory record 2 of 4", 1,
+         {{"a.txt", 0, &kStored, ""}, {"b.txt", UNZIP_ERR_NOT_FOUND, nullptr, noMember}}},
+        {"directory truncated in its third record",
+         [](Bytes &z) { z.erase(z.begin() + (long)CentralOffset(z, 2) + 10, z.begin() + (long)EndOffset(z)); }, 0,
+         "central directory record 3 of 4 runs past the end of the file", 2,
+         {{"a.txt", 0, &kStored, ""}, {"b.txt", 0, &kDeflated, ""}, {"c.txt", UNZIP_ERR_NOT_FOUND, nullptr, noMember}}},
+        {"name length too large", [](Bytes &z) { LeWrite16(&z[CentralOffset(z, 2) + ZIP_CENTRAL_NAME_LENGTH], 0xFFFF); },
+         0, "central directory record 4 of 4 runs past the end of the file", 2,
+         {{"b.txt", 0, &kDeflated, ""}, {"c.txt", UNZIP_ERR_NOT_FOUND, nullptr, noMember},
+          {kLongName, UNZIP_ERR_NOT_FOUND, nullptr, noMember}}},
+        {"comment length too large",
+         [](Bytes &z) { LeWrite16(&z[CentralOffset(z, 0) + ZIP_CENTRAL_COMMENT_LENGTH], 0x8000); }, 0,
+         "central directory record 2 of 4 runs past the end of the file", 1,
+         {{"a.txt", 0, &kStored, ""}, {"b.txt", UNZIP_ERR_NOT_FOUND, nullptr, noMember}}},
         // A damaged member is there, and reported as damaged.
         {"stored size mismatch",
-         [](Bytes &z) { Add32(z, CentralOffset(z, 0) + ZIP_CENTRAL_UNCOMPRESSED, 1); }, 0, 4,
-         {{"a.txt", UNZIP_ERR_DATA, nullptr}, {"b.txt", 0, &kDeflated}}},
-        {"method 12", [](Bytes &z) { LeWrite16(&z[CentralOffset(z, 1) + ZIP_CENTRAL_METHOD], 12); }, 0, 4,
-         {{"b.txt", UNZIP_ERR_METHOD, nullptr}, {"c.txt", 0, &kThird}}},
-        {"method 1", [](Bytes &z) { LeWrite16(&z[CentralOffset(z, 0) + ZIP_CENTRAL_METHOD], 1); }, 0, 4,
-         {{"a.txt", UNZIP_ERR_METHOD, nullptr}}},
+         [](Bytes &z) { Add32(z, CentralOffset(z, 0) + ZIP_CENTRAL_UNCOMPRESSED, 1); }, 0, "", 4,
+         {{"a.txt", UNZIP_ERR_DATA, nullptr, damagedEntry}, {"b.txt", 0, &kDeflated, ""}}},
+        {"method 12", [](Bytes &z) { LeWrite16(&z[CentralOffset(z, 1) + ZIP_CENTRAL_METHOD], 12); }, 0, "", 4,
+         {{"b.txt", UNZIP_ERR_METHOD, nullptr, "method 12, neither stored nor deflated"}, {"c.txt", 0, &kThird, ""}}},
+        {"method 1", [](Bytes &z) { LeWrite16(&z[CentralOffset(z, 0) + ZIP_CENTRAL_METHOD], 1); }, 0, "", 4,
+         {{"a.txt", UNZIP_ERR_METHOD, nullptr, "method 1,"}}},
         // The last name grows into the first byte of the end record.
         {"name of 13 characters",
-         [](Bytes &z) { LeWrite16(&z[CentralOffset(z, 3) + ZIP_CENTRAL_NAME_LENGTH], 13); }, 0, 3,
-         {{kLongName, UNZIP_ERR_NOT_FOUND, nullptr}, {"c.txt", 0, &kThird}}},
-        {"empty name", [](Bytes &z) { LeWrite16(&z[CentralOffset(z, 3) + ZIP_CENTRAL_NAME_LENGTH], 0); }, 0, 3,
-         {{kLongName, UNZIP_ERR_NOT_FOUND, nullptr}, {"", UNZIP_ERR_NOT_FOUND, nullptr}}},
-        {"duplicate name: the first wins", [](Bytes &z) { z[CentralOffset(z, 2) + ZIP_CENTRAL_SIZE] = 'A'; }, 0, 4,
-         {{"a.txt", 0, &kStored}, {"c.txt", UNZIP_ERR_NOT_FOUND, nullptr}}},
+         [](Bytes &z) { LeWrite16(&z[CentralOffset(z, 3) + ZIP_CENTRAL_NAME_LENGTH], 13); }, 0, "", 3,
+         {{kLongName, UNZIP_ERR_NOT_FOUND, nullptr, noMember}, {"c.txt", 0, &kThird, ""}}},
+        {"empty name", [](Bytes &z) { LeWrite16(&z[CentralOffset(z, 3) + ZIP_CENTRAL_NAME_LENGTH], 0); }, 0, "", 3,
+         {{kLongName, UNZIP_ERR_NOT_FOUND, nullptr, noMember}, {"", UNZIP_ERR_NOT_FOUND, nullptr, noMember}}},
+        {"duplicate name: the first wins", [](Bytes &z) { z[CentralOffset(z, 2) + ZIP_CENTRAL_SIZE] = 'A'; }, 0, "",
+         4, {{"a.txt", 0, &kStored, ""}, {"c.txt", UNZIP_ERR_NOT_FOUND, nullptr, noMember}}},
         {"stored data past the end",
          [](Bytes &z) {
              Add32(z, CentralOffset(z, 3) + ZIP_CENTRAL_COMPRESSED, 1000);
              Add32(z, CentralOffset(z, 3) + ZIP_CENTRAL_UNCOMPRESSED, 1000);
          },
-         0, 4, {{kLongName, UNZIP_ERR_DATA, nullptr}, {"a.txt", 0, &kStored}}},
+         0, "", 4, {{kLongName, UNZIP_ERR_DATA, nullptr, dataPastEnd}, {"a.txt", 0, &kStored, ""}}},
         {"deflated data past the end",
-         [](Bytes &z) { LeWrite32(&z[CentralOffset(z, 1) + ZIP_CENTRAL_COMPRESSED], 0x7FFFFFFF); }, 0, 4,
-         {{"b.txt", UNZIP_ERR_DATA, nullptr}}},
+         [](Bytes &z) { LeWrite32(&z[CentralOffset(z, 1) + ZIP_CENTRAL_COMPRESSED], 0x7FFFFFFF); }, 0, "", 4,
+         {{"b.txt", UNZIP_ERR_DATA, nullptr, dataPastEnd}}},
         {"header offset past the end",
-         [](Bytes &z) { LeWrite32(&z[CentralOffset(z, 0) + ZIP_CENTRAL_LOCAL_OFFSET], 0x7FFFFF00); }, 0, 4,
-         {{"a.txt", UNZIP_ERR_DATA, nullptr}}},
+         [](Bytes &z) { LeWrite32(&z[CentralOffset(z, 0) + ZIP_CENTRAL_LOCAL_OFFSET], 0x7FFFFF00); }, 0, "", 4,
+         {{"a.txt", UNZIP_ERR_DATA, nullptr, "the local header runs past the end of the file"}}},
         {"header offset beyond 2 GB",
-         [](Bytes &z) { LeWrite32(&z[CentralOffset(z, 0) + ZIP_CENTRAL_LOCAL_OFFSET], 0x80000000u); }, 0, 4,
-         {{"a.txt", UNZIP_ERR_DATA, nullptr}, {"c.txt", 0, &kThird}}},
+         [](Bytes &z) { LeWrite32(&z[CentralOffset(z, 0) + ZIP_CENTRAL_LOCAL_OFFSET], 0x80000000u); }, 0, "", 4,
+         {{"a.txt", UNZIP_ERR_DATA, nullptr, damagedEntry}, {"c.txt", 0, &kThird, ""}}},
         {"sizes beyond 2 GB",
          [](Bytes &z) {
              LeWrite32(&z[CentralOffset(z, 1) + ZIP_CENTRAL_COMPRESSED], 0x80000000u);
              LeWrite32(&z[CentralOffset(z, 1) + ZIP_CENTRAL_UNCOMPRESSED], 0xFFFFFFFFu);
          },
-         0, 4, {{"b.txt", UNZIP_ERR_DATA, nullptr}, {"a.txt", 0, &kStored}}},
-        {"no local header there", [](Bytes &z) { z[LocalOffset(z, 2) + 2] = 0; }, 0, 4,
-         {{"c.txt", UNZIP_ERR_DATA, nullptr}, {"a.txt", 0, &kStored}}},
-        {"bad deflate stream", [](Bytes &z) { z[DataOffset(z, 1)] = 0xFF; }, 0, 4,
-         {{"b.txt", UNZIP_ERR_DATA, nullptr}}},
+         0, "", 4, {{"b.txt", UNZIP_ERR_DATA, nullptr, damagedEntry}, {"a.txt", 0, &kStored, ""}}},
+        {"no local header there", [](Bytes &z) { z[LocalOffset(z, 2) + 2] = 0; }, 0, "", 4,
+         {{"c.txt", UNZIP_ERR_DATA, nullptr, "no local header at offset"}, {"a.txt", 0, &kStored, ""}}},
+        {"bad deflate stream", [](Bytes &z) { z[DataOffset(z, 1)] = 0xFF; }, 0, "", 4,
+         {{"b.txt", UNZIP_ERR_DATA, nullptr, "bad deflated data"}}},
         {"deflate stream cut short", [](Bytes &z) { Add32(z, CentralOffset(z, 1) + ZIP_CENTRAL_COMPRESSED, -8); },
-         0, 4, {{"b.txt", UNZIP_ERR_DATA, nullptr}}},
+         0, "", 4, {{"b.txt", UNZIP_ERR_DATA, nullptr, "the deflated data ends before its stream does"}}},
         {"inflated output too large",
-         [](Bytes &z) { Add32(z, CentralOffset(z, 1) + ZIP_CENTRAL_UNCOMPRESSED, -1); }, 0, 4,
-         {{"b.txt", UNZIP_ERR_DATA, nullptr}}},
+         [](Bytes &z) { Add32(z, CentralOffset(z, 1) + ZIP_CENTRAL_UNCOMPRESSED, -1); }, 0, "", 4,
+         {{"b.txt", UNZIP_ERR_DATA, nullptr, "the deflated data holds more than the stated 4999 bytes"}}},
         {"inflated output too small",
-         [](Bytes &z) { Add32(z, CentralOffset(z, 1) + ZIP_CENTRAL_UNCOMPRESSED, 1); }, 0, 4,
-         {{"b.txt", UNZIP_ERR_DATA, nullptr}}},
+         [](Bytes &z) { Add32(z, CentralOffset(z, 1) + ZIP_CENTRAL_UNCOMPRESSED, 1); }, 0, "", 4,
+         {{"b.txt", UNZIP_ERR_DATA, nullptr, "the deflated data holds 5000 of the stated 5001 bytes"}}},
         {"stated size beyond any deflate stream",
-         [](Bytes &z) { LeWrite32(&z[CentralOffset(z, 1) + ZIP_CENTRAL_UNCOMPRESSED], 0x7FFFFFF0); }, 0, 4,
-         {{"b.txt", UNZIP_ERR_DATA, nullptr}}},
+         [](Bytes &z) { LeWrite32(&z[CentralOffset(z, 1) + ZIP_CENTRAL_UNCOMPRESSED], 0x7FFFFFF0); }, 0, "", 4,
+         {{"b.txt", UNZIP_ERR_DATA, nullptr, "deflated bytes cannot hold"}}},
+        // Damage that only the CRC-32 finds.
+        {"one bit flipped in the deflated data",
+         [&](Bytes &z) { FlipBit(z, DataOffset(z, 1), silentFlip); }, 0, "", 4,
+         {{"b.txt", UNZIP_ERR_DATA, nullptr, crcMismatch}, {"a.txt", 0, &kStored, ""}, {"c.txt", 0, &kThird, ""}}},
+        {"one bit flipped in the stored data", [](Bytes &z) { FlipBit(z, DataOffset(z, 2), 8 * 400 + 5); }, 0, "", 4,
+         {{"c.txt", UNZIP_ERR_DATA, nullptr, crcMismatch}, {"b.txt", 0, &kDeflated, ""}}},
+        {"stored member truncated by a byte",
+         [](Bytes &z) {
+             Add32(z, CentralOffset(z, 0) + ZIP_CENTRAL_COMPRESSED, -1);
+             Add32(z, CentralOffset(z, 0) + ZIP_CENTRAL_UNCOMPRESSED, -1);
+         },
+         0, "", 4, {{"a.txt", UNZIP_ERR_DATA, nullptr, crcMismatch}, {"b.txt", 0, &kDeflated, ""}}},
+        {"deflated member's CRC field changed",
+         [](Bytes &z) { Add32(z, CentralOffset(z, 1) + ZIP_CENTRAL_CRC, 1); }, 0, "", 4,
+         {{"b.txt", UNZIP_ERR_DATA, nullptr, crcMismatch}, {"a.txt", 0, &kStored, ""}}},
+        {"stored member's CRC field changed",
+         [](Bytes &z) { LeWrite32(&z[CentralOffset(z, 3) + ZIP_CENTRAL_CRC], 0); }, 0, "", 4,
+         {{kLongName, UNZIP_ERR_DATA, nullptr, crcMismatch}, {"c.txt", 0, &kThird, ""}}},
+        // The central directory's CRC counts; the local header's copy is not read.
+        {"local header's CRC field changed", [](Bytes &z) { Add32(z, LocalOffset(z, 1) + ZIP_LOCAL_CRC, 1); }, 0, "",
+         4, {{"b.txt", 0, &kDeflated, ""}}},
         // A local extra field moves the data: its 4 bytes are skipped.
-        {"local extra field honoured", [](Bytes &z) { LeWrite16(&z[LocalOffset(z, 0) + ZIP_LOCAL_EXTRA_LENGTH], 4); },
-         0, 4, {{"a.txt", 0, &shifted}, {"b.txt", 0, &kDeflated}}},
+        {"local extra field honoured",
+         [&](Bytes &z) {
+             LeWrite16(&z[LocalOffset(z, 0) + ZIP_LOCAL_EXTRA_LENGTH], 4);
+             LeWrite32(&z[CentralOffset(z, 0) + ZIP_CENTRAL_CRC], Crc32(shifted));
+         },
+         0, "", 4, {{"a.txt", 0, &shifted, ""}, {"b.txt", 0, &kDeflated, ""}}},
         {"local extra field past the end",
-         [](Bytes &z) { LeWrite16(&z[LocalOffset(z, 3) + ZIP_LOCAL_EXTRA_LENGTH], 0xFFFF); }, 0, 4,
-         {{kLongName, UNZIP_ERR_DATA, nullptr}}},
+         [](Bytes &z) { LeWrite16(&z[LocalOffset(z, 3) + ZIP_LOCAL_EXTRA_LENGTH], 0xFFFF); }, 0, "", 4,
+         {{kLongName, UNZIP_ERR_DATA, nullptr, dataPastEnd}}},
     };
 
     for (const Damage &d : cases) {
         SCOPED_TRACE(d.what);
         Bytes z = base;
         d.patch(z);
-        WriteBytes("damaged.res", z);
+        MakeDamaged("damaged.res", d.kind, z);
         ASSERT_EQ(UnzipOpenArchiveChecked("damaged.res"), d.open);
+        const std::string openError = UnzipGetLastError();
+        if (*d.openError == '\0')
+            EXPECT_EQ(openError, "");
+        else
+            EXPECT_NE(openError.find(d.openError), std::string::npos) << openError;
+        EXPECT_EQ(openError.find("Success"), std::string::npos) << openError;
         if (d.open != 0) {
             EXPECT_EQ(UnzipGetMemberCount(), 0);
-            continue;
+        } else {
+            EXPECT_EQ(UnzipGetMemberCount(), d.members);
         }
-        EXPECT_EQ(UnzipGetMemberCount(), d.members);
-        for (const Expect &e : d.loads) {
+        for (const Expect &e : d.open == 0 ? d.loads : std::vector<Expect>{}) {
             SCOPED_TRACE(e.name);
             void *buffer = nullptr;
             int32_t size = -1;
             ASSERT_EQ(UnzipLoadFile(e.name, &buffer, &size), e.result);
+            const std::string loadError = UnzipGetLastError();
+            if (*e.error == '\0')
+                EXPECT_EQ(loadError, "");
+            else
+                EXPECT_NE(loadError.find(e.error), std::string::npos) << loadError;
             EXPECT_EQ(UnzipFileExists(e.name), e.result != UNZIP_ERR_NOT_FOUND ? 1 : 0);
             if (e.result == UNZIP_OK) {
                 ASSERT_EQ(size, (int32_t)e.data->size());
@@ -522,7 +689,8 @@ TEST_F(UnzipTest, DamagedArchivesGiveTheirErrors)
             }
             EXPECT_EQ(UnzipPoolBuffersInUse(), 0);
         }
-        // Whatever the directory lists loads or fails cleanly.
+        // Whatever the directory lists loads or fails cleanly, and a failed
+        // load leaves the archive open for the next.
         for (int i = 0; i < UnzipGetMemberCount(); i++) {
             void *buffer = nullptr;
             if (UnzipLoadFile(UnzipGetMemberName(i), &buffer, nullptr) == UNZIP_OK)
@@ -530,8 +698,108 @@ TEST_F(UnzipTest, DamagedArchivesGiveTheirErrors)
         }
         EXPECT_EQ(UnzipPoolBuffersInUse(), 0);
         UnzipCloseArchive();
+        // The reader never changes the file; a refused one leaves nothing
+        // behind, so the next archive opens.
+        if (d.kind == BYTES) {
+            EXPECT_EQ(ReadBytes("damaged.res"), z);
+        }
+        if (d.open != 0) {
+            ASSERT_EQ(UnzipOpenArchiveChecked("base.res"), 0);
+            ExpectMember("b.txt", kDeflated, "b.txt");
+            UnzipCloseArchive();
+        }
+        MakeDamaged("damaged.res", MISSING, z);
     }
     EXPECT_EQ(base.size(), baseSize);
+}
+
+// Bits of a member's data flipped one at a time (every bit of the deflated
+// member, one of each byte of the stored one): the member is refused as
+// damaged, or, for the few unused bits after the deflate stream's last code,
+// loads its own bytes; never other bytes. The other members load.
+TEST_F(UnzipTest, EveryFlippedBitOfAMembersDataIsRefused)
+{
+    TestArchiveWrite("flipbase.res", DamageBase());
+    const Bytes base = ReadBytes("flipbase.res");
+    struct {
+        const char *name;
+        int member;
+        const Bytes *data;
+        size_t step;   // bits from one flip to the next
+    } members[] = {{"b.txt", 1, &kDeflated, 1}, {"c.txt", 2, &kThird, 9}};
+    for (const auto &m : members) {
+        SCOPED_TRACE(m.name);
+        const size_t at = DataOffset(base, m.member);
+        const size_t size = LeRead32(&base[CentralOffset(base, m.member) + ZIP_CENTRAL_COMPRESSED]);
+        int flips = 0, crcOnly = 0, unchanged = 0;
+        for (size_t bit = 0; bit < size * 8; bit += m.step) {
+            Bytes z = base;
+            FlipBit(z, at, bit);
+            WriteBytes("flipped.res", z);
+            ASSERT_EQ(UnzipOpenArchiveChecked("flipped.res"), 0);
+            void *buffer = nullptr;
+            int32_t length = 0;
+            const int result = UnzipLoadFile(m.name, &buffer, &length);
+            flips++;
+            if (result == UNZIP_OK) {
+                ASSERT_EQ(length, (int32_t)m.data->size()) << "bit " << bit;
+                EXPECT_TRUE(SameBytes(buffer, *m.data)) << "bit " << bit;
+                UnzipFreeFile(buffer);
+                unchanged++;
+            } else {
+                ASSERT_EQ(result, UNZIP_ERR_DATA) << "bit " << bit;
+                crcOnly += std::string(UnzipGetLastError()).find("CRC-32 mismatch") != std::string::npos;
+            }
+            if (bit % 97 == 0)
+                ExpectMember("a.txt", kStored, "a.txt");
+            UnzipCloseArchive();
+        }
+        // Stored data has no other check than the CRC-32; deflated data
+        // leaves a good share of the flips to it (the rest break the stream
+        // or its length).
+        if (m.member == 2) {
+            EXPECT_EQ(crcOnly, flips);
+        } else {
+            EXPECT_GT(crcOnly, flips / 10);
+            EXPECT_LT(unchanged, 8);
+        }
+    }
+}
+
+// A directory that ends early is damage the game can live with: the members
+// before the break load, and the log and the standard error say so.
+TEST_F(UnzipTest, ADirectoryThatEndsEarlyIsReportedAndTheRestLoads)
+{
+    TestArchiveWrite("short.res", DamageBase());
+    Bytes z = ReadBytes("short.res");
+    z[CentralOffset(z, 2)] = 'Q';
+    WriteBytes("short.res", z);
+    std::remove("resmgr.err");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(UnzipOpenArchive("short.res"), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string lines = "Damaged res file short.res\nError: no central directory record 3 of 4 at offset " +
+                              std::to_string(CentralOffset(z, 2)) + "\n";
+    EXPECT_EQ(err, lines);
+    EXPECT_EQ(ReadText("resmgr.err"), lines);
+    EXPECT_EQ(UnzipGetMemberCount(), 2);
+    ExpectMember("a.txt", kStored, "a.txt");
+    ExpectMember("b.txt", kDeflated, "b.txt");
+    EXPECT_EQ(UnzipFileExists("c.txt"), 0);
+}
+
+// The archive the build makes: the writer's CRC-32 of every member is the
+// one the reader computes.
+TEST_F(UnzipTest, EveryMemberOfTheBuiltArchiveLoadsWithItsCheck)
+{
+    ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0) << UnzipGetLastError();
+    ASSERT_GT(UnzipGetMemberCount(), 0);
+    for (int i = 0; i < UnzipGetMemberCount(); i++) {
+        SCOPED_TRACE(UnzipGetMemberName(i));
+        void *buffer = nullptr;
+        ASSERT_EQ(UnzipLoadFile(UnzipGetMemberName(i), &buffer, nullptr), UNZIP_OK) << UnzipGetLastError();
+        UnzipFreeFile(buffer);
+    }
 }
 
 // Bytes after the end record (an archive comment or anything else): the
@@ -596,9 +864,11 @@ TEST_F(UnzipTest, ForeignArchiveWithExtraFieldsAndComments)
             deflateEnd(&s);
         }
         size_t nameLength = std::strlen(r.name);
+        const uint32_t crc = Crc32(r.data);
         unsigned char local[ZIP_LOCAL_SIZE] = {};
         LeWrite32(local, ZIP_LOCAL_SIGNATURE);
         LeWrite16(local + ZIP_LOCAL_METHOD, r.deflate ? 8 : 0);
+        LeWrite32(local + ZIP_LOCAL_CRC, crc);
         LeWrite32(local + ZIP_LOCAL_COMPRESSED, (uint32_t)payload.size());
         LeWrite32(local + ZIP_LOCAL_UNCOMPRESSED, (uint32_t)r.data.size());
         LeWrite16(local + ZIP_LOCAL_NAME_LENGTH, (uint16_t)nameLength);
@@ -606,6 +876,7 @@ TEST_F(UnzipTest, ForeignArchiveWithExtraFieldsAndComments)
         unsigned char record[ZIP_CENTRAL_SIZE] = {};
         LeWrite32(record, ZIP_CENTRAL_SIGNATURE);
         LeWrite16(record + ZIP_CENTRAL_METHOD, r.deflate ? 8 : 0);
+        LeWrite32(record + ZIP_CENTRAL_CRC, crc);
         LeWrite32(record + ZIP_CENTRAL_COMPRESSED, (uint32_t)payload.size());
         LeWrite32(record + ZIP_CENTRAL_UNCOMPRESSED, (uint32_t)r.data.size());
         LeWrite16(record + ZIP_CENTRAL_NAME_LENGTH, (uint16_t)nameLength);

@@ -14,10 +14,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "lexwords.h"
+#include "lib/archive/arc.h"
 #include "lib/archive/unzip.h"
 #include "lib/containers/stack.h"
 #include "lib/gui/display.h"
@@ -30,6 +32,7 @@
 #include "platform/heap/heap.h"
 #include "platform/krx/krxpresent.h"
 #include "platform/os/osassert.h"
+#include "platform/os/osbytes.h"
 #include "platform/os/osclock.h"
 #include "source/archive/loadsave.h"
 #include "source/comms/conninit.h"
@@ -326,6 +329,12 @@ protected:
     }
 };
 
+std::string ReadFile(const char *path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 uint32_t Bits(std::initializer_list<int> indices)
 {
     uint32_t mask = 0;
@@ -518,16 +527,68 @@ TEST_F(Opening, ActivationEnablesAgainWhatAnEarlierActivationDisabled)
     EXPECT_EQ(OpeningScreenGet()->rootWidget->parent, GDisplayRootWidget);
 }
 
-TEST_F(Opening, ALobbyStartWithADamagedAutosaveIsFatal)
+// An autosave whose game record cannot be read is a lobby start without one:
+// continue is off, the rest as with no autosave at all, and the file is left
+// byte for byte as it was.
+TEST_F(Opening, ALobbyStartWithAnUnreadableAutosaveGoesOnWithoutIt)
 {
-    {
-        std::ofstream out(LOADSAVE_AUTOSAVE_FILE, std::ios::binary);
-        out << "this is no saved game";
+    // A real multiplayer autosave, to be cut short.
+    WriteAutoSave(1, 4);
+    const std::string good = ReadFile(LOADSAVE_AUTOSAVE_FILE);
+    ASSERT_GE(good.size(), (size_t)ARC_HEADER_SIZE);
+    // What matters ends with the directory; zero bytes fill the last chunk.
+    const size_t directoryEnd = LeRead32((const uint8_t *)good.data() + offsetof(ArcHeader_t, directoryOffset)) +
+                                (size_t)ARC_DIR_ENTRY_SIZE *
+                                    LeRead32((const uint8_t *)good.data() + offsetof(ArcHeader_t, entryCount));
+    ASSERT_LE(directoryEnd, good.size());
+    std::remove(LOADSAVE_AUTOSAVE_FILE);
+    // Another program's file: a ZIP archive.
+    ASSERT_EQ(TestArchiveWrite(LOADSAVE_AUTOSAVE_FILE, std::vector<TestArchiveMember_t>{{"gameinfo", {1, 2, 3, 4}, 0}}),
+              1);
+    const std::string zip = ReadFile(LOADSAVE_AUTOSAVE_FILE);
+    std::remove(LOADSAVE_AUTOSAVE_FILE);
+    // A block archive of this game's kind whose record has another size (a
+    // file of another version).
+    ASSERT_EQ(ArcOpen(LOADSAVE_AUTOSAVE_FILE, "wb"), 1);
+    static uint8_t shortRecord[sizeof(GameInfo_t) - 4];
+    ASSERT_GE(ArcWriteBlock(shortRecord, "gameInfo", (int32_t)sizeof(shortRecord)), 0);
+    ASSERT_EQ(ArcClose(LOADSAVE_AUTOSAVE_FILE), 1);
+    const std::string otherVersion = ReadFile(LOADSAVE_AUTOSAVE_FILE);
+    std::remove(LOADSAVE_AUTOSAVE_FILE);
+
+    const struct {
+        const char *what;
+        std::string bytes;
+    } cases[] = {
+        {"damaged: text", "this is no saved game"},
+        {"damaged: one byte", std::string(1, '\x7F')},
+        {"truncated in the directory", good.substr(0, directoryEnd - 1)},
+        {"truncated in the record", good.substr(0, ARC_HEADER_SIZE + 8)},
+        {"foreign: a ZIP archive", zip},
+        {"foreign: a record of another size", otherVersion},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetScreens();
+        InstallStandIns(kEveryOtherScreen);
+        {
+            std::ofstream out(LOADSAVE_AUTOSAVE_FILE, std::ios::binary);
+            out << c.bytes;
+        }
+        ASSERT_EQ(LoadSaveAutoSaveExists(), 1);
+        GameClearInfo();
+        GPreferences.lobby = 1;
+        ShowMenu();
+        ASSERT_EQ(ScreensGetCurrentScreen(), SCREEN_OPENING);
+        EXPECT_EQ(EnabledMask(), Bits({MULT, LOAD, CRED, FAME, OPTN}));
+        EXPECT_EQ(OpeningScreenGetButtonTarget(CONT), SCREEN_NONE);
+        Click(CONT);
+        EXPECT_TRUE(gShown.empty());
+        EXPECT_EQ(GCurrentGame.multiPlayer, 0) << "nothing was prepared";
+        EXPECT_EQ(ReadFile(LOADSAVE_AUTOSAVE_FILE), c.bytes) << "the file is left alone";
+        OpeningScreenDeactivate();
+        OpeningScreenUnload();
     }
-    ASSERT_EQ(LoadSaveAutoSaveExists(), 1);
-    InstallStandIns(kEveryOtherScreen);
-    GPreferences.lobby = 1;
-    EXPECT_EXIT(ShowMenu(), testing::ExitedWithCode(255), "n!=0");
 }
 
 // ---------------------------------------------------------------------------
