@@ -1,6 +1,7 @@
 // The game-record fixture: between tests the game model goes back to its
 // state at program start through the list GameEnd itself frees and zeroes
-// (GameResetState), so that no suite keeps a reset list of its own.
+// (GameResetState), so that no suite keeps a reset list of its own; and the
+// order and result lists are started as the program starts them.
 #pragma once
 
 // Frees and zeroes the model's state: the computer players, fleets,
@@ -9,3 +10,8 @@
 // set-up and teardown while the memory pools are up; what the suite set up
 // beyond the model (databases, the archive, the pools) stays its own.
 void GameFixtureReset(void);
+// What the program's start-up does for the turn: the order and result lists
+// (TurnModuleInit), then the economy's payload routines registered
+// (EconomyRegisterOrderTypes), so that a test sees the orders match as they
+// do in the game. Call it with the memory pools up.
+void GameFixtureStartTurnModule(void);

@@ -37,6 +37,7 @@
 #include "lib/archive/unzip.h"
 #include "source/ai/ai.h"
 #include "source/game/alien.h"
+#include "source/game/economy/economy.h"
 #include "source/game/empire.h"
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
@@ -358,6 +359,7 @@ int main(int argc, char **argv)
     RandomSetContextProvider(ProvideRandomContext);
     AIInstallHooks();
     TurnModuleInit();
+    EconomyRegisterOrderTypes();
     if (!LoadDatabases(settings.res))
         return 1;
 

@@ -1,13 +1,20 @@
-// The economy orders and the build choice. The turn phases are not built yet.
+// The economy orders, their registration and the build choice. The turn
+// phases are not built yet.
 #include "source/game/economy/economy.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
+#include "source/game/economy/econresult.h"
+#include "source/game/economy/energy.h"
+#include "source/game/economy/labor.h"
 #include "source/game/economy/prodqueue.h"
 #include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
+#include "source/game/tech/techresult.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 
@@ -77,14 +84,47 @@ int32_t EconomyOrderDiffers(const Order_t *templateOrder, const Order_t *order)
     return !EconomyOrderMatches(templateOrder->data, order->data);
 }
 
-void EconomyRegisterOrderType(void)
+void EconomyOrderKilled(const Order_t *order)
+{
+    const EconOrder_t *data = (const EconOrder_t *)order->data;
+    if (data == NULL || (data->typeId != ECON_BUILD && data->typeId != ECON_UPGRADE))
+        return;
+    if (data->systemId < 0 || data->systemId >= (int32_t)GGalaxy.systemCount)
+        return;
+    SolarSystem_t *system = GalaxyGetSystem(data->systemId);
+    std::memset(&system->currentBuild, 0, sizeof(system->currentBuild));
+    system->currentBuild.structureId = ECON_ANY_STRUCTURE;
+    system->currentBuild.upgradeTo = ECON_ANY_STRUCTURE;
+    system->currentBuild.shipClass = -1;
+    system->heldBuild.progress = 0;
+}
+
+void EconomyRegisterOrderTypes(void)
 {
     OrderPayloadFuncs_t funcs;
     std::memset(&funcs, 0, sizeof(funcs));
     funcs.init = EconomyOrderInit;
     funcs.match = EconomyOrderMatches;
     funcs.differs = EconomyOrderDiffers;
+    funcs.killed = EconomyOrderKilled;
     OrdersSetPayloadFuncs(ORDER_ECONOMY, &funcs);
+    LaborRegisterOrderType();
+    EnergyRegisterOrderType();
+    TechOrderRegister();
+    EconomyResultRegister();
+}
+
+void EconomyReportRefusedOrder(const char *step, const Order_t *order, const char *reason)
+{
+    std::fprintf(stderr, "economy: the %s order %08X of empire %u is refused: %s\n", step, (unsigned)order->seqno,
+                 (unsigned)order->empire, reason);
+}
+
+int32_t EconomyRoundedSqrt(int32_t x)
+{
+    if (x <= 0)
+        return 0;
+    return (int32_t)std::ceil(std::sqrt((double)x));
 }
 
 EconOrder_t *EconomyOrderData(Order_t *order)

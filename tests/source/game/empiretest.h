@@ -37,9 +37,7 @@ protected:
         RandomReset();
         GameFixtureReset();
         GCurrentGame.playerEmpire = GAME_EMPIRE_NONE;
-        OrdersInit();
-        ResultsInit();
-        EconomyRegisterOrderType();
+        GameFixtureStartTurnModule();
         DiploInit();
         GalaxyInit(1, GALAXY_SHAPE_IRREGULAR, GALAXY_SIZE_SMALL);
         ASSERT_EQ(GalaxySetSystemCount(kSystems), 1);

@@ -441,8 +441,7 @@ TEST_F(SolarSystems, HumanSystemLosesTheUpgradeOfARemovedStructure)
 
 TEST_F(SolarSystems, LosingTheShipyardDropsTheShipsOfThePlayersQueue)
 {
-    OrdersInit();
-    EconomyRegisterOrderType();
+    GameFixtureStartTurnModule();
     SolarAddStructure(0, YARD);
     sys->owner = 3;
     sys->controlKind = SOLAR_CONTROL_HUMAN;
