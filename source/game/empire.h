@@ -254,6 +254,10 @@ int32_t EmpireHasUniqueStructure(int32_t empireId, int32_t structureId);
 // a martial-law order (other ids assert "Shouldn't be processing an unrest
 // orders in this system\n" and get 0).
 int32_t EmpireGetShipyardStructureId(int32_t empireId);
+// The lowest structure id in the empire's set of available structures
+// (research) whose record has the build type and a tech level above 0;
+// EMPIRE_STRUCTURE_NONE when none (and for an id above 4 or without research).
+int32_t EmpireFindAvailableStructureByBuildType(int32_t empireId, int32_t buildType);
 int32_t EmpireGetUnrestStructureId(int32_t empireId);
 const char *EmpireGetUnrestStructureName(int32_t empireId);
 int32_t EmpireGetUnrestOrderTurns(int32_t empireId);
@@ -284,7 +288,8 @@ void EmpireRevealSystemsTo(int32_t empireId, int32_t raceId);
 int32_t EmpireGetSystemCount(int32_t empireId);
 // The empire leaves the game: its pending orders killed, its controller
 // dropped (a human's bit moves from humanMask to lostMask, a computer's agent
-// is destroyed), and the race eliminated. Returns 0.
+// is destroyed), every system its people inhabit loses
+// EMPIRE_ELIMINATION_MORALE morale, and the race eliminated. Returns 0.
 int32_t EmpireEliminate(int32_t empireId);
 // A multiplayer player left: the computer plays the empire from now on.
 void EmpireHandToAI(int32_t empireId);
@@ -347,6 +352,7 @@ int32_t EmpLoadSaveRead(void);
 // ---------------------------------------------------------------------------
 // Debug keys
 
+// 1000 points to each of the seven research fields of the race's record.
 void EmpireDebugAddResearch(int32_t raceId);
 // 10000 credits to the treasury.
 void EmpireDebugAddCredits(int32_t empireId);

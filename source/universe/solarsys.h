@@ -325,6 +325,10 @@ char *SolarNamePtr(int16_t systemId);
 // populations, rounded down to a multiple of 10.
 uint32_t SolarGetPlanetSpace(int16_t systemId);
 
+// Morale: for a system of an empire, the actual morale falls by amount (not
+// below 1) and its level follows; nothing for any other system.
+void SolarReduceMorale(int16_t systemId, int32_t amount);
+
 // Structure table operations.
 void SolarAddStructure(int16_t systemId, StructureId structureId);
 void SolarAssignNewWorkers(int16_t systemId, const StructureDef_t *def);

@@ -6,7 +6,8 @@
 
 // Frees and zeroes the model's state: the computer players, fleets,
 // treaties, the galaxy, results and orders, the races' and empires' lists,
-// the result log, GCurrentGame and the turn timers. Call it at a test's
+// the result log, GCurrentGame and the turn timers, and the research tables
+// (which the program frees only at its exit). Call it at a test's
 // set-up and teardown while the memory pools are up; what the suite set up
 // beyond the model (databases, the archive, the pools) stays its own.
 void GameFixtureReset(void);

@@ -154,6 +154,12 @@ int32_t TechResultNewShipClasses(int32_t race, const void *techRecord, void *out
     return 0;
 }
 
+void TechResultRefitShips(int32_t empire, const void *classRecord)
+{
+    (void)empire;
+    (void)classRecord;
+}
+
 void TechResultBuildShipLists(void) {}
 
 void TechResultFreeShipLists(void) {}

@@ -80,6 +80,10 @@ void TechResultUpdateShips(int32_t race);
 // most max of them copied into out (288-byte class records); the count.
 // Not built yet: 0.
 int32_t TechResultNewShipClasses(int32_t race, const void *techRecord, void *out, int32_t max);
+#define TECH_RESULT_CLASS_RECORD_SIZE 288
+// The empire's ships and starbases of the class that the new class record
+// replaces are refitted to it. Not built yet: nothing.
+void TechResultRefitShips(int32_t empire, const void *classRecord);
 
 // A new empty log.
 ResultLog_t *ResultLogCreate(void);
