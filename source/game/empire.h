@@ -49,6 +49,17 @@
 
 // The bonus word of a mode that every research-field bonus total gains.
 #define EMPIRE_FIELD_BONUS_WORD 4
+// The bonus words the system formulas fill (source/universe/solarsys.h).
+#define EMPIRE_CREDIT_BONUS_WORD 0
+#define EMPIRE_MORALE_BONUS_WORD 1
+#define EMPIRE_KEPT_BONUS_WORD 2     // kept when the words are cleared; nothing reads it
+#define EMPIRE_INDUSTRY_BONUS_WORD 3
+#define EMPIRE_SECURITY_BONUS_WORD 5
+#define EMPIRE_ESPIONAGE_BONUS_WORD 6
+#define EMPIRE_SABOTAGE_BONUS_WORD 7
+#define EMPIRE_INTEL_BONUS_WORD 8
+#define EMPIRE_TRADE_BONUS_WORD 11
+#define EMPIRE_GROUND_BONUS_WORD 12
 // What the debug keys give.
 #define EMPIRE_DEBUG_CREDITS 10000
 #define EMPIRE_DEBUG_RESEARCH 1000
@@ -325,6 +336,9 @@ int32_t EmpireGetTradeRouteCount(int32_t empireId);
 // ---------------------------------------------------------------------------
 // Turn steps
 
+// Before a mode is recomputed: the empire's bonus words of the mode become 0,
+// but word 2, which keeps its value.
+void EmpireClearOutputSums(int32_t empireId, int32_t mode);
 // Recomputes the empire's tallies of mode 0 (projection) or 1 (actual) from
 // its systems; in mode 1 a computer-played empire also gets the difficulty
 // bonus. An id above 4 asserts ("empireId < MAX_EMPIRES") unless it is the

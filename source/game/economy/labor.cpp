@@ -91,9 +91,7 @@ void LaborOrderSetSystem(Order_t *order, int16_t systemId)
     ((LaborOrder_t *)order->data)->systemId = systemId;
 }
 
-// The empire's first pending labour order for the system (in the list), or
-// NULL. Built without a template, so a lookup uses up no order number.
-static const LaborOrder_t *_LaborFindPending(int32_t empire, int16_t systemId)
+const LaborOrder_t *LaborFindPending(int32_t empire, int16_t systemId)
 {
     for (const Order_t *order = (const Order_t *)GdlListGetFirst(OrdersGetList()); order != NULL;
          order = (const Order_t *)GdlListGetNext(order)) {
@@ -135,7 +133,7 @@ int32_t SolarGetLabor(int16_t systemId, LaborOrder_t *out)
 {
     const SolarSystem_t *system = GalaxyGetSystem(systemId);
     if (system->laborPending) {
-        const LaborOrder_t *query = _LaborFindPending(system->owner, systemId);
+        const LaborOrder_t *query = LaborFindPending(system->owner, systemId);
         if (GASSERT(query != NULL)) {
             *out = *query;
             return 1;
@@ -148,7 +146,7 @@ int32_t SolarGetLabor(int16_t systemId, LaborOrder_t *out)
 int32_t LaborTotalAssigned(int16_t systemId)
 {
     const SolarSystem_t *system = GalaxyGetSystem(systemId);
-    const LaborOrder_t *pending = _LaborFindPending(system->owner, systemId);
+    const LaborOrder_t *pending = LaborFindPending(system->owner, systemId);
     return _LaborSum(pending != NULL ? pending : &system->labor);
 }
 

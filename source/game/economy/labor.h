@@ -31,6 +31,9 @@ int32_t SolarSetLabor(int16_t systemId, const LaborOrder_t *record);
 // (the assertion "query != NULL" when no such order exists); otherwise 0 and
 // a copy of the system's labor.
 int32_t SolarGetLabor(int16_t systemId, LaborOrder_t *out);
+// The empire's first pending labour order for the system (in the list), or
+// NULL. Read in place, so a lookup uses up no order number.
+const LaborOrder_t *LaborFindPending(int32_t empire, int16_t systemId);
 // The sum of the five assignments of the owner's pending labour order for
 // the system, else of the system's labor.
 int32_t LaborTotalAssigned(int16_t systemId);

@@ -6,7 +6,7 @@
 
 #include "source/game/economy/econresult.h"
 #include "source/game/economy/energy.h"
-#include "tests/source/game/economy/economytest.h"
+#include "tests/support/economyworld.h"
 
 namespace {
 

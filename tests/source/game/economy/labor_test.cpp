@@ -5,7 +5,7 @@
 #include <string>
 
 #include "source/game/economy/labor.h"
-#include "tests/source/game/economy/economytest.h"
+#include "tests/support/economyworld.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// A small galaxy for the economy tests: a row of star systems over a
-// structure database the suite names, every empire initialised, the order
-// and result lists started as the program starts them, and no system held
-// by anybody until a test gives it.
+// A small galaxy for the economy and output formula tests: a row of star
+// systems over a structure database the suite names, every empire
+// initialised, the order and result lists started as the program starts
+// them, and no system held by anybody until a test gives it.
 #pragma once
 
 #include <gtest/gtest.h>
