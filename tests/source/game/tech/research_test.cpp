@@ -454,6 +454,38 @@ TEST_F(ResearchTest, TheDebugKeyAddsToEveryField)
         EXPECT_EQ(Fields(2)[f].points, 1000u + (uint32_t)f) << f;
 }
 
+// The lowest available structure of a build type above tech level 0.
+TEST_F(ResearchTest, TheAvailableStructureOfABuildType)
+{
+    // Empire 0's farm track: 98 at tech level 0, 99 and 100 above it.
+    StructureDef_t def;
+    ASSERT_EQ(EdificeGet(98, &def), 1);
+    ASSERT_EQ(def.buildType, 0);
+    ASSERT_EQ(def.techLevel, 0);
+    ASSERT_EQ(EdificeGet(99, &def), 1);
+    ASSERT_EQ(def.buildType, 0);
+    ASSERT_GT(def.techLevel, 0);
+    uint32_t *set = ResearchStructureSet(0);
+    struct Case {
+        std::vector<int32_t> available;
+        int32_t buildType;
+        int32_t found;
+    } cases[] = {
+        {{98, 99, 100}, 0, 99},
+        {{100, 99}, 0, 99},
+        {{98}, 0, 0x7FFF},
+        {{98, 99}, 6, 0x7FFF},
+        {{}, 0, 0x7FFF},
+    };
+    for (const Case &c : cases) {
+        RaceTechClearAll(set);
+        for (int32_t id : c.available)
+            RaceTechSetBit(set, id);
+        EXPECT_EQ(EmpireFindAvailableStructureByBuildType(0, c.buildType), c.found);
+    }
+    EXPECT_EQ(EmpireFindAvailableStructureByBuildType(5, 0), 0x7FFF);
+}
+
 TEST_F(ResearchTest, TheBlockRoundTripsAndDamageIsRefused)
 {
     Fields(0)[3].points = 777;
