@@ -9,7 +9,9 @@
 #include "source/game/economy/economy.h"
 #include "source/game/economy/labor.h"
 #include "source/game/economy/prodqueue.h"
+#include "source/game/trade.h"
 #include "tests/support/economyworld.h"
+#include "tests/support/techfixture.h"
 
 namespace {
 
@@ -342,6 +344,45 @@ TEST_F(SolarCalc, AProjectedCreditsBuildAddsTheRootOfTheIndustry)
     SolarGetPendingBuild(1, &pending);
     EXPECT_EQ(pending.type, 0);
     EXPECT_EQ(pending.structureId, 0x7FFF);
+}
+
+// Trade income: the source earns 5 % of its population and 10 % of the
+// destination's, the destination 5 % of the source's; the projection counts
+// the outgoing routes only, and a trade embargo (incident bit 0) none.
+TEST_F(SolarCalc, TradeRoutesEarnAtBothEnds)
+{
+    Colony(0, 0, 100);
+    Colony(1, 1, 200);
+    Colony(1, 2, 50);
+    const int32_t key = EmpireCreateTradeRoute(0, 0, 1);
+    const int32_t idle = EmpireCreateTradeRoute(0, 0, -1);
+    ASSERT_GE(key, 0);
+    EXPECT_EQ(SolarCalcRouteIncome(0, key), 25);
+    EXPECT_EQ(SolarCalcRouteIncome(1, key), 5);
+    EXPECT_EQ(EmpireGetTradeRoute(0, key)->sourceValue, 25);
+    EXPECT_EQ(EmpireGetTradeRoute(0, key)->destinationValue, 5);
+    EXPECT_EQ(SolarCalcRouteIncome(0, idle), 0);
+    {
+        TechAssertRecorder recorder;
+        EXPECT_EQ(SolarCalcRouteIncome(2, key), 0);
+        EXPECT_NE(recorder.Last().find("System is not dest or source of trade route"), std::string::npos);
+    }
+    struct Case {
+        int16_t system;
+        int32_t mode;
+        int32_t incidents;
+        int32_t credits;
+    } cases[] = {
+        {0, 1, 0, 41}, {0, 0, 0, 41},   // ceil(25 + 15.0000006)
+        {1, 1, 0, 50}, {1, 0, 0, 45},   // ceil(5 + 44.9999988)
+        {0, 1, 1, 16}, {1, 1, 1, 45},
+    };
+    for (const Case &c : cases) {
+        GCurrentGame.incidentFlags = c.incidents;
+        SolarCalcCredits(c.system, c.mode);
+        EXPECT_EQ(GalaxyGetSystem(c.system)->output[c.mode].credits, c.credits)
+            << "system " << c.system << " mode " << c.mode << " incidents " << c.incidents;
+    }
 }
 
 TEST_F(SolarCalc, RoundedSquareRoots)
