@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lib/containers/gdllist.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
 #include "source/game/economy/econresult.h"
@@ -99,19 +100,42 @@ void EconomyOrderKilled(const Order_t *order)
     system->heldBuild.progress = 0;
 }
 
-void EconomyRegisterOrderTypes(void)
+// The routines of one order type handed to the order list.
+static void _EconomyRegister(int32_t typeId, void (*init)(void *), int32_t (*match)(const void *, const void *),
+                             int32_t (*differs)(const Order_t *, const Order_t *), void (*killed)(const Order_t *))
 {
     OrderPayloadFuncs_t funcs;
     std::memset(&funcs, 0, sizeof(funcs));
-    funcs.init = EconomyOrderInit;
-    funcs.match = EconomyOrderMatches;
-    funcs.differs = EconomyOrderDiffers;
-    funcs.killed = EconomyOrderKilled;
-    OrdersSetPayloadFuncs(ORDER_ECONOMY, &funcs);
-    LaborRegisterOrderType();
-    EnergyRegisterOrderType();
-    TechOrderRegister();
+    funcs.init = init;
+    funcs.match = match;
+    funcs.differs = differs;
+    funcs.killed = killed;
+    OrdersSetPayloadFuncs(typeId, &funcs);
+}
+
+void EconomyRegisterOrderTypes(void)
+{
+    _EconomyRegister(ORDER_ECONOMY, EconomyOrderInit, EconomyOrderMatches, EconomyOrderDiffers, EconomyOrderKilled);
+    _EconomyRegister(ORDER_LABOR, LaborOrderInit, LaborOrderMatches, LaborOrderDiffers, NULL);
+    _EconomyRegister(ORDER_ENERGY, EnergyOrderInit, EnergyOrderMatches, EnergyOrderDiffers, NULL);
+    _EconomyRegister(ORDER_TECH, TechResultOrderAlloc, TechResultOrderEqual, TechResultOrderDiffers, NULL);
     EconomyResultRegister();
+}
+
+void EconomyApplyOrders(const Order_t *query, const char *step, EconomyOrderRefusal_t refusal,
+                        EconomyOrderApply_t apply)
+{
+    GdlList_t *orders = OrdersQuery(query);
+    for (const Order_t *order = (const Order_t *)GdlListGetFirst(orders); order != NULL;
+         order = (const Order_t *)GdlListGetNext(order)) {
+        const char *reason = refusal(order);
+        if (reason != NULL)
+            EconomyReportRefusedOrder(step, order, reason);
+        else
+            apply(order);
+    }
+    OrdersFreeQuery(orders);
+    OrdersKill(query, 1);
 }
 
 void EconomyReportRefusedOrder(const char *step, const Order_t *order, const char *reason)

@@ -73,6 +73,13 @@ void EconomyRegisterOrderTypes(void);
 // The economy order kill routine: an economy build or upgrade order taken
 // out by a kill order leaves its system with the empty build.
 void EconomyOrderKilled(const Order_t *order);
+// A turn step's walk over its orders: every order matching the query, in
+// list order, is applied unless refusal gives a reason, which is reported
+// (EconomyReportRefusedOrder); then every order matching the query is killed.
+typedef const char *(*EconomyOrderRefusal_t)(const Order_t *order);
+typedef void (*EconomyOrderApply_t)(const Order_t *order);
+void EconomyApplyOrders(const Order_t *query, const char *step, EconomyOrderRefusal_t refusal,
+                        EconomyOrderApply_t apply);
 // A turn step refuses an order it cannot apply (damaged, forged or from
 // another machine's stale state): one line on the standard error naming the
 // step, the order and the reason, the same on every machine.

@@ -41,16 +41,6 @@ int32_t EnergyOrderDiffers(const Order_t *templateOrder, const Order_t *order)
     return !EnergyOrderMatches(templateOrder->data, order->data);
 }
 
-void EnergyRegisterOrderType(void)
-{
-    OrderPayloadFuncs_t funcs;
-    std::memset(&funcs, 0, sizeof(funcs));
-    funcs.init = EnergyOrderInit;
-    funcs.match = EnergyOrderMatches;
-    funcs.differs = EnergyOrderDiffers;
-    OrdersSetPayloadFuncs(ORDER_ENERGY, &funcs);
-}
-
 // The owner's first pending energy order for the structure of the system
 // (in the list), or NULL. Read in place: a lookup uses up no order number.
 static const EnergyOrder_t *_EnergyFindPending(int32_t owner, int16_t systemId, int32_t structureId)
@@ -128,28 +118,22 @@ static const char *_EnergyRefusal(const Order_t *order)
     return NULL;
 }
 
+static void _EnergyApply(const Order_t *order)
+{
+    const EnergyOrder_t *energy = (const EnergyOrder_t *)order->data;
+    SolarStructure_t *entry = SolarFindStructure(energy->systemId, (StructureId)energy->structureId);
+    if (entry != NULL)
+        entry->powered = energy->powered < (int32_t)entry->count ? energy->powered : (int32_t)entry->count;
+    GalaxyGetSystem(energy->systemId)->energyPending = 0;
+}
+
 void EnergyProcessTurn(void)
 {
     Order_t query;
     std::memset(&query, 0, sizeof(query));
     query.empire = ORDER_EMPIRE_ANY;
     query.typeId = ORDER_ENERGY;
-    GdlList_t *orders = OrdersQuery(&query);
-    for (const Order_t *order = (const Order_t *)GdlListGetFirst(orders); order != NULL;
-         order = (const Order_t *)GdlListGetNext(order)) {
-        const char *refusal = _EnergyRefusal(order);
-        if (refusal != NULL) {
-            EconomyReportRefusedOrder("energy", order, refusal);
-            continue;
-        }
-        const EnergyOrder_t *energy = (const EnergyOrder_t *)order->data;
-        SolarStructure_t *entry = SolarFindStructure(energy->systemId, (StructureId)energy->structureId);
-        if (entry != NULL)
-            entry->powered = energy->powered < (int32_t)entry->count ? energy->powered : (int32_t)entry->count;
-        GalaxyGetSystem(energy->systemId)->energyPending = 0;
-    }
-    OrdersFreeQuery(orders);
-    OrdersKill(&query, 1);
+    EconomyApplyOrders(&query, "energy", _EnergyRefusal, _EnergyApply);
 }
 
 // ---------------------------------------------------------------------------

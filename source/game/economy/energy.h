@@ -59,7 +59,6 @@ int32_t EnergyPowerState(int16_t systemId, int32_t structureId, EnergyOrder_t *o
 void EnergyOrderInit(void *payload);
 int32_t EnergyOrderMatches(const void *templatePayload, const void *payload);
 int32_t EnergyOrderDiffers(const Order_t *templateOrder, const Order_t *order);
-void EnergyRegisterOrderType(void);
 // The turn step: every energy order in list order powers min(its count, the
 // structures there) of its structure and clears the system's energyPending;
 // then every energy order is killed.

@@ -67,16 +67,6 @@ int32_t LaborOrderDiffers(const Order_t *templateOrder, const Order_t *order)
     return !LaborOrderMatches(templateOrder->data, order->data);
 }
 
-void LaborRegisterOrderType(void)
-{
-    OrderPayloadFuncs_t funcs;
-    std::memset(&funcs, 0, sizeof(funcs));
-    funcs.init = LaborOrderInit;
-    funcs.match = LaborOrderMatches;
-    funcs.differs = LaborOrderDiffers;
-    OrdersSetPayloadFuncs(ORDER_LABOR, &funcs);
-}
-
 void LaborSetOrderData(Order_t *order, const LaborOrder_t *record)
 {
     if (!GASSERT(order->typeId == ORDER_LABOR) || order->data == NULL)
@@ -181,27 +171,21 @@ static const char *_LaborRefusal(const Order_t *order)
     return NULL;
 }
 
+static void _LaborApply(const Order_t *order)
+{
+    const LaborOrder_t *labor = (const LaborOrder_t *)order->data;
+    SolarSystem_t *system = GalaxyGetSystem(labor->systemId);
+    system->labor = *labor;
+    system->laborPending = 0;
+}
+
 void LaborProcessTurn(void)
 {
     Order_t query;
     std::memset(&query, 0, sizeof(query));
     query.empire = ORDER_EMPIRE_ANY;
     query.typeId = ORDER_LABOR;
-    GdlList_t *orders = OrdersQuery(&query);
-    for (const Order_t *order = (const Order_t *)GdlListGetFirst(orders); order != NULL;
-         order = (const Order_t *)GdlListGetNext(order)) {
-        const char *refusal = _LaborRefusal(order);
-        if (refusal != NULL) {
-            EconomyReportRefusedOrder("labour", order, refusal);
-            continue;
-        }
-        const LaborOrder_t *labor = (const LaborOrder_t *)order->data;
-        SolarSystem_t *system = GalaxyGetSystem(labor->systemId);
-        system->labor = *labor;
-        system->laborPending = 0;
-    }
-    OrdersFreeQuery(orders);
-    OrdersKill(&query, 1);
+    EconomyApplyOrders(&query, "labour", _LaborRefusal, _LaborApply);
 }
 
 // ---------------------------------------------------------------------------

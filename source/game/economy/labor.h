@@ -51,7 +51,6 @@ void LaborOrderSetSystem(Order_t *order, int16_t systemId);
 void LaborOrderInit(void *payload);
 int32_t LaborOrderMatches(const void *templatePayload, const void *payload);
 int32_t LaborOrderDiffers(const Order_t *templateOrder, const Order_t *order);
-void LaborRegisterOrderType(void);
 
 // The turn step: every labour order in list order replaces its system's
 // labor whole (laborPending cleared); then every labour order is killed.

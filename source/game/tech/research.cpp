@@ -264,6 +264,8 @@ void ResearchAddPoints(int32_t raceId, int32_t field, int32_t amount)
 const char *ResearchOrderRefusal(const Order_t *order)
 {
     const TechOrder_t *data = (const TechOrder_t *)order->data;
+    if (order->empire >= MAX_EMPIRES)
+        return "it is not an empire's";
     if (data == NULL || order->size != sizeof(TechOrder_t))
         return "it has no research shares";
     int32_t total = 0;
@@ -275,6 +277,12 @@ const char *ResearchOrderRefusal(const Order_t *order)
     if (total != RESEARCH_SHARE_TOTAL)
         return "the shares do not add up to 100";
     return NULL;
+}
+
+static void _ResearchApplyOrder(const Order_t *order)
+{
+    std::memcpy(_researchAllocations[order->empire].shares, ((const TechOrder_t *)order->data)->shares,
+                sizeof(_researchAllocations[order->empire].shares));
 }
 
 // Step 1: every empire's research orders, in list order, set its shares;
@@ -290,24 +298,7 @@ static void _ResearchApplyOrders(void)
     query.typeId = ORDER_TECH;
     query.data = &any;
     query.size = sizeof(any);
-    GdlList_t *orders = OrdersQuery(&query);
-    for (const Order_t *order = (const Order_t *)GdlListGetFirst(orders); order != NULL;
-         order = (const Order_t *)GdlListGetNext(order)) {
-        if (order->empire >= MAX_EMPIRES)
-            continue;
-        const char *refusal = ResearchOrderRefusal(order);
-        if (refusal != NULL) {
-            EconomyReportRefusedOrder("research", order, refusal);
-            continue;
-        }
-        std::memcpy(_researchAllocations[order->empire].shares, ((const TechOrder_t *)order->data)->shares,
-                    sizeof(_researchAllocations[order->empire].shares));
-    }
-    OrdersFreeQuery(orders);
-    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
-        query.empire = (uint16_t)e;
-        OrdersKill(&query, 1);
-    }
+    EconomyApplyOrders(&query, "research", ResearchOrderRefusal, _ResearchApplyOrder);
 }
 
 static int32_t _ResearchAllLevelsAtLeast(const ResearchRecord_t *record, int32_t count, int32_t level)

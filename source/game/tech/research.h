@@ -113,8 +113,8 @@ int32_t ResearchStanding(int32_t a, int32_t b);
 // negative; 0 when there is none.
 int32_t ResearchIsBehindRivals(int32_t empireId);
 
-// Why a research order may not be applied (shares that are not six values
-// of 0 to 100 summing to 100), NULL when it may.
+// Why a research order may not be applied (an order of no empire, or shares
+// that are not six values of 0 to 100 summing to 100), NULL when it may.
 const char *ResearchOrderRefusal(const Order_t *order);
 
 // Saved game: the block "techinfo" of the open archive. TechSaveBlock: 1, or

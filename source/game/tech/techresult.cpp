@@ -85,16 +85,6 @@ int32_t TechResultOrderDiffers(const Order_t *templateOrder, const Order_t *orde
     return std::memcmp(templateOrder->data, order->data, sizeof(TechOrder_t)) != 0;
 }
 
-void TechOrderRegister(void)
-{
-    OrderPayloadFuncs_t funcs;
-    std::memset(&funcs, 0, sizeof(funcs));
-    funcs.init = TechResultOrderAlloc;
-    funcs.match = TechResultOrderEqual;
-    funcs.differs = TechResultOrderDiffers;
-    OrdersSetPayloadFuncs(ORDER_TECH, &funcs);
-}
-
 TechOrder_t *TechOrderData(Order_t *order)
 {
     if (!GASSERT(order->typeId == ORDER_TECH))

@@ -58,7 +58,6 @@ static_assert(offsetof(TechResult_t, field) == 42);
 void TechResultOrderAlloc(void *payload);
 int32_t TechResultOrderEqual(const void *templatePayload, const void *payload);
 int32_t TechResultOrderDiffers(const Order_t *templateOrder, const Order_t *order);
-void TechOrderRegister(void);
 // The payload (asserts "order->typeId == ORDER_TECH").
 TechOrder_t *TechOrderData(Order_t *order);
 // Six 32-bit values stored as the order's six 16-bit shares.

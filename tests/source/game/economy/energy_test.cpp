@@ -127,9 +127,7 @@ TEST_F(EnergyTest, ForgedEnergyOrdersAreRefused)
         Build(1, LAMP, 3, 1);
         system->energyPending = 1;
         Submit(ORDER_ENERGY, c.empire, c.payload);
-        testing::internal::CaptureStderr();
-        EnergyProcessTurn();
-        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string said = Said(EnergyProcessTurn);
         EXPECT_NE(said.find("the energy order"), std::string::npos) << said;
         EXPECT_NE(said.find(c.reason), std::string::npos) << said;
         EXPECT_EQ(Powered(1, LAMP), 1);

@@ -135,9 +135,7 @@ TEST_F(LaborTest, ForgedLabourOrdersAreRefused)
         system->labor = Labor(0, 10, 20, 30, 0, 10);
         const SolarSystem_t before = *system;
         Submit(ORDER_LABOR, c.empire, c.payload);
-        testing::internal::CaptureStderr();
-        LaborProcessTurn();
-        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string said = Said(LaborProcessTurn);
         EXPECT_NE(said.find("the labour order"), std::string::npos) << said;
         EXPECT_NE(said.find(c.reason), std::string::npos) << said;
         EXPECT_EQ(std::memcmp(system, &before, sizeof(before)), 0);
@@ -146,9 +144,7 @@ TEST_F(LaborTest, ForgedLabourOrdersAreRefused)
         LaborOrder_t good = Labor(0, 0, 0, 50, 0, 0);
         SolarSetLabor(0, &good);
         Submit(ORDER_LABOR, c.empire, c.payload);
-        testing::internal::CaptureStderr();
-        LaborProcessTurn();
-        testing::internal::GetCapturedStderr();
+        Said(LaborProcessTurn);
         EXPECT_EQ(Words(system->labor), (std::vector<int32_t>{0, 0, 50, 0, 0}));
         TearDown();
         SetUp();
