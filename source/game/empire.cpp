@@ -18,6 +18,7 @@
 #include "source/game/empirepriv.h"
 #include "source/game/gameinfo.h"
 #include "source/game/tech/research.h"
+#include "source/game/tech/techdb.h"
 #include "source/game/trade.h"
 #include "source/game/turn/results.h"
 #include "source/game/view.h"
@@ -268,6 +269,20 @@ static const int32_t _empireUnrestTurns[MAX_EMPIRES] = {3, 5, 5, 4, 4};
 int32_t EmpireGetShipyardStructureId(int32_t empireId)
 {
     return _EmpireIsValid(empireId) ? _empireShipyards[empireId] : EMPIRE_SHIPYARD_OTHER;
+}
+
+int32_t EmpireFindAvailableStructureByBuildType(int32_t empireId, int32_t buildType)
+{
+    if (!_EmpireIsValid(empireId) || !ResearchIsAllocated() || ResearchIndexTable()[empireId] >= ResearchRecordCount())
+        return EMPIRE_STRUCTURE_NONE;
+    const uint32_t *available = ResearchStructureSet(empireId);
+    for (int32_t id = 0; available != NULL && id <= MAX_STRUCTURE_ID; id++) {
+        StructureDef_t def;
+        if (RaceTechTestBit(available, id) && EdificeGet((uint16_t)id, &def) && def.buildType == buildType &&
+            def.techLevel > 0)
+            return id;
+    }
+    return EMPIRE_STRUCTURE_NONE;
 }
 
 int32_t EmpireGetUnrestStructureId(int32_t empireId)

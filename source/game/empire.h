@@ -49,6 +49,17 @@
 
 // The bonus word of a mode that every research-field bonus total gains.
 #define EMPIRE_FIELD_BONUS_WORD 4
+// The bonus words the system formulas fill (source/universe/solarsys.h).
+#define EMPIRE_CREDIT_BONUS_WORD 0
+#define EMPIRE_MORALE_BONUS_WORD 1
+#define EMPIRE_KEPT_BONUS_WORD 2     // kept when the words are cleared; nothing reads it
+#define EMPIRE_INDUSTRY_BONUS_WORD 3
+#define EMPIRE_SECURITY_BONUS_WORD 5
+#define EMPIRE_ESPIONAGE_BONUS_WORD 6
+#define EMPIRE_SABOTAGE_BONUS_WORD 7
+#define EMPIRE_INTEL_BONUS_WORD 8
+#define EMPIRE_TRADE_BONUS_WORD 11
+#define EMPIRE_GROUND_BONUS_WORD 12
 // What the debug keys give.
 #define EMPIRE_DEBUG_CREDITS 10000
 #define EMPIRE_DEBUG_RESEARCH 1000
@@ -254,6 +265,10 @@ int32_t EmpireHasUniqueStructure(int32_t empireId, int32_t structureId);
 // a martial-law order (other ids assert "Shouldn't be processing an unrest
 // orders in this system\n" and get 0).
 int32_t EmpireGetShipyardStructureId(int32_t empireId);
+// The lowest structure id in the empire's set of available structures
+// (research) whose record has the build type and a tech level above 0;
+// EMPIRE_STRUCTURE_NONE when none (and for an id above 4 or without research).
+int32_t EmpireFindAvailableStructureByBuildType(int32_t empireId, int32_t buildType);
 int32_t EmpireGetUnrestStructureId(int32_t empireId);
 const char *EmpireGetUnrestStructureName(int32_t empireId);
 int32_t EmpireGetUnrestOrderTurns(int32_t empireId);
@@ -284,7 +299,8 @@ void EmpireRevealSystemsTo(int32_t empireId, int32_t raceId);
 int32_t EmpireGetSystemCount(int32_t empireId);
 // The empire leaves the game: its pending orders killed, its controller
 // dropped (a human's bit moves from humanMask to lostMask, a computer's agent
-// is destroyed), and the race eliminated. Returns 0.
+// is destroyed), every system its people inhabit loses
+// EMPIRE_ELIMINATION_MORALE morale, and the race eliminated. Returns 0.
 int32_t EmpireEliminate(int32_t empireId);
 // A multiplayer player left: the computer plays the empire from now on.
 void EmpireHandToAI(int32_t empireId);
@@ -320,6 +336,9 @@ int32_t EmpireGetTradeRouteCount(int32_t empireId);
 // ---------------------------------------------------------------------------
 // Turn steps
 
+// Before a mode is recomputed: the empire's bonus words of the mode become 0,
+// but word 2, which keeps its value.
+void EmpireClearOutputSums(int32_t empireId, int32_t mode);
 // Recomputes the empire's tallies of mode 0 (projection) or 1 (actual) from
 // its systems; in mode 1 a computer-played empire also gets the difficulty
 // bonus. An id above 4 asserts ("empireId < MAX_EMPIRES") unless it is the
@@ -347,6 +366,7 @@ int32_t EmpLoadSaveRead(void);
 // ---------------------------------------------------------------------------
 // Debug keys
 
+// 1000 points to each of the seven research fields of the race's record.
 void EmpireDebugAddResearch(int32_t raceId);
 // 10000 credits to the treasury.
 void EmpireDebugAddCredits(int32_t empireId);

@@ -6,6 +6,7 @@
 
 #include "source/game/empirepriv.h"
 #include "source/game/gameinfo.h"
+#include "source/game/tech/research.h"
 #include "source/game/view.h"
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
@@ -21,7 +22,12 @@ static int32_t *_empireSavedStrength;    // sectorCount x 5 words
 static int32_t _empireSavedSystems;
 static int32_t _empireSavedSectors;
 
-void EmpireDebugAddResearch(int32_t raceId) { (void)raceId; }
+void EmpireDebugAddResearch(int32_t raceId)
+{
+    ResearchFieldEntry_t *fields = ResearchFieldEntries(raceId);
+    for (int32_t f = 0; fields != NULL && f < TECH_FIELD_COUNT; f++)
+        fields[f].points += EMPIRE_DEBUG_RESEARCH;
+}
 
 void EmpireDebugAddCredits(int32_t empireId) { EmpireAddCredits(empireId, EMPIRE_DEBUG_CREDITS); }
 

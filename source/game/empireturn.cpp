@@ -28,6 +28,15 @@ static int32_t _EmpireDifficultyBonus(int32_t difficulty, int32_t b)
     }
 }
 
+void EmpireClearOutputSums(int32_t empireId, int32_t mode)
+{
+    if (!_EmpireIsValid(empireId) || mode < 0 || mode >= EMPIRE_MODES)
+        return;
+    for (int32_t w = 0; w < EMPIRE_BONUS_WORDS; w++)
+        if (w != EMPIRE_KEPT_BONUS_WORD)
+            GEmpires[empireId].bonusWords[mode][w] = 0;
+}
+
 void EmpireTabulateResources(int32_t empireId, int32_t mode)
 {
     if (empireId != GCurrentGame.playerEmpire && !GASSERT(empireId < MAX_EMPIRES))

@@ -23,6 +23,7 @@
 #include "platform/os/osmsg.h"
 #include "platform/os/osthread.h"
 #include "platform/os/oswindow.h"
+#include "source/game/economy/economy.h"
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
 #include "source/game/gameinfo.h"
@@ -407,6 +408,7 @@ int WinMain(void *instance, void *prevInstance, const char *commandLine, int32_t
     MainLoadDatabases();
 
     TurnModuleInit();
+    EconomyRegisterOrderTypes();
     BattleStartup();
     ScreensStartup();
     OpeningScreenInstall();

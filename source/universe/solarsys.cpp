@@ -11,6 +11,7 @@
 #include "source/game/building/edifice.h"
 #include "source/game/economy/economy.h"
 #include "source/game/economy/energy.h"
+#include "source/game/economy/morale.h"
 #include "source/game/economy/prodqueue.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
@@ -187,6 +188,17 @@ uint32_t SolarGetPlanetSpace(int16_t systemId)
                                                         planet->bonusA, planet->bonusB);
     }
     return space - space % 10;
+}
+
+void SolarReduceMorale(int16_t systemId, int32_t amount)
+{
+    SolarSystem_t *system = _solarGet(systemId);
+    if (!_solarIsEmpire(system->owner))
+        return;
+    SolarOutput_t *out = &system->output[SOLAR_MODE_ACTUAL];
+    const int32_t morale = out->morale - amount;
+    out->morale = (int16_t)(morale < MORALE_MIN ? MORALE_MIN : (morale > MORALE_MAX ? MORALE_MAX : morale));
+    out->moraleLevel = (int16_t)MoraleLevel(out->morale);
 }
 
 // Structure table.

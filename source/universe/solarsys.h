@@ -325,6 +325,10 @@ char *SolarNamePtr(int16_t systemId);
 // populations, rounded down to a multiple of 10.
 uint32_t SolarGetPlanetSpace(int16_t systemId);
 
+// Morale: for a system of an empire, the actual morale falls by amount (not
+// below 1) and its level follows; nothing for any other system.
+void SolarReduceMorale(int16_t systemId, int32_t amount);
+
 // Structure table operations.
 void SolarAddStructure(int16_t systemId, StructureId structureId);
 void SolarAssignNewWorkers(int16_t systemId, const StructureDef_t *def);
@@ -351,6 +355,59 @@ int32_t SolarIsWorkerStructure(const StructureDef_t *def);
 int32_t SolarWorkerTypeWeight(const StructureDef_t *def);
 // Compares two int16 system ids: -1, 0 or 1. Usable as a list comparator.
 int SolarCompareIds(const void *a, const void *b);
+
+// ---------------------------------------------------------------------------
+// The output formulas (solarcalc.cpp)
+//
+// For one system and one mode (SOLAR_MODE_PROJECTION or SOLAR_MODE_ACTUAL)
+// they fill the mode's benefit sums and output and add the empire-wide
+// structure bonuses to the owner's bonus words of the mode; the economy runs
+// them for every system of an empire in a fixed order. They apply to systems
+// of an empire (owner 0-4) only and do nothing for any other. Every step is
+// double arithmetic in the order written, with the stated truncations, so
+// that every machine gets the same integers.
+
+// The mode's sums and the outputs the formulas fill become 0.
+void SolarClearOutputs(int16_t systemId, int32_t mode);
+// Planet bonuses, the structures' benefits (powered where they need energy;
+// in the projection less the structures a pending scrap order takes) and the
+// owner's bonus words.
+void SolarSumBenefits(int16_t systemId, int32_t mode);
+// The five manning shares (workers x 100 / jobs) and the free population.
+void SolarCalcManning(int16_t systemId, int32_t mode);
+void SolarCalcEnergyOutput(int16_t systemId, int32_t mode, int32_t energyTechLevel);
+void SolarCalcEnergyDemand(int16_t systemId, int32_t mode);
+// In the actual mode a negative balance switches structures off
+// (EnergyShortage) and tells the owner (an economy result, detail 13).
+void SolarCalcEnergyBalance(int16_t systemId, int32_t mode);
+void SolarCalcShipyardSlots(int16_t systemId, int32_t mode);
+void SolarCalcShipOrdered(int16_t systemId, int32_t mode);
+void SolarCalcIndustry(int16_t systemId, int32_t mode, int32_t industryTechLevel);
+void SolarCalcFood(int16_t systemId, int32_t mode, int32_t foodTechLevel);
+void SolarCalcFoodNeeded(int16_t systemId, int32_t mode);
+void SolarCalcFoodSurplus(int16_t systemId, int32_t mode);
+void SolarCalcMaintenance(int16_t systemId, int32_t mode);
+void SolarCalcCredits(int16_t systemId, int32_t mode);
+// The system's income from one trade route (a route it starts or ends).
+int32_t SolarCalcRouteIncome(int16_t systemId, int32_t routeKey);
+void SolarCalcResearch(int16_t systemId, int32_t mode);
+void SolarCalcIntel(int16_t systemId, int32_t mode);
+// The build the owner ordered for the system this turn: the first of the
+// owner's build or upgrade orders for it, in list order (type, and the
+// structure, upgrade target or ship class); type 0 when there is none.
+void SolarGetPendingBuild(int16_t systemId, Build_t *out);
+
+// Evaluations for the computer players and the screens.
+// Full-capacity industry (0 for a system of no empire).
+uint16_t SolarEstimateIndustry(int16_t systemId, int32_t mode);
+// Food structures for the need (kind 0), 125 % of it (1) or half-way to
+// growth (2); energy structures for the demand.
+int32_t SolarCalcFoodStructuresNeeded(int16_t systemId, int32_t kind, int32_t mode);
+int32_t SolarCalcEnergyStructuresNeeded(int16_t systemId, int32_t mode);
+// Workers for the food need and the energy demand (0 when the system has no
+// such worker structure, or one worth nothing to the owner).
+int32_t SolarCalcFoodWorkersNeeded(int16_t systemId, int32_t mode);
+int32_t SolarCalcEnergyWorkersNeeded(int16_t systemId, int32_t mode);
 
 // Trade-route key lists.
 void SolarAddInRoute(int16_t systemId, int32_t key);

@@ -9,6 +9,7 @@
 #include "source/ai/ai.h"
 #include "source/archive/loadsave.h"
 #include "source/game/alien.h"
+#include "source/game/economy/economy.h"
 #include "source/game/empire.h"
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
@@ -33,6 +34,7 @@ void FuzzStartGame(void)
     GPreferences.turnStatus = 0;
     AIInstallHooks();
     TurnModuleInit();
+    EconomyRegisterOrderTypes();
     const char *archive = HV_TEST_INSTALL_DIR "/HVVKR.RES";
     if (UnzipOpenArchiveChecked(archive) != 0) {
         std::fprintf(stderr, "no resource archive %s (build hv_resources)\n", archive);

@@ -6,7 +6,9 @@
 // covers the game record, the game generator's state, the order list, the
 // result list, the galaxy's records (as they are saved: the galaxy record,
 // the race homes, every star system with its planets, every stellar object
-// and sector), the empires' records and the races' records. Before the turns
+// and sector), the empires' records, the races' records and the research
+// state (every race's record, the empires' shares, the minor races'
+// advancement). Before the turns
 // one line "galaxy systems S objects O hash XXXXXXXX" describes the new
 // galaxy. The same settings print the same lines on every run: this is the
 // harness for determinism checks, soak runs and benchmarks.
@@ -44,9 +46,11 @@
 #include "lib/archive/unzip.h"
 #include "source/ai/ai.h"
 #include "source/game/alien.h"
+#include "source/game/economy/economy.h"
 #include "source/game/empire.h"
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
+#include "source/game/tech/research.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
 #include "source/game/turn/turn.h"
@@ -220,6 +224,24 @@ void HashGalaxy(StateHash *hash)
         hash->Add(GGalaxyExt.sectors, sizeof(Sector_t) * GGalaxy.sectorCount);
 }
 
+// The research state as the block "techinfo" holds it.
+void HashResearch(StateHash *hash)
+{
+    if (!ResearchIsAllocated())
+        return;
+    hash->Add(ResearchIndexTable(), sizeof(int16_t) * RACE_MAX);
+    for (int32_t empire = 0; empire < MAX_EMPIRES; empire++)
+        hash->Add(ResearchAllocation(empire), sizeof(ResearchAllocation_t));
+    for (int32_t race = 0; race < RACE_MAX; race++) {
+        const int32_t slot = ResearchIndexTable()[race];
+        if (slot < 0 || slot >= ResearchRecordCount())
+            continue;
+        hash->Add(ResearchGetRecord(race), sizeof(ResearchRecord_t));
+        if (slot >= MAX_EMPIRES)
+            hash->Add(ResearchMinor(race), sizeof(MinorResearch_t));
+    }
+}
+
 uint32_t HashGalaxyOnly(void)
 {
     StateHash hash;
@@ -250,6 +272,7 @@ uint32_t HashGameState(void)
     HashGalaxy(&hash);
     hash.Add(GEmpires, sizeof(GEmpires));
     hash.Add(GAliens, sizeof(GAliens));
+    HashResearch(&hash);
     return hash.value;
 }
 
@@ -402,6 +425,7 @@ int main(int argc, char **argv)
     RandomSetContextProvider(ProvideRandomContext);
     AIInstallHooks();
     TurnModuleInit();
+    EconomyRegisterOrderTypes();
     if (!LoadDatabases(settings.res))
         return 1;
 

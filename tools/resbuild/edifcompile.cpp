@@ -654,6 +654,14 @@ int EdifCheckSource(const EdifSource_t &source, std::vector<std::string> *errors
                                  ") needs job slots");
         if (!_edifIsWorker(d.benefitType) && d.jobSlots != 0)
             fail(tn, r.line, id + ": only worker structures (benefit types 0, 2, 7, 10, 13) have job slots");
+        // A food or energy structure feeds the economy's estimates, which
+        // divide by its value: every owner must get something from it.
+        if (d.benefitType == SB_FOOD_INCREMENTAL || d.benefitType == SB_ENERGY_INCREMENTAL)
+            for (int k = 0; k < 6; k++)
+                if (d.ownerValue[k] == 0)
+                    fail(tn, r.line, id + (d.benefitType == SB_FOOD_INCREMENTAL ? ": a food" : ": an energy") +
+                                         " structure needs a value for every owner (ownerValue" +
+                                         std::to_string(k) + " is 0)");
     }
 
     // The worker tracks: per family and empire nine consecutive ids.

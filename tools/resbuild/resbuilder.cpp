@@ -13,6 +13,7 @@
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/inidefault.h"
 #include "tools/resbuild/lexcompile.h"
+#include "tools/resbuild/moralecompile.h"
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/planetcompile.h"
 #include "tools/resbuild/racecompile.h"
@@ -168,6 +169,11 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
     // checks the race records' home-planet keys and empire race names.
     if (fs::is_directory(data / "planets", ec) &&
         !PlanetCompileFolder((data / "planets").string(), display + "/planets", members, errors))
+        ok = 0;
+
+    // The morale event table (tools/resbuild/moralecompile.h).
+    if (fs::is_directory(data / "morale", ec) &&
+        !MoraleCompileFolder((data / "morale").string(), display + "/morale", members, errors))
         ok = 0;
 
     if (!ok) {

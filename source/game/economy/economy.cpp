@@ -1,13 +1,21 @@
-// The economy orders and the build choice. The turn phases are not built yet.
+// The economy orders, their registration and the build choice. The turn
+// phases are not built yet.
 #include "source/game/economy/economy.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "lib/containers/gdllist.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
+#include "source/game/economy/econresult.h"
+#include "source/game/economy/energy.h"
+#include "source/game/economy/labor.h"
 #include "source/game/economy/prodqueue.h"
 #include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
+#include "source/game/tech/techresult.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 
@@ -77,14 +85,70 @@ int32_t EconomyOrderDiffers(const Order_t *templateOrder, const Order_t *order)
     return !EconomyOrderMatches(templateOrder->data, order->data);
 }
 
-void EconomyRegisterOrderType(void)
+void EconomyOrderKilled(const Order_t *order)
+{
+    const EconOrder_t *data = (const EconOrder_t *)order->data;
+    if (data == NULL || (data->typeId != ECON_BUILD && data->typeId != ECON_UPGRADE))
+        return;
+    if (data->systemId < 0 || data->systemId >= (int32_t)GGalaxy.systemCount)
+        return;
+    SolarSystem_t *system = GalaxyGetSystem(data->systemId);
+    std::memset(&system->currentBuild, 0, sizeof(system->currentBuild));
+    system->currentBuild.structureId = ECON_ANY_STRUCTURE;
+    system->currentBuild.upgradeTo = ECON_ANY_STRUCTURE;
+    system->currentBuild.shipClass = -1;
+    system->heldBuild.progress = 0;
+}
+
+// The routines of one order type handed to the order list.
+static void _EconomyRegister(int32_t typeId, void (*init)(void *), int32_t (*match)(const void *, const void *),
+                             int32_t (*differs)(const Order_t *, const Order_t *), void (*killed)(const Order_t *))
 {
     OrderPayloadFuncs_t funcs;
     std::memset(&funcs, 0, sizeof(funcs));
-    funcs.init = EconomyOrderInit;
-    funcs.match = EconomyOrderMatches;
-    funcs.differs = EconomyOrderDiffers;
-    OrdersSetPayloadFuncs(ORDER_ECONOMY, &funcs);
+    funcs.init = init;
+    funcs.match = match;
+    funcs.differs = differs;
+    funcs.killed = killed;
+    OrdersSetPayloadFuncs(typeId, &funcs);
+}
+
+void EconomyRegisterOrderTypes(void)
+{
+    _EconomyRegister(ORDER_ECONOMY, EconomyOrderInit, EconomyOrderMatches, EconomyOrderDiffers, EconomyOrderKilled);
+    _EconomyRegister(ORDER_LABOR, LaborOrderInit, LaborOrderMatches, LaborOrderDiffers, NULL);
+    _EconomyRegister(ORDER_ENERGY, EnergyOrderInit, EnergyOrderMatches, EnergyOrderDiffers, NULL);
+    _EconomyRegister(ORDER_TECH, TechResultOrderAlloc, TechResultOrderEqual, TechResultOrderDiffers, NULL);
+    EconomyResultRegister();
+}
+
+void EconomyApplyOrders(const Order_t *query, const char *step, EconomyOrderRefusal_t refusal,
+                        EconomyOrderApply_t apply)
+{
+    GdlList_t *orders = OrdersQuery(query);
+    for (const Order_t *order = (const Order_t *)GdlListGetFirst(orders); order != NULL;
+         order = (const Order_t *)GdlListGetNext(order)) {
+        const char *reason = refusal(order);
+        if (reason != NULL)
+            EconomyReportRefusedOrder(step, order, reason);
+        else
+            apply(order);
+    }
+    OrdersFreeQuery(orders);
+    OrdersKill(query, 1);
+}
+
+void EconomyReportRefusedOrder(const char *step, const Order_t *order, const char *reason)
+{
+    std::fprintf(stderr, "economy: the %s order %08X of empire %u is refused: %s\n", step, (unsigned)order->seqno,
+                 (unsigned)order->empire, reason);
+}
+
+int32_t EconomyRoundedSqrt(int32_t x)
+{
+    if (x <= 0)
+        return 0;
+    return (int32_t)std::ceil(std::sqrt((double)x));
 }
 
 EconOrder_t *EconomyOrderData(Order_t *order)

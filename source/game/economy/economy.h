@@ -1,12 +1,14 @@
-// The colony economy: the economy orders (their payload and setters), the
-// build choice of a star system, the turn phases (building, buying,
-// scrapping, upgrades and the production formulas of every star system, in
-// projection (mode 0) and for real (mode 1)).
+// The colony economy: the economy orders (their payload, setters and
+// template matching), the build choice of a star system, the turn phases
+// (building, buying, scrapping, upgrades and the production formulas of
+// every star system, in projection (mode 0) and for real (mode 1)).
 //
-// Built so far: the order payload with its setters and template matching,
-// registered with the order list (EconomyRegisterOrderType, once at program
-// start), the build choice and the issue of a queued build. The turn phases
-// and the projection compute nothing yet.
+// Built so far: the order payload with its setters, template matching and
+// kill routine, the registration of the economy's payload routines with the
+// order and result lists (EconomyRegisterOrderTypes, once at program start,
+// after the order list exists), the build choice and the issue of a queued
+// build. The turn phases and the projection compute nothing yet; the system
+// output formulas they will run stand in source/universe/solarsys.h.
 //
 // Main thread only.
 #pragma once
@@ -63,9 +65,28 @@ static_assert(offsetof(EconOrder_t, amount) == 36);
 static_assert(offsetof(EconOrder_t, targetRace) == 44);
 static_assert(offsetof(EconOrder_t, reserved48) == 48);
 
-// Registers the economy payload routines with the order list (program
-// start, after the order list exists).
-void EconomyRegisterOrderType(void);
+// Registers the payload routines of the economy's orders (economy, labour,
+// energy and the research shares) and of its results with the order and
+// result lists: once at program start, after TurnModuleInit. Until then an
+// order of those types matches no template.
+void EconomyRegisterOrderTypes(void);
+// The economy order kill routine: an economy build or upgrade order taken
+// out by a kill order leaves its system with the empty build.
+void EconomyOrderKilled(const Order_t *order);
+// A turn step's walk over its orders: every order matching the query, in
+// list order, is applied unless refusal gives a reason, which is reported
+// (EconomyReportRefusedOrder); then every order matching the query is killed.
+typedef const char *(*EconomyOrderRefusal_t)(const Order_t *order);
+typedef void (*EconomyOrderApply_t)(const Order_t *order);
+void EconomyApplyOrders(const Order_t *query, const char *step, EconomyOrderRefusal_t refusal,
+                        EconomyOrderApply_t apply);
+// A turn step refuses an order it cannot apply (damaged, forged or from
+// another machine's stale state): one line on the standard error naming the
+// step, the order and the reason, the same on every machine.
+void EconomyReportRefusedOrder(const char *step, const Order_t *order, const char *reason);
+// trunc(ceil(sqrt(x))): the credits that production turned into credits
+// yields from an industry of x (0 for x of 0 or less).
+int32_t EconomyRoundedSqrt(int32_t x);
 // A fresh payload: the all-wildcard template.
 void EconomyOrderInit(void *payload);
 // Template matching: every template field not holding its wildcard must be

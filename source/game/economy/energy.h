@@ -1,15 +1,23 @@
-// Energy allocation: which of a star system's structures are powered, set by
-// energy orders, and the turn step that applies them.
+// Energy allocation: how many of each structure kind of a star system that
+// needs energy receive it, set by energy orders (ORDER_ENERGY, payload
+// EnergyOrder_t) that the turn step EnergyProcessTurn applies, the power
+// state that the projection reads meanwhile, and the switching off of
+// structures when a system's energy runs short.
 //
-// Built so far: the order payload and the power state of a structure
-// (pending order or the system's own count). The turn step applies nothing
-// yet.
+// An energy order comes from this machine, other machines and saved games
+// alike, so the turn step checks it: an order naming no system of the
+// galaxy, a system of another owner, or a negative count is killed with a
+// line on the standard error (the same on every machine) and applied
+// nowhere. One for a structure the system does not have only clears the
+// system's energyPending.
 //
 // Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "source/game/turn/orders.h"
 
 #define ENERGY_ANY_SYSTEM (-1)
 #define ENERGY_ANY_STRUCTURE 0x7FFF
@@ -30,14 +38,33 @@ typedef struct EnergyOrder_t {
 } EnergyOrder_t;
 #pragma pack(pop)
 static_assert(sizeof(EnergyOrder_t) == 8, "EnergyOrder_t is 8 bytes");
+static_assert(offsetof(EnergyOrder_t, systemId) == 0);
 static_assert(offsetof(EnergyOrder_t, structureId) == 2);
 static_assert(offsetof(EnergyOrder_t, powered) == 4);
 
+// Kills the owner's pending energy order for the system and structure, then
+// issues one that powers n of them.
+void EnergySetPowered(int16_t systemId, int32_t structureId, int32_t n);
 // The power state of a structure of the system: a pending energy order of
 // the owner for it (out = its payload; ENERGY_STATE_ORDER_ON / _OFF), else
 // ENERGY_STATE_NO_STRUCTURE without such a structure, else out = {system,
 // structure, powered count (the whole count for a native system with
 // inhabitants)} and ENERGY_STATE_POWERED / _UNPOWERED.
 int32_t EnergyPowerState(int16_t systemId, int32_t structureId, EnergyOrder_t *out);
-// The turn step: applies the pending energy orders.
+// The energy payload routines of the order list: a fresh payload names any
+// system (-1) and any structure (0x7FFF); a template matches any order when
+// its system is -1, else an order of its system and structure; two orders
+// differ when the other is not an energy order or names another system or
+// structure (a template of system -1 differs from no energy order).
+void EnergyOrderInit(void *payload);
+int32_t EnergyOrderMatches(const void *templatePayload, const void *payload);
+int32_t EnergyOrderDiffers(const Order_t *templateOrder, const Order_t *order);
+// The turn step: every energy order in list order powers min(its count, the
+// structures there) of its structure and clears the system's energyPending;
+// then every energy order is killed.
 void EnergyProcessTurn(void);
+// When the system's powered structures need more energy than its actual
+// output: structures are switched off, ordinary ones first, then scanners,
+// benefit type 37, orbital and ground defences, benefit type 31 and
+// shipyards last, and an economy result (detail 74) tells the owner.
+void EnergyShortage(int16_t systemId);

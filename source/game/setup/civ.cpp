@@ -16,6 +16,8 @@ void GameSetMinorTechLevel(void)
     GCurrentGame.minorTechLevel = (uint8_t)(level < 0 ? 0 : level);
 }
 
+void CivMinorUpgrade(int32_t race) { (void)race; }
+
 void GameSetupRaces(void)
 {
     for (int32_t race = 0; race < ALIEN_RECORD_COUNT; race++)

@@ -8,8 +8,13 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
+
 // minorTechLevel = difficulty, + 1 in a small galaxy, - 1 in a large one,
 // 0 when negative.
 void GameSetMinorTechLevel(void);
 // The whole race set-up of a new game (once, from the new-game sequence).
 void GameSetupRaces(void);
+// Rebuilds a minor race's home world for its current tech level (after it
+// advanced). Not built yet: nothing.
+void CivMinorUpgrade(int32_t race);

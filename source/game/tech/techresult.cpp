@@ -1,5 +1,10 @@
-// The previous-turn result log; the buildable lists are not built yet.
+// The research order, the filling of tech results and the previous-turn
+// result log; the buildable lists and the tech structure sets are not
+// built yet.
 #include "source/game/tech/techresult.h"
+
+#include <cstdio>
+#include <cstring>
 
 #include "platform/os/osassert.h"
 #include "source/system/memory.h"
@@ -50,6 +55,100 @@ int32_t ResultLogGetCount(const ResultLog_t *log) { return log != NULL ? GdlList
 ResultLog_t *ResultLogGetPlayerLog(void) { return _resultLogPlayer; }
 
 void ResultLogSetPlayerLog(ResultLog_t *log) { _resultLogPlayer = log; }
+
+// ---------------------------------------------------------------------------
+// The research order
+
+void TechResultOrderAlloc(void *payload)
+{
+    std::memset(payload, 0, sizeof(TechOrder_t));
+}
+
+int32_t TechResultOrderEqual(const void *templatePayload, const void *payload)
+{
+    const TechOrder_t *t = (const TechOrder_t *)templatePayload;
+    const TechOrder_t *o = (const TechOrder_t *)payload;
+    if (t->shares[0] == TECH_ORDER_ANY_SHARE)
+        return 1;
+    for (int32_t f = 0; f < TECH_ORDER_SHARES; f++)
+        if (t->shares[f] != o->shares[f])
+            return 0;
+    return 1;
+}
+
+int32_t TechResultOrderDiffers(const Order_t *templateOrder, const Order_t *order)
+{
+    if (order->typeId != templateOrder->typeId || order->empire != templateOrder->empire)
+        return 1;
+    if (templateOrder->data == NULL || order->data == NULL)
+        return templateOrder->data != order->data;
+    return std::memcmp(templateOrder->data, order->data, sizeof(TechOrder_t)) != 0;
+}
+
+TechOrder_t *TechOrderData(Order_t *order)
+{
+    if (!GASSERT(order->typeId == ORDER_TECH))
+        return NULL;
+    return (TechOrder_t *)order->data;
+}
+
+void TechResultGetShares(int16_t out[TECH_ORDER_SHARES], const int32_t values[TECH_ORDER_SHARES])
+{
+    for (int32_t f = 0; f < TECH_ORDER_SHARES; f++)
+        out[f] = (int16_t)values[f];
+}
+
+void TechResultSetOrderShares(Order_t *order, const int32_t values[TECH_ORDER_SHARES])
+{
+    TechOrder_t *data = TechOrderData(order);
+    if (data != NULL)
+        TechResultGetShares(data->shares, values);
+}
+
+// ---------------------------------------------------------------------------
+// Tech results
+
+void TechResultSet(Result_t *result, int32_t race, const char *text, int32_t field)
+{
+    if (!GASSERT(result != NULL) || !GASSERT(result->resultClass == RESULT_TECH))
+        return;
+    result->race = (uint16_t)race;
+    result->visibleMask = race >= 0 && race < 5 ? (uint8_t)(1u << race) : 0;
+    ResultsSetDetail(result, TECH_RESULT_DETAIL);
+    ResultsSetFlags(result, TECH_RESULT_FLAGS);
+    TechResult_t *data = (TechResult_t *)result->data;
+    if (data == NULL || result->size < sizeof(TechResult_t))
+        return;
+    std::memset(data, 0, sizeof(*data));
+    std::snprintf(data->text, sizeof(data->text), "%s", text != NULL ? text : "");
+    data->race = (int16_t)race;
+    data->field = (int16_t)field;
+}
+
+void TechResultAddStructures(int32_t race, int32_t field, int32_t level, uint32_t *structureSet)
+{
+    (void)race;
+    (void)field;
+    (void)level;
+    (void)structureSet;
+}
+
+void TechResultUpdateShips(int32_t race) { (void)race; }
+
+int32_t TechResultNewShipClasses(int32_t race, const void *techRecord, void *out, int32_t max)
+{
+    (void)race;
+    (void)techRecord;
+    (void)out;
+    (void)max;
+    return 0;
+}
+
+void TechResultRefitShips(int32_t empire, const void *classRecord)
+{
+    (void)empire;
+    (void)classRecord;
+}
 
 void TechResultBuildShipLists(void) {}
 

@@ -1,22 +1,88 @@
-// Technology results and the player's previous-turn result log.
+// Technology results, the research order and the player's previous-turn
+// result log.
 //
 // The result log is a list of result copies: the player's results of the
 // last processed turn, kept in the game record's place for them until the
 // next turn's results are cleared. It is complete.
 //
-// The per-race lists of buildable ship classes are not built yet: building
-// and freeing them does nothing for now. The technology results themselves
-// (their payload, texts and report pop-up) come later.
+// The research order (ORDER_TECH, payload TechOrder_t: an empire's shares of
+// its research output for fields 0-5) is complete, with its payload
+// routines for the order list (registered by EconomyRegisterOrderTypes).
+//
+// A tech result is filled by TechResultSet. Not built yet, and doing nothing
+// for now: the structures a tech makes available (TechResultAddStructures),
+// the per-race lists of buildable ship classes (built, updated and freed
+// empty; TechResultNewShipClasses finds none), the results' texts and the
+// report pop-up.
 //
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "lib/containers/gdllist.h"
 #include "source/game/turn/results.h"
 
 typedef GdlList_t ResultLog_t;
+
+#define TECH_ORDER_SHARES 6
+#define TECH_ORDER_ANY_SHARE (-1)   // a template whose first share is -1 matches any order
+#define TECH_RESULT_DETAIL 0x8000u  // sub-kind 1
+#define TECH_RESULT_FLAGS 2048u
+#define TECH_RESULT_TEXT_SIZE 40
+
+#pragma pack(push, 4)
+// The payload of a research order: the percentage of the empire's research
+// output given to each of the fields 0-5.
+typedef struct TechOrder_t {
+    int16_t shares[TECH_ORDER_SHARES];
+} TechOrder_t;
+// The payload of a tech result.
+typedef struct TechResult_t {
+    char text[TECH_RESULT_TEXT_SIZE];   // the tech's name or the future-level text
+    int16_t race;                       // the empire that reached it
+    int16_t field;                      // 0-5, or 6 for a future level
+} TechResult_t;
+#pragma pack(pop)
+static_assert(sizeof(TechOrder_t) == 12, "TechOrder_t is 12 bytes");
+static_assert(offsetof(TechOrder_t, shares) == 0);
+static_assert(sizeof(TechResult_t) == 44, "TechResult_t is 44 bytes");
+static_assert(offsetof(TechResult_t, race) == 40);
+static_assert(offsetof(TechResult_t, field) == 42);
+
+// The research order's payload routines: a new payload is all zero; a
+// template whose first share is -1 matches any payload, else one with the
+// same six shares; two orders differ when their empire, type or any share
+// differs.
+void TechResultOrderAlloc(void *payload);
+int32_t TechResultOrderEqual(const void *templatePayload, const void *payload);
+int32_t TechResultOrderDiffers(const Order_t *templateOrder, const Order_t *order);
+// The payload (asserts "order->typeId == ORDER_TECH").
+TechOrder_t *TechOrderData(Order_t *order);
+// Six 32-bit values stored as the order's six 16-bit shares.
+void TechResultSetOrderShares(Order_t *order, const int32_t values[TECH_ORDER_SHARES]);
+// Six 32-bit values stored as six 16-bit shares into out.
+void TechResultGetShares(int16_t out[TECH_ORDER_SHARES], const int32_t values[TECH_ORDER_SHARES]);
+
+// Fills a new result of class RESULT_TECH: detail TECH_RESULT_DETAIL, race
+// and visibility the empire's, flags TECH_RESULT_FLAGS, the text (cut to 39
+// bytes) and the field.
+void TechResultSet(Result_t *result, int32_t race, const char *text, int32_t field);
+// Adds to the set the structures the tech of field 0-6 and level 0-10 makes
+// available to the race. Not built yet: adds nothing.
+void TechResultAddStructures(int32_t race, int32_t field, int32_t level, uint32_t *structureSet);
+// The race's pending ship classes that have become buildable move to its
+// buildable list. Not built yet: nothing.
+void TechResultUpdateShips(int32_t race);
+// The ship classes that the tech record makes buildable for the race, at
+// most max of them copied into out (288-byte class records); the count.
+// Not built yet: 0.
+int32_t TechResultNewShipClasses(int32_t race, const void *techRecord, void *out, int32_t max);
+#define TECH_RESULT_CLASS_RECORD_SIZE 288
+// The empire's ships and starbases of the class that the new class record
+// replaces are refitted to it. Not built yet: nothing.
+void TechResultRefitShips(int32_t empire, const void *classRecord);
 
 // A new empty log.
 ResultLog_t *ResultLogCreate(void);

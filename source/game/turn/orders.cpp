@@ -317,8 +317,9 @@ void OrdersSetShipUpdateData(Order_t *order, uint32_t size, const void *bytes)
 static int32_t _OrdersPayloadMatch(const Order_t *templateOrder, const Order_t *order)
 {
     int32_t (*match)(const void *, const void *) = _orderTypes[order->typeId].funcs.match;
+    // A type whose routines were never registered matches no template.
     if (match == NULL)
-        return 1;
+        return 0;
     if (templateOrder->data == NULL || order->data == NULL)
         return templateOrder->data == order->data;
     return match(templateOrder->data, order->data) != 0;

@@ -7,7 +7,8 @@
 // and the saved-game block "ordInfo". Each payload owner registers its
 // payload routines (default form, free, match test, difference test) with
 // OrdersSetPayloadFuncs; a type without registered routines gets a zeroed
-// payload, has no difference test, and its match test accepts every payload.
+// payload, has no difference test, and no template of its type matches it
+// (where a match test is asked for, it fails).
 //
 // The header is a native record; on the wire and in saves it is the 32-byte
 // little-endian image written by OrderEncodeHeader (payload pointer as 0).

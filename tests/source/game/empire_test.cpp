@@ -274,6 +274,39 @@ TEST_F(Empires, ProvincesAreGainedOnceAndKeepTheirOrder)
     EXPECT_EQ(EmpireRemoveSystem(0, 3), 2) << "a system it does not hold changes nothing";
 }
 
+// Wherever the fallen empire's people live under another empire, they lose
+// 30 morale (not below 1); their systems of no empire keep theirs.
+TEST_F(Empires, AnEliminatedEmpiresPeopleLoseHeart)
+{
+    RaceSetAdd(&GCurrentGame.racesInGame, 1);
+    AlienInit(1);
+    Give(1, 0);
+    struct Case {
+        int16_t system;
+        int32_t owner;
+        int16_t morale;
+        int16_t after;
+        int16_t level;
+    } cases[] = {{2, 3, 80, 50, -3}, {3, 4, 20, 1, -4}, {4, SOLAR_OWNER_NONE, 80, 80, 0}};
+    for (const Case &c : cases) {
+        if (c.owner != SOLAR_OWNER_NONE)
+            Give(c.owner, c.system);
+        SolarSystem_t *system = GalaxyGetSystem(c.system);
+        system->inhabitants = 1;
+        system->output[1].morale = c.morale;
+    }
+    GalaxyGetSystem(5)->output[1].morale = 90;   // another people's
+    Give(3, 5);
+    EXPECT_EQ(EmpireRemoveSystem(1, 0), 0);
+    for (const Case &c : cases) {
+        EXPECT_EQ(GalaxyGetSystem(c.system)->output[1].morale, c.after) << c.system;
+        if (c.owner != SOLAR_OWNER_NONE) {
+            EXPECT_EQ(GalaxyGetSystem(c.system)->output[1].moraleLevel, c.level) << c.system;
+        }
+    }
+    EXPECT_EQ(GalaxyGetSystem(5)->output[1].morale, 90);
+}
+
 TEST_F(Empires, LosingTheLastSystemEliminatesTheEmpire)
 {
     RaceSetAdd(&GCurrentGame.racesInGame, 1);

@@ -37,24 +37,9 @@ protected:
         RandomReset();
         GameFixtureReset();
         GCurrentGame.playerEmpire = GAME_EMPIRE_NONE;
-        OrdersInit();
-        ResultsInit();
-        EconomyRegisterOrderType();
+        GameFixtureStartTurnModule();
         DiploInit();
-        GalaxyInit(1, GALAXY_SHAPE_IRREGULAR, GALAXY_SIZE_SMALL);
-        ASSERT_EQ(GalaxySetSystemCount(kSystems), 1);
-        for (int16_t id = 0; id < kSystems; id++) {
-            SolarInit(id);
-            SolarCreateStructureTable(id);
-            SolarSystem_t *system = GalaxyGetSystem(id);
-            system->mapX = id * SECTOR_CELLS + 2;
-            system->mapY = 2;
-            system->owner = SOLAR_OWNER_NONE;
-            system->inhabitants = SOLAR_INHABITANTS_NONE;
-        }
-        SectorTablesCreate();
-        for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            EmpireInit(e);
+        ASSERT_EQ(GameFixtureMakeSystemRow(kSystems), 1);
     }
 
     void TearDown() override

@@ -34,7 +34,7 @@ public:
     void SetUp() override
     {
         MemoryInit();
-        TurnModuleInit();
+        GameFixtureStartTurnModule();
         AIInstallHooks();
     }
 };

@@ -15,6 +15,7 @@
 #include "source/game/economy/prodqueue.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
+#include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
 #include "platform/os/osassert.h"
 #include "source/system/memory.h"
@@ -151,6 +152,9 @@ protected:
     void TearDown() override
     {
         GameFixtureReset();
+        // The lists a test started go with the memory pools.
+        ResultsShutdown();
+        OrdersShutdown();
         EdificeFree();
         UnzipCloseArchive();
         RandomReset();
@@ -441,8 +445,7 @@ TEST_F(SolarSystems, HumanSystemLosesTheUpgradeOfARemovedStructure)
 
 TEST_F(SolarSystems, LosingTheShipyardDropsTheShipsOfThePlayersQueue)
 {
-    OrdersInit();
-    EconomyRegisterOrderType();
+    GameFixtureStartTurnModule();
     SolarAddStructure(0, YARD);
     sys->owner = 3;
     sys->controlKind = SOLAR_CONTROL_HUMAN;

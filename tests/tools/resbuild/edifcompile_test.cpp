@@ -186,6 +186,10 @@ TEST(StructureCompiler, RefusesBrokenSources)
         {"jobs on a non-worker", [](Sources *s) { SetCell(&s->table, "1", "jobSlots", "10"); },
          "only worker structures"},
         {"worker without jobs", [](Sources *s) { SetCell(&s->table, "98", "jobSlots", "0"); }, "needs job slots"},
+        {"farm worth nothing to an owner", [](Sources *s) { SetCell(&s->table, "98", "ownerValue3", "0"); },
+         "a food structure needs a value for every owner (ownerValue3 is 0)"},
+        {"power plant worth nothing to others", [](Sources *s) { SetCell(&s->table, "116", "ownerValue5", "0"); },
+         "an energy structure needs a value"},
         {"missing column",
          [](Sources *s) {
              std::string &t = s->table;

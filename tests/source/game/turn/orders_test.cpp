@@ -324,6 +324,34 @@ TEST_F(OrdersTest, EveryTypeFollowsItsRules)
     }
 }
 
+// A type whose owner never registered its routines: no template of its type
+// matches its orders, so no query or kill of that type reaches them.
+TEST_F(OrdersTest, AnUnregisteredTypeMatchesNoTemplate)
+{
+    struct {
+        int32_t type;
+        bool queryTyped;  // the type's query takes no payload test (labour, energy)
+    } cases[] = {
+        {ORDER_ECONOMY, false}, {ORDER_TECH, false},  {ORDER_MILITARY, false}, {ORDER_INTEL, false},
+        {ORDER_DIPLOMACY, false}, {ORDER_LABOR, true}, {ORDER_ENERGY, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        OrdersClear();
+        OrdersSetPayloadFuncs(c.type, NULL);
+        SubmitPlain(c.type, 1);
+        const Order_t *order = (const Order_t *)GdlListGetFirst(OrdersGetList());
+        ASSERT_NE(order, nullptr);
+        Order_t *typed = OrdersNew(c.type, ORDER_EMPIRE_ANY);
+        EXPECT_EQ(OrdersQueryMatch(typed, order) != 0, c.queryTyped);
+        EXPECT_EQ(OrdersKillMatch(typed, order), 0);
+        EXPECT_EQ(OrdersFind(typed), nullptr);
+        EXPECT_EQ(OrdersKill(typed, 0), 0);
+        EXPECT_EQ(GdlListGetCount(OrdersGetList()), 1);
+        OrdersFree(typed);
+    }
+}
+
 TEST_F(OrdersTest, KillModes)
 {
     uint32_t a = SubmitEcon(1, 0, 5);

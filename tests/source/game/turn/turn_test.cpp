@@ -78,7 +78,7 @@ protected:
         PrefSetDefaults();
         GPreferences.autoSave = 0;
         GPreferences.turnStatus = 1;
-        TurnModuleInit();
+        GameFixtureStartTurnModule();
         OrdersClear();
         ResultsClear();
         TurnTimerCreateQueue();
