@@ -2,10 +2,16 @@
 // reaches transcendental functions and float-to-integer conversions, so that
 // every machine of a multiplayer game computes the same bits.
 //
-// For now the transcendental functions wrap the C library of the build
-// machine; they will be replaced by implementations of our own that give the
-// same bits whatever the CPU and C library. Callers must not depend on more
-// than what is written here: double in, double out, IEEE round to nearest.
+// The transcendental functions are our own, built from the exact IEEE
+// operations alone, so they give the same bits whatever the CPU, compiler and
+// C library (the caller keeps the floating-point state at round to nearest).
+// Within one unit in the last place of the true value on the ranges game
+// logic uses: sin and cos below 4 pi in magnitude, atan and atan2 of finite
+// values, asin and acos on [-1, 1], exp, and pow of a positive base. tan and
+// log are deterministic and close, without that bound checked. Special
+// values follow the C standard (NaN in, NaN out; sin(-0) = -0; acos(1) = +0;
+// atan2 keeps signed zeros and quadrants; exp(-inf) = 0; log(0) = -inf). pow
+// serves a positive base only: a negative base gives NaN.
 // Square root is exact under IEEE and is here only so that game code has a
 // single place to look.
 #pragma once
@@ -17,7 +23,9 @@ double DetLog(double x);
 double DetSin(double x);
 double DetCos(double x);
 double DetTan(double x);
+double DetAtan(double x);
 double DetAtan2(double y, double x);
+double DetAsin(double x);
 double DetAcos(double x);
 double DetPow(double x, double y);
 double DetSqrt(double x);
