@@ -30,6 +30,15 @@ double DetAcos(double x);
 double DetPow(double x, double y);
 double DetSqrt(double x);
 
+// Sets the SSE control and status register to the state game logic runs
+// under: round to nearest, every exception masked, no flush to zero, no
+// denormals-are-zero, the exception flags cleared. The shell calls it where
+// it sets the control word, and every turn at its start; debug builds check
+// that the register took it.
+void DetSetFloatState(void);
+// 1 when the register's control bits are that state, else 0.
+int32_t DetFloatStateIsStandard(void);
+
 // Float-to-integer conversions with a fixed out-of-range rule (a plain cast
 // of an out-of-range value is undefined and differs between compilers):
 //   NaN gives 0;

@@ -10,10 +10,10 @@
 #include <vector>
 #if defined(__x86_64__) || defined(__i386__)
 #include <fpu_control.h>
-#include <xmmintrin.h>
 #endif
 
 #include "lib/archive/unzip.h"
+#include "lib/detmath/detmath.h"
 #include "lib/gui/display.h"
 #include "lib/gui/fontmgmt.h"
 #include "lib/gui/mouse.h"
@@ -113,10 +113,10 @@ void MainSetFpuControlWord(void)
 #if defined(__x86_64__) || defined(__i386__)
     fpu_control_t word = _mainFpuControlWord;
     _FPU_SETCW(word);
+#endif
     // The SSE unit does the double arithmetic: round to nearest, every
     // exception masked, denormals kept.
-    _mm_setcsr(0x1F80);
-#endif
+    DetSetFloatState();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "lib/detmath/detmath.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
 #include "source/archive/loadsave.h"
@@ -231,6 +232,7 @@ static void _turnResolveDiplomacyPhase2(void)
 
 void TurnProcess(void)
 {
+    DetSetFloatState();
     _turnStepCount = 0;
     GCurrentGame.turnState = TURN_PROCESS;
     _TurnHideMarker();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -63,6 +64,22 @@ TEST(DetMathHash, OutputsOverTheFixedTableArePinned)
     uint64_t hash = DetMathHash();
     std::printf("detmath hash %016" PRIx64 "\n", hash);
     EXPECT_EQ(hash, 0x9D8275458F46F4C2ull);
+}
+
+// Whatever rounding mode a caller left behind (here upward), setting the standard state gives back the same
+// bits.
+TEST(DetMathHash, TheStandardStateUndoesAnyRoundingModeLeftBehind)
+{
+    const uint64_t pinned = DetMathHash();
+    ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    EXPECT_FALSE(DetFloatStateIsStandard());
+    uint64_t skewed = DetMathHash();
+    DetSetFloatState();
+    EXPECT_TRUE(DetFloatStateIsStandard());
+    EXPECT_EQ(DetMathHash(), pinned);
+    // The upward mode really changed results: the check above can fail.
+    EXPECT_NE(skewed, pinned);
+    std::fesetround(FE_TONEAREST); // the x87 unit's mode, which the SSE state leaves alone
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // previous-turn log.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/detmath/detmath.h"
 #include "platform/os/osbytes.h"
 #include "source/game/gameinfo.h"
 #include "source/game/tech/techresult.h"
@@ -106,6 +108,17 @@ TEST_F(TurnTest, SinglePlayerTurnRunsTheStepsInOrder)
     EXPECT_NE(log.find("Version Under Test: 53\n"), std::string::npos);
     EXPECT_NE(log.find("Player Empire: 1\tStarting Seed: 4711\n"), std::string::npos);
     EXPECT_NE(log.find("Galaxy shape: 2\tGalaxy Size: 1\n"), std::string::npos);
+}
+
+TEST_F(TurnTest, ATurnStartsUnderTheStandardFloatingPointState)
+{
+    ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    ASSERT_FALSE(DetFloatStateIsStandard());
+    TurnProcess();
+    EXPECT_TRUE(DetFloatStateIsStandard());
+    std::fesetround(FE_TONEAREST); // the x87 unit's mode, which the SSE state leaves alone
+    EXPECT_EQ(LoggedSteps(), kPlainSteps);
+    EXPECT_EQ(GCurrentGame.turn, 2);
 }
 
 TEST_F(TurnTest, OptionalStepsAppearOnlyWhenTheyRun)
