@@ -10,23 +10,19 @@
 #include "lib/detmath/detmath.h"
 
 #include <cmath>
-#include <cstring>
+#include <bit>
 
 
 namespace {
 
 uint64_t _detBits(double x)
 {
-    uint64_t u;
-    std::memcpy(&u, &x, sizeof u);
-    return u;
+    return std::bit_cast<uint64_t>(x);
 }
 
 double _detFromBits(uint64_t u)
 {
-    double x;
-    std::memcpy(&x, &u, sizeof x);
-    return x;
+    return std::bit_cast<double>(u);
 }
 
 // The upper 32 bits of a double (sign, exponent, top of the fraction).
