@@ -1,5 +1,5 @@
 // The economy orders, their registration and the build choice. The turn
-// phases are not built yet.
+// phases are in econturn.cpp.
 #include "source/game/economy/economy.h"
 
 #include <cmath>
@@ -280,8 +280,3 @@ void EconomyIssueQueuedBuild(int16_t systemId)
     _EconomyIssueBuildOrder(systemId, system->owner, &system->currentBuild);
 }
 
-void EconomyUpdateProjection(int32_t empireId) { (void)empireId; }
-
-void EconomyResolvePhase1(void) {}
-
-void EconomyResolvePhase2(void) {}
