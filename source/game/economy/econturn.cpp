@@ -13,6 +13,7 @@
 #include "platform/os/osbytes.h"
 #include "source/game/building/edifformat.h"
 #include "source/game/economy/economy.h"
+#include "source/game/economy/econbuild.h"
 #include "source/game/economy/econresult.h"
 #include "source/game/economy/energy.h"
 #include "source/game/economy/labor.h"
@@ -323,7 +324,7 @@ void EconomyProjectBuy(int32_t empire)
         SolarGetPendingBuild(data->systemId, &pending);
         if (pending.type == BUILD_STRUCTURE || pending.type == BUILD_UPGRADE ||
             pending.type == BUILD_SHIP)
-            tally->credits -= SolarGetBuyCost(data->systemId);
+            tally->credits -= SolarGetBuyCost(data->systemId, &GalaxyGetSystem(data->systemId)->currentBuild);
     }
 }
 
@@ -428,18 +429,6 @@ void EconomyTransferCredits(const Order_t *order)
     EconomyPostOrderResult(order, order->empire, ECON_RESULT_TRANSFER, 0, -1, data->amount, (int32_t)data->targetRace);
 }
 
-void EconomyProcessBuild(const Order_t *order)
-{
-    (void)order;
-}
-
-void EconomyProcessUpgrade(const Order_t *order)
-{
-    (void)order;
-}
-
-void EconomyChooseMarkedBuilds(void) {}
-
 void SolarGrow(int16_t systemId, int32_t mode)
 {
     (void)systemId;
@@ -449,12 +438,6 @@ void SolarGrow(int16_t systemId, int32_t mode)
 void SolarFitTradeRoutes(int16_t systemId)
 {
     (void)systemId;
-}
-
-int32_t SolarGetBuyCost(int16_t systemId)
-{
-    (void)systemId;
-    return 0;
 }
 
 // Growth of every system of the empire; a system that loses its whole

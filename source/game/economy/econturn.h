@@ -7,9 +7,8 @@
 // Entry points of later work, doing nothing yet: ship and starbase upkeep
 // (EconomyShipUpkeep is 0), the treaty payments of the projection, plunder
 // from raids (EconomyApplyPlunder only clears extraCost), population growth
-// and trade-route refits after it (SolarGrow, SolarFitTradeRoutes), the
-// builds and upgrades (EconomyProcessBuild, EconomyProcessUpgrade), the buy
-// cost (SolarGetBuyCost is 0) and the choice of marked builds.
+// and trade-route refits after it (SolarGrow, SolarFitTradeRoutes). The
+// builds are in econbuild.h.
 //
 // Main thread only.
 #pragma once
@@ -51,9 +50,5 @@ void EconomyProjectTreatyPayments(int32_t empire);
 void EconomyResetActual(void);
 void EconomyApplyPlunder(void);
 void EconomyTransferCredits(const Order_t *order);
-void EconomyProcessBuild(const Order_t *order);
-void EconomyProcessUpgrade(const Order_t *order);
-void EconomyChooseMarkedBuilds(void);
 void SolarGrow(int16_t systemId, int32_t mode);
 void SolarFitTradeRoutes(int16_t systemId);
-int32_t SolarGetBuyCost(int16_t systemId);
