@@ -18,6 +18,7 @@
 #include "source/game/economy/energy.h"
 #include "source/game/economy/labor.h"
 #include "source/game/economy/morale.h"
+#include "source/game/economy/population.h"
 #include "source/game/economy/prodqueue.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
@@ -117,15 +118,6 @@ void EconomyUpdateMorale(int32_t empire, int32_t mode)
         level = MoraleLevel(average);
     }
     tally->reportValue = (int32_t)(((uint32_t)tally->reportValue & 0xFFFF0000u) | ((uint32_t)level & 0xFFFFu));
-}
-
-void SolarUpdateMorale(int16_t systemId, int32_t mode)
-{
-    SolarSystem_t *system = GalaxyGetSystem(systemId);
-    if (mode == SOLAR_MODE_PROJECTION) {
-        system->output[SOLAR_MODE_PROJECTION].morale = system->output[SOLAR_MODE_ACTUAL].morale;
-        system->output[SOLAR_MODE_PROJECTION].moraleLevel = system->output[SOLAR_MODE_ACTUAL].moraleLevel;
-    }
 }
 
 void EconomyUpdateEnergy(int32_t empire, int32_t mode)
@@ -429,17 +421,6 @@ void EconomyTransferCredits(const Order_t *order)
     EconomyPostOrderResult(order, order->empire, ECON_RESULT_TRANSFER, 0, -1, data->amount, (int32_t)data->targetRace);
 }
 
-void SolarGrow(int16_t systemId, int32_t mode)
-{
-    (void)systemId;
-    (void)mode;
-}
-
-void SolarFitTradeRoutes(int16_t systemId)
-{
-    (void)systemId;
-}
-
 // Growth of every system of the empire; a system that loses its whole
 // population leaves the province list, so each successor is taken first.
 static void _EconGrowEmpire(int32_t empire)
@@ -453,7 +434,7 @@ static void _EconGrowEmpire(int32_t empire)
         const int16_t systemId = *item;
         SolarGrow(systemId, SOLAR_MODE_ACTUAL);
         if (GalaxyGetSystem(systemId)->population > 0)
-            SolarFitTradeRoutes(systemId);
+            SolarFitTradeRoutes(systemId, SOLAR_MODE_ACTUAL);
         item = next;
     }
 }

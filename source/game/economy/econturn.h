@@ -6,9 +6,8 @@
 //
 // Entry points of later work, doing nothing yet: ship and starbase upkeep
 // (EconomyShipUpkeep is 0), the treaty payments of the projection, plunder
-// from raids (EconomyApplyPlunder only clears extraCost), population growth
-// and trade-route refits after it (SolarGrow, SolarFitTradeRoutes). The
-// builds are in econbuild.h.
+// from raids (EconomyApplyPlunder only clears extraCost). The builds are in
+// econbuild.h, morale and growth in population.h.
 //
 // Main thread only.
 #pragma once
@@ -27,7 +26,6 @@ const char *EconomyEconOrderRefusal(const Order_t *order);
 // Morale of the empire's systems and its average level in the tally's
 // reportValue (mode 0 copies each system's actual morale).
 void EconomyUpdateMorale(int32_t empire, int32_t mode);
-void SolarUpdateMorale(int16_t systemId, int32_t mode);
 // Energy output, demand and balance of the empire's systems.
 void EconomyUpdateEnergy(int32_t empire, int32_t mode);
 // The tally's shipyard slots and ship builds; the first shipyardSlots
@@ -50,5 +48,3 @@ void EconomyProjectTreatyPayments(int32_t empire);
 void EconomyResetActual(void);
 void EconomyApplyPlunder(void);
 void EconomyTransferCredits(const Order_t *order);
-void SolarGrow(int16_t systemId, int32_t mode);
-void SolarFitTradeRoutes(int16_t systemId);
