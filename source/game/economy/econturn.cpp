@@ -314,9 +314,11 @@ void EconomyProjectBuy(int32_t empire)
             continue;
         Build_t pending;
         SolarGetPendingBuild(data->systemId, &pending);
-        if (pending.type == BUILD_STRUCTURE || pending.type == BUILD_UPGRADE ||
-            pending.type == BUILD_SHIP)
-            tally->credits -= SolarGetBuyCost(data->systemId, &GalaxyGetSystem(data->systemId)->currentBuild);
+        const Build_t *current = &GalaxyGetSystem(data->systemId)->currentBuild;
+        const int32_t priced = current->type == BUILD_STRUCTURE || current->type == BUILD_UPGRADE ||
+                               current->type == BUILD_SHIP;
+        if (priced && (pending.type == BUILD_STRUCTURE || pending.type == BUILD_UPGRADE || pending.type == BUILD_SHIP))
+            tally->credits -= SolarGetBuyCost(data->systemId, current);
     }
 }
 

@@ -271,3 +271,27 @@ TEST_F(EconTurnTest, AnEmpireInDebtIsTold)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EconTurnTest, TheProjectedTreasuryFallsByEachPendingBuy)
+{
+    Give(1, 0);
+    GalaxyGetSystem(0)->output[SOLAR_MODE_ACTUAL].morale = 100;
+    GalaxyGetSystem(0)->currentBuild.type = 1;
+    GalaxyGetSystem(0)->currentBuild.structureId = MINE;
+    GalaxyGetSystem(0)->currentBuild.progress = 8;  // build cost 10: 2 left
+    EconOrder_t build = Fresh(ECON_BUILD);
+    build.systemId = 0;
+    build.buildType = 1;
+    build.structureId = MINE;
+    Submit(ORDER_ECONOMY, 1, build);
+    EconOrder_t buy = Fresh(ECON_BUY);
+    buy.systemId = 0;
+    Submit(ORDER_ECONOMY, 1, buy);
+    Treasury(1) = 50;
+    EconomyUpdateProjection(1);
+    EXPECT_EQ(GEmpires[1].tally[SOLAR_MODE_PROJECTION].credits, 48);
+}
+
+}  // namespace
