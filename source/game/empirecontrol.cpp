@@ -116,11 +116,8 @@ void EmpireUpdateProductionQueues(int32_t empireId)
         return;
     for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpiresExt[empireId].provinceList); item != NULL;
          item = (int16_t *)GdlListGetNext(item)) {
-        SolarSystemExt_t *ext = SolarGetExt(*item);
-        if (GalaxyGetSystem(*item)->controlKind == SOLAR_CONTROL_HUMAN && ext->productionQueue == NULL) {
-            ext->productionQueue = ProductionQueueCreate();
-            ProductionQueueAdd(*item, &GalaxyGetSystem(*item)->currentBuild);
-        }
+        if (GalaxyGetSystem(*item)->controlKind == SOLAR_CONTROL_HUMAN)
+            ProductionQueueUpdate(*item);
     }
 }
 

@@ -1,5 +1,5 @@
 // The economy orders, their registration and the build choice. The turn
-// phases are not built yet.
+// phases are in econturn.cpp.
 #include "source/game/economy/economy.h"
 
 #include <cmath>
@@ -264,6 +264,8 @@ void EconomyChooseBuild(int16_t systemId)
         return;
     build.progress = 0;
     build.turnsSpent = 0;
+    if (build.type == BUILD_UPGRADE)
+        build.shipClass = 0;  // an upgrade's high progress word
     system->currentBuild = build;
     _EconomyIssueBuildOrder(systemId, system->owner, &system->currentBuild);
 }
@@ -275,13 +277,10 @@ void EconomyIssueQueuedBuild(int16_t systemId)
         return;
     SolarSystem_t *system = GalaxyGetSystem(systemId);
     system->currentBuild = queue->items[0].build;
+    if (system->currentBuild.type == BUILD_UPGRADE)
+        system->currentBuild.shipClass = 0;  // an upgrade's high progress word
     if (system->currentBuild.type == BUILD_CREDITS)
         return;
     _EconomyIssueBuildOrder(systemId, system->owner, &system->currentBuild);
 }
 
-void EconomyUpdateProjection(int32_t empireId) { (void)empireId; }
-
-void EconomyResolvePhase1(void) {}
-
-void EconomyResolvePhase2(void) {}

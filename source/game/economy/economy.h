@@ -7,8 +7,9 @@
 // kill routine, the registration of the economy's payload routines with the
 // order and result lists (EconomyRegisterOrderTypes, once at program start,
 // after the order list exists), the build choice and the issue of a queued
-// build. The turn phases and the projection compute nothing yet; the system
-// output formulas they will run stand in source/universe/solarsys.h.
+// build. The turn phases and the projection are built in econturn.cpp
+// (econturn.h); the system output formulas they run stand in
+// source/universe/solarsys.h.
 //
 // Main thread only.
 #pragma once

@@ -35,7 +35,13 @@ void EconomyResultRegister(void)
 EconResult_t *EconomyPostResult(int32_t empire, int32_t detailCode, uint32_t flags, int16_t systemId, int32_t value,
                                 int32_t value2)
 {
-    Result_t *result = ResultsNew(RESULT_ECONOMY, NULL);
+    return EconomyPostOrderResult(NULL, empire, detailCode, flags, systemId, value, value2);
+}
+
+EconResult_t *EconomyPostOrderResult(const Order_t *order, int32_t empire, int32_t detailCode, uint32_t flags,
+                                     int16_t systemId, int32_t value, int32_t value2)
+{
+    Result_t *result = ResultsNew(RESULT_ECONOMY, order);
     if (result == NULL)
         return NULL;
     result->race = (uint16_t)empire;

@@ -3,7 +3,18 @@
 
 #include <cstring>
 
+#include <cstdio>
+
+#include "lib/containers/gdllist.h"
 #include "platform/os/osassert.h"
+#include "platform/os/osbytes.h"
+#include "source/comms/multiplayer.h"
+#include "source/game/building/edifformat.h"
+#include "source/game/economy/economy.h"
+#include "source/game/empire.h"
+#include "source/game/gameinfo.h"
+#include "source/game/military/shipclass.h"
+#include "source/game/turn/mporders.h"
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
 
@@ -189,10 +200,256 @@ int32_t ProductionQueueGetFlag(int16_t systemId)
     return queue != NULL ? queue->bought : 0;
 }
 
-void ProductionQueueSendPacket(void) {}
+int32_t ProductionQueueHasStructure(int16_t systemId, int32_t structureId, int32_t upgrade)
+{
+    const ProductionQueue_t *queue = ProductionQueueGet(systemId);
+    if (queue == NULL)
+        return 0;
+    for (int32_t n = 0; n < queue->distinctTotal; n++) {
+        const Build_t *build = &queue->items[n].build;
+        if (upgrade) {
+            if (build->type == BUILD_UPGRADE && build->upgradeTo == structureId)
+                return 1;
+            continue;
+        }
+        if (build->type == BUILD_STRUCTURE && build->structureId == structureId)
+            return 1;
+        if (build->type == BUILD_CREDITS && structureId == 18)
+            return 1;
+        if (build->type == BUILD_UNREST && (structureId == 27 || structureId == 33 || structureId == 39 ||
+                                            structureId == 44 || structureId == 51))
+            return 1;
+    }
+    return 0;
+}
+
+void ProductionQueueReplaceShipClass(int16_t systemId, int32_t oldClass, int32_t newClass)
+{
+    ProductionQueue_t *queue = ProductionQueueGet(systemId);
+    if (queue == NULL)
+        return;
+    for (int32_t n = 0; n < queue->distinctTotal; n++) {
+        Build_t *build = &queue->items[n].build;
+        if (build->type == BUILD_SHIP && build->shipClass == oldClass) {
+            build->shipClass = (int16_t)newClass;
+            queue->changed = 1;
+        }
+    }
+}
+
+int32_t ProductionQueueSyncCurrentBuild(int16_t systemId)
+{
+    SolarSystem_t *system = GalaxyGetSystem(systemId);
+    int32_t n = 0;
+    for (const Order_t *order = (const Order_t *)GdlListGetFirst(OrdersGetList()); order != NULL;
+         order = (const Order_t *)GdlListGetNext(order)) {
+        if (order->typeId != ORDER_ECONOMY || order->empire != system->owner || order->data == NULL ||
+            order->size != sizeof(EconOrder_t))
+            continue;
+        const EconOrder_t *data = (const EconOrder_t *)order->data;
+        if (data->systemId != systemId || (data->typeId != ECON_BUILD && data->typeId != ECON_UPGRADE))
+            continue;
+        Build_t *current = &system->currentBuild;
+        switch (data->buildType) {
+        case BUILD_STRUCTURE:
+        case BUILD_UNREST:
+            current->type = data->buildType;
+            current->structureId = (int16_t)data->structureId;
+            break;
+        case BUILD_UPGRADE:
+            current->type = BUILD_UPGRADE;
+            current->structureId = (int16_t)data->structureId;
+            current->upgradeTo = (int16_t)data->upgradeId;
+            break;
+        case BUILD_SHIP:
+            current->type = BUILD_SHIP;
+            current->shipClass = data->shipClass;
+            break;
+        case BUILD_CREDITS:
+            current->type = BUILD_CREDITS;
+            current->progress = 0;
+            current->turnsSpent = 0;
+            break;
+        default:
+            break;
+        }
+        n++;
+    }
+    return n;
+}
+
+void ProductionQueueUpdate(int16_t systemId)
+{
+    SolarSystem_t *system = GalaxyGetSystem(systemId);
+    SolarSystemExt_t *ext = SolarGetExt(systemId);
+    if (ext->productionQueue == NULL)
+        ext->productionQueue = ProductionQueueCreate();
+    if (!GASSERT_MSG(ext->productionQueue != NULL, "system->productionQueue!=NULL"))
+        return;
+    ProductionQueue_t *queue = ext->productionQueue;
+    const int32_t synced = ProductionQueueSyncCurrentBuild(systemId);
+    if ((system->currentBuild.type == BUILD_NONE || synced == 0) && system->owner == GCurrentGame.playerEmpire) {
+        if (queue->distinctTotal > 0)
+            EconomyIssueQueuedBuild(systemId);
+        else
+            EconomyChooseBuild(systemId);
+    }
+    if (queue->distinctTotal == 0 || !ProductionQueueBuildEqual(&system->currentBuild, &queue->items[0].build)) {
+        std::memset(queue->items, 0, sizeof(queue->items));
+        queue->distinctTotal = 0;
+        queue->changed = 1;
+        if (system->currentBuild.type != BUILD_NONE)
+            ProductionQueueAdd(systemId, &system->currentBuild);
+    }
+    if (system->currentBuild.type != BUILD_NONE)
+        GASSERT_MSG(system->currentBuild.type == queue->items[0].build.type,
+                    "system->currentBuild.type==system->productionQueue->items[0].build.type");
+}
+
+// ---------------------------------------------------------------------------
+// The multiplayer exchange (message 116)
+
+// The last queues received from each empire, applied at the next merge.
+static uint8_t *_queueReceived[MAX_EMPIRES];
+static int32_t _queueReceivedSize[MAX_EMPIRES];
+
+int32_t ProductionQueueEncodeMessage(int32_t empire, uint8_t *out, int32_t capacity)
+{
+    if (empire < 0 || empire >= MAX_EMPIRES || GEmpiresExt[empire].provinceList == NULL)
+        return 0;
+    int32_t size = 0;
+    for (const int16_t *item = (const int16_t *)GdlListGetFirst(GEmpiresExt[empire].provinceList); item != NULL;
+         item = (const int16_t *)GdlListGetNext(item)) {
+        if (size + PRODUCTION_QUEUE_ENTRY_SIZE > capacity)
+            return -1;
+        LeWrite16(out + size, (uint16_t)*item);
+        const ProductionQueue_t *queue = ProductionQueueGet(*item);
+        if (queue != NULL)
+            std::memcpy(out + size + 2, queue, sizeof(ProductionQueue_t));
+        else
+            std::memset(out + size + 2, 0, sizeof(ProductionQueue_t));
+        size += PRODUCTION_QUEUE_ENTRY_SIZE;
+    }
+    return size;
+}
+
+// Why an item of a received queue is bad, NULL when it is good.
+static const char *_ProductionQueueItemRefusal(const uint8_t *item, int32_t used)
+{
+    const int32_t type = LeReadI32(item);
+    const int32_t count = LeReadI32(item + 20);
+    if (!used)
+        return type == BUILD_NONE && count == 0 ? NULL : "a free item is not empty";
+    if (count < 1 || count > PRODUCTION_QUEUE_MAX_COUNT)
+        return "an item's count is not 1-99";
+    const int32_t structureId = (int16_t)LeRead16(item + 8);
+    const int32_t upgradeTo = (int16_t)LeRead16(item + 10);
+    const int32_t shipClass = (int16_t)LeRead16(item + 16);
+    switch (type) {
+    case BUILD_NONE:
+    case BUILD_CREDITS:
+        return NULL;
+    case BUILD_STRUCTURE:
+    case BUILD_UNREST:
+        return structureId >= 0 && structureId <= MAX_STRUCTURE_ID ? NULL : "an item names no structure";
+    case BUILD_UPGRADE:
+        return structureId >= 0 && structureId <= MAX_STRUCTURE_ID && upgradeTo >= 0 && upgradeTo <= MAX_STRUCTURE_ID
+                   ? NULL
+                   : "an item names no structure";
+    case BUILD_SHIP:
+        return shipClass >= 0 && shipClass < SHIP_CLASS_COUNT ? NULL : "an item names no ship class";
+    default:
+        return "an item is of no build type";
+    }
+}
+
+const char *ProductionQueueCheckMessage(const uint8_t *bytes, int32_t size)
+{
+    if (size < 0 || size % PRODUCTION_QUEUE_ENTRY_SIZE != 0)
+        return "its length is not a whole number of entries";
+    for (int32_t at = 0; at < size; at += PRODUCTION_QUEUE_ENTRY_SIZE) {
+        const uint8_t *queue = bytes + at + 2;
+        const int32_t distinct = LeReadI32(queue + offsetof(ProductionQueue_t, distinctTotal));
+        if (distinct < 0 || distinct > PRODUCTION_QUEUE_MAXSIZE)
+            return "a queue's distinctTotal is not 0-4";
+        for (int32_t n = 0; n < PRODUCTION_QUEUE_MAXSIZE; n++) {
+            const char *reason = _ProductionQueueItemRefusal(queue + n * sizeof(ProductionQueueItem_t), n < distinct);
+            if (reason != NULL)
+                return reason;
+        }
+    }
+    return NULL;
+}
+
+int32_t ProductionQueueKeepMessage(int32_t empire, const uint8_t *bytes, int32_t size)
+{
+    if (empire < 0 || empire >= MAX_EMPIRES)
+        return 0;
+    const char *reason = ProductionQueueCheckMessage(bytes, size);
+    if (reason != NULL) {
+        std::fprintf(stderr, "production queues: the message of empire %d is dropped: %s\n", (int)empire, reason);
+        return 0;
+    }
+    if (_queueReceived[empire] != NULL)
+        MemoryFree(_queueReceived[empire]);
+    _queueReceived[empire] = NULL;
+    _queueReceivedSize[empire] = 0;
+    if (size == 0)
+        return 1;
+    _queueReceived[empire] = (uint8_t *)MemoryAllocStrategic((size_t)size);
+    if (!GASSERT(_queueReceived[empire] != NULL))
+        return 0;
+    std::memcpy(_queueReceived[empire], bytes, (size_t)size);
+    _queueReceivedSize[empire] = size;
+    return 1;
+}
+
+void ProductionQueueApplyReceived(void)
+{
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
+        const uint8_t *bytes = _queueReceived[e];
+        for (int32_t at = 0; bytes != NULL && at < _queueReceivedSize[e]; at += PRODUCTION_QUEUE_ENTRY_SIZE) {
+            const int32_t systemId = (int16_t)LeRead16(bytes + at);
+            if (systemId < 0 || systemId >= (int32_t)GGalaxy.systemCount)
+                continue;
+            ProductionQueue_t *queue = ProductionQueueGet((int16_t)systemId);
+            if (queue == NULL || GalaxyGetSystem((int16_t)systemId)->owner != e)
+                continue;
+            std::memcpy(queue, bytes + at + 2, sizeof(ProductionQueue_t));
+        }
+        if (_queueReceived[e] != NULL)
+            MemoryFree(_queueReceived[e]);
+        _queueReceived[e] = NULL;
+        _queueReceivedSize[e] = 0;
+    }
+}
+
+void ProductionQueueSendPacket(void)
+{
+    const int32_t empire = GCurrentGame.playerEmpire;
+    if (!GCurrentGame.multiPlayer || empire >= MAX_EMPIRES || GEmpiresExt[empire].provinceList == NULL)
+        return;
+    const int32_t capacity = GdlListGetCount(GEmpiresExt[empire].provinceList) * PRODUCTION_QUEUE_ENTRY_SIZE;
+    if (capacity == 0)
+        return;
+    uint8_t *output = (uint8_t *)MemoryAllocStrategic((size_t)capacity);
+    if (!GASSERT(output!=NULL))
+        return;
+    const int32_t size = ProductionQueueEncodeMessage(empire, output, capacity);
+    GASSERT_MSG(size == capacity, "numBytes==0");
+    MultiPlayerSendToAll(PRODUCTION_QUEUE_MESSAGE, output, size);
+    MemoryFree(output);
+}
 
 void ProductionQueueReceivePacket(int32_t messageId, uint32_t sender)
 {
-    (void)messageId;
-    (void)sender;
+    const int32_t size = MultiPlayerReceiveGetMessageSize(messageId, sender);
+    if (size <= 0)
+        return;
+    uint8_t *input = (uint8_t *)MemoryAllocStrategic((size_t)size);
+    if (!GASSERT(input!=NULL))
+        return;
+    if (MultiPlayerReceiveGetMessage(messageId, input, sender) > 0)
+        ProductionQueueKeepMessage(OrdersEmpireOfPlayer(sender), input, size);
+    MemoryFree(input);
 }

@@ -3,9 +3,8 @@
 // system's current build), and their exchange between the machines of a
 // multiplayer game.
 //
-// The queue operations are complete. Synchronising a queue with pending
-// build orders and the multiplayer exchange are not built yet: no session
-// exists, so sending sends nothing and a received message is ignored.
+// A received message (116) is checked whole, kept per sending empire and
+// applied when the turn's orders are merged, never during a turn.
 //
 // Main thread only.
 #pragma once
@@ -17,6 +16,8 @@
 
 #define PRODUCTION_QUEUE_MAXSIZE 4
 #define PRODUCTION_QUEUE_MAX_COUNT 99
+#define PRODUCTION_QUEUE_MESSAGE 116
+#define PRODUCTION_QUEUE_ENTRY_SIZE 110  // system id (i16) and its queue
 
 // Build types.
 #define BUILD_NONE 0
@@ -80,6 +81,31 @@ int32_t ProductionQueueGetFlag(int16_t systemId);
 // 5 and 7 always equal; any other type never).
 int32_t ProductionQueueBuildEqual(const Build_t *build, const Build_t *item);
 
+// With upgrade 0: 1 when an item builds the structure (type 5 stands for
+// structure 18, type 7 for the unrest structures 27, 33, 39, 44, 51); with
+// upgrade 1: when an upgrade item upgrades to it.
+int32_t ProductionQueueHasStructure(int16_t systemId, int32_t structureId, int32_t upgrade);
+// Every ship item of the old class builds the new one.
+void ProductionQueueReplaceShipClass(int16_t systemId, int32_t oldClass, int32_t newClass);
+// The owner's pending build and upgrade orders for the system into its
+// current build; their number.
+int32_t ProductionQueueSyncCurrentBuild(int16_t systemId);
+// Brings the queue (created when missing) in line with the current build.
+void ProductionQueueUpdate(int16_t systemId);
+
+// The 116 message of the empire's queues (110 bytes per system of its
+// province list, in list order); its size, -1 when capacity is too small.
+int32_t ProductionQueueEncodeMessage(int32_t empire, uint8_t *out, int32_t capacity);
+// Why a received 116 message is bad (NULL: good): its length, a
+// distinctTotal outside 0-4, a used item's count, type or ids out of range,
+// a free item not empty.
+const char *ProductionQueueCheckMessage(const uint8_t *bytes, int32_t size);
+// Keeps a received message of the empire for the next merge (replacing an
+// earlier one); a bad message is dropped with a log line. 1 when kept.
+int32_t ProductionQueueKeepMessage(int32_t empire, const uint8_t *bytes, int32_t size);
+// At the merge of the turn's orders: every kept message overwrites the
+// queues it names of its empire's systems (other entries are skipped).
+void ProductionQueueApplyReceived(void);
 // Multiplayer, at the end of the player's turn: sends the player's queues.
 void ProductionQueueSendPacket(void);
 // Multiplayer: the handler of a received production-queue message.

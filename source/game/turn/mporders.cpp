@@ -7,6 +7,7 @@
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
 #include "source/comms/multiplayer.h"
+#include "source/game/economy/prodqueue.h"
 #include "source/game/gameinfo.h"
 #include "source/game/turn/orderslots.h"
 #include "source/game/turn/turn.h"
@@ -213,6 +214,7 @@ void OrdersMergeMultiplayer(void)
     }
     OrdersFreeQuery(merged);
     OrdersReceiveSlotsClear();
+    ProductionQueueApplyReceived();
 }
 
 // ---------------------------------------------------------------------------

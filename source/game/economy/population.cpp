@@ -1,0 +1,348 @@
+// Population and morale of a star system.
+#include "source/game/economy/population.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/containers/gdllist.h"
+#include "source/game/building/edifice.h"
+#include "source/game/economy/econbuild.h"
+#include "source/game/economy/economy.h"
+#include "source/game/economy/econresult.h"
+#include "source/game/economy/morale.h"
+#include "source/game/economy/prodqueue.h"
+#include "source/game/empire.h"
+#include "source/game/gameinfo.h"
+#include "source/game/military/shipclass.h"
+#include "source/universe/galaxy.h"
+#include "source/universe/solarsys.h"
+#include "source/universe/sysquery.h"
+#include "source/util/random.h"
+
+#define POP_EVENT_FLAGS 0x80000000u
+#define POP_SLOT_MORALE_A 140
+#define POP_SLOT_MORALE_B 52
+#define POP_MORALE_BONUS_WORD 1
+#define POP_COOLDOWN_STEP 50
+#define POP_INDEPENDENCE_EVENT 15
+
+// The trade-route divisor of each empire.
+static const int32_t _popRouteDivisor[MAX_EMPIRES] = {160, 150, 125, 185, 175};
+
+static int32_t _PopClamp(int32_t m)
+{
+    return m < MORALE_MIN ? MORALE_MIN : (m > MORALE_MAX ? MORALE_MAX : m);
+}
+
+static int32_t _PopSlot(const SolarSystem_t *system, int32_t offset)
+{
+    return system->benefits[SOLAR_MODE_ACTUAL].slot[offset / 4];
+}
+
+// 1 when the owner has exactly one unrest order for the system.
+static int32_t _PopUnrestUnderWay(int16_t systemId, int32_t owner)
+{
+    const int32_t structureId = EmpireGetUnrestStructureId(owner);
+    int32_t n = 0;
+    for (const Order_t *o = (const Order_t *)GdlListGetFirst(OrdersGetList()); o != NULL;
+         o = (const Order_t *)GdlListGetNext(o)) {
+        if (o->typeId != ORDER_ECONOMY || o->empire != owner || o->data == NULL || o->size != sizeof(EconOrder_t))
+            continue;
+        const EconOrder_t *data = (const EconOrder_t *)o->data;
+        n += data->typeId == ECON_BUILD && data->buildType == BUILD_UNREST && data->systemId == systemId &&
+             data->structureId == structureId;
+    }
+    return n == 1;
+}
+
+void SolarUpdateMorale(int16_t systemId, int32_t mode)
+{
+    SolarSystem_t *system = GalaxyGetSystem(systemId);
+    SolarOutput_t *actual = &system->output[SOLAR_MODE_ACTUAL];
+    if (mode == SOLAR_MODE_PROJECTION) {
+        system->output[SOLAR_MODE_PROJECTION].morale = actual->morale;
+        system->output[SOLAR_MODE_PROJECTION].moraleLevel = actual->moraleLevel;
+        return;
+    }
+    const int32_t owner = system->owner;
+    if (owner >= MAX_EMPIRES)
+        return;
+    const int32_t unrest = _PopUnrestUnderWay(systemId, owner);
+    int32_t m = actual->morale;
+    m += GEmpires[owner].bonusWords[SOLAR_MODE_ACTUAL][POP_MORALE_BONUS_WORD] + _PopSlot(system, POP_SLOT_MORALE_A) +
+         _PopSlot(system, POP_SLOT_MORALE_B) + (int16_t)(GEmpires[owner].tally[SOLAR_MODE_ACTUAL].moraleEvents & 0xFFFF);
+    m = _PopClamp(m);
+    const int32_t base = system->baseMorale;
+    if (m > base)
+        m -= (int32_t)std::ceil((double)(m - base) * 0.05);
+    if (system->controlKind == SOLAR_CONTROL_HUMAN) {
+        if (system->status == SOLAR_STATUS_CONQUERED)
+            m -= 1;
+        else if (system->status == SOLAR_STATUS_HOME_CONQUERED)
+            m -= 2;
+    } else if (m < base) {
+        m += 3;
+    }
+    int32_t cooldown = system->eventCooldown - (int32_t)(system->population / 20) - actual->freePopulation;
+    system->eventCooldown = cooldown < 0 ? 0 : cooldown;
+    if (unrest)
+        actual->industryHalted = actual->creditsHalted = actual->researchHalted = actual->intelHalted = 1;
+    m = _PopClamp(m);
+    actual->morale = (int16_t)m;
+    actual->moraleLevel = (int16_t)MoraleLevel(m);
+    const int32_t h = unrest ? m / 2 : m;
+    if ((actual->moraleLevel == 2 || actual->moraleLevel == 3) && system->eventCooldown == 0)
+        SolarCelebrate(systemId, h);
+    if ((actual->moraleLevel == -4 || actual->moraleLevel == -3) && system->eventCooldown == 0)
+        SolarRiot(systemId, h);
+}
+
+static void _PopPost(const SolarSystem_t *system, int16_t systemId, int32_t detail, uint32_t flags, int32_t value)
+{
+    EconomyPostResult(system->owner, detail, flags, systemId, value, 0);
+}
+
+// The build windfall of a celebration: what the current build lacks.
+static int32_t _PopBuildWindfall(const SolarSystem_t *system)
+{
+    const Build_t *b = &system->currentBuild;
+    StructureDef_t def;
+    switch (b->type) {
+    case BUILD_STRUCTURE:
+        return EdificeGet((uint16_t)b->structureId, &def) ? def.buildCost - b->progress : 0;
+    case BUILD_UPGRADE:
+        return EdificeGet((uint16_t)b->structureId, &def) ? def.buildCost : 0;
+    case BUILD_SHIP:
+        return ShipClassBuildCost(b->shipClass) - b->progress;
+    default:
+        return -1;
+    }
+}
+
+static const int32_t _popCelebrationBenefit[4] = {SB_FOOD_INCREMENTAL, SB_ENERGY_INCREMENTAL, SB_INDUSTRY_INCREMENTAL,
+                                                   SB_GEN_RESEARCH_INCREMENTAL};
+
+void SolarCelebrate(int16_t systemId, int32_t h)
+{
+    SolarSystem_t *system = GalaxyGetSystem(systemId);
+    const int32_t r = RANDOM_INT() % 100;
+    system->eventCooldown += POP_COOLDOWN_STEP;
+    if (r >= std::abs(150 - h))
+        return;
+    SolarOutput_t *out = &system->output[SOLAR_MODE_ACTUAL];
+    if (r <= 10) {
+        system->eventCooldown += 10;
+        out->credits += (int32_t)system->population;
+        _PopPost(system, systemId, 61, POP_EVENT_FLAGS, (int32_t)system->population);
+    } else if (r <= 20) {
+        system->eventCooldown += 10;
+        out->morale = (int16_t)(out->morale + 5 > MORALE_MAX ? MORALE_MAX : out->morale + 5);
+        _PopPost(system, systemId, 60, POP_EVENT_FLAGS, 5);
+    } else if (r <= 30) {
+        system->eventCooldown += 20;
+        StructureId added = STRUCTURE_ID_NONE;
+        for (int32_t i = 0; i < 4 && added == STRUCTURE_ID_NONE; i++) {
+            const int32_t kind = RANDOM_INT() % 4;
+            added = SolarFindStructureIdByBenefit(systemId, _popCelebrationBenefit[kind]);
+        }
+        if (added == STRUCTURE_ID_NONE) {
+            StructureDef_t farm;
+            if (SolarGetRaceFarmStructure(system->owner, &farm))
+                added = farm.id;
+        }
+        if (added != STRUCTURE_ID_NONE) {
+            SolarAddStructure(systemId, added);
+            _PopPost(system, systemId, 59, POP_EVENT_FLAGS, added);
+        }
+    } else if (r <= 40) {
+        system->eventCooldown += 30;
+        const uint32_t gain = (uint32_t)((double)system->population * 0.1);
+        system->population += gain;
+        _PopPost(system, systemId, 58, POP_EVENT_FLAGS, (int32_t)gain);
+    } else if (r <= 50) {
+        system->eventCooldown += 50;
+        const int32_t a = _PopBuildWindfall(system);
+        if (a >= 0) {
+            system->currentBuild.progress = (uint16_t)(system->currentBuild.progress + a);
+            _PopPost(system, systemId, 57, POP_EVENT_FLAGS, a);
+        }
+    }
+}
+
+// One random structure destroyed, with its own result; 0 when none stands.
+static int32_t _PopDestroyStructure(SolarSystem_t *system, int16_t systemId)
+{
+    if (SolarGetExt(systemId)->structures == NULL)
+        return 0;
+    SolarStructure_t *entry = SolarRandomStructure(systemId);
+    if (entry == NULL)
+        return 0;
+    const StructureId id = entry->structureId;
+    SolarRemoveStructures(systemId, id, 1);
+    _PopPost(system, systemId, 53, 0x200000u, id);
+    return 1;
+}
+
+static void _PopLosePeople(SolarSystem_t *system, int16_t systemId, double share, int32_t detail)
+{
+    const uint32_t loss = (uint32_t)((double)system->population * share);
+    system->population -= loss;
+    _PopPost(system, systemId, detail, POP_EVENT_FLAGS, (int32_t)loss);
+}
+
+void SolarRiot(int16_t systemId, int32_t h)
+{
+    SolarSystem_t *system = GalaxyGetSystem(systemId);
+    const int32_t r = RANDOM_INT() % 100;
+    system->eventCooldown += POP_COOLDOWN_STEP;
+    if (r >= std::abs(150 - h))
+        return;
+    SolarOutput_t *out = &system->output[SOLAR_MODE_ACTUAL];
+    const int32_t owner = system->owner;
+    const int32_t inhabitantsDead = system->inhabitants < MAX_EMPIRES && RACE_DEAD(system->inhabitants);
+    const int32_t fewSystems = owner < MAX_EMPIRES && (GEmpiresExt[owner].provinceList == NULL ||
+                                                       GdlListGetCount(GEmpiresExt[owner].provinceList) < 2);
+    if (r <= 7) {
+        system->eventCooldown += 10;
+        out->credits = 0;
+        _PopPost(system, systemId, 24, POP_EVENT_FLAGS, 0);
+    } else if (r <= 14) {
+        system->eventCooldown += 10;
+        if (owner < MAX_EMPIRES) {
+            out->morale = (int16_t)(out->morale > 5 ? out->morale - 5 : 1);
+            out->moraleLevel = (int16_t)MoraleLevel(out->morale);
+        }
+        _PopPost(system, systemId, 27, POP_EVENT_FLAGS, 5);
+    } else if (r <= 21) {
+        system->eventCooldown += 10;
+        _PopDestroyStructure(system, systemId);
+    } else if (r <= 28) {
+        system->eventCooldown += 20;
+        out->industryHalted = out->creditsHalted = out->researchHalted = out->intelHalted = 1;
+        _PopPost(system, systemId, 22, POP_EVENT_FLAGS, 0);
+    } else if (r <= 35) {
+        system->eventCooldown += 30;
+        _PopDestroyStructure(system, systemId);
+        if (RANDOM_INT() % 2 == 1)
+            _PopDestroyStructure(system, systemId);
+        _PopLosePeople(system, systemId, 0.05, 54);
+    } else if (r <= 42 || (r <= 50 && (fewSystems || inhabitantsDead))) {
+        _PopDestroyStructure(system, systemId);
+        _PopDestroyStructure(system, systemId);
+        system->eventCooldown += 50;
+        _PopLosePeople(system, systemId, 0.1, 55);
+    } else if (r <= 50) {
+        const int32_t was = owner;
+        SolarDeclareIndependence(systemId);
+        EconomyPostResult(was, 56, 0x1000000u, systemId, 0, 0);
+    }
+}
+
+void SolarDeclareIndependence(int16_t systemId)
+{
+    SolarSystem_t *system = GalaxyGetSystem(systemId);
+    const int32_t e = system->owner;
+    if (e >= MAX_EMPIRES)
+        return;
+    EconomyPostResult(e, 5, 0, systemId, 0, 0);
+    EmpireApplyMoraleEvent(e, POP_INDEPENDENCE_EVENT, systemId, 255);
+    if (system->inhabitants != e)
+        return;  // another empire's people or a minor race: the change of owner is not built yet
+    EmpireRemoveSystem(e, systemId);
+    system->controlKind = 1;
+    system->status = SOLAR_STATUS_REBELLED;
+    Order_t query;
+    EconOrder_t payload;
+    std::memset(&query, 0, sizeof(query));
+    query.empire = ORDER_EMPIRE_ANY;
+    query.typeId = ORDER_ECONOMY;
+    query.excludeMask = 0xFF;
+    query.excludeFlags = 0xFFFFFFFFu;
+    EconomyOrderInit(&payload);
+    payload.systemId = systemId;
+    query.data = &payload;
+    query.size = sizeof(payload);
+    OrdersKill(&query, 1);
+    system->owner = SOLAR_OWNER_NONE;
+    SolarReassignHomeSystem(e, systemId);
+}
+
+void SolarGrow(int16_t systemId, int32_t mode)
+{
+    SolarSystem_t *system = GalaxyGetSystem(systemId);
+    SolarOutput_t *out = &system->output[mode == SOLAR_MODE_PROJECTION ? SOLAR_MODE_PROJECTION : SOLAR_MODE_ACTUAL];
+    out->foodSurplus = (int16_t)out->food;
+    if (mode != SOLAR_MODE_ACTUAL || system->owner >= MAX_EMPIRES)
+        return;
+    if (system->population == 0)
+        return;  // depopulation is not built yet
+    const int32_t maxPop = (int32_t)(SolarGetPlanetSpace(systemId) / 10);
+    const int32_t population = (int32_t)system->population;
+    if ((int16_t)(out->foodNeeded - out->food) <= 0) {
+        double hab = 0.0;
+        if (system->inhabitants != SOLAR_INHABITANTS_NONE &&
+            (population < 10 || out->freePopulation < population / 2)) {
+            hab = SolarCalcHabitableCapacity(systemId);
+            if (hab < 1.0)
+                hab = 1.0;
+        }
+        const uint32_t room = (uint32_t)(maxPop - population);
+        const uint32_t spare = (uint32_t)(out->food - out->foodNeeded);
+        const double s = (double)(room < spare ? room : spare);
+        double g = 0.01 * (double)population * (hab + hab * s / (2.0 * (double)population));
+        const double f = g - std::floor(g);
+        if (f > 0.0 && (double)RANDOM_REAL() < f)
+            g = std::ceil(g);
+        if (system->growthSuspended) {
+            out->growth = 0;
+            system->growthSuspended = 0;
+        } else if (population < maxPop) {
+            const int32_t t = (int32_t)g;
+            out->growth = (int16_t)(t < 1 ? 1 : t);
+        } else {
+            out->growth = 0;
+        }
+    } else {
+        system->growthSuspended = 0;
+        const double share = 1.0 - (double)out->food / (double)out->foodNeeded;
+        out->growth = (int16_t)(int32_t)(-(double)population * std::sqrt(100.0 * share) * 0.01);
+        if (out->growth != 0)
+            EconomyPostResult(system->owner, 15, 0, systemId, 0, out->growth);
+    }
+    int32_t next = population + out->growth;
+    if (next > maxPop)
+        next = maxPop;
+    system->population = (uint32_t)(next < 0 ? 0 : next);
+}
+
+int32_t SolarTradeRouteAllowance(int16_t systemId)
+{
+    const SolarSystem_t *system = GalaxyGetSystem(systemId);
+    const int32_t owner = system->owner;
+    if (owner >= MAX_EMPIRES)
+        return 0;
+    const int32_t people = (uint16_t)(system->output[SOLAR_MODE_ACTUAL].growth + (int32_t)system->population);
+    int32_t allowance = people / _popRouteDivisor[owner];
+    SolarStructure_t entry;
+    StructureDef_t def;
+    if (SolarFindStructureByBenefit(systemId, SB_TRADE_ROUTES, &entry) && EdificeGet(entry.structureId, &def) &&
+        (def.energyCost == 0 || entry.powered > 0))
+        allowance += def.ownerValue[owner];
+    return allowance;
+}
+
+void SolarFitTradeRoutes(int16_t systemId, int32_t mode)
+{
+    SolarSystem_t *system = GalaxyGetSystem(systemId);
+    if (mode != SOLAR_MODE_ACTUAL || system->owner >= MAX_EMPIRES || GEmpiresExt[system->owner].tradeRoutes == NULL)
+        return;
+    const int32_t allowance = SolarTradeRouteAllowance(systemId);
+    while (system->outRouteCount < allowance) {
+        const uint8_t before = system->outRouteCount;
+        EmpireCreateTradeRoute(system->owner, systemId, -1);
+        if (system->outRouteCount == before)
+            break;
+        EconomyPostResult(system->owner, 34, 0, systemId, 0, 0);
+    }
+}
