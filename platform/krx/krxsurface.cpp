@@ -7,6 +7,10 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/heap/heap.h"
 #include "platform/krx/krx.h"
 
@@ -311,6 +315,29 @@ static inline int64_t _krxStretchIndex(int64_t i, int64_t m, int64_t n)
     return (int64_t)(((__int128)(2 * i + 1) * m) / (2 * (__int128)n));
 }
 
+// One row of a keyed copy running rightwards: every source pixel but the
+// key replaces its destination. Eight pixels are read before any of them is
+// written, which keeps a copy within one row right when the destination lies
+// to the left of the source.
+static void _krxKeyedRow(uint16_t *d, const uint16_t *s, int64_t w, uint16_t key)
+{
+    int64_t i = 0;
+#if defined(__SSE2__)
+    const __m128i k = _mm_set1_epi16((short)key);
+    for (; i + 8 <= w; i += 8) {
+        __m128i p = _mm_loadu_si128((const __m128i *)(s + i));
+        __m128i o = _mm_loadu_si128((const __m128i *)(d + i));
+        __m128i isKey = _mm_cmpeq_epi16(p, k);
+        __m128i r = _mm_or_si128(_mm_and_si128(isKey, o), _mm_andnot_si128(isKey, p));
+        _mm_storeu_si128((__m128i *)(d + i), r);
+    }
+#endif
+    for (; i < w; i++) {
+        uint16_t p = s[i];
+        d[i] = p != key ? p : d[i];
+    }
+}
+
 // The copy of a blit without scaling; rows and pixels run in the direction
 // that keeps an overlapping copy within one surface right.
 static void _krxBltUnscaled(KRXSurface_t *dst, const KRXSurface_t *src, int64_t x0, int64_t y0, int64_t sx0,
@@ -325,10 +352,7 @@ static void _krxBltUnscaled(KRXSurface_t *dst, const KRXSurface_t *src, int64_t 
         if (!keyed) {
             std::memmove(d, s, (size_t)w * sizeof(uint16_t));
         } else if (!leftwards) {
-            for (int64_t i = 0; i < w; i++) {
-                uint16_t p = s[i];
-                d[i] = p != key ? p : d[i];
-            }
+            _krxKeyedRow(d, s, w, key);
         } else {
             for (int64_t i = w - 1; i >= 0; i--)
                 if (s[i] != key)
@@ -421,9 +445,19 @@ static int32_t _krxBltCore(KRXSurface_t *dst, KRXSurface_t *src, const KRXRect_t
 
     size_t n = columns.size();
     const int32_t *cols = columns.data();
+    const uint16_t *lastSrow = nullptr;
+    const uint16_t *lastDrow = nullptr;
     for (int64_t y = firstY; y < lastY; y++) {
         const uint16_t *srow = _krxViewRow(view, s.top + _krxStretchIndex(y - d.top, sh, dh));
         uint16_t *drow = KRXSurfacePixel(dst, (int32_t)firstX, (int32_t)y);
+        if (!keyed && srow == lastSrow) {
+            // The same source row as the row above: its pixels again (the
+            // source is never the target here, see the copy above).
+            std::memcpy(drow, lastDrow, n * sizeof(uint16_t));
+            continue;
+        }
+        lastSrow = srow;
+        lastDrow = drow;
         if (keyed) {
             for (size_t i = 0; i < n; i++) {
                 uint16_t p = srow[cols[i]];
