@@ -361,6 +361,21 @@ static void _krxBltUnscaled(KRXSurface_t *dst, const KRXSurface_t *src, int64_t 
     }
 }
 
+// A row of n pixels that takes every pixel of s twice.
+static void _krxDoubledRow(uint16_t *d, const uint16_t *s, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        __m128i p = _mm_loadu_si128((const __m128i *)(s + i / 2));
+        _mm_storeu_si128((__m128i *)(d + i), _mm_unpacklo_epi16(p, p));
+        _mm_storeu_si128((__m128i *)(d + i + 8), _mm_unpackhi_epi16(p, p));
+    }
+#endif
+    for (; i < n; i++)
+        d[i] = s[i / 2];
+}
+
 static int32_t _krxBltCore(KRXSurface_t *dst, KRXSurface_t *src, const KRXRect_t *srcRect,
                            const KRXRect_t *dstRect, bool transparent)
 {
@@ -445,6 +460,11 @@ static int32_t _krxBltCore(KRXSurface_t *dst, KRXSurface_t *src, const KRXRect_t
 
     size_t n = columns.size();
     const int32_t *cols = columns.data();
+    // A stretch to twice the width takes every source column twice from the
+    // first one; those rows are drawn eight source pixels at a time.
+    bool doubled = !keyed;
+    for (size_t i = 0; doubled && i < n; i++)
+        doubled = cols[i] == cols[0] + (int32_t)(i / 2);
     const uint16_t *lastSrow = nullptr;
     const uint16_t *lastDrow = nullptr;
     for (int64_t y = firstY; y < lastY; y++) {
@@ -458,7 +478,9 @@ static int32_t _krxBltCore(KRXSurface_t *dst, KRXSurface_t *src, const KRXRect_t
         }
         lastSrow = srow;
         lastDrow = drow;
-        if (keyed) {
+        if (doubled) {
+            _krxDoubledRow(drow, srow + cols[0], n);
+        } else if (keyed) {
             for (size_t i = 0; i < n; i++) {
                 uint16_t p = srow[cols[i]];
                 if (p != key)
