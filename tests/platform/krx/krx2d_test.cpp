@@ -512,6 +512,72 @@ TEST_F(Krx2d, StretchWorksOnBothAxesAndWithTheKey)
             EXPECT_EQ(Px(small, x, y), Coded(3 * x + 1, 3 * y + 1));
 }
 
+// Wide rows, where the blitters take pixels several at a time: every width
+// from 1 to 40 and every start within a group of eight, against the rules
+// worked out pixel by pixel (nearest source pixel; the key left out).
+TEST_F(Krx2d, WideRowsKeepThePixelRulesAtEveryWidthAndOffset)
+{
+    const uint16_t key = Coded(3, 0);
+    KRXSurface_t *src = Make(64, 2);
+    KRXSurface_t *dst = Make(128, 2);
+    FillCoded(src);
+    for (int32_t x = 0; x < 64; x += 5)
+        *KRXSurfacePixel(src, x, 0) = key;   // keyed pixels spread over the row
+    ASSERT_EQ(KRXSetChromaKey(src, key, 16), 1);
+    struct Mode {
+        bool transparent;
+        int32_t scale;   // destination width per source width
+    };
+    const Mode modes[] = {{false, 2}, {true, 2}, {true, 1}, {false, 3}};
+    for (const Mode &m : modes)
+        for (int32_t w = 1; w <= 40; w++)
+            for (int32_t off = 0; off < 8; off++) {
+                FillAll(dst, 0x7777);
+                KRXRect_t s = {off, 0, off + w, 1};
+                KRXRect_t d = {off + 3, 1, off + 3 + w * m.scale, 2};
+                if (m.transparent)
+                    ASSERT_EQ(KRXBltTransparent(dst, src, &s, &d), 1);
+                else
+                    ASSERT_EQ(KRXBlt(dst, src, &s, &d), 1);
+                for (int32_t x = 0; x < 128; x++) {
+                    uint16_t want = 0x7777;
+                    int64_t i = x - d.left;
+                    if (i >= 0 && i < w * m.scale) {
+                        uint16_t p = Px(src, (int32_t)(off + (2 * i + 1) * w / (2 * w * m.scale)), 0);
+                        want = m.transparent && p == key ? 0x7777 : p;
+                    }
+                    ASSERT_EQ(Px(dst, x, 1), want) << m.transparent << " x" << m.scale << " width " << w
+                                                   << " from " << off << " at " << x;
+                    ASSERT_EQ(Px(dst, x, 0), 0x7777);
+                }
+            }
+}
+
+// A keyed copy within one row, to the left and to the right by every
+// distance up to 17: the same as copying the source first.
+TEST_F(Krx2d, KeyedCopyWithinOneRowActsAsIfTheSourceWasCopiedFirst)
+{
+    const uint16_t key = Coded(2, 0);
+    KRXSurface_t *s = Make(80, 1);
+    ASSERT_EQ(KRXSetChromaKey(s, key, 16), 1);
+    for (int32_t shift = -17; shift <= 17; shift++) {
+        FillCoded(s);
+        for (int32_t x = 0; x < 80; x += 7)
+            *KRXSurfacePixel(s, x, 0) = key;
+        std::vector<uint16_t> before = Snapshot(s);
+        KRXRect_t from = {20, 0, 60, 1};
+        KRXRect_t to = {20 + shift, 0, 60 + shift, 1};
+        ASSERT_EQ(KRXBltTransparent(s, s, &from, &to), 1);
+        for (int32_t x = 0; x < 80; x++) {
+            uint16_t want = before[(size_t)x];
+            int32_t sx = x - shift;
+            if (sx >= 20 && sx < 60 && before[(size_t)sx] != key)
+                want = before[(size_t)sx];
+            ASSERT_EQ(Px(s, x, 0), want) << "shift " << shift << " at " << x;
+        }
+    }
+}
+
 TEST_F(Krx2d, ExtremeStretchRectanglesAreSafe)
 {
     KRXSurface_t *src = Make(8, 8);
