@@ -2,6 +2,7 @@
 // shading, texturing, blending, points and lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -584,6 +585,98 @@ TEST(KrxRaster, GouraudLinesInterpolateAlongTheMajorAxis)
     EXPECT_EQ(KRXRasterLine(&canvas.s, &m, &a, &b, 1), 256);
     for (int32_t x = 0; x < 256; x++)
         ASSERT_EQ(canvas.At(x, 0), Rgb((uint32_t)x, 0, 255)) << x;
+}
+
+// Every drawing mode (each combination of the shading, texture, blending,
+// key, filter, perspective and wrap features, with three blend set-ups, over
+// a power-of-two texture and another) drawing the same scene of polygons
+// that cross every edge of the surface: the hash of each image folded into
+// one value, pinned. Any change of a pixel in any mode changes it.
+uint64_t RasterModesHash(int32_t *distinct)
+{
+    const int32_t W = 203, H = 157;
+    std::vector<uint16_t> px((size_t)(W * H));
+    KRXSurface_t s{};
+    s.width = W;
+    s.height = H;
+    s.pitch = W * 2;
+    s.pixels = px.data();
+    const uint32_t bits[] = {KRX_FEAT_GOURAUD,     KRX_FEAT_TEXTURE,   KRX_FEAT_MODULATE, KRX_FEAT_BLEND,
+                             KRX_FEAT_PERSPECTIVE, KRX_FEAT_COLORKEY, KRX_FEAT_FILTER,   KRX_FEAT_WRAP};
+    uint64_t all = 1469598103934665603ull;
+    std::vector<uint64_t> seen;
+    for (int32_t pow2 = 0; pow2 < 2; pow2++) {
+        int32_t tw = pow2 ? 64 : 24, th = pow2 ? 32 : 20;
+        uint32_t seed = 99;
+        auto rnd = [&seed](uint32_t m) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % m;
+        };
+        std::vector<uint8_t> texels((size_t)(tw * th));
+        for (uint8_t &t : texels)
+            t = (uint8_t)rnd(256);
+        uint32_t colors[256];
+        uint16_t pixels[256];
+        uint8_t keyed[256];
+        for (uint32_t i = 0; i < 256; i++) {
+            colors[i] = rnd(1u << 24);
+            pixels[i] = KRXRasterPixelOfColor(colors[i]);
+            keyed[i] = (i % 7) == 0;
+        }
+        KRXRasterTexture_t tex = {tw, th, texels.data(), colors, pixels, keyed};
+        for (uint32_t m = 0; m < 256; m++)
+            for (uint32_t bs = 0; bs < 3; bs++) {
+                KRXRasterMode_t mode{};
+                mode.features = KRX_FEAT_WRITE;
+                for (int32_t b = 0; b < 8; b++)
+                    if (m & (1u << b))
+                        mode.features |= bits[b];
+                mode.blendSrc = bs == 2 ? KRX_BLEND_ONE : KRX_BLEND_ALPHA;
+                mode.blendDst = bs == 1 ? KRX_BLEND_ONE : KRX_BLEND_INV_ALPHA;
+                mode.alphaCutoff = bs * 40;
+                mode.cull = KRX_CULL_NONE;
+                mode.color = 0x80C06030;
+                mode.vertexColors = 1;
+                mode.vertexTexture = 1;
+                mode.texture = &tex;
+                for (int32_t i = 0; i < W * H; i++)
+                    px[(size_t)i] = (uint16_t)(((uint32_t)i * 2654435761u) >> 7);
+                uint64_t written = 0;
+                for (int32_t p = 0; p < 60; p++) {
+                    // A quadrilateral with a corner in each quarter around its centre.
+                    KRXRasterVertex_t v[4];
+                    float cx = (float)rnd(W + 60) - 30, cy = (float)rnd(H + 60) - 30;
+                    const float sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
+                    for (int32_t i = 0; i < 4; i++) {
+                        v[i].x = cx + sx[i] * (float)(5 + rnd(40)) + (float)rnd(256) / 256.0f;
+                        v[i].y = cy + sy[i] * (float)(5 + rnd(40)) + (float)rnd(256) / 256.0f;
+                        v[i].r = (float)rnd(101) / 100.0f;
+                        v[i].g = (float)rnd(101) / 100.0f;
+                        v[i].b = (float)rnd(101) / 100.0f;
+                        v[i].a = (float)rnd(101) / 100.0f;
+                        v[i].u = ((float)rnd(400) - 100.0f) / 100.0f;
+                        v[i].v = ((float)rnd(400) - 100.0f) / 100.0f;
+                        v[i].w = 0.5f + (float)rnd(50) / 10.0f;
+                    }
+                    written += (uint64_t)KRXRasterPolygon(&s, &mode, v, 4);
+                }
+                uint64_t h = 1469598103934665603ull ^ written;
+                for (uint16_t q : px)
+                    h = (h ^ q) * 1099511628211ull;
+                seen.push_back(h);
+                all = (all ^ h) * 1099511628211ull;
+            }
+    }
+    std::sort(seen.begin(), seen.end());
+    *distinct = (int32_t)(std::unique(seen.begin(), seen.end()) - seen.begin());
+    return all;
+}
+TEST(KrxRaster, EveryModeKeepsItsPinnedPixels)
+{
+    int32_t distinct = 0;
+    uint64_t hash = RasterModesHash(&distinct);
+    EXPECT_EQ(hash, 0x74f74a5e6d2c44fdull);
+    EXPECT_EQ(distinct, 1536);   // every mode draws its own picture
 }
 
 }  // namespace
