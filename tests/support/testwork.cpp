@@ -22,3 +22,17 @@ std::string TestWorkFolder(void)
 }
 
 std::string TestWorkPath(const std::string &name) { return TestWorkFolder() + "/" + name; }
+
+std::vector<uint8_t> TestReadBytes(const std::string &path)
+{
+    std::vector<uint8_t> out;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return out;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0)
+        out.insert(out.end(), chunk, chunk + n);
+    std::fclose(f);
+    return out;
+}

@@ -6,9 +6,14 @@
 // folder as its parent.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The folder, without a trailing slash.
 std::string TestWorkFolder(void);
 // The path of name in that folder.
 std::string TestWorkPath(const std::string &name);
+
+// The whole of a file's bytes; empty when it cannot be read.
+std::vector<uint8_t> TestReadBytes(const std::string &path);

@@ -18,26 +18,13 @@
 #include "lib/archive/lzss.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
+#include "tests/support/testwork.h"
 
 namespace {
 
 typedef std::vector<uint8_t> Bytes;
 
 // --- files ----------------------------------------------------------------
-
-Bytes ReadFile(const std::string &path)
-{
-    Bytes out;
-    FILE *fp = std::fopen(path.c_str(), "rb");
-    if (fp == nullptr)
-        return out;
-    uint8_t chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof(chunk), fp)) > 0)
-        out.insert(out.end(), chunk, chunk + n);
-    std::fclose(fp);
-    return out;
-}
 
 void WriteFile(const std::string &path, const Bytes &bytes)
 {
@@ -210,15 +197,15 @@ TEST_F(ArcTest, RewritingOneBlockCarriesTheOtherOverInPlace)
 {
     Bytes one = TextBytes(3000, 1), two = RandomBytes(500, 2), newTwo = TextBytes(800, 3);
     WriteArchive("a.sav", {{"one", one}, {"two", two}});
-    RawArchive before = ParseArchive(ReadFile("a.sav"));
-    Bytes oldFile = ReadFile("a.sav");
+    RawArchive before = ParseArchive(TestReadBytes("a.sav"));
+    Bytes oldFile = TestReadBytes("a.sav");
 
     ASSERT_EQ(ArcOpen("a.sav", "wb"), 1);
     ASSERT_GE(ArcWriteBlock(newTwo.data(), "two", (int32_t)newTwo.size()), 0);
     ASSERT_EQ(ArcClose("a.sav"), 1);
     EXPECT_FALSE(PathExists("archive.tmp"));
 
-    Bytes file = ReadFile("a.sav");
+    Bytes file = TestReadBytes("a.sav");
     RawArchive after = ParseArchive(file);
     ASSERT_EQ(after.entries.size(), 2u);
     EXPECT_EQ(after.entries[0].name, "one");
@@ -253,7 +240,7 @@ TEST_F(ArcTest, ReopeningCarriesEverythingAndNewBlocksGoLast)
     ASSERT_GE(ArcWriteBlock(three.data(), "three", (int32_t)three.size()), 0);
     ASSERT_EQ(ArcClose("a.sav"), 1);
 
-    RawArchive a = ParseArchive(ReadFile("a.sav"));
+    RawArchive a = ParseArchive(TestReadBytes("a.sav"));
     ASSERT_EQ(a.entries.size(), 3u);
     EXPECT_EQ(a.entries[2].name, "three");
     EXPECT_EQ(a.entries[2].id, 2);
@@ -270,13 +257,13 @@ TEST_F(ArcTest, RewrittenBlocksDropTheirOldData)
 {
     Bytes big = RandomBytes(40000, 7);
     WriteArchive("a.sav", {{"keep", TextBytes(1000, 8)}, {"big", big}});
-    size_t length = ReadFile("a.sav").size();
+    size_t length = TestReadBytes("a.sav").size();
     for (int round = 0; round < 5; round++) {
         ASSERT_EQ(ArcOpen("a.sav", "wb"), 1);
         ASSERT_GE(ArcWriteBlock(big.data(), "big", (int32_t)big.size()), 0);
         ASSERT_EQ(ArcClose("a.sav"), 1);
     }
-    EXPECT_EQ(ReadFile("a.sav").size(), length);
+    EXPECT_EQ(TestReadBytes("a.sav").size(), length);
 }
 
 TEST_F(ArcTest, EmptyBlockHasSizesZeroAndNoData)
@@ -288,7 +275,7 @@ TEST_F(ArcTest, EmptyBlockHasSizesZeroAndNoData)
     ASSERT_GT(ArcWriteBlock(after.data(), "after", (int32_t)after.size()), 0);
     ASSERT_EQ(ArcClose("a.sav"), 1);
 
-    RawArchive a = ParseArchive(ReadFile("a.sav"));
+    RawArchive a = ParseArchive(TestReadBytes("a.sav"));
     ASSERT_EQ(a.entries.size(), 3u);
     for (int i = 0; i < 2; i++) {
         EXPECT_EQ(a.entries[i].size, 0);
@@ -330,7 +317,7 @@ TEST_F(ArcTest, PartsReadBackInOrder)
     ASSERT_EQ(ArcClose("a.sav"), 1);
 
     // The layout: each part header holds its data offset from the block start.
-    Bytes file = ReadFile("a.sav");
+    Bytes file = TestReadBytes("a.sav");
     RawArchive a = ParseArchive(file);
     ASSERT_EQ(a.entries.size(), 2u);
     const RawEntry &e = a.entries[1];
@@ -377,7 +364,7 @@ TEST_F(ArcTest, PartWithoutDataAndPartsAfterIt)
     ASSERT_GT(c2, 0);
     ASSERT_EQ(ArcClose("a.sav"), 1);
 
-    Bytes file = ReadFile("a.sav");
+    Bytes file = TestReadBytes("a.sav");
     RawEntry e = ParseArchive(file).entries.at(0);
     EXPECT_EQ(e.partCount, 3);
     int32_t c0 = LeReadI32(&file[(size_t)e.offset + 8]);
@@ -459,7 +446,7 @@ TEST_F(ArcTest, FileIsHeaderPlusWholeChunks)
     };
     for (size_t i = 0; i < cases.size(); i++) {
         WriteArchive("a.sav", cases[i]);
-        Bytes file = ReadFile("a.sav");
+        Bytes file = TestReadBytes("a.sav");
         ASSERT_GT(file.size(), (size_t)ARC_HEADER_SIZE) << i;
         EXPECT_EQ((file.size() - ARC_HEADER_SIZE) % ARC_WRITE_BUFFER_SIZE, 0u) << i;
         RawArchive a = ParseArchive(file);
@@ -491,7 +478,7 @@ TEST_F(ArcTest, ManyBlocksRoundTripByteForByte)
     }
     WriteArchive("a.sav", blocks);
 
-    Bytes file = ReadFile("a.sav");
+    Bytes file = TestReadBytes("a.sav");
     RawArchive a = ParseArchive(file);
     ASSERT_EQ(a.entries.size(), blocks.size());
     for (size_t i = 0; i < blocks.size(); i++) {
@@ -593,7 +580,7 @@ TEST_F(ArcTest, WritingOverAnEmptyFileStartsANewArchive)
     WriteFile("a.sav", {});
     Bytes data = TextBytes(100, 25);
     WriteArchive("a.sav", {{"x", data}});
-    RawArchive a = ParseArchive(ReadFile("a.sav"));
+    RawArchive a = ParseArchive(TestReadBytes("a.sav"));
     EXPECT_EQ(a.name, "a.sav");
     ASSERT_EQ(a.entries.size(), 1u);
     EXPECT_EQ(a.entries[0].size, 100);
@@ -627,7 +614,7 @@ TEST_F(ArcTest, NamesLongerThanFifteenCharactersAreRefused)
     EXPECT_EQ(ArcWriteBlockPart(data.data(), "sixteen_chars_xx", 30), -1);
     EXPECT_EQ(ArcGetBlockSize("sixteen_chars_xx"), 0);
     ASSERT_EQ(ArcClose(path15), 1);
-    RawArchive a = ParseArchive(ReadFile(path15));
+    RawArchive a = ParseArchive(TestReadBytes(path15));
     EXPECT_EQ(a.name, path15);
     ASSERT_EQ(a.entries.size(), 1u);
     EXPECT_EQ(a.entries[0].name, "fifteen_chars_x");
@@ -682,7 +669,7 @@ const Sample &GetSample()
         EXPECT_GT(ArcWriteBlockPart(s.beta1.data(), "beta", 300), 0);
         EXPECT_GT(ArcWriteBlockPart(s.beta2.data(), "beta", 900), 0);
         EXPECT_EQ(ArcClose("sample.sav"), 1);
-        s.file = ReadFile("sample.sav");
+        s.file = TestReadBytes("sample.sav");
         RemovePath("sample.sav");
     }
     return s;
@@ -724,7 +711,7 @@ void ExpectRefused(const DamageCase &c)
         // The file is left alone for writing too, and nothing is started.
         EXPECT_EQ(ArcOpen("dmg.sav", "wb"), -1) << c.what;
         EXPECT_FALSE(PathExists("archive.tmp")) << c.what;
-        EXPECT_TRUE(ReadFile("dmg.sav") == file) << c.what;
+        EXPECT_TRUE(TestReadBytes("dmg.sav") == file) << c.what;
         return;
     }
     ASSERT_EQ(opened, 1) << c.what;
@@ -881,7 +868,7 @@ struct TargetFolder {
         Clean();
         EXPECT_EQ(mkdir(dir.c_str(), 0777), 0);
         WriteArchive(target, {{"old", TextBytes(700, 50)}, {"older", RandomBytes(300, 51)}});
-        old = ReadFile(target);
+        old = TestReadBytes(target);
         EXPECT_FALSE(old.empty());
     }
     ~TargetFolder() { Clean(); }
@@ -900,7 +887,7 @@ TEST_F(ArcTest, NoWayToMakeTheNewFileLeavesTheTargetIntact)
     // "archive.tmp" is a folder here, so the new file cannot be made.
     ASSERT_EQ(mkdir(f.temp.c_str(), 0777), 0);
     EXPECT_EXIT(ArcOpen(f.target.c_str(), "wb"), testing::ExitedWithCode(255), "_writeArcFp!=NULL");
-    EXPECT_TRUE(ReadFile(f.target) == f.old);
+    EXPECT_TRUE(TestReadBytes(f.target) == f.old);
 }
 
 bool CanUseFullDevice()
@@ -945,7 +932,7 @@ TEST_F(ArcTest, FullDiskLeavesTheTargetIntactAndRemovesTheNewFile)
             },
             testing::ExitedWithCode(255), "n>=1")
             << c.what;
-        EXPECT_TRUE(ReadFile(f.target) == f.old) << c.what;
+        EXPECT_TRUE(TestReadBytes(f.target) == f.old) << c.what;
         EXPECT_FALSE(PathExists(f.temp)) << c.what;
     }
 }
@@ -986,7 +973,7 @@ TEST_F(ArcTest, FailedWriteDuringTheExitPathGivesUpCleanly)
         EXPECT_EQ(closed, expects[i].closed) << c.what;
         ASSERT_EQ(_reportedFailures.size(), 1u) << c.what;
         EXPECT_EQ(_reportedFailures[0], "n>=1") << c.what;
-        EXPECT_TRUE(ReadFile(f.target) == f.old) << c.what;
+        EXPECT_TRUE(TestReadBytes(f.target) == f.old) << c.what;
         EXPECT_FALSE(PathExists(f.temp)) << c.what;
         // Nothing stays open: the next archive is written as usual.
         WriteArchive("a.sav", {{"x", Bytes(10, 1)}});
@@ -1003,7 +990,7 @@ TEST_F(ArcTest, FailedMoveLeavesTheTargetIntactAndRemovesTheNewFile)
     // The folder of this target does not exist: the new file cannot go there.
     std::string missing = f.dir + "/no/t.sav";
     EXPECT_EQ(ArcClose(missing.c_str()), -1);
-    EXPECT_TRUE(ReadFile(f.target) == f.old);
+    EXPECT_TRUE(TestReadBytes(f.target) == f.old);
     EXPECT_FALSE(PathExists(f.temp));
     EXPECT_FALSE(PathExists(missing));
     // Nothing is left open.
@@ -1018,7 +1005,7 @@ TEST_F(ArcTest, CloseReplacesTheTargetWhole)
     ASSERT_EQ(ArcOpen(f.target.c_str(), "wb"), 1);
     ASSERT_GT(ArcWriteBlock(data.data(), "old", 100), 0);
     // Until the close the target is the old file.
-    EXPECT_TRUE(ReadFile(f.target) == f.old);
+    EXPECT_TRUE(TestReadBytes(f.target) == f.old);
     EXPECT_TRUE(PathExists(f.temp));
     ASSERT_EQ(ArcClose(f.target.c_str()), 1);
     EXPECT_FALSE(PathExists(f.temp));

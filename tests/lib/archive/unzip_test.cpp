@@ -56,20 +56,6 @@ Bytes Noise(size_t size, uint32_t seed, unsigned limit)
     return out;
 }
 
-Bytes ReadBytes(const std::string &path)
-{
-    Bytes out;
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return out;
-    unsigned char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0)
-        out.insert(out.end(), chunk, chunk + n);
-    std::fclose(f);
-    return out;
-}
-
 void WriteBytes(const std::string &path, const Bytes &bytes)
 {
     FILE *f = std::fopen(path.c_str(), "wb");
@@ -181,7 +167,7 @@ TEST_F(UnzipTest, RoundTripStoredAndDeflatedMembers)
     };
     TestArchiveWrite("roundtrip.res", members);
 
-    Bytes z = ReadBytes("roundtrip.res");
+    Bytes z = TestReadBytes("roundtrip.res");
     EXPECT_EQ(LeRead16(&z[CentralOffset(z, 6) + ZIP_CENTRAL_METHOD]), ZIP_METHOD_DEFLATED);
     EXPECT_GT(LeRead32(&z[CentralOffset(z, 6) + ZIP_CENTRAL_COMPRESSED]), (uint32_t)UNZIP_INPUT_WINDOW);
     EXPECT_EQ(LeRead16(&z[CentralOffset(z, 7) + ZIP_CENTRAL_METHOD]), ZIP_METHOD_STORED);
@@ -353,7 +339,7 @@ TEST_F(UnzipTest, EightThousandMembersOpenAndOneMoreEndsTheProgram)
     UnzipCloseArchive();
 
     // The end record claiming 8,001 entries.
-    Bytes z = ReadBytes("many.res");
+    Bytes z = TestReadBytes("many.res");
     LeWrite16(&z[EndOffset(z) + ZIP_END_TOTAL_ENTRIES], 8001);
     WriteBytes("toomany.res", z);
     EXPECT_EQ(UnzipOpenArchiveChecked("toomany.res"), UNZIP_OPEN_TOO_MANY);
@@ -364,7 +350,7 @@ TEST_F(UnzipTest, EightThousandMembersOpenAndOneMoreEndsTheProgram)
 
 std::string ReadText(const std::string &path)
 {
-    Bytes b = ReadBytes(path);
+    Bytes b = TestReadBytes(path);
     return std::string(b.begin(), b.end());
 }
 
@@ -511,7 +497,7 @@ void MakeDamaged(const std::string &path, Kind kind, const Bytes &z)
 TEST_F(UnzipTest, DamagedArchivesGiveTheirErrors)
 {
     TestArchiveWrite("base.res", DamageBase());
-    const Bytes base = ReadBytes("base.res");
+    const Bytes base = TestReadBytes("base.res");
     ASSERT_FALSE(base.empty());
     const size_t baseSize = base.size();
     Bytes shifted(base.begin() + (long)DataOffset(base, 0) + 4, base.begin() + (long)DataOffset(base, 0) + 4 + 1000);
@@ -701,7 +687,7 @@ TEST_F(UnzipTest, DamagedArchivesGiveTheirErrors)
         // The reader never changes the file; a refused one leaves nothing
         // behind, so the next archive opens.
         if (d.kind == BYTES) {
-            EXPECT_EQ(ReadBytes("damaged.res"), z);
+            EXPECT_EQ(TestReadBytes("damaged.res"), z);
         }
         if (d.open != 0) {
             ASSERT_EQ(UnzipOpenArchiveChecked("base.res"), 0);
@@ -720,7 +706,7 @@ TEST_F(UnzipTest, DamagedArchivesGiveTheirErrors)
 TEST_F(UnzipTest, EveryFlippedBitOfAMembersDataIsRefused)
 {
     TestArchiveWrite("flipbase.res", DamageBase());
-    const Bytes base = ReadBytes("flipbase.res");
+    const Bytes base = TestReadBytes("flipbase.res");
     struct {
         const char *name;
         int member;
@@ -771,7 +757,7 @@ TEST_F(UnzipTest, EveryFlippedBitOfAMembersDataIsRefused)
 TEST_F(UnzipTest, ADirectoryThatEndsEarlyIsReportedAndTheRestLoads)
 {
     TestArchiveWrite("short.res", DamageBase());
-    Bytes z = ReadBytes("short.res");
+    Bytes z = TestReadBytes("short.res");
     z[CentralOffset(z, 2)] = 'Q';
     WriteBytes("short.res", z);
     std::remove("resmgr.err");
@@ -808,7 +794,7 @@ TEST_F(UnzipTest, EveryMemberOfTheBuiltArchiveLoadsWithItsCheck)
 TEST_F(UnzipTest, EndRecordIsFoundWithinTheLastSixtySixThousandBytes)
 {
     TestArchiveWrite("tail.res", {{"a.txt", kStored, 1}});
-    const Bytes base = ReadBytes("tail.res");
+    const Bytes base = TestReadBytes("tail.res");
     struct {
         size_t tail;
         int open;

@@ -13,24 +13,11 @@
 
 #include "lib/archive/zipformat.h"
 #include "platform/os/osbytes.h"
+#include "tests/support/testwork.h"
 
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
-
-Bytes ReadBytes(const std::string &path)
-{
-    Bytes out;
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return out;
-    unsigned char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0)
-        out.insert(out.end(), chunk, chunk + n);
-    std::fclose(f);
-    return out;
-}
 
 Bytes Repeat(const char *text, size_t size)
 {
@@ -99,7 +86,7 @@ TEST(ZipWrite, RecordsAreLaidOutAsTheReaderTakesThem)
         ASSERT_EQ(ZipWriterAdd(zip, in.name, in.data.data(), in.data.size(), in.deflate, &error), 1) << error;
     ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
 
-    Bytes z = ReadBytes("layout.res");
+    Bytes z = TestReadBytes("layout.res");
     ASSERT_GE(z.size(), (size_t)ZIP_END_SIZE);
     // The end record closes the file: no archive comment.
     const unsigned char *end = &z[z.size() - ZIP_END_SIZE];
@@ -178,9 +165,9 @@ TEST(ZipWrite, SameInputMakesTheSameFile)
         ASSERT_EQ(ZipWriterAdd(zip, "b.bin", b.data(), b.size(), 0, &error), 1);
         ASSERT_EQ(ZipWriterClose(zip, &error), 1);
     }
-    Bytes first = ReadBytes("same1.res");
+    Bytes first = TestReadBytes("same1.res");
     EXPECT_FALSE(first.empty());
-    EXPECT_TRUE(first == ReadBytes("same2.res"));
+    EXPECT_TRUE(first == TestReadBytes("same2.res"));
 }
 
 TEST(ZipWrite, EmptyArchiveIsJustTheEndRecord)
@@ -189,7 +176,7 @@ TEST(ZipWrite, EmptyArchiveIsJustTheEndRecord)
     ZipWriter_t *zip = ZipWriterOpen("empty.res", &error);
     ASSERT_NE(zip, nullptr);
     ASSERT_EQ(ZipWriterClose(zip, &error), 1);
-    Bytes z = ReadBytes("empty.res");
+    Bytes z = TestReadBytes("empty.res");
     ASSERT_EQ(z.size(), (size_t)ZIP_END_SIZE);
     EXPECT_EQ(LeRead32(z.data()), ZIP_END_SIGNATURE);
     EXPECT_EQ(LeRead16(&z[ZIP_END_TOTAL_ENTRIES]), 0);
@@ -220,7 +207,7 @@ TEST(ZipWrite, RefusedNamesLeaveTheArchiveAsItWas)
     EXPECT_EQ(ZipWriterAdd(zip, "nodata.bin", nullptr, 0, 1, &error), 1);   // empty is fine
     ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
 
-    Bytes z = ReadBytes("refused.res");
+    Bytes z = TestReadBytes("refused.res");
     ASSERT_GE(z.size(), (size_t)ZIP_END_SIZE);
     EXPECT_EQ(LeRead16(&z[z.size() - ZIP_END_SIZE + ZIP_END_TOTAL_ENTRIES]), 5);
     // Four one-byte members and one empty one, nothing of the refused ones.
@@ -241,7 +228,7 @@ TEST(ZipWrite, AtMostEightThousandMembers)
     EXPECT_EQ(ZipWriterAdd(zip, "onemore", "x", 1, 0, &error), 0);
     EXPECT_NE(error.find("8000"), std::string::npos) << error;
     ASSERT_EQ(ZipWriterClose(zip, &error), 1) << error;
-    Bytes z = ReadBytes("limit.res");
+    Bytes z = TestReadBytes("limit.res");
     ASSERT_GE(z.size(), (size_t)ZIP_END_SIZE);
     EXPECT_EQ(LeRead16(&z[z.size() - ZIP_END_SIZE + ZIP_END_TOTAL_ENTRIES]), ZIP_MAX_MEMBERS);
 }
