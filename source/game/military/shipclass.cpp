@@ -45,3 +45,54 @@ const char *ShipClassGetName(int32_t classId)
         return "";
     return (const char *)record;
 }
+
+int32_t ShipClassGet(int32_t classId, ShipClassRecord_t *out)
+{
+    const uint8_t *record = _shipClassRecord(classId);
+    if (record == NULL)
+        return 0;
+    memcpy(out, record, sizeof(*out));
+    return 1;
+}
+
+int32_t ShipClassGetTech(int32_t classId, ShipTechRecord_t *out)
+{
+    if (classId < 0 || classId >= SHIP_CLASS_COUNT || _shipClassTech.data == NULL ||
+        _shipClassTech.size != SHIP_CLASS_COUNT * SHIP_TECH_RECORD_SIZE)
+        return 0;
+    const uint8_t *record = (const uint8_t *)_shipClassTech.data + SHIP_TECH_RECORD_SIZE * classId;
+    if ((int16_t)(record[4] | (record[5] << 8)) != classId)
+        return 0;
+    memcpy(out, record, sizeof(*out));
+    return 1;
+}
+
+int32_t ShipClassGetRole(int32_t classId)
+{
+    ShipClassRecord_t record;
+    return ShipClassGet(classId, &record) ? record.role : 0;
+}
+
+double ShipClassGetRange(int32_t classId)
+{
+    ShipClassRecord_t record;
+    return ShipClassGet(classId, &record) ? record.rangeClass : 0.0;
+}
+
+double ShipClassGetMove(int32_t classId)
+{
+    ShipClassRecord_t record;
+    return ShipClassGet(classId, &record) ? record.move : 0.0;
+}
+
+int32_t ShipClassGetMaxValue(int32_t classId)
+{
+    ShipClassRecord_t record;
+    return ShipClassGet(classId, &record) ? record.scanRange : 0;
+}
+
+int32_t ShipClassGetCapacity(int32_t classId)
+{
+    ShipClassRecord_t record;
+    return ShipClassGet(classId, &record) ? record.capacity : 0;
+}
