@@ -390,6 +390,14 @@ TEST_F(ShipTest, AMissingTaskForceIsAnErrorForTheLookupAndNoneForTheOperations)
         EXPECT_TRUE(assertions.All().empty());
     }
     EXPECT_EQ(ShipTaskForceGet(id, 0)->taskForceId, id);
+
+    // A sector list naming a task force that is gone is an internal error
+    // of the sector's count too; the real ones still count.
+    SectorAddTaskForceId(SectorIndex(1, 1), (int16_t)(id + 7));
+    FleetAssertions assertions;
+    EXPECT_EQ(SectorOwnerShipCount(At(1, 1), 0), 1);
+    ASSERT_EQ(assertions.All().size(), 1u);
+    EXPECT_EQ(assertions.All()[0], "taskForce != NULL");
 }
 
 TEST_F(ShipTest, ATaskForceChangesOwnerWithItsShips)
