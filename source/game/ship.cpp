@@ -167,21 +167,17 @@ int ShipTaskForceIdListCompare(const void *a, const void *b)
 
 Ship_t *ShipGet(int32_t shipId)
 {
-    if (GShipList == NULL)
-        return NULL;
     Ship_t key;
     key.shipId = (int16_t)shipId;
-    return (Ship_t *)GHeapFind(GShipList, ShipIdCompare, &key);
+    return GShipList != NULL ? (Ship_t *)GHeapFind(GShipList, ShipIdCompare, &key) : NULL;
 }
 
 TaskForce_t *ShipTaskForceFind(int32_t taskForceId, int32_t working)
 {
     GHeap_t *heap = working ? GWTForce : GTForceList;
-    if (heap == NULL)
-        return NULL;
     TaskForce_t key;
     key.taskForceId = (int16_t)taskForceId;
-    return (TaskForce_t *)GHeapFind(heap, ShipTaskForceIdCompare, &key);
+    return heap != NULL ? (TaskForce_t *)GHeapFind(heap, ShipTaskForceIdCompare, &key) : NULL;
 }
 
 TaskForce_t *ShipTaskForceGet(int32_t taskForceId, int32_t working)

@@ -23,12 +23,12 @@
 
 static int32_t _FleetRaceDead(int32_t race) { return race < 0 || race >= RACE_MAX || RACE_DEAD(race); }
 
-// Calls visit(ship) for every ship in the task forces of the race's list
-// that the race owns, in list and slot order.
+// Calls visit(ship) for every ship in the task forces of a list of ids that
+// the race owns, in list and slot order.
 template <class Visit>
-static void _FleetEachShip(int32_t race, Visit visit)
+static void _FleetEachShipIn(const GdlList_t *list, int32_t race, Visit visit)
 {
-    for (const int16_t *item = (const int16_t *)GdlListGetFirst(AlienGetTaskForceList(race)); item != NULL;
+    for (const int16_t *item = (const int16_t *)GdlListGetFirst(list); item != NULL;
          item = (const int16_t *)GdlListGetNext(item)) {
         const TaskForce_t *taskForce = ShipTaskForceFind(*item, 0);
         if (taskForce == NULL || taskForce->owner != (uint16_t)race)
@@ -39,6 +39,13 @@ static void _FleetEachShip(int32_t race, Visit visit)
                 visit(ship);
         }
     }
+}
+
+// The same over the race's own list.
+template <class Visit>
+static void _FleetEachShip(int32_t race, Visit visit)
+{
+    _FleetEachShipIn(AlienGetTaskForceList(race), race, visit);
 }
 
 // The build cost of a ship that counts in fleet strength.
@@ -64,17 +71,7 @@ int32_t ShipSectorStrengthClass(int32_t owner, SectorPos_t position)
     const int32_t total = GEmpires[owner].fleetStrength;
     const GdlList_t *list = SectorGetExt(SectorIndex(position.row, position.col))->taskForces;
     int32_t sum = 0;
-    for (const int16_t *item = (const int16_t *)GdlListGetFirst(list); item != NULL;
-         item = (const int16_t *)GdlListGetNext(item)) {
-        const TaskForce_t *taskForce = ShipTaskForceFind(*item, 0);
-        if (taskForce == NULL || taskForce->owner != (uint16_t)owner)
-            continue;
-        for (int32_t i = 0; i < taskForce->shipCount && i < MAX_SHIPS_PER_TASKFORCE; i++) {
-            const Ship_t *ship = ShipGet(taskForce->ships[i]);
-            if (ship != NULL)
-                sum += _FleetShipStrength(ship);
-        }
-    }
+    _FleetEachShipIn(list, owner, [&](const Ship_t *ship) { sum += _FleetShipStrength(ship); });
     if (total == 0)
         return 0;
     const int64_t percent = (int64_t)sum * 100 / total;

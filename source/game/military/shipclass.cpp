@@ -67,32 +67,35 @@ int32_t ShipClassGetTech(int32_t classId, ShipTechRecord_t *out)
     return 1;
 }
 
-int32_t ShipClassGetRole(int32_t classId)
+// One field of the class record, 0 for an invalid id.
+template <class Field>
+static auto _shipClassField(int32_t classId, Field field) -> decltype(field(ShipClassRecord_t{}))
 {
     ShipClassRecord_t record;
-    return ShipClassGet(classId, &record) ? record.role : 0;
+    return ShipClassGet(classId, &record) ? field(record) : 0;
+}
+
+int32_t ShipClassGetRole(int32_t classId)
+{
+    return _shipClassField(classId, [](const ShipClassRecord_t &r) -> int32_t { return r.role; });
 }
 
 double ShipClassGetRange(int32_t classId)
 {
-    ShipClassRecord_t record;
-    return ShipClassGet(classId, &record) ? record.rangeClass : 0.0;
+    return _shipClassField(classId, [](const ShipClassRecord_t &r) { return r.rangeClass; });
 }
 
 double ShipClassGetMove(int32_t classId)
 {
-    ShipClassRecord_t record;
-    return ShipClassGet(classId, &record) ? record.move : 0.0;
+    return _shipClassField(classId, [](const ShipClassRecord_t &r) { return r.move; });
 }
 
 int32_t ShipClassGetMaxValue(int32_t classId)
 {
-    ShipClassRecord_t record;
-    return ShipClassGet(classId, &record) ? record.scanRange : 0;
+    return _shipClassField(classId, [](const ShipClassRecord_t &r) -> int32_t { return r.scanRange; });
 }
 
 int32_t ShipClassGetCapacity(int32_t classId)
 {
-    ShipClassRecord_t record;
-    return ShipClassGet(classId, &record) ? record.capacity : 0;
+    return _shipClassField(classId, [](const ShipClassRecord_t &r) -> int32_t { return r.capacity; });
 }

@@ -238,20 +238,19 @@ enum : int16_t {
 };
 
 enum : uint16_t {
-    kHall = 1,       // build cost 10
-    kAcademy = 60,   // benefit type 16, energy upkeep 5
+    ACADEMY = 60,   // benefit type 16, energy upkeep 5
 };
 
-class EconShipBuildTest : public EconomyWorld {
+class EconShipBuildTest : public EconBuildTest {
 protected:
     std::vector<EconFixtureStructure> Structures() const override
     {
-        return {EconStructure(kHall, 25, 1), EconStructure(kAcademy, 16, 1, 5)};
+        return {EconStructure(HALL, 25, 1), EconStructure(ACADEMY, 16, 1, 5)};
     }
 
     void SetUp() override
     {
-        EconomyWorld::SetUp();
+        EconBuildTest::SetUp();
         FleetClass warship;
         warship.id = kWarship, warship.role = 0, warship.buildCost = 50, warship.upkeep = 30;
         FleetClass colony;
@@ -261,18 +260,13 @@ protected:
         FleetClass outpost;
         outpost.id = kOutpost, outpost.role = 6, outpost.upkeep = 25;
         FleetOpenClasses({warship, colony, transport, outpost});
-        for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            RaceSetAdd(&GCurrentGame.racesInGame, e);
-        for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            AlienInit(e);
-        MilitaryInitHeaps();
+        FleetStartFleets();
     }
 
     void TearDown() override
     {
-        EconomyWorld::TearDown();
-        ShipClassFreeTech();
-        ShipClassFreeList();
+        FleetFreeClasses();
+        EconBuildTest::TearDown();
     }
 
     static EconOrder_t ShipBuild(int16_t systemId, int16_t shipClass)
@@ -284,32 +278,6 @@ protected:
         o.buildType = BUILD_SHIP;
         o.shipClass = shipClass;
         return o;
-    }
-
-    static EconOrder_t Fresh(int32_t typeId, int16_t systemId)
-    {
-        EconOrder_t o;
-        EconomyOrderInit(&o);
-        o.typeId = typeId;
-        o.systemId = systemId;
-        return o;
-    }
-
-    static const Order_t *FirstBuild()
-    {
-        for (const Order_t *o = (const Order_t *)GdlListGetFirst(OrdersGetList()); o != nullptr;
-             o = (const Order_t *)GdlListGetNext(o))
-            if (o->typeId == ORDER_ECONOMY && ((const EconOrder_t *)o->data)->typeId == ECON_BUILD)
-                return o;
-        return nullptr;
-    }
-
-    static void ProcessFirstBuild()
-    {
-        Order_t *copy = OrdersCopyNew(FirstBuild());
-        ASSERT_NE(copy, nullptr);
-        EconomyProcessBuild(copy);
-        OrdersFree(copy);
     }
 
     static EmpireTally_t &Tally(int32_t e) { return GEmpires[e].tally[SOLAR_MODE_ACTUAL]; }
@@ -367,8 +335,8 @@ TEST_F(EconShipBuildTest, AFinishedShipLaunchesInATaskForceOfItsOwn)
         EXPECT_EQ(*(const int16_t *)GdlListGetFirst(AlienGetTaskForceList(0)), taskForce->taskForceId);
         EXPECT_EQ(Tally(0).shipyardSlots, 0);
         // The ship order is gone; the next build turns production into credits.
-        ASSERT_NE(FirstBuild(), nullptr);
-        EXPECT_EQ(((const EconOrder_t *)FirstBuild()->data)->buildType, BUILD_CREDITS);
+        ASSERT_NE(First(ECON_BUILD), nullptr);
+        EXPECT_EQ(((const EconOrder_t *)First(ECON_BUILD)->data)->buildType, BUILD_CREDITS);
         const std::vector<const Result_t *> built = EconResults(ECON_RESULT_BUILT);
         ASSERT_EQ(built.size(), 1u);
         EXPECT_EQ(((const EconResult_t *)built[0]->data)->value, ship->shipId);
@@ -388,7 +356,7 @@ TEST_F(EconShipBuildTest, PoweredTrainingGivesExperienceAndEmpireThreeItsVeteran
         SCOPED_TRACE(c.empire * 10 + c.powered);
         Yard(c.empire, 2);
         if (c.academies > 0)
-            Build(2, kAcademy, c.academies, c.powered);
+            Build(2, ACADEMY, c.academies, c.powered);
         const int32_t shipId = SolarBuildShip(2, kWarship);
         ASSERT_GE(shipId, 0);
         const Ship_t *ship = ShipGet(shipId);
@@ -414,7 +382,7 @@ TEST_F(EconShipBuildTest, AShipBuySucceedsWhereAStructureBuyFails)
         EconOrder_t build = ShipBuild(0, kWarship);
         if (!c.ship) {
             build.buildType = BUILD_STRUCTURE;
-            build.structureId = kHall;
+            build.structureId = HALL;
         }
         Submit(ORDER_ECONOMY, 0, build);
         Submit(ORDER_ECONOMY, 0, Fresh(ECON_BUY, 0));
@@ -425,7 +393,7 @@ TEST_F(EconShipBuildTest, AShipBuySucceedsWhereAStructureBuyFails)
             EXPECT_EQ(GHeapGetSize(GShipList), 1);
             EXPECT_EQ(Tally(0).credits, 100 - c.cost);
         } else {
-            EXPECT_EQ(SolarGetStructureCount(0, kHall), 0);
+            EXPECT_EQ(SolarGetStructureCount(0, HALL), 0);
             EXPECT_EQ(Tally(0).credits, 100);
         }
         TearDown();
@@ -443,7 +411,7 @@ TEST_F(EconShipBuildTest, WithoutAShipyardSlotAShipNeverProgresses)
         EXPECT_EQ(EconResults(ECON_RESULT_NO_SHIPYARD_SLOT).size(), (size_t)turn);
         EXPECT_EQ(system->currentBuild.type, BUILD_SHIP);
         EXPECT_EQ(system->currentBuild.progress, 0);
-        EXPECT_NE(FirstBuild(), nullptr);
+        EXPECT_NE(First(ECON_BUILD), nullptr);
     }
     EXPECT_EQ(GHeapGetSize(GShipList), 0);
     const EconResult_t *payload = (const EconResult_t *)EconResults(ECON_RESULT_NO_SHIPYARD_SLOT)[0]->data;

@@ -1,4 +1,4 @@
-// Ship class databases for the fleet tests: "shiplist.sst" and
+// Ship class databases for the fleet and ship build tests: "shiplist.sst" and
 // "shiptech.sst" written out from a short list of classes, every field at
 // its offset in the file, so that a test names exactly the role, capacity,
 // movement, costs and tech levels its case works with. Classes the list
@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "lib/archive/unzip.h"
+#include "source/game/alien.h"
+#include "source/game/empire.h"
+#include "source/game/gameinfo.h"
+#include "source/game/military/milheap.h"
 #include "platform/os/osbytes.h"
 #include "source/game/military/shipclass.h"
 #include "tests/support/testarchive.h"
@@ -94,9 +98,20 @@ inline void FleetOpenClasses(const std::vector<FleetClass> &classes)
     ASSERT_EQ(ShipClassLoadTech("shiptech.sst"), 1);
 }
 
-inline void FleetCloseClasses(void)
+// Frees the class and tech files (the archive is the suite's to close).
+inline void FleetFreeClasses(void)
 {
     ShipClassFreeTech();
     ShipClassFreeList();
-    UnzipCloseArchive();
+}
+
+// The five empires take part with their race records, and the fleet heaps
+// are new (after GameFixtureMakeSystemRow or the like).
+inline void FleetStartFleets(void)
+{
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
+        RaceSetAdd(&GCurrentGame.racesInGame, e);
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
+        AlienInit(e);
+    MilitaryInitHeaps();
 }

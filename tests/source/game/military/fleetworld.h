@@ -1,90 +1,39 @@
-// The world of the fleet tests: a row of four star systems along the top row
-// of a small sector grid (system n in sector (0, n)), the five empires and
-// their race records, the order and result lists started as the program
-// starts them, empty fleet heaps and a class database the suite names.
+// The world of the fleet tests: the economy's small galaxy (a row of four
+// star systems along the top row of the sector grid, system n in sector
+// (0, n), the empires, the order and result lists) with the five empires'
+// race records, empty fleet heaps and a class database the suite names.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <string>
 #include <vector>
 
 #include "lib/containers/gdllist.h"
-#include "platform/os/osassert.h"
-#include "source/game/alien.h"
-#include "source/game/empire.h"
-#include "source/game/gameinfo.h"
-#include "source/game/military/milheap.h"
 #include "source/game/ship.h"
-#include "source/game/turn/orders.h"
-#include "source/game/turn/results.h"
-#include "source/system/memory.h"
-#include "source/universe/galaxy.h"
 #include "source/universe/sector.h"
-#include "source/util/random.h"
 #include "tests/source/game/military/fleetclasses.h"
-#include "tests/support/gamefixture.h"
+#include "tests/support/dbdamage.h"
+#include "tests/support/economyworld.h"
 
-// Records every failed assertion's text and returns, as the exit path does
-// while it runs; the default handler is back when it goes.
-class FleetAssertions {
-public:
-    FleetAssertions()
-    {
-        Texts().clear();
-        OsAssertSetHandler(Record);
-    }
-    ~FleetAssertions() { OsAssertSetHandler(nullptr); }
-    FleetAssertions(const FleetAssertions &) = delete;
-    FleetAssertions &operator=(const FleetAssertions &) = delete;
-    const std::vector<std::string> &All() const { return Texts(); }
-
-private:
-    static std::vector<std::string> &Texts()
-    {
-        static std::vector<std::string> texts;
-        return texts;
-    }
-    static int Record(const char *, int, const char *text)
-    {
-        Texts().push_back(text != nullptr ? text : "");
-        return 0;
-    }
-};
-
-class FleetWorld : public ::testing::Test {
+class FleetWorld : public EconomyWorld {
 protected:
-    static constexpr int16_t kSystems = 4;
-
     // The classes of the suite's database.
     virtual std::vector<FleetClass> Classes() const = 0;
 
+    std::vector<EconFixtureStructure> Structures() const override { return {}; }
+
     void SetUp() override
     {
-        MemoryInit();
-        OsAssertSetHandler(nullptr);
-        RandomReset();
-        GameFixtureReset();
-        GameFixtureStartTurnModule();
-        GCurrentGame.playerEmpire = 0;
+        EconomyWorld::SetUp();
         FleetOpenClasses(Classes());
-        ASSERT_EQ(GameFixtureMakeSystemRow(kSystems), 1);
-        for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            RaceSetAdd(&GCurrentGame.racesInGame, e);
-        for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            AlienInit(e);
-        MilitaryInitHeaps();
+        FleetStartFleets();
     }
 
     void TearDown() override
     {
-        GameFixtureReset();
-        FleetCloseClasses();
-        ResultsShutdown();
-        OrdersShutdown();
-        RandomReset();
-        MemoryShutdown();
+        FleetFreeClasses();
+        EconomyWorld::TearDown();
     }
 
     static SectorPos_t At(int32_t row, int32_t col) { return SectorPos_t{row, col}; }

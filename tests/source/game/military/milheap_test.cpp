@@ -272,7 +272,7 @@ TEST_F(MilHeapTest, NoIdWrapsIntoThePlannedRange)
     EXPECT_EQ(last, MILITARY_MAX_ID);
     EXPECT_EQ(MilitaryPeakShipId(), MILITARY_MAX_ID);
     {
-        FleetAssertions assertions;
+        DbDamageRecorder assertions;
         EXPECT_EQ(NewShip(0, 1), -1);
         ASSERT_EQ(assertions.All().size(), 1u);
         EXPECT_EQ(assertions.All()[0], "ship id counter exhausted");
@@ -284,7 +284,7 @@ TEST_F(MilHeapTest, NoIdWrapsIntoThePlannedRange)
     TaskForce_t taskForce;
     ShipTaskForceInit(&taskForce);
     taskForce.owner = 0;
-    FleetAssertions assertions;
+    DbDamageRecorder assertions;
     EXPECT_EQ(ShipTaskForceCreate(&taskForce), -1);
     ASSERT_EQ(assertions.All().size(), 1u);
     EXPECT_EQ(assertions.All()[0], "task force id counter exhausted");

@@ -88,7 +88,7 @@ TEST_F(ShipTest, NineShipsFitATenthIsRefused)
     EXPECT_EQ(ShipGet(ninth)->taskForce, id);
 
     const int32_t tenth = NewShip(0, kWarship);
-    FleetAssertions assertions;
+    DbDamageRecorder assertions;
     ShipTaskForceAddShip(id, tenth);
     ASSERT_EQ(assertions.All().size(), 1u);
     EXPECT_EQ(assertions.All()[0], "Tried to add a ship to a full task force");
@@ -373,13 +373,13 @@ TEST_F(ShipTest, AMissingTaskForceIsAnErrorForTheLookupAndNoneForTheOperations)
 {
     const int32_t id = NewTaskForce(0, At(1, 1), {kWarship});
     {
-        FleetAssertions assertions;
+        DbDamageRecorder assertions;
         EXPECT_EQ(ShipTaskForceGet(id + 1, 0), nullptr);
         ASSERT_EQ(assertions.All().size(), 1u);
         EXPECT_EQ(assertions.All()[0], "taskForce != NULL");
     }
     {
-        FleetAssertions assertions;
+        DbDamageRecorder assertions;
         EXPECT_EQ(ShipTaskForceFind(id + 1, 0), nullptr);
         EXPECT_EQ(ShipTaskForceFind(id, 1), nullptr);
         EXPECT_EQ(ShipTaskForceRemoveShip(id + 1, 0), nullptr);
@@ -394,7 +394,7 @@ TEST_F(ShipTest, AMissingTaskForceIsAnErrorForTheLookupAndNoneForTheOperations)
     // A sector list naming a task force that is gone is an internal error
     // of the sector's count too; the real ones still count.
     SectorAddTaskForceId(SectorIndex(1, 1), (int16_t)(id + 7));
-    FleetAssertions assertions;
+    DbDamageRecorder assertions;
     EXPECT_EQ(SectorOwnerShipCount(At(1, 1), 0), 1);
     ASSERT_EQ(assertions.All().size(), 1u);
     EXPECT_EQ(assertions.All()[0], "taskForce != NULL");
@@ -548,7 +548,7 @@ TEST_F(ShipTest, TheMonsterListMustNameRealTaskForces)
     int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
     *item = id;
     GdlListAppend(GGalaxyExt.monsters, item);
-    FleetAssertions assertions;
+    DbDamageRecorder assertions;
     ShipCheckMonsterTaskForces();
     EXPECT_TRUE(assertions.All().empty());
     int16_t *stale = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));

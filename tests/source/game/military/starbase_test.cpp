@@ -211,11 +211,7 @@ TEST_F(StarbaseTest, StrengthClassesOfASector)
     for (const Case &c : cases) {
         GameFixtureReset();
         ASSERT_EQ(GameFixtureMakeSystemRow(kSystems), 1);
-        for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            RaceSetAdd(&GCurrentGame.racesInGame, e);
-        for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            AlienInit(e);
-        MilitaryInitHeaps();
+        FleetStartFleets();
         const SectorPos_t where = At(4, 4);
         for (int32_t classId : c.classes)
             NewTaskForce(2, where, {classId});
@@ -282,7 +278,7 @@ TEST_F(StarbaseTest, WeaponAndTacticWords)
     record.beamCount = 1;
     record.classId = 123;
     {
-        FleetAssertions assertions;
+        DbDamageRecorder assertions;
         EXPECT_EQ(ShipBeamWeaponWord(1, &record), -1);
         EXPECT_EQ(assertions.All().size(), 1u);
     }
@@ -290,7 +286,7 @@ TEST_F(StarbaseTest, WeaponAndTacticWords)
     const int32_t tactics[14] = {0, 46, 46, 161, 161, 364, 364, 295, 162, 974, 1055, 1055, 429, 436};
     for (int32_t t = 1; t <= 13; t++)
         EXPECT_EQ(ShipTacticWord(t), tactics[t]) << t;
-    FleetAssertions assertions;
+    DbDamageRecorder assertions;
     EXPECT_EQ(ShipTacticWord(14), -1);
     EXPECT_EQ(assertions.All().size(), 1u);
 }
