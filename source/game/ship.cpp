@@ -207,7 +207,7 @@ static int32_t _ShipRoleTechBonus(int32_t role)
     case 2: return 6;
     case 3: return 2;
     case 4: return 4;
-    case SHIP_ROLE_SPECIAL: return 1;
+    case SHIP_ROLE_TROOPS: return 1;
     default: return 0;
     }
 }
@@ -227,8 +227,8 @@ void ShipInitFromClass(Ship_t *ship, int32_t classId)
     const int32_t combat = record.role >= 0 && record.role <= 4;
     ship->combatValue = combat ? DetDoubleToInt32Trunc((double)ship->techValue + record.move) : 0;
     ship->combatValue2 = combat ? tech.techLevel[1] + tech.techLevel[5] : 0;
-    ship->supportValue = record.role == SHIP_ROLE_SPECIAL ? 50 * tech.techLevel[2] : 0;
-    ship->cargoValue = record.role == SHIP_ROLE_SPECIAL ? record.capacity / 10 : 0;
+    ship->supportValue = record.role == SHIP_ROLE_TROOPS ? 50 * tech.techLevel[2] : 0;
+    ship->cargoValue = record.role == SHIP_ROLE_TROOPS ? record.capacity / 10 : 0;
 }
 
 int32_t ShipCreate(Ship_t *ship)
@@ -540,7 +540,7 @@ void ShipTaskForceRecalculate(TaskForce_t *taskForce)
         ShipClassRecord_t record;
         if (ship == NULL || !_ShipClass(ship->classId, &record))
             continue;
-        if ((record.abilityFlags & SHIP_CLASS_CAN_CLOAK) == 0) {
+        if ((record.abilityFlags & SHIP_CLASS_ABILITY_CLOAK) == 0) {
             taskForce->cloaked = 0;
             mask &= ~(uint32_t)TF_ABILITY_CLOAK;
         }
@@ -555,7 +555,7 @@ void ShipTaskForceRecalculate(TaskForce_t *taskForce)
                 taskForce->capacityShip = ship->shipId;
             }
             break;
-        case SHIP_ROLE_SPECIAL: mask |= TF_ABILITY_SPECIAL | TF_ABILITY_SPECIAL2; break;
+        case SHIP_ROLE_TROOPS: mask |= TF_ABILITY_SPECIAL | TF_ABILITY_SPECIAL2; break;
         default: break;
         }
         if (record.move < taskForce->speed)
@@ -622,7 +622,7 @@ int32_t ShipTaskForceHasRole(const TaskForce_t *taskForce, int32_t role)
 
 int32_t ShipTaskForceDefaultMission(const TaskForce_t *taskForce)
 {
-    return ShipTaskForceHasRole(taskForce, SHIP_ROLE_COLONY) || ShipTaskForceHasRole(taskForce, SHIP_ROLE_SPECIAL)
+    return ShipTaskForceHasRole(taskForce, SHIP_ROLE_COLONY) || ShipTaskForceHasRole(taskForce, SHIP_ROLE_TROOPS)
                ? TF_MISSION_STANDBY
                : TF_MISSION_ENGAGE;
 }

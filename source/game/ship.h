@@ -104,12 +104,6 @@ static_assert(offsetof(TaskForce_t, range) == 88);
 static_assert(offsetof(TaskForce_t, speed) == 96);
 static_assert(offsetof(TaskForce_t, cloaked) == 104);
 
-// Ship class roles the fleet distinguishes.
-#define SHIP_ROLE_COLONY 5     // the role whose capacity a task force tracks
-#define SHIP_ROLE_STARBASE 6
-#define SHIP_ROLE_STARBASE2 7
-#define SHIP_ROLE_SPECIAL 9
-
 // Ability mask bits of a task force.
 #define TF_ABILITY_COLONIZE 0x0001
 #define TF_ABILITY_RAID 0x0002

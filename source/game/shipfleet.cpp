@@ -52,7 +52,7 @@ static void _FleetEachShip(int32_t race, Visit visit)
 static int32_t _FleetShipStrength(const Ship_t *ship)
 {
     const int32_t role = ShipClassGetRole(ship->classId);
-    return role == SHIP_ROLE_COLONY || role == SHIP_ROLE_SPECIAL ? 0 : ShipClassBuildCost(ship->classId);
+    return role == SHIP_ROLE_COLONY || role == SHIP_ROLE_TROOPS ? 0 : ShipClassBuildCost(ship->classId);
 }
 
 int32_t ShipFleetStrength(int32_t race)
@@ -142,7 +142,7 @@ int32_t ShipBattleCategory(const Ship_t *ship)
     case 2:
     case 4: return 2;
     case SHIP_ROLE_COLONY:
-    case SHIP_ROLE_SPECIAL: return 3;
+    case SHIP_ROLE_TROOPS: return 3;
     case 8: return 4;
     default: return -1;
     }

@@ -118,7 +118,7 @@ int32_t SolarBuildShip(int16_t systemId, int32_t shipClass)
 
     TaskForce_t taskForce;
     ShipTaskForceInit(&taskForce);
-    taskForce.mission = record.role == SHIP_ROLE_COLONY || record.role == SHIP_ROLE_SPECIAL ? TF_MISSION_STANDBY
+    taskForce.mission = record.role == SHIP_ROLE_COLONY || record.role == SHIP_ROLE_TROOPS ? TF_MISSION_STANDBY
                                                                                               : TF_MISSION_ENGAGE;
     if (system->owner < MAX_EMPIRES) {
         taskForce.owner = system->owner;

@@ -233,7 +233,6 @@ int32_t MilitaryLoad(void)
     _MilitaryFill(GWTForce, &working);
     if (multiPlayer) {
         // Every ship of a real task force belongs to it.
-        GHeapSort(GShipList, NULL);
         for (int32_t i = 0; i < GTForceList->curSize; i++) {
             const TaskForce_t *taskForce = (const TaskForce_t *)GHeapGetElement(GTForceList, i);
             for (int32_t slot = 0; slot < taskForce->shipCount && slot < MAX_SHIPS_PER_TASKFORCE; slot++) {

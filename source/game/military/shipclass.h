@@ -102,7 +102,10 @@ static_assert(offsetof(ShipClassRecord_t, upkeep) == 286);
 static_assert(sizeof(ShipTechRecord_t) == 16);
 static_assert(offsetof(ShipTechRecord_t, techLevel) == 8);
 
-#define SHIP_CLASS_CAN_CLOAK 4
+#define SHIP_CLASS_ABILITY_CLOAK 4    // abilityFlags: the class can cloak
+// The roles the game's rules single out.
+#define SHIP_ROLE_COLONY 5
+#define SHIP_ROLE_TROOPS 9
 #define SHIP_TECH_RECORD_SIZE 16
 
 // Copies the class record: 1, or 0 (record untouched) as for the fields.

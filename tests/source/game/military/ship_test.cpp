@@ -47,7 +47,7 @@ protected:
         c.id = kRaider, c.role = 1, c.tech[1] = 1;
         list.push_back(c);
         c = FleetClass();
-        c.id = kCloaker, c.role = 0, c.abilityFlags = SHIP_CLASS_CAN_CLOAK, c.tech[1] = 1;
+        c.id = kCloaker, c.role = 0, c.abilityFlags = SHIP_CLASS_ABILITY_CLOAK, c.tech[1] = 1;
         list.push_back(c);
         c = FleetClass();
         c.id = kRefit, c.role = 0, c.hull = 80;
