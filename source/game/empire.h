@@ -292,6 +292,8 @@ void EmpireAddSystem(int32_t empireId, int16_t systemId);
 // Returns the number of systems left; when none is left the empire is
 // eliminated and that result (0) is returned.
 int32_t EmpireRemoveSystem(int32_t empireId, int16_t systemId);
+// Every trade route of any owner that ends at the system is unassigned.
+void EmpireUnassignRoutesTo(int16_t systemId);
 // Every system of the empire becomes explored by the race (and gets its map
 // label while a game is in progress).
 void EmpireRevealSystemsTo(int32_t empireId, int32_t raceId);

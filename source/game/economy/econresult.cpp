@@ -32,14 +32,8 @@ void EconomyResultRegister(void)
     ResultsSetClassFuncs(RESULT_ECONOMY, &funcs);
 }
 
-EconResult_t *EconomyPostResult(int32_t empire, int32_t detailCode, uint32_t flags, int16_t systemId, int32_t value,
-                                int32_t value2)
-{
-    return EconomyPostOrderResult(NULL, empire, detailCode, flags, systemId, value, value2);
-}
-
-EconResult_t *EconomyPostOrderResult(const Order_t *order, int32_t empire, int32_t detailCode, uint32_t flags,
-                                     int16_t systemId, int32_t value, int32_t value2)
+static EconResult_t *_EconPost(const Order_t *order, uint8_t alsoVisibleTo, int32_t empire, int32_t detailCode,
+                               uint32_t flags, int16_t systemId, int32_t value, int32_t value2)
 {
     Result_t *result = ResultsNew(RESULT_ECONOMY, order);
     if (result == NULL)
@@ -47,6 +41,7 @@ EconResult_t *EconomyPostOrderResult(const Order_t *order, int32_t empire, int32
     result->race = (uint16_t)empire;
     if (empire >= 0 && empire < MAX_EMPIRES)
         result->visibleMask = (uint8_t)(1u << empire);
+    result->visibleMask |= alsoVisibleTo;
     result->subjectId = systemId;
     ResultsSetDetail(result, (uint32_t)detailCode << RESULT_DETAIL_SHIFT);
     if (flags != 0)
@@ -59,4 +54,22 @@ EconResult_t *EconomyPostOrderResult(const Order_t *order, int32_t empire, int32
     }
     ResultsAdd(result);
     return data;
+}
+
+EconResult_t *EconomyPostResult(int32_t empire, int32_t detailCode, uint32_t flags, int16_t systemId, int32_t value,
+                                int32_t value2)
+{
+    return _EconPost(NULL, 0, empire, detailCode, flags, systemId, value, value2);
+}
+
+EconResult_t *EconomyPostResultSeenBy(uint8_t alsoVisibleTo, int32_t empire, int32_t detailCode, uint32_t flags,
+                                      int16_t systemId, int32_t value, int32_t value2)
+{
+    return _EconPost(NULL, alsoVisibleTo, empire, detailCode, flags, systemId, value, value2);
+}
+
+EconResult_t *EconomyPostOrderResult(const Order_t *order, int32_t empire, int32_t detailCode, uint32_t flags,
+                                     int16_t systemId, int32_t value, int32_t value2)
+{
+    return _EconPost(order, 0, empire, detailCode, flags, systemId, value, value2);
 }

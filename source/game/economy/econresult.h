@@ -49,6 +49,9 @@ void EconomyResultRegister(void);
 // (in the list), NULL when none could be made.
 EconResult_t *EconomyPostResult(int32_t empire, int32_t detailCode, uint32_t flags, int16_t systemId, int32_t value,
                                 int32_t value2);
+// The same, visible to the empires of the mask as well.
+EconResult_t *EconomyPostResultSeenBy(uint8_t alsoVisibleTo, int32_t empire, int32_t detailCode, uint32_t flags,
+                                      int16_t systemId, int32_t value, int32_t value2);
 // The same, with a copy of the order that caused it attached.
 EconResult_t *EconomyPostOrderResult(const Order_t *order, int32_t empire, int32_t detailCode, uint32_t flags,
                                      int16_t systemId, int32_t value, int32_t value2);
