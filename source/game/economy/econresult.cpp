@@ -473,8 +473,7 @@ static int32_t _EconReportDisaster(const Result_t *result, const EconResult_t *d
 // own texts; any other (a rival's envy) the third.
 static void _EconReportIncident(const Result_t *result, EconReport_t *out)
 {
-    char letter[2] = {EmpireGetLetter(result->race), 0};
-    _EconSetPicture(out, ECON_PICTURE_SPY_FORMAT, letter);
+    std::snprintf(out->picture, sizeof(out->picture), ECON_PICTURE_SPY_FORMAT, EmpireGetLetter(result->race));
     const int32_t code = _EconCode(result);
     if (code == ECON_RESULT_INCIDENT) {
         const uint16_t *pair = _econIncidentWords[RandomLocalInt() % 5];
@@ -527,8 +526,10 @@ static int32_t _EconReportSystemNews(const Result_t *result, const EconResult_t 
     char *text = MoraleEventResultText(result);
     _EconSetPicture(out, ECON_PICTURE_STRUCTURE_FORMAT, def.pictureStem);
     _EconSetTitle(out, _ECON_TITLE_AS_IS, WORD_ECON_INCIDENT_TITLE_3, {});
-    std::snprintf(out->text, sizeof(out->text), "%s", text != NULL ? text : "");
-    MemoryFree(text);
+    if (text != NULL) {
+        std::snprintf(out->text, sizeof(out->text), "%s", text);
+        MemoryFree(text);
+    }
     return 1;
 }
 
@@ -555,10 +556,7 @@ static int32_t _EconReportByFlag(const Result_t *result, const EconResult_t *dat
         }
         if (data->value < 0 || data->value >= MAX_EMPIRES)
             return 0;
-        {
-            char letter[2] = {EmpireGetLetter(data->value), 0};
-            _EconSetPicture(out, ECON_PICTURE_EMBLEM_FORMAT, letter);
-        }
+        std::snprintf(out->picture, sizeof(out->picture), ECON_PICTURE_EMBLEM_FORMAT, EmpireGetLetter(data->value));
         _EconSetText(out, WORD_ECON_EMPIRE_FALLEN, {LexiconGetEmpireName(data->value)});
         return 1;
     case ECON_RESULT_FLAG_FLEET_DAMAGE: {
