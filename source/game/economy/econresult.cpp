@@ -104,7 +104,7 @@ static const EconResult_t *_EconData(const Result_t *result)
     return result->data != NULL && result->size >= sizeof(EconResult_t) ? (const EconResult_t *)result->data : NULL;
 }
 
-static int32_t _EconCode(const Result_t *result) { return (int32_t)(result->detail >> RESULT_DETAIL_SHIFT); }
+static int32_t _EconCode(const Result_t *result) { return (int32_t)((result->detail >> RESULT_DETAIL_SHIFT) & 0xFF); }
 
 static SolarSystem_t *_EconSystem(int32_t systemId)
 {
@@ -190,14 +190,11 @@ static int32_t _EconProvince(int32_t empire, int32_t drawn)
     return item != NULL ? *item : -1;
 }
 
-// The word's text, or "" for 0 (a choice with nothing to say).
-static const char *_EconWord(int32_t word) { return word != 0 ? LexiconGetWord(word) : ""; }
-
 // A new copy of a formatted word.
 static char *_EconFormatNew(int32_t word, std::initializer_list<DCharArg_t> args)
 {
     char text[ECON_REPORT_TEXT_SIZE];
-    d_charFormat(text, _EconWord(word), args);
+    d_charFormat(text, LexiconGetWord(word), args);
     return d_charPrintf("%s", text);
 }
 
@@ -413,14 +410,14 @@ static void _EconSetPicture(EconReport_t *out, const char *format, const char *n
 
 static void _EconSetTitle(EconReport_t *out, int32_t capital, int32_t word, std::initializer_list<DCharArg_t> args)
 {
-    d_charFormat(out->title, _EconWord(word), args);
+    d_charFormat(out->title, LexiconGetWord(word), args);
     if (capital && out->title[0] >= 'a' && out->title[0] <= 'z')
         out->title[0] = (char)(out->title[0] - 'a' + 'A');
 }
 
 static void _EconSetText(EconReport_t *out, int32_t word, std::initializer_list<DCharArg_t> args)
 {
-    d_charFormat(out->text, _EconWord(word), args);
+    d_charFormat(out->text, LexiconGetWord(word), args);
 }
 
 static void _EconSetPlain(EconReport_t *out, const char *picture, int32_t titleWord, int32_t textWord)

@@ -48,8 +48,8 @@
 #define ECON_RESULT_CELEBRATE_BUILT 59   // value: structure id, systemId
 #define ECON_RESULT_CELEBRATE_MORALE 60  // systemId
 #define ECON_RESULT_CELEBRATE_CREDITS 61 // value: credits, systemId
-#define ECON_RESULT_MORALE_EVENT 62      // kind: the morale event, systemId, value2: the other race or 255
-#define ECON_RESULT_ENERGY_DAMAGE 63     // value: structures damaged, systemId, value2
+#define ECON_RESULT_MORALE_EVENT 62      // kind: the event, systemId, value2: the other race, 255 or a battle's sector
+#define ECON_RESULT_ENERGY_DAMAGE 63     // value: structures damaged, systemId, value2: non-zero for one
 #define ECON_RESULT_MONSTER_ATTACK 64    // value: the monster race, systemId, value2: the population lost
 #define ECON_RESULT_INCIDENT 65          // value: the other race: an incident that hurt relations
 #define ECON_RESULT_DISASTER 66          // value: structures lost, systemId, value2: the population lost
