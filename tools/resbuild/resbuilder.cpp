@@ -124,9 +124,15 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
         }
         members->push_back(ResMember_t{s.stem + ".tdb", image});
     }
-    // The pictures, strips and cursors (tools/resbuild/piccompile.h).
+    // The pictures, strips and cursors (tools/resbuild/piccompile.h). A data
+    // folder that draws pictures at all draws every one the game's event
+    // reports ask for by name.
+    const size_t membersBeforePictures = members->size();
     if (fs::is_directory(data / "pictures", ec) &&
         !PicCompileFolder((data / "pictures").string(), display + "/pictures", members, errors))
+        ok = 0;
+    if (ok && members->size() > membersBeforePictures &&
+        !PicCheckEventPictures(*members, display + "/pictures", errors))
         ok = 0;
     // The fonts (tools/resbuild/fontcompile.h).
     if (fs::is_directory(data / "fonts", ec) &&
