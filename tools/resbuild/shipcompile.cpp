@@ -148,11 +148,12 @@ int _shipApplyKey(const SrcFile_t &file, int lineNumber, int k, const std::vecto
     long long n[7] = {0, 0, 0, 0, 0, 0, 0};
     double d[2] = {0.0, 0.0};
     int ok = 1;
+    auto named = [&](const char *what) { return *what != 0 ? key + " " + what : key; };
     auto whole = [&](int i, const char *what, long long low, long long high) {
-        ok &= _shipInt(file, lineNumber, v[i], key + " " + what, low, high, &n[i], errors);
+        ok &= _shipInt(file, lineNumber, v[i], named(what), low, high, &n[i], errors);
     };
     auto real = [&](int i, int slot, const char *what, double low, double high) {
-        ok &= _shipReal(file, lineNumber, v[i], key + " " + what, low, high, &d[slot], errors);
+        ok &= _shipReal(file, lineNumber, v[i], named(what), low, high, &d[slot], errors);
     };
     auto text = [&](size_t limit, std::string *out) {
         if (!v[0].quoted) {
@@ -537,7 +538,7 @@ const int _shipMonsterClasses[][2] = {
 };
 
 // Checks of the class definitions among themselves and against the tree and
-// the race records. defs[id] is the definition of id (NULL: missing).
+// the race records. defs[id] is the definition of id, every one given.
 int _shipCheckClasses(const std::string &fileName, const std::vector<const ShipClassDef_t *> &defs,
                       const std::vector<uint8_t> *techTree, const std::vector<uint8_t> *races,
                       std::vector<std::string> *errors)
@@ -547,15 +548,6 @@ int _shipCheckClasses(const std::string &fileName, const std::vector<const ShipC
         errors->push_back(SrcFormatError(fileName, line, message));
         ok = 0;
     };
-    std::string missing;
-    for (int id = 0; id < SHIP_CLASS_COUNT; id++)
-        if (defs[(size_t)id] == nullptr)
-            missing += (missing.empty() ? "" : ", ") + std::to_string(id);
-    if (!missing.empty()) {
-        fail(0, "the game has exactly " + std::to_string(SHIP_CLASS_COUNT) + " classes (0 to " +
-                    std::to_string(SHIP_CLASS_COUNT - 1) + "); missing: " + missing);
-        return 0;
-    }
     // Names, once each.
     for (int a = 0; a < SHIP_CLASS_COUNT; a++)
         for (int b = 0; b < a; b++)
@@ -794,6 +786,18 @@ int ShipBuildFiles(const std::string &classFile, const std::vector<ShipClassDef_
         }
         slot = &c;
     }
+    std::string missing;
+    for (int id = 0; id < SHIP_CLASS_COUNT; id++)
+        if (defs[(size_t)id] == nullptr)
+            missing += (missing.empty() ? "" : ", ") + std::to_string(id);
+    if (!missing.empty()) {
+        errors->push_back(SrcFormatError(classFile, 0,
+                                         "the game has exactly " + std::to_string(SHIP_CLASS_COUNT) +
+                                             " classes (0 to " + std::to_string(SHIP_CLASS_COUNT - 1) +
+                                             "); missing: " + missing));
+        ok = 0;
+    }
+    // The checks across classes need every one of them, once.
     if (ok)
         ok = _shipCheckClasses(classFile, defs, techTree, races, errors);
     std::vector<const ShipNameListDef_t *> byId;
