@@ -113,8 +113,10 @@ TEST_F(ShipClassDb, EveryRecordIsItsSourceRoundTripped)
         // The accessors read the same record.
         EXPECT_EQ(ShipClassBuildCost(id), record.buildCost);
         EXPECT_EQ(ShipClassGetRole(id), record.role);
-        EXPECT_EQ(ShipClassGetRange(id), record.rangeClass);
-        EXPECT_EQ(ShipClassGetMove(id), record.move);
+        // The doubles of the 4-packed record are read out before comparing.
+        const double range = record.rangeClass, move = record.move;
+        EXPECT_EQ(ShipClassGetRange(id), range);
+        EXPECT_EQ(ShipClassGetMove(id), move);
         EXPECT_EQ(ShipClassGetMaxValue(id), record.scanRange);
         EXPECT_EQ(ShipClassGetCapacity(id), record.capacity);
     }
