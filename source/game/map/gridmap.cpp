@@ -40,16 +40,6 @@ void GridMapDestroy(GridMap_t *gridMap)
     MemoryFree(gridMap);
 }
 
-double GridMapGet(const GridMap_t *gridMap, int32_t row, int32_t col)
-{
-    return gridMap->cells[row * gridMap->numCol + col];
-}
-
-void GridMapSet(GridMap_t *gridMap, double value, int32_t row, int32_t col)
-{
-    gridMap->cells[row * gridMap->numCol + col] = value;
-}
-
 void GridMapFill(GridMap_t *gridMap, double value)
 {
     const size_t count = _gridMapCellCount(gridMap);
@@ -64,11 +54,6 @@ void GridMapCopy(const GridMap_t *srcGridMap, GridMap_t *destGridMap)
     if (!GASSERT_MSG(srcGridMap->numCol == destGridMap->numCol, "srcGridMap->numCol == destGridMap->numCol"))
         return;
     memcpy(destGridMap->cells, srcGridMap->cells, _gridMapCellCount(srcGridMap) * sizeof(double));
-}
-
-int32_t GridMapInside(const GridMap_t *gridMap, int32_t row, int32_t col)
-{
-    return row >= 0 && row < gridMap->numRow && col >= 0 && col < gridMap->numCol;
 }
 
 int32_t GridMapNumCol(const GridMap_t *gridMap) { return gridMap->numCol; }

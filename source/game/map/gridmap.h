@@ -23,8 +23,14 @@ GridMap_t *GridMapCreate(int32_t numRow, int32_t numCol);
 void GridMapDestroy(GridMap_t *gridMap);
 
 // The cell's value and its store; no bounds check.
-double GridMapGet(const GridMap_t *gridMap, int32_t row, int32_t col);
-void GridMapSet(GridMap_t *gridMap, double value, int32_t row, int32_t col);
+inline double GridMapGet(const GridMap_t *gridMap, int32_t row, int32_t col)
+{
+    return gridMap->cells[row * gridMap->numCol + col];
+}
+inline void GridMapSet(GridMap_t *gridMap, double value, int32_t row, int32_t col)
+{
+    gridMap->cells[row * gridMap->numCol + col] = value;
+}
 // Every cell takes the value.
 void GridMapFill(GridMap_t *gridMap, double value);
 // Every cell of the source into the destination; maps of different sizes are
@@ -32,7 +38,10 @@ void GridMapFill(GridMap_t *gridMap, double value);
 // same for numCol) and nothing is copied.
 void GridMapCopy(const GridMap_t *srcGridMap, GridMap_t *destGridMap);
 // 1 when 0 <= row < numRow and 0 <= col < numCol, else 0.
-int32_t GridMapInside(const GridMap_t *gridMap, int32_t row, int32_t col);
+inline int32_t GridMapInside(const GridMap_t *gridMap, int32_t row, int32_t col)
+{
+    return row >= 0 && row < gridMap->numRow && col >= 0 && col < gridMap->numCol;
+}
 int32_t GridMapNumCol(const GridMap_t *gridMap);
 int32_t GridMapNumRow(const GridMap_t *gridMap);
 

@@ -535,23 +535,28 @@ int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
     GridMap_t *work = _pathFindWorkGrid;
     if (!GridMapInside(work, start.row, start.col))
         return 0;
-    const GridMap_t *mask = _pathFindObjectMask;
-    GridMapSet(work, 0.0, start.row, start.col);
+    const int32_t numRow = work->numRow, numCol = work->numCol;
+    double *cells = work->cells;
+    const double *mask = _pathFindObjectMask->cells;
+    cells[start.row * numCol + start.col] = 0.0;
     GHeapClear(_pathFindNodes);
     PathFindNode_t node = {0.0, start.row, start.col};
     GHeapInsert(_pathFindNodes, &node);
     while (GHeapPop(_pathFindNodes, &node)) {
-        for (int32_t dRow = -1; dRow <= 1; dRow++) {
-            for (int32_t dCol = -1; dCol <= 1; dCol++) {
-                const int32_t row = node.row + dRow;
-                const int32_t col = node.col + dCol;
-                if (!GridMapInside(work, row, col) || GridMapGet(mask, row, col) > 0.0)
+        // The 3 x 3 block row by row, clipped to the grid.
+        const int32_t firstRow = node.row > 0 ? node.row - 1 : 0;
+        const int32_t lastRow = node.row < numRow - 1 ? node.row + 1 : numRow - 1;
+        const int32_t firstCol = node.col > 0 ? node.col - 1 : 0;
+        const int32_t lastCol = node.col < numCol - 1 ? node.col + 1 : numCol - 1;
+        for (int32_t row = firstRow; row <= lastRow; row++) {
+            for (int32_t col = firstCol; col <= lastCol; col++) {
+                const int32_t at = row * numCol + col;
+                const double value = cells[at];
+                // Not yet costed, within the class, and left open by the mask.
+                if (value >= PATHFIND_CELL_MARKED || value < limit || mask[at] > 0.0)
                     continue;
-                const double value = GridMapGet(work, row, col);
-                if (value >= PATHFIND_CELL_MARKED || value < limit)
-                    continue;
-                PathFindNode_t next = {node.cost + (dRow == 0 || dCol == 0 ? 1.0 : 1.5), row, col};
-                GridMapSet(work, next.cost, row, col);
+                PathFindNode_t next = {node.cost + (row == node.row || col == node.col ? 1.0 : 1.5), row, col};
+                cells[at] = next.cost;
                 if (!GASSERT(GHeapInsert(_pathFindNodes, &next) == GHEAP_SUCCESS))
                     return 1;
             }
