@@ -44,6 +44,9 @@ static uint32_t _pathFindMaskCache;
 static SectorPos_t _pathFindMaskException = {-1, -1};
 // The breadth-first queue of PathFindSectorsInZone: one slot per sector.
 static SectorPos_t *_pathFindQueue;
+// The bits of the object mask, one word per sector; the object-mask grid
+// holds the same values as doubles.
+static uint32_t *_pathFindMaskBits;
 
 // ---------------------------------------------------------------------------
 // Radii
@@ -123,6 +126,9 @@ void PathFindFree(void)
     if (_pathFindQueue != NULL)
         MemoryFree(_pathFindQueue);
     _pathFindQueue = NULL;
+    if (_pathFindMaskBits != NULL)
+        MemoryFree(_pathFindMaskBits);
+    _pathFindMaskBits = NULL;
     _pathFindMaskCache = 0;
     _pathFindMaskException.row = -1;
     _pathFindMaskException.col = -1;
@@ -155,9 +161,10 @@ void PathFindInit(void)
     _pathFindNodes = GHeapCreate(_pathFindCompareNodes, MemoryAllocStrategic, MemoryRealloc, MemoryFree,
                                  (uint32_t)sizeof(PathFindNode_t), PATHFIND_NODE_CAPACITY, GHEAP_GROWABLE);
     GASSERT(_pathFindNodes != NULL);
-    _pathFindQueue = (SectorPos_t *)MemoryAllocStrategicZeroed(
-        (size_t)GalaxyGetNumRows() * (size_t)GalaxyGetNumCols() * sizeof(SectorPos_t));
-    GASSERT(_pathFindQueue != NULL);
+    const size_t sectors = (size_t)GalaxyGetNumRows() * (size_t)GalaxyGetNumCols();
+    _pathFindQueue = (SectorPos_t *)MemoryAllocStrategicZeroed(sectors * sizeof(SectorPos_t));
+    _pathFindMaskBits = (uint32_t *)MemoryAllocStrategicZeroed(sectors * sizeof(uint32_t));
+    GASSERT(_pathFindQueue != NULL && _pathFindMaskBits != NULL);
 }
 
 int32_t PathFindGridsExist(void) { return _pathFindWorkGrid != NULL; }
@@ -458,43 +465,43 @@ void PathFindBuildObjectMask(uint32_t mask, SectorPos_t exception)
     GridMap_t *grid = _pathFindObjectMask;
     if (grid == NULL)
         return;
+    const int32_t cells = grid->numRow * grid->numCol;
+    if (mask != 0 && mask == _pathFindMaskCache && _pathFindSameSector(exception, _pathFindMaskException))
+        return;
+    for (int32_t i = 0; i < cells; i++)
+        _pathFindMaskBits[i] = 0;
     if (mask == 0) {
-        GridMapFill(grid, 0.0);
         _pathFindMaskCache = 0;
         _pathFindMaskException.row = -1;
         _pathFindMaskException.col = -1;
-        return;
-    }
-    if (mask == _pathFindMaskCache && _pathFindSameSector(exception, _pathFindMaskException))
-        return;
-    GridMapFill(grid, 0.0);
-    for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
-        const Sector_t *sector = &GGalaxyExt.sectors[index];
-        const SectorPos_t p = sector->sectorPos;
-        if (_pathFindSameSector(p, exception) || !GridMapInside(grid, p.row, p.col))
-            continue;
-        GridMapSet(grid, (double)_pathFindSectorBits(sector, mask), p.row, p.col);
-    }
-    if (GTForceList != NULL) {
-        for (const TaskForce_t *tf = (const TaskForce_t *)GHeapGetFirst(GTForceList); tf != NULL;
-             tf = (const TaskForce_t *)GHeapGetNext(GTForceList, tf)) {
-            const SectorPos_t p = tf->sectorPos;
-            const uint32_t bit = mask & PATHFIND_MASK_BIT(PATHFIND_MASK_TASKFORCE, tf->owner);
-            if (bit == 0 || _pathFindSameSector(p, exception) || !GridMapInside(grid, p.row, p.col))
-                continue;
-            const uint32_t bits = (uint32_t)DetDoubleToInt32Trunc(GridMapGet(grid, p.row, p.col)) | bit;
-            GridMapSet(grid, (double)bits, p.row, p.col);
+    } else {
+        for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
+            const Sector_t *sector = &GGalaxyExt.sectors[index];
+            const SectorPos_t p = sector->sectorPos;
+            if (!_pathFindSameSector(p, exception) && GridMapInside(grid, p.row, p.col))
+                _pathFindMaskBits[p.row * grid->numCol + p.col] = _pathFindSectorBits(sector, mask);
         }
+        if (GTForceList != NULL) {
+            for (const TaskForce_t *tf = (const TaskForce_t *)GHeapGetFirst(GTForceList); tf != NULL;
+                 tf = (const TaskForce_t *)GHeapGetNext(GTForceList, tf)) {
+                const SectorPos_t p = tf->sectorPos;
+                if (!_pathFindSameSector(p, exception) && GridMapInside(grid, p.row, p.col))
+                    _pathFindMaskBits[p.row * grid->numCol + p.col] |=
+                        mask & PATHFIND_MASK_BIT(PATHFIND_MASK_TASKFORCE, tf->owner);
+            }
+        }
+        _pathFindMaskCache = mask;
+        _pathFindMaskException = exception;
     }
-    _pathFindMaskCache = mask;
-    _pathFindMaskException = exception;
+    for (int32_t i = 0; i < cells; i++)
+        grid->cells[i] = (double)_pathFindMaskBits[i];
 }
 
 uint32_t PathFindGetObjectMask(SectorPos_t position)
 {
     if (_pathFindObjectMask == NULL || !GridMapInside(_pathFindObjectMask, position.row, position.col))
         return 0;
-    return (uint32_t)DetDoubleToInt32Trunc(GridMapGet(_pathFindObjectMask, position.row, position.col));
+    return _pathFindMaskBits[position.row * _pathFindObjectMask->numCol + position.col];
 }
 
 // ---------------------------------------------------------------------------

@@ -361,11 +361,14 @@ TEST_F(PathFind, ObjectMaskBitsOfTerritoryFleetsStarbasesSystemsAndObjects)
     EXPECT_EQ(PATHFIND_MASK_BIT(PATHFIND_MASK_STARBASE, 4), 1u << 14);
     EXPECT_EQ(PATHFIND_MASK_BIT(PATHFIND_MASK_SYSTEM, 35), 1u << 18);
     EXPECT_EQ(PATHFIND_MASK_BIT(PATHFIND_MASK_SYSTEM, 44), 1u << 27);
+    EXPECT_EQ(PATHFIND_MASK_BIT(PATHFIND_MASK_TASKFORCE, 26), 1u << 31);
 
     Colony(2, 0, 3, 3);
     GalaxyGetSector(At(3, 3))->territoryMask = 0x14;   // empires 2 and 4
     Fleet(1, 1, At(5, 5));
     Fleet(2, MAP_MONSTER, At(6, 6));
+    Fleet(3, 26, At(7, 1));
+    Fleet(4, 0, At(7, 1));
     Starbases({{4, 7, At(1, 8), 10.0, 10.0}});
     // System 1 is nobody's (owner 35), on the bottom row at column 2.
     const uint32_t all = 0xFFFFFFFFu;
@@ -373,6 +376,7 @@ TEST_F(PathFind, ObjectMaskBitsOfTerritoryFleetsStarbasesSystemsAndObjects)
     EXPECT_EQ(PathFindGetObjectMask(At(3, 3)), (1u << 2) | (1u << 17));   // the first held empire only
     EXPECT_EQ(PathFindGetObjectMask(At(5, 5)), 1u << 6);
     EXPECT_EQ(PathFindGetObjectMask(At(6, 6)), 1u << 9);
+    EXPECT_EQ(PathFindGetObjectMask(At(7, 1)), (1u << 31) | (1u << 5));   // the top bit too
     EXPECT_EQ(PathFindGetObjectMask(At(1, 8)), 1u << 14);
     EXPECT_EQ(PathFindGetObjectMask(At(9, 2)), 1u << 18);
     EXPECT_EQ(PathFindGetObjectMask(At(0, 0)), 0u);
