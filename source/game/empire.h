@@ -67,7 +67,6 @@
 // Morale every system of an eliminated empire's people loses.
 #define EMPIRE_ELIMINATION_MORALE 30
 // Economy result sub-kind of a morale event.
-#define EMPIRE_RESULT_MORALE_EVENT 62
 
 struct TradeRoute_t;
 
@@ -292,6 +291,8 @@ void EmpireAddSystem(int32_t empireId, int16_t systemId);
 // Returns the number of systems left; when none is left the empire is
 // eliminated and that result (0) is returned.
 int32_t EmpireRemoveSystem(int32_t empireId, int16_t systemId);
+// Every trade route of any owner that ends at the system is unassigned.
+void EmpireUnassignRoutesTo(int16_t systemId);
 // Every system of the empire becomes explored by the race (and gets its map
 // label while a game is in progress).
 void EmpireRevealSystemsTo(int32_t empireId, int32_t raceId);

@@ -101,6 +101,23 @@ void EmpireAddSystem(int32_t empireId, int16_t systemId)
     }
 }
 
+void EmpireUnassignRoutesTo(int16_t systemId)
+{
+    if (!_EmpireSystemIsValid(systemId))
+        return;
+    const SolarSystem_t *system = GalaxyGetSystem(systemId);
+    int32_t *keys = NULL;
+    const int32_t count = _EmpireCopyKeys(SolarGetExt(systemId)->inRoutes, system->inRouteCount, &keys);
+    for (int32_t i = 0; i < count; i++) {
+        const uint8_t before = system->inRouteCount;
+        EmpireUnassignTradeRoute(TRADE_ROUTE_KEY_OWNER(keys[i]), keys[i]);
+        // A key whose route is gone leaves the list here.
+        if (system->inRouteCount == before)
+            SolarRemoveInRoute(systemId, keys[i]);
+    }
+    _EmpireFree(keys);
+}
+
 int32_t EmpireRemoveSystem(int32_t empireId, int16_t systemId)
 {
     if (!GASSERT(empireId < MAX_EMPIRES) || empireId < 0 || !_EmpireSystemIsValid(systemId))
@@ -112,16 +129,7 @@ int32_t EmpireRemoveSystem(int32_t empireId, int16_t systemId)
         EmpireDeleteTradeRoute(empireId, keys[i]);
     _EmpireFree(keys);
 
-    const SolarSystem_t *system = GalaxyGetSystem(systemId);
-    count = _EmpireCopyKeys(SolarGetExt(systemId)->inRoutes, system->inRouteCount, &keys);
-    for (int32_t i = 0; i < count; i++) {
-        const uint8_t before = system->inRouteCount;
-        EmpireUnassignTradeRoute(TRADE_ROUTE_KEY_OWNER(keys[i]), keys[i]);
-        // A key whose route is gone leaves the list here.
-        if (system->inRouteCount == before)
-            SolarRemoveInRoute(systemId, keys[i]);
-    }
-    _EmpireFree(keys);
+    EmpireUnassignRoutesTo(systemId);
 
     GdlList_t *list = GEmpiresExt[empireId].provinceList;
     int16_t *item = _EmpireFindProvince(list, systemId);

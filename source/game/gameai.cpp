@@ -47,6 +47,12 @@ int32_t GameAIEconEvalChooseBuild(int16_t systemId, Build_t *build)
     return _gameAI.aiEconEvalChooseBuild != NULL ? _gameAI.aiEconEvalChooseBuild(systemId, build) : 0;
 }
 
+void GameAIChangeAttitude(int32_t raceId, int32_t otherRace, int32_t delta)
+{
+    if (_gameAI.aiChangeAttitude != NULL)
+        _gameAI.aiChangeAttitude(raceId, otherRace, delta);
+}
+
 int32_t GameAISave(void)
 {
     return _gameAI.aiSave != NULL ? _gameAI.aiSave() : 1;

@@ -25,6 +25,9 @@ typedef struct GameAIHooks_t {
     AIAgent_t *(*aiGetOrCreateRaceAgent)(int32_t raceId);
     void (*aiDestroyRaceAgent)(int32_t raceId);
     int32_t (*aiEconEvalChooseBuild)(int16_t systemId, Build_t *build);
+    // The computer player of a race changes its attitude towards another
+    // race by delta (negative: colder).
+    void (*aiChangeAttitude)(int32_t raceId, int32_t otherRace, int32_t delta);
     int32_t (*aiSave)(void);
     int32_t (*aiLoad)(void);
     // The AI's database of the game's database list (GameLoadDatabases).
@@ -41,6 +44,7 @@ void GameAIProcessTurn(void);
 AIAgent_t *GameAIGetOrCreateRaceAgent(int32_t raceId);
 void GameAIDestroyRaceAgent(int32_t raceId);
 int32_t GameAIEconEvalChooseBuild(int16_t systemId, Build_t *build);
+void GameAIChangeAttitude(int32_t raceId, int32_t otherRace, int32_t delta);
 int32_t GameAISave(void);
 int32_t GameAILoad(void);
 int32_t GameAIBuildReqDBLoad(const char *fileName);

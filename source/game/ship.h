@@ -12,11 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "source/game/military/shipname.h"
 #include "source/universe/galaxy.h"
 
 #define MAX_SHIPS_PER_TASKFORCE 9
 #define INVALID_TASKFORCE_ID (-1)
-#define SHIP_NAME_SIZE 40
 
 // ownerKind of a task force.
 #define TASKFORCE_OWNER_EMPIRE 1

@@ -9,6 +9,8 @@
 #include "lib/archive/unzip.h"
 #include "platform/os/osbytes.h"
 #include "source/game/building/edifice.h"
+#include "source/game/planval.h"
+#include "tests/support/planetsfixture.h"
 #include "tests/support/testarchive.h"
 
 EconFixtureStructure EconStructure(uint16_t id, uint8_t benefitType, int16_t value, uint16_t energyCost,
@@ -42,6 +44,7 @@ StructureDef_t EconFixtureRecord(const EconFixtureStructure &s)
     def.benefitType = s.benefitType;
     def.buildType = s.buildType;
     def.buildCost = s.buildCost;
+    def.excludedEmpires = s.excludedEmpires;
     def.energyCost = s.energyCost;
     def.maintenance = s.maintenance;
     def.jobSlots = s.jobSlots;
@@ -77,13 +80,24 @@ void EconFixtureOpenDatabase(const std::vector<EconFixtureStructure> &list)
     UnzipCloseArchive();
     ASSERT_NE(TestArchiveOpen("economy.res", std::vector<TestArchiveMember_t>{
                                                  TestArchiveMember_t("edifice.bst", EconFixtureEdifice(list)),
-                                                 TestArchiveMember_t("edifdesc.bst", std::vector<uint8_t>{0})}),
+                                                 TestArchiveMember_t("edifdesc.bst", std::vector<uint8_t>{0}),
+                                                 TestArchiveMember_t("planspac.bin", EconFixtureSpaceTable())}),
               "");
     ASSERT_EQ(EdificeLoad("edifice.bst"), 1);
+    ASSERT_EQ(PlanetSpaceLoad("planspac.bin"), 1);
+}
+
+std::vector<uint8_t> EconFixtureSpaceTable(void)
+{
+    PlanetsValueRow_t row = {ECON_FIXTURE_ROOMY_CLIMATE, ECON_FIXTURE_ROOMY_SIZE, {}};
+    for (int32_t &v : row.values)
+        v = ECON_FIXTURE_ROOMY_SPACE;
+    return PlanetsValueImage({row});
 }
 
 void EconFixtureCloseDatabase(void)
 {
+    PlanetSpaceFree();
     EdificeFree();
     UnzipCloseArchive();
 }

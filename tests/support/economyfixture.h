@@ -24,6 +24,7 @@ struct EconFixtureStructure {
     uint8_t techField = 0;
     uint8_t techLevel = 0;
     uint16_t buildCost = 10;
+    uint8_t excludedEmpires = 0;  // bit e: empire e may not build it
 };
 
 // A structure of the benefit type worth value to every owner.
@@ -34,8 +35,15 @@ EconFixtureStructure EconStructure(uint16_t id, uint8_t benefitType, int16_t val
 StructureDef_t EconFixtureRecord(const EconFixtureStructure &s);
 // "edifice.bst" of the structures, their records in field and level order.
 std::vector<uint8_t> EconFixtureEdifice(const std::vector<EconFixtureStructure> &list);
+// The planet space table of the database: one kind of planet (climate 0,
+// size 0) with room for 1,000 people, so a system living on one keeps its
+// population through a turn.
+#define ECON_FIXTURE_ROOMY_CLIMATE 0
+#define ECON_FIXTURE_ROOMY_SIZE 0
+#define ECON_FIXTURE_ROOMY_SPACE 1000
+std::vector<uint8_t> EconFixtureSpaceTable(void);
 // Writes an archive of that database (with an empty "edifdesc.bst") and the
-// extra members into the work folder, opens it as the resource archive and
+// planet space table into the work folder, opens it as the resource archive and
 // loads the structure database; fails the running test when it cannot.
 void EconFixtureOpenDatabase(const std::vector<EconFixtureStructure> &list);
 // Frees the structure database and closes the archive.

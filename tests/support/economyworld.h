@@ -65,6 +65,20 @@ protected:
         return system;
     }
 
+    // The system gets one roomy planet (space for 1,000 people), so a turn
+    // does not empty it.
+    static void Room(int16_t id)
+    {
+        SolarSystemExt_t *ext = SolarGetExt(id);
+        if (ext->planets != nullptr)
+            MemoryFree(ext->planets);
+        ext->planets = (Planet_t *)MemoryAllocStrategic(sizeof(Planet_t));
+        std::memset(ext->planets, 0, sizeof(Planet_t));
+        ext->planets->climate = ECON_FIXTURE_ROOMY_CLIMATE;
+        ext->planets->sizeClass = ECON_FIXTURE_ROOMY_SIZE;
+        GalaxyGetSystem(id)->planetCount = 1;
+    }
+
     // n structures of the id in the system, powered of them receiving energy.
     static void Build(int16_t id, uint16_t structureId, int32_t n, int32_t powered = 0)
     {

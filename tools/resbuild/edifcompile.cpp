@@ -527,6 +527,10 @@ static const EdifFamily_t EDIF_FAMILIES[5] = {
 // A structure that the rules name by id: its benefit type, whether it must
 // use energy (it is powered where it is placed), and the one empire that may
 // build it (-1: no condition, 5: no empire).
+// The most industry one system puts into a build in one turn, with a
+// margin: the room a build cost leaves below 65536.
+#define EDIF_TURN_INDUSTRY_ROOM 16384
+
 struct EdifRole_t {
     int id;
     int benefit;
@@ -654,6 +658,12 @@ int EdifCheckSource(const EdifSource_t &source, std::vector<std::string> *errors
                                  ") needs job slots");
         if (!_edifIsWorker(d.benefitType) && d.jobSlots != 0)
             fail(tn, r.line, id + ": only worker structures (benefit types 0, 2, 7, 10, 13) have job slots");
+        // Progress is a 16-bit count: a build nearly done still takes a
+        // whole turn of a system's industry without passing it.
+        if (d.buildCost > 65535 - EDIF_TURN_INDUSTRY_ROOM)
+            fail(tn, r.line, id + ": build cost " + std::to_string(d.buildCost) + " leaves no room for a turn of " +
+                                 "industry in the 16-bit progress (at most " +
+                                 std::to_string(65535 - EDIF_TURN_INDUSTRY_ROOM) + ")");
         // A food or energy structure feeds the economy's estimates, which
         // divide by its value: every owner must get something from it.
         if (d.benefitType == SB_FOOD_INCREMENTAL || d.benefitType == SB_ENERGY_INCREMENTAL)
@@ -714,6 +724,10 @@ int EdifCheckSource(const EdifSource_t &source, std::vector<std::string> *errors
         if (role.empire >= 0 && role.empire < 5 && _edifAllowed(r->def) != (1u << role.empire))
             fail(tn, r->line, where + ": it must exclude every other empire and not empire " +
                                   std::to_string(role.empire));
+        if (role.benefit == SB_UNREST_MEASURE && role.empire >= 0 && role.empire < 5 &&
+            r->def.ownerValue[role.empire] <= 0)
+            fail(tn, r->line, where + ": its value for empire " + std::to_string(role.empire) +
+                                  " is the morale it gives back each turn and must be above 0");
     }
     // The empires' unique structures and shipyards have the limits the rules
     // expect of them.

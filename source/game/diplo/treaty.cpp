@@ -103,7 +103,7 @@ int32_t TreatyIsStanding(int32_t type)
 int32_t TreatyFindBetween(int32_t race1, int32_t race2)
 {
     if (_treatyHash == NULL)
-        return -1;
+        return INVALID_TREATY_ID;
     for (const Treaty_t *treaty = (const Treaty_t *)HashTableGetFirst(_treatyHash); treaty != NULL;
          treaty = (const Treaty_t *)HashTableGetNext(_treatyHash, treaty)) {
         if (!TreatyIsStanding(treaty->type))
@@ -112,7 +112,7 @@ int32_t TreatyFindBetween(int32_t race1, int32_t race2)
             (treaty->partyA == race2 && treaty->partyB == race1))
             return treaty->id;
     }
-    return -1;
+    return INVALID_TREATY_ID;
 }
 
 static void _TreatyRunSlot(int32_t type, int32_t slot, int32_t id)

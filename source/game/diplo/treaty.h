@@ -29,6 +29,8 @@
 #define TREATY_HASH_BUCKETS 127
 #define TREATY_TEXT_SIZE 40
 
+#define INVALID_TREATY_ID (-1)   // no treaty
+
 #pragma pack(push, 4)
 typedef struct Treaty_t {
     char text[TREATY_TEXT_SIZE];

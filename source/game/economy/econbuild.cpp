@@ -14,6 +14,7 @@
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
 #include "source/game/military/shipclass.h"
+#include "source/game/military/shipname.h"
 #include "source/game/ship.h"
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
@@ -104,6 +105,7 @@ int32_t SolarBuildShip(int16_t systemId, int32_t shipClass)
     ShipClassRecord_t record;
     std::memset(&record, 0, sizeof(record));
     ShipClassGet(shipClass, &record);
+    ShipNameNext(record.nameList, ship.name);
     if (_EconTrainingPowered(systemId)) {
         ship.experience = ECON_TRAINED_EXPERIENCE;
         ship.experienceLevel = 1;

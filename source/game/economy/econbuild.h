@@ -12,10 +12,9 @@
 #include <cstdint>
 
 #include "source/game/economy/economy.h"
+#include "source/game/economy/econresult.h"
 #include "source/universe/solarsys.h"
 
-#define ECON_RESULT_BUILT 1
-#define ECON_RESULT_NO_SHIPYARD_SLOT 16
 
 // Phase 2 for a build order (typeId 0) and an upgrade order (typeId 2).
 void EconomyProcessBuild(const Order_t *order);

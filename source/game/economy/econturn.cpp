@@ -36,8 +36,6 @@
 #define ECON_TECH_INDUSTRY 2
 #define ECON_TECH_ENERGY 3
 #define ECON_RACE_COUNT 35
-#define ECON_RESULT_DEBT 37
-#define ECON_RESULT_TRANSFER 1
 
 // The free upkeep factor of each empire, as 32-bit floats.
 static const float _econFreeUpkeepFactor[MAX_EMPIRES] = {0.85f, 0.775f, 0.75f, 0.825f, 0.8f};

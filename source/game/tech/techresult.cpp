@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lexwords.h"
 #include "platform/os/osassert.h"
+#include "source/lexicon/lexicon.h"
 #include "source/system/memory.h"
 
 static ResultLog_t *_resultLogPlayer;
@@ -123,6 +125,25 @@ void TechResultSet(Result_t *result, int32_t race, const char *text, int32_t fie
     std::snprintf(data->text, sizeof(data->text), "%s", text != NULL ? text : "");
     data->race = (int16_t)race;
     data->field = (int16_t)field;
+}
+
+// The picture and the word of each field 0-6 in the reports.
+static const char *const _techFieldPictures[TECH_FIELD_WORDS] = {
+    "bio_b.tga", "comp_b.tga", "cnst_b.tga", "engy_b.tga", "prop_b.tga", "weap_b.tga", "ev_ftek.tga",
+};
+static const uint16_t _techFieldWords[TECH_FIELD_WORDS] = {
+    WORD_TECH_FIELD_WORD_0, WORD_TECH_FIELD_WORD_1, WORD_TECH_FIELD_WORD_2, WORD_TECH_FIELD_WORD_3,
+    WORD_TECH_FIELD_WORD_4, WORD_TECH_FIELD_WORD_5, WORD_TECH_FIELD_WORD_6,
+};
+
+const char *TechFieldPicture(int32_t field)
+{
+    return field >= 0 && field < TECH_FIELD_WORDS ? _techFieldPictures[field] : NULL;
+}
+
+const char *TechFieldWord(int32_t field)
+{
+    return field >= 0 && field < TECH_FIELD_WORDS ? LexiconGetWord(_techFieldWords[field]) : NULL;
 }
 
 void TechResultAddStructures(int32_t race, int32_t field, int32_t level, uint32_t *structureSet)

@@ -69,6 +69,11 @@ void TechResultGetShares(int16_t out[TECH_ORDER_SHARES], const int32_t values[TE
 // and visibility the empire's, flags TECH_RESULT_FLAGS, the text (cut to 39
 // bytes) and the field.
 void TechResultSet(Result_t *result, int32_t race, const char *text, int32_t field);
+// The picture and the dictionary word of research field 0-6 (6: the
+// combined field) in the event reports; NULL for another value.
+#define TECH_FIELD_WORDS 7
+const char *TechFieldPicture(int32_t field);
+const char *TechFieldWord(int32_t field);
 // Adds to the set the structures the tech of field 0-6 and level 0-10 makes
 // available to the race. Not built yet: adds nothing.
 void TechResultAddStructures(int32_t race, int32_t field, int32_t level, uint32_t *structureSet);

@@ -255,8 +255,9 @@ protected:
         warship.id = kWarship, warship.role = 0, warship.buildCost = 50, warship.upkeep = 30;
         FleetClass colony;
         colony.id = kColony, colony.role = 5, colony.buildCost = 50, colony.upkeep = 20, colony.capacity = 8;
+        colony.nameList = 50;   // a list without letters
         FleetClass transport;
-        transport.id = kTransport, transport.role = 9, transport.buildCost = 50;
+        transport.id = kTransport, transport.role = 9, transport.buildCost = 50, transport.nameList = 7;
         FleetClass outpost;
         outpost.id = kOutpost, outpost.role = 6, outpost.upkeep = 25;
         FleetOpenClasses({warship, colony, transport, outpost});
@@ -307,7 +308,8 @@ TEST_F(EconShipBuildTest, AFinishedShipLaunchesInATaskForceOfItsOwn)
     const struct {
         int16_t shipClass;
         int32_t mission;
-    } cases[] = {{kWarship, 6}, {kColony, 5}, {kTransport, 5}};
+        const char *name;
+    } cases[] = {{kWarship, 6, "Name 1 A"}, {kColony, 5, "Name 50"}, {kTransport, 5, "Name 7 A"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shipClass);
         Yard(0, 1);
@@ -317,6 +319,7 @@ TEST_F(EconShipBuildTest, AFinishedShipLaunchesInATaskForceOfItsOwn)
         const Ship_t *ship = (const Ship_t *)GHeapGetElement(GShipList, 0);
         EXPECT_EQ(ship->classId, c.shipClass);
         EXPECT_EQ(ship->owner, 0);
+        EXPECT_STREQ(ship->name, c.name);
         EXPECT_EQ(ship->experience, 0);
         ASSERT_EQ(GHeapGetSize(GTForceList), 1);
         const TaskForce_t *taskForce = ShipTaskForceGet(ship->taskForce, 0);

@@ -175,6 +175,7 @@ TEST_F(EconTurnTest, ForgedScrapOrdersAreRefused)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Give(0, 1);
+        Room(1);
         Build(1, MINE, 3);
         EconOrder_t payload = c.payload;
         if (payload.typeId == 5) {
@@ -245,6 +246,7 @@ TEST_F(EconTurnTest, TheProjectionStartsFromTheTreasuryAndSumsTheSystems)
 TEST_F(EconTurnTest, TheActualPhasePaysIncomeLessUpkeepIntoTheTreasury)
 {
     Give(4, 0, 100);
+    Room(0);
     Build(0, MINE, 1);
     GalaxyGetSystem(0)->output[SOLAR_MODE_ACTUAL].morale = 100;
     Treasury(4) = 500;

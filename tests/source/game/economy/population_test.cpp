@@ -1,9 +1,14 @@
 // Population and morale: the morale drift, celebration and riot draws, a
-// rebellion, starvation, and the trade routes a population allows.
+// rebellion, starvation, the trade routes a population allows, the change of
+// owner of a system and its loss of every inhabitant.
 #include <gtest/gtest.h>
 
+#include "source/game/alien.h"
+#include "source/game/economy/economy.h"
 #include "source/game/economy/econresult.h"
 #include "source/game/economy/population.h"
+#include "source/game/economy/prodqueue.h"
+#include "source/game/gameai.h"
 #include "source/util/random.h"
 #include "tests/support/economyworld.h"
 
@@ -13,7 +18,62 @@ class PopulationTest : public EconomyWorld {
 protected:
     std::vector<EconFixtureStructure> Structures() const override
     {
-        return {EconStructure(1, 25, 1), EconStructure(2, 25, 1), EconStructure(3, 25, 1)};
+        EconFixtureStructure barred = EconStructure(BARRED, 25, 1);
+        barred.excludedEmpires = 1u << 1;
+        EconFixtureStructure barredSpy = EconStructure(BARRED_SPY, SB_INTEL_STRENGTH_INCREMENTAL, 1);
+        barredSpy.excludedEmpires = 1u << 1;
+        EconFixtureStructure barredMill = EconStructure(BARRED_MILL, SB_INDUSTRY_INCREMENTAL, 1);
+        barredMill.excludedEmpires = 1u << 1;
+        return {EconStructure(1, 25, 1),
+                EconStructure(2, 25, 1),
+                EconStructure(3, 25, 1),
+                EconStructure(FARM, SB_FOOD_INCREMENTAL, 10),
+                EconStructure(PLANT, SB_ENERGY_INCREMENTAL, 10),
+                EconStructure(YARD, SB_SHIPYARD, 1),
+                barred,
+                barredSpy,
+                barredMill};
+    }
+
+    static constexpr uint16_t FARM = 10, PLANT = 11, YARD = 12, BARRED = 13, BARRED_SPY = 14, BARRED_MILL = 15;
+
+    static int32_t OrdersOf(int32_t empire)
+    {
+        int32_t n = 0;
+        for (const Order_t *o = (const Order_t *)GdlListGetFirst(OrdersGetList()); o != nullptr;
+             o = (const Order_t *)GdlListGetNext(o))
+            n += o->typeId == ORDER_ECONOMY && o->empire == empire;
+        return n;
+    }
+
+    static void OrderABuild(int32_t empire, int16_t systemId)
+    {
+        EconOrder_t payload;
+        EconomyOrderInit(&payload);
+        payload.typeId = ECON_BUILD;
+        payload.buildType = BUILD_STRUCTURE;
+        payload.systemId = systemId;
+        payload.structureId = 1;
+        Submit(ORDER_ECONOMY, empire, payload);
+    }
+
+    static bool Holds(int32_t empire, int16_t systemId)
+    {
+        if (GEmpiresExt[empire].provinceList == nullptr)
+            return false;
+        for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpiresExt[empire].provinceList); id != nullptr;
+             id = (const int16_t *)GdlListGetNext(id))
+            if (*id == systemId)
+                return true;
+        return false;
+    }
+
+    static int32_t ResultsFor(int32_t empire, uint32_t detail)
+    {
+        int32_t n = 0;
+        for (const Result_t *r : Stored(RESULT_ECONOMY))
+            n += r->race == empire && r->detail >> RESULT_DETAIL_SHIFT == detail;
+        return n;
     }
 
     // A game seed whose first draw gives r (mod 100).
@@ -153,6 +213,240 @@ TEST_F(PopulationTest, TheProjectionOfGrowthOnlyCopiesTheFood)
     SolarGrow(0, SOLAR_MODE_PROJECTION);
     EXPECT_EQ(system->output[SOLAR_MODE_PROJECTION].foodSurplus, 33);
     EXPECT_EQ(system->population, 50u);
+}
+
+TEST_F(PopulationTest, AChangeOfOwnerHandsTheSystemOver)
+{
+    SolarSystem_t *system = Give(0, 0, 95);
+    Give(0, 1);
+    Build(0, FARM, 3);
+    Build(0, PLANT, 3);
+    Build(0, YARD, 1);
+    Build(0, BARRED, 2);
+    Build(0, BARRED_SPY, 1);
+    Build(0, BARRED_MILL, 2);
+    OrderABuild(0, 0);
+    system->currentBuild.type = BUILD_STRUCTURE;
+    system->currentBuild.progress = 7;
+    system->eventCooldown = 3;
+    system->labor.industry = 40;
+
+    SolarChangeOwner(0, 1);
+
+    EXPECT_EQ(system->owner, 1);
+    EXPECT_FALSE(Holds(0, 0));
+    EXPECT_TRUE(Holds(1, 0));
+    const Sector_t *sector = SectorOfSystem(0);
+    ASSERT_NE(sector, nullptr);
+    EXPECT_EQ(sector->territoryMask & 3, 2);
+    // What the new owner may not build goes unless it is worked, but not
+    // its intelligence structures.
+    EXPECT_EQ(SolarGetStructureCount(0, BARRED), 0);
+    EXPECT_EQ(SolarGetStructureCount(0, BARRED_SPY), 0);
+    EXPECT_EQ(SolarGetStructureCount(0, BARRED_MILL), 2);
+    EXPECT_EQ(SolarGetStructureCount(0, FARM), 3);
+    EXPECT_EQ(OrdersOf(0), 0);
+    EXPECT_EQ(ResultsFor(0, 5), 1);
+    EXPECT_NE(system->currentBuild.progress, 7);
+    EXPECT_EQ(system->eventCooldown, 50);
+    // Three farms for 90 people, two of them moved to power at the shipyard.
+    EXPECT_EQ(system->labor.industry, 0);
+    EXPECT_EQ(system->labor.energy, 20);
+    EXPECT_EQ(system->labor.food, 10);
+}
+
+TEST_F(PopulationTest, AChangeOfOwnerToNobody)
+{
+    struct Case {
+        const char *what;
+        int32_t newOwner;
+        bool dead;
+        int32_t status;
+    } cases[] = {
+        {"a minor race", 20, false, SOLAR_STATUS_INDEPENDENT},
+        {"nobody", SOLAR_OWNER_NONE, false, SOLAR_STATUS_INDEPENDENT},
+        {"a dead empire", 3, true, SOLAR_STATUS_REBELLED},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SolarSystem_t *system = Give(0, 0);
+        Give(0, 1);
+        if (c.dead)
+            RaceSetAdd(&GCurrentGame.deadRaces, c.newOwner);
+        SolarChangeOwner(0, c.newOwner);
+        EXPECT_EQ(system->owner, SOLAR_OWNER_NONE);
+        EXPECT_EQ(system->status, c.status);
+        EXPECT_FALSE(Holds(0, 0));
+        EXPECT_EQ(SectorOfSystem(0)->territoryMask & 0x1F, 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(PopulationTest, AChangeOfOwnerKeepsOrFreesTheQueue)
+{
+    struct Case {
+        const char *what;
+        int32_t controlKind;
+        uint8_t humanMask;
+        int32_t controlAfter;
+        bool queue;
+    } cases[] = {
+        {"human to human", SOLAR_CONTROL_HUMAN, 0x3, SOLAR_CONTROL_HUMAN, true},
+        {"human to computer", SOLAR_CONTROL_HUMAN, 0x1, SOLAR_CONTROL_COMPUTER, false},
+        {"computer to human", SOLAR_CONTROL_COMPUTER, 0x2, SOLAR_CONTROL_HUMAN, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GCurrentGame.humanMask = c.humanMask;
+        SolarSystem_t *system = Give(0, 0);
+        Give(0, 1);
+        system->controlKind = c.controlKind;
+        if (c.controlKind != SOLAR_CONTROL_HUMAN && ProductionQueueGet(0) != nullptr)
+            ProductionQueueFree(0);
+        SolarChangeOwner(0, 1);
+        EXPECT_EQ(system->controlKind, c.controlAfter);
+        EXPECT_EQ(ProductionQueueGet(0) != nullptr, c.queue);
+        if (c.queue) {
+            // A fresh queue holding the new owner's first build.
+            EXPECT_EQ(ProductionQueueGetCount(0), 1);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(PopulationTest, TheLastSystemLostEliminatesTheEmpireButKeepsItsHome)
+{
+    Give(0, 0);
+    GRaceHomeSystem[0] = 0;
+    SolarChangeOwner(0, 1);
+    EXPECT_TRUE(RACE_DEAD(0));
+    EXPECT_EQ(GRaceHomeSystem[0], 0);
+    // The conqueror hears of the empire's fall, with the fallen as the other race.
+    bool told = false;
+    for (const Result_t *r : Stored(RESULT_ECONOMY)) {
+        const EconResult_t *data = (const EconResult_t *)r->data;
+        told |= r->race == 1 && r->detail >> RESULT_DETAIL_SHIFT == 62 && data->kind == 0 && data->value2 == 0;
+    }
+    EXPECT_TRUE(told);
+}
+
+static int32_t gAttitudeRace = -1, gAttitudeOther = -1, gAttitudeDelta = 0;
+static void RecordAttitude(int32_t race, int32_t other, int32_t delta)
+{
+    gAttitudeRace = race;
+    gAttitudeOther = other;
+    gAttitudeDelta = delta;
+}
+
+TEST_F(PopulationTest, IndependenceByThePeople)
+{
+    struct Case {
+        const char *what;
+        uint16_t people;
+        int32_t owner, status;
+    } cases[] = {
+        {"the empire's own", 0, SOLAR_OWNER_NONE, SOLAR_STATUS_REBELLED},
+        {"another empire's", 2, 2, SOLAR_STATUS_COLONY},
+        {"a minor race", 20, SOLAR_OWNER_NONE, SOLAR_STATUS_INDEPENDENT},
+    };
+    GameAIHooks_t hooks = {};
+    hooks.aiChangeAttitude = RecordAttitude;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GameAISetHooks(&hooks);
+        gAttitudeRace = -1;
+        SolarSystem_t *system = Give(0, 0, 200);
+        Give(0, 1, 200);
+        Give(2, 2, 200);
+        system->inhabitants = c.people;
+        system->status = SOLAR_STATUS_COLONY;
+        system->baseMorale = 80;
+        system->output[SOLAR_MODE_ACTUAL].morale = 10;
+        RandomSeedGame(SeedFor(45), 1);
+        SolarRiot(0, 10);
+        EXPECT_EQ(system->owner, c.owner);
+        EXPECT_EQ(system->status, c.status);
+        EXPECT_FALSE(Holds(0, 0));
+        // The rebellion's result reaches the people's empire too.
+        const Result_t *rebellion = nullptr;
+        for (const Result_t *r : Stored(RESULT_ECONOMY))
+            if (r->detail >> RESULT_DETAIL_SHIFT == 56)
+                rebellion = r;
+        ASSERT_NE(rebellion, nullptr);
+        EXPECT_EQ(rebellion->visibleMask, c.owner == 2 ? 0x5 : 0x1);
+        if (c.owner == 2) {
+            EXPECT_TRUE(Holds(2, 0));
+            EXPECT_EQ(system->output[SOLAR_MODE_ACTUAL].morale, 95);
+        }
+        EXPECT_EQ(gAttitudeRace, c.people == 20 ? 20 : -1);
+        if (c.people == 20) {
+            EXPECT_EQ(gAttitudeOther, 0);
+            EXPECT_EQ(gAttitudeDelta, -400);
+        }
+        GameAISetHooks(nullptr);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(PopulationTest, ADepopulatedSystemIsEmptied)
+{
+    SolarSystem_t *system = Give(0, 0, 150);
+    Give(0, 1);
+    GRaceHomeSystem[0] = 0;
+    Build(0, FARM, 2);
+    Build(0, YARD, 1);
+    OrderABuild(0, 0);
+    system->output[SOLAR_MODE_ACTUAL].credits = 40;
+    system->benefits[SOLAR_MODE_ACTUAL].slot[3] = 9;
+    system->incidentFlags = 6;
+    system->labor.food = 20;
+    system->workerStructure[SOLAR_WORKER_FOOD] = FARM;
+
+    SolarDepopulate(0);
+
+    EXPECT_EQ(system->owner, SOLAR_OWNER_NONE);
+    EXPECT_EQ(system->inhabitants, SOLAR_INHABITANTS_NONE);
+    EXPECT_EQ(system->population, 0u);
+    EXPECT_EQ(system->controlKind, SOLAR_CONTROL_NONE);
+    EXPECT_EQ(ProductionQueueGet(0), nullptr);
+    EXPECT_EQ(SolarGetStructureCount(0, FARM) + SolarGetStructureCount(0, YARD), 0);
+    EXPECT_EQ(system->output[SOLAR_MODE_ACTUAL].credits, 0);
+    EXPECT_EQ(system->benefits[SOLAR_MODE_ACTUAL].slot[3], 0);
+    EXPECT_EQ(system->incidentFlags, 0);
+    EXPECT_EQ(system->labor.food, 0);
+    EXPECT_EQ(system->workerStructure[SOLAR_WORKER_FOOD], 0x7FFF);
+    EXPECT_FALSE(Holds(0, 0));
+    EXPECT_EQ(SectorOfSystem(0)->territoryMask & 1, 0);
+    EXPECT_EQ(OrdersOf(0), 0);
+    EXPECT_EQ(ResultsFor(0, 5), 1);
+    EXPECT_EQ(GRaceHomeSystem[0], 1);
+}
+
+TEST_F(PopulationTest, AMinorRaceDiesWithItsSystem)
+{
+    SolarSystem_t *system = GalaxyGetSystem(2);
+    AlienInit(20);
+    system->inhabitants = 20;
+    system->population = 60;
+    SolarWipeOut(2);
+    EXPECT_TRUE(RACE_DEAD(20));
+    EXPECT_EQ(system->inhabitants, SOLAR_INHABITANTS_NONE);
+    EXPECT_EQ(system->planetCount, 0);
+    EXPECT_EQ(SolarGetExt(2)->planets, nullptr);
+}
+
+TEST_F(PopulationTest, ASystemWithoutRoomEmptiesAsItsPeopleDie)
+{
+    // No planet gives room, so the whole population goes in one turn.
+    SolarSystem_t *system = Give(0, 0, 40);
+    Give(0, 1);
+    SolarGrow(0, SOLAR_MODE_ACTUAL);
+    EXPECT_EQ(system->population, 0u);
+    EXPECT_EQ(system->owner, SOLAR_OWNER_NONE);
+    EXPECT_FALSE(Holds(0, 0));
 }
 
 }  // namespace

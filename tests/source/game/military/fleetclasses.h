@@ -1,8 +1,9 @@
 // Ship class databases for the fleet and ship build tests: "shiplist.sst" and
-// "shiptech.sst" written out from a short list of classes, every field at
-// its offset in the file, so that a test names exactly the role, capacity,
-// movement, costs and tech levels its case works with. Classes the list
-// does not name are records of all 0 that carry their own id.
+// "shiptech.sst" written out from a short list of classes (with a small
+// "shipname.bin"), every field at its offset in the file, so that a test
+// names exactly the role, capacity, movement, costs and tech levels its case
+// works with. Classes the list does not name are records of all 0 that carry
+// their own id.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "source/game/military/milheap.h"
 #include "platform/os/osbytes.h"
 #include "source/game/military/shipclass.h"
+#include "source/game/military/shipname.h"
 #include "tests/support/testarchive.h"
 
 struct FleetClass {
@@ -85,14 +87,31 @@ inline std::vector<uint8_t> FleetClassTech(const std::vector<FleetClass> &classe
     return image;
 }
 
-// Opens an archive of the classes (closing the one open before) and loads
-// the class and tech files from it.
+// "shipname.bin" with one name in every list but list 0: "Name r" for list
+// r, so a ship's name tells the list it came from.
+inline std::vector<uint8_t> FleetNameFile(void)
+{
+    const size_t header = SHIP_NAME_HEADER_SIZE;
+    std::vector<uint8_t> image(header, 0);
+    LeWrite32(&image[SHIP_NAME_LIST_COUNT * 4], (uint32_t)header);
+    for (int32_t r = 1; r < SHIP_NAME_LIST_COUNT; r++) {
+        LeWrite32(&image[(size_t)r * 4], 1);
+        std::vector<uint8_t> record(SHIP_NAME_RECORD_SIZE, 0);
+        std::snprintf((char *)record.data() + SHIP_NAME_RECORD_SKIP, SHIP_NAME_SIZE, "Name %d", (int)r);
+        image.insert(image.end(), record.begin(), record.end());
+    }
+    return image;
+}
+
+// Opens an archive of the classes and the names (closing the one open
+// before) and loads the class and tech files from it.
 inline void FleetOpenClasses(const std::vector<FleetClass> &classes)
 {
     UnzipCloseArchive();
     ASSERT_NE(TestArchiveOpen("fleet.res", std::vector<TestArchiveMember_t>{
                                                TestArchiveMember_t("shiplist.sst", FleetClassList(classes)),
-                                               TestArchiveMember_t("shiptech.sst", FleetClassTech(classes))}),
+                                               TestArchiveMember_t("shiptech.sst", FleetClassTech(classes)),
+                                               TestArchiveMember_t("shipname.bin", FleetNameFile())}),
               "");
     ASSERT_EQ(ShipClassLoadList("shiplist.sst"), 1);
     ASSERT_EQ(ShipClassLoadTech("shiptech.sst"), 1);
@@ -105,10 +124,12 @@ inline void FleetFreeClasses(void)
     ShipClassFreeList();
 }
 
-// The five empires take part with their race records, and the fleet heaps
-// are new (after GameFixtureMakeSystemRow or the like).
+// The five empires take part with their race records, the fleet heaps are
+// new and the name lists start again, as at a new game (after
+// GameFixtureMakeSystemRow or the like).
 inline void FleetStartFleets(void)
 {
+    ShipNameReset();
     for (int32_t e = 0; e < MAX_EMPIRES; e++)
         RaceSetAdd(&GCurrentGame.racesInGame, e);
     for (int32_t e = 0; e < MAX_EMPIRES; e++)
