@@ -21,6 +21,7 @@
 #include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
 #include "source/game/race.h"
+#include "source/game/starbase.h"
 #include "source/system/memory.h"
 #include "source/game/military/shipclass.h"
 #include "source/universe/galaxy.h"
@@ -288,13 +289,17 @@ static void _PopKillOrders(int16_t systemId, int32_t empire)
 }
 
 // The starbase in the system's sector is removed unless it belongs to
-// keepOwner (-1: whoever holds it), or when it belongs to onlyOwner (-1:
-// any). No starbases stand in sectors yet, so there is nothing to remove.
+// keepOwner (-1: whoever holds it), and only when it belongs to onlyOwner
+// (-1: any).
 static void _PopRemoveStarbase(int16_t systemId, int32_t keepOwner, int32_t onlyOwner)
 {
-    (void)systemId;
-    (void)keepOwner;
-    (void)onlyOwner;
+    const Sector_t *sector = SectorOfSystem(systemId);
+    if (sector == NULL || sector->starBaseId == SECTOR_NONE)
+        return;
+    const StarBase_t *base = ShipStarbaseGet(sector->starBaseId);
+    if (base == NULL || (keepOwner >= 0 && base->owner == keepOwner) || (onlyOwner >= 0 && base->owner != onlyOwner))
+        return;
+    ShipStarbaseRemove(sector->starBaseId);
 }
 
 // The morale value of the system's inhabitants towards the empire.
