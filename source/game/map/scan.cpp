@@ -35,6 +35,10 @@ static int32_t _scanInside(int32_t row, int32_t col)
     return row >= 0 && row < GalaxyGetNumRows() && col >= 0 && col < GalaxyGetNumCols();
 }
 
+// The falloff distance of a sector |drow|, |dcol| away: the longer offset
+// plus half the shorter, worked out for any distance.
+static int64_t _scanFalloffDistance(int64_t a, int64_t b) { return (a > b ? a : b) + (a < b ? a : b) / 2; }
+
 static Sector_t *_scanSector(int32_t row, int32_t col) { return &GGalaxyExt.sectors[SectorIndex(row, col)]; }
 
 // Strengths add as 32-bit words that wrap, as the sector record keeps them.
@@ -53,22 +57,23 @@ static void _scanAddAll(Sector_t *sector, int64_t amount)
 // of or above the map lies outside the grid.
 static int32_t _scanSectorOfCell(int32_t cell)
 {
-    return cell >= 0 ? cell / SECTOR_CELLS : -((-(int64_t)cell + SECTOR_CELLS - 1) / SECTOR_CELLS);
+    return cell >= 0 ? cell / SECTOR_CELLS : (int32_t)-((-(int64_t)cell + SECTOR_CELLS - 1) / SECTOR_CELLS);
 }
 
 void ScanApply(int32_t race, int32_t range, int32_t strength, int32_t row, int32_t col)
 {
     if (GGalaxyExt.sectors == NULL || range < 0 || !(_scanIsEmpire(race) || race == SCAN_ALL_EMPIRES))
         return;
+    const int64_t rows = GalaxyGetNumRows(), cols = GalaxyGetNumCols();
     const int64_t firstRow = (int64_t)row - range > 0 ? (int64_t)row - range : 0;
-    const int64_t lastRow = (int64_t)row + range < GalaxyGetNumRows() - 1 ? (int64_t)row + range : GalaxyGetNumRows() - 1;
+    const int64_t lastRow = (int64_t)row + range < rows - 1 ? (int64_t)row + range : rows - 1;
     const int64_t firstCol = (int64_t)col - range > 0 ? (int64_t)col - range : 0;
-    const int64_t lastCol = (int64_t)col + range < GalaxyGetNumCols() - 1 ? (int64_t)col + range : GalaxyGetNumCols() - 1;
+    const int64_t lastCol = (int64_t)col + range < cols - 1 ? (int64_t)col + range : cols - 1;
     for (int64_t r = firstRow; r <= lastRow; r++) {
         for (int64_t c = firstCol; c <= lastCol; c++) {
             const int64_t dr = r > row ? r - row : row - r;
             const int64_t dc = c > col ? c - col : col - c;
-            const int64_t t = SCAN_FALLOFF_DISTANCE(dr, dc);
+            const int64_t t = _scanFalloffDistance(dr, dc);
             if (t > range)
                 continue;
             Sector_t *sector = _scanSector((int32_t)r, (int32_t)c);

@@ -8,8 +8,9 @@
 // (shared with allies); stellar objects then lower them, and in a team game
 // allies end with the best strength among them. A source of range r and
 // strength s adds s x (r - t + 1) to every sector at falloff distance t <= r,
-// the longer offset plus half the shorter (SCAN_FALLOFF_DISTANCE), and marks
-// the race in the sector's scanned set. Strengths may become negative.
+// the longer of |drow| and |dcol| plus half the shorter (rounded down, at
+// any distance), and marks the race in the sector's scanned set. Strengths
+// may become negative.
 //
 // The scanned sets are only ever marked here; the strengths are cleared at
 // the start of each update unless the game record reveals the whole map
@@ -36,9 +37,6 @@
 #define SCAN_STRENGTH_DARK (-8)             // kind 3, its sector
 #define SCAN_CONE_RINGS 4                   // kind 11: a cone of rings x steps
 #define SCAN_CONE_STEPS 5
-
-// The falloff distance of a sector |drow|, |dcol| away.
-#define SCAN_FALLOFF_DISTANCE(a, b) (((a) > (b) ? (a) : (b)) + ((a) < (b) ? (a) : (b)) / 2)
 
 // Recomputes every empire's scan coverage (new game, turn step). Nothing
 // without a sector grid.

@@ -192,7 +192,8 @@ TEST_F(Scan, ApplyIsClippedAtTheCornersAndAddsUp)
             RaceSetClear(&GGalaxyExt.sectors[i].scanned);
         }
         ScanApply(1, c.range, c.strength, c.row, c.col);
-        EXPECT_EQ(NonZero(1), Expected(c.range, c.strength, c.row, c.col)) << c.range << " at " << c.row << ", " << c.col;
+        EXPECT_EQ(NonZero(1), Expected(c.range, c.strength, c.row, c.col))
+            << c.range << " at " << c.row << ", " << c.col;
         EXPECT_EQ(Scanned(1), Cells(Expected(c.range, 1, c.row, c.col))) << c.range;
     }
     // Sources add up.
