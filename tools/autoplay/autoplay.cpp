@@ -23,7 +23,9 @@
 //
 // The game's databases come from the resource archive --res names (by
 // default the one of the build's install folder); --map writes a PNG picture
-// of the new galaxy before the first turn.
+// of the galaxy as empire 0 sees it, with its territory and scan coverage:
+// of the new galaxy before the first turn, or after turn --map-turn N (after
+// the last one when the game ends sooner).
 //
 // The files a game writes (the preferences file, logs) go into a fresh
 // temporary folder that is removed at the end, or into the folder --dir
@@ -82,6 +84,7 @@ struct AutoplaySettings {
     int32_t races = 2;
     int32_t difficulty = 3;
     int32_t turns = 100;
+    int32_t mapTurn = 0;  // the turn after which the picture is taken, 0 the new galaxy
     std::string dir;  // empty: a temporary folder
     std::string res = HV_AUTOPLAY_DEFAULT_RES;
     std::string map;  // empty: no picture
@@ -92,7 +95,7 @@ void PrintUsage(FILE *out)
     fprintf(out,
             "usage: autoplay [--seed N] [--shape 0-3] [--size 0-2] [--races 1-3]\n"
             "                [--difficulty 1-5] [--turns N] [--dir FOLDER]\n"
-            "                [--res ARCHIVE] [--map PICTURE.png]\n"
+            "                [--res ARCHIVE] [--map PICTURE.png] [--map-turn N]\n"
             "defaults: --seed 1 --shape 0 --size 1 --races 2 --difficulty 3 --turns 100\n");
 }
 
@@ -124,6 +127,7 @@ bool ParseArguments(int argc, char **argv, AutoplaySettings *settings)
         {"--races", &settings->races, PREF_RACENUM_MIN, PREF_RACENUM_MAX},
         {"--difficulty", &settings->difficulty, PREF_DIFFICULTY_MIN, PREF_DIFFICULTY_MAX},
         {"--turns", &settings->turns, 0, 1000000},
+        {"--map-turn", &settings->mapTurn, 0, 1000000},
     };
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
@@ -398,6 +402,15 @@ void SetUpGame(const AutoplaySettings &settings)
     RandomUseStartingSeed();
 }
 
+// The picture of the galaxy as the seat's empire sees it.
+bool WriteMap(const AutoplaySettings &settings)
+{
+    if (GalMapWritePng(settings.map.c_str(), GCurrentGame.playerEmpire))
+        return true;
+    fprintf(stderr, "autoplay: cannot write the map %s\n", settings.map.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -442,21 +455,33 @@ int main(int argc, char **argv)
     GCurrentGame.gameInProgress = 1;
     fprintf(lines, "galaxy systems %d objects %d hash %08X\n", (int)GGalaxy.systemCount,
             (int)GGalaxy.stellarCount, (unsigned)HashGalaxyOnly());
-    if (!settings.map.empty() && !GalMapWritePng(settings.map.c_str())) {
-        fprintf(stderr, "autoplay: cannot write the map %s\n", settings.map.c_str());
-        return 1;
+    bool mapDrawn = settings.map.empty();
+    if (!mapDrawn && settings.mapTurn == 0) {
+        if (!WriteMap(settings))
+            return 1;
+        mapDrawn = true;
     }
 
     int status = 0;
     for (int32_t n = 1; n <= settings.turns; n++) {
         TurnProcess();
-        if (GCurrentGame.turnState != 0) {
+        const bool over = GCurrentGame.turnState != 0;
+        if (over) {
             // The game was decided; the end screen would take over here.
             fprintf(lines, "turn %d game over hash %08X\n", (int)n, (unsigned)HashGameState());
-            break;
+        } else {
+            fprintf(lines, "turn %d hash %08X\n", (int)n, (unsigned)HashGameState());
         }
-        fprintf(lines, "turn %d hash %08X\n", (int)n, (unsigned)HashGameState());
+        if (!mapDrawn && (n == settings.mapTurn || n == settings.turns || over)) {
+            if (!WriteMap(settings))
+                status = 1;
+            mapDrawn = true;
+        }
+        if (over)
+            break;
     }
+    if (!mapDrawn && !WriteMap(settings))
+        status = 1;
     // How near the 16-bit ids the turns came (-1: none handed out).
     if (settings.turns > 0)
         fprintf(lines, "peak ship id %d, task force id %d\n", (int)MilitaryPeakShipId(),

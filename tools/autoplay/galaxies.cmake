@@ -1,7 +1,9 @@
 # Runs autoplay with no turns for every galaxy shape and size: each run must
 # make its galaxy and print "galaxy systems S objects O hash XXXXXXXX", the
 # same line twice from the same seed, and write the galaxy's picture into
-# MAPS (galaxy-<shape>-<size>.png) for a person to look at.
+# MAPS (galaxy-<shape>-<size>.png) for a person to look at. Then one game
+# of 40 turns leaves the picture of empire 0's territory and scan coverage
+# after its last turn (MAPS/galaxy-seen.png).
 cmake_minimum_required(VERSION 3.16)
 file(MAKE_DIRECTORY ${MAPS})
 set(seed 8086)
@@ -45,3 +47,20 @@ foreach(size 0 1 2)
     message(STATUS "shape ${shape} size ${size}: ${first}")
   endforeach()
 endforeach()
+
+set(picture ${MAPS}/galaxy-seen.png)
+file(REMOVE ${picture})
+execute_process(COMMAND ${AUTOPLAY} --seed ${seed} --shape 1 --size 1 --races 2 --turns 40 --map-turn 40
+                        --map ${picture}
+  OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "autoplay of 40 turns ended with ${status}:\n${errors}")
+endif()
+if(NOT EXISTS ${picture})
+  message(FATAL_ERROR "no picture ${picture} after 40 turns")
+endif()
+file(READ ${picture} signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "${picture} is no PNG file")
+endif()
+message(STATUS "territory and scan coverage after 40 turns: ${picture}")

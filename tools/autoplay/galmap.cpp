@@ -129,9 +129,54 @@ void DrawStellarObject(Canvas *canvas, const StellarObject_t *object)
     }
 }
 
+// The empire's sectors, filled in a dark shade of its colour.
+void DrawTerritory(Canvas *canvas, int32_t empire)
+{
+    uint8_t red = 0, green = 0, blue = 0;
+    EmpireGetPaletteColor2Components(empire, &red, &green, &blue);
+    const uint16_t shade = Rgb((uint8_t)(red / 3), (uint8_t)(green / 3), (uint8_t)(blue / 3));
+    const int32_t side = SECTOR_CELLS * GALMAP_CELL_PIXELS;
+    for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
+        const Sector_t *sector = &GGalaxyExt.sectors[index];
+        if (!(sector->territoryMask & (1u << empire)))
+            continue;
+        const int32_t x0 = sector->sectorPos.col * side;
+        const int32_t y0 = sector->sectorPos.row * side;
+        canvas->Fill(x0, y0, x0 + side - 1, y0 + side - 1, shade);
+    }
+}
+
+// The empire's scan coverage: a diagonal hatch over each sector, every
+// spacing pixels.
+void DrawScanCoverage(Canvas *canvas, int32_t empire)
+{
+    const int32_t side = SECTOR_CELLS * GALMAP_CELL_PIXELS;
+    for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
+        const Sector_t *sector = &GGalaxyExt.sectors[index];
+        const int32_t strength = sector->scanStrength[empire];
+        if (strength == 0)
+            continue;
+        int32_t spacing = 10;
+        uint16_t colour = Rgb(60, 120, 110);
+        if (strength >= GALMAP_STRONG_SCAN) {
+            spacing = 4;
+            colour = Rgb(90, 200, 170);
+        } else if (strength < 0) {
+            spacing = 13;
+            colour = Rgb(150, 40, 40);
+        }
+        const int32_t x0 = sector->sectorPos.col * side;
+        const int32_t y0 = sector->sectorPos.row * side;
+        for (int32_t y = 0; y < side; y++)
+            for (int32_t x = 0; x < side; x++)
+                if ((x + y) % spacing == 0)
+                    canvas->Plot(x0 + x, y0 + y, colour);
+    }
+}
+
 }  // namespace
 
-int32_t GalMapDraw(std::vector<uint16_t> *pixels, int32_t *width, int32_t *height)
+int32_t GalMapDraw(std::vector<uint16_t> *pixels, int32_t *width, int32_t *height, int32_t viewEmpire)
 {
     if (GGalaxyExt.sectors == NULL)
         return 0;
@@ -144,6 +189,11 @@ int32_t GalMapDraw(std::vector<uint16_t> *pixels, int32_t *width, int32_t *heigh
     pixels->assign((size_t)canvas.width * (size_t)canvas.height, Rgb(6, 8, 20));
     *width = canvas.width;
     *height = canvas.height;
+
+    if (viewEmpire >= 0 && viewEmpire < MAX_EMPIRES) {
+        DrawTerritory(&canvas, viewEmpire);
+        DrawScanCoverage(&canvas, viewEmpire);
+    }
 
     // The sector grid.
     uint16_t grid = Rgb(30, 34, 60);
@@ -183,12 +233,12 @@ int32_t GalMapDraw(std::vector<uint16_t> *pixels, int32_t *width, int32_t *heigh
     return 1;
 }
 
-int32_t GalMapWritePng(const char *path)
+int32_t GalMapWritePng(const char *path, int32_t viewEmpire)
 {
     std::vector<uint16_t> pixels;
     int32_t width = 0;
     int32_t height = 0;
-    if (!GalMapDraw(&pixels, &width, &height))
+    if (!GalMapDraw(&pixels, &width, &height, viewEmpire))
         return 0;
     return KRXPngWrite565(path, pixels.data(), width, height, width * 2);
 }

@@ -27,6 +27,7 @@ void MapStarbaseRead(int32_t index, MapStarbase_t *out)
     out->sectorPos.col = LeReadI32(record + MAP_STARBASE_SECTOR_POS + 4);
     out->cost = _mapStarbaseReadDouble(record + MAP_STARBASE_COST);
     out->built = _mapStarbaseReadDouble(record + MAP_STARBASE_BUILT);
+    out->scanRange = LeReadI32(record + MAP_STARBASE_SCAN_RANGE);
     out->hull = LeReadI32(record + MAP_STARBASE_HULL);
 }
 

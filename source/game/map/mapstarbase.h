@@ -21,6 +21,7 @@
 #define MAP_STARBASE_SECTOR_POS 48   // SectorPos_t
 #define MAP_STARBASE_COST 56         // f64 build cost
 #define MAP_STARBASE_BUILT 64        // f64 construction put in
+#define MAP_STARBASE_SCAN_RANGE 72   // int32 scanner range
 #define MAP_STARBASE_HULL 76         // int32 hit points
 
 typedef struct MapStarbase_t {
@@ -30,6 +31,7 @@ typedef struct MapStarbase_t {
     SectorPos_t sectorPos;
     double cost;
     double built;
+    int32_t scanRange;
     int32_t hull;
 } MapStarbase_t;
 
