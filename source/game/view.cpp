@@ -57,6 +57,7 @@ void ViewMarkerBlock(void) { _ViewDo(_view.markerBlock); }
 void ViewMarkerUnblock(void) { _ViewDo(_view.markerUnblock); }
 int32_t ViewChatWindowIsOpen(void) { return _ViewAsk(_view.chatWindowIsOpen); }
 void ViewChatWindowClose(void) { _ViewDo(_view.chatWindowClose); }
+void ViewMeetRaceOpen(const struct Result_t *result) { _ViewDo(_view.meetRaceOpen, result); }
 
 void ViewTimeLimitStrategicStart(int32_t minutes) { _ViewDo(_view.timeLimitStrategicStart, minutes); }
 void ViewTimeLimitStrategicReset(int32_t minutes) { _ViewDo(_view.timeLimitStrategicReset, minutes); }

@@ -18,6 +18,8 @@
 
 #include "source/game/viewids.h"
 
+struct Result_t;
+
 typedef struct ViewServices_t {
     // The screen manager
     void (*screensSwitchTo)(int32_t screenId, intptr_t param);
@@ -50,6 +52,8 @@ typedef struct ViewServices_t {
     void (*markerUnblock)(void);
     int32_t (*chatWindowIsOpen)(void);
     void (*chatWindowClose)(void);
+    // The first-contact window of a contact result
+    void (*meetRaceOpen)(const struct Result_t *result);
     // The strategic countdown of a timed game
     void (*timeLimitStrategicStart)(int32_t minutes);
     void (*timeLimitStrategicReset)(int32_t minutes);
@@ -102,6 +106,7 @@ void ViewMarkerBlock(void);
 void ViewMarkerUnblock(void);
 int32_t ViewChatWindowIsOpen(void);
 void ViewChatWindowClose(void);
+void ViewMeetRaceOpen(const struct Result_t *result);
 
 void ViewTimeLimitStrategicStart(int32_t minutes);
 void ViewTimeLimitStrategicReset(int32_t minutes);

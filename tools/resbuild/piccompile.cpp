@@ -10,6 +10,7 @@
 #include "platform/os/osbytes.h"
 #include "source/game/economy/econresult.h"
 #include "source/game/empireids.h"
+#include "source/game/military/milresult.h"
 #include "tools/resbuild/tgawrite.h"
 
 namespace fs = std::filesystem;
@@ -642,16 +643,10 @@ static std::string _picLower(std::string name)
     return name;
 }
 
-int PicCheckEventPictures(const std::vector<ResMember_t> &members, const std::string &displayFolder,
-                          std::vector<std::string> *errors)
+// Each wanted name missing from members adds a message; 1 when none is.
+static int _picCheckWanted(const std::vector<ResMember_t> &members, const std::vector<std::string> &wanted,
+                           const std::string &displayFolder, std::vector<std::string> *errors)
 {
-    std::vector<std::string> wanted(std::begin(EconReportPictures), std::end(EconReportPictures));
-    for (const char *format : EconReportEmpirePictureFormats)
-        for (const char *letter = EMPIRE_LETTERS; *letter != 0; letter++) {
-            char name[ECON_REPORT_PICTURE_SIZE];
-            std::snprintf(name, sizeof(name), format, *letter);
-            wanted.push_back(name);
-        }
     int ok = 1;
     for (const std::string &name : wanted) {
         const std::string lower = _picLower(name);
@@ -666,4 +661,24 @@ int PicCheckEventPictures(const std::vector<ResMember_t> &members, const std::st
         }
     }
     return ok;
+}
+
+int PicCheckEventPictures(const std::vector<ResMember_t> &members, const std::string &displayFolder,
+                          std::vector<std::string> *errors)
+{
+    std::vector<std::string> wanted(std::begin(EconReportPictures), std::end(EconReportPictures));
+    for (const char *format : EconReportEmpirePictureFormats)
+        for (const char *letter = EMPIRE_LETTERS; *letter != 0; letter++) {
+            char name[ECON_REPORT_PICTURE_SIZE];
+            std::snprintf(name, sizeof(name), format, *letter);
+            wanted.push_back(name);
+        }
+    return _picCheckWanted(members, wanted, displayFolder, errors);
+}
+
+int PicCheckMilitaryPictures(const std::vector<ResMember_t> &members, const std::string &displayFolder,
+                             std::vector<std::string> *errors)
+{
+    const std::vector<std::string> wanted(std::begin(MilReportPictures), std::end(MilReportPictures));
+    return _picCheckWanted(members, wanted, displayFolder, errors);
 }

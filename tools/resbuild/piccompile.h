@@ -88,3 +88,7 @@ int PicCompileFolder(const std::string &folder, const std::string &displayFolder
 // 1 when none is missing.
 int PicCheckEventPictures(const std::vector<ResMember_t> &members, const std::string &displayFolder,
                           std::vector<std::string> *errors);
+// The same for the pictures of the military results' reports
+// (source/game/military/milresult.h).
+int PicCheckMilitaryPictures(const std::vector<ResMember_t> &members, const std::string &displayFolder,
+                             std::vector<std::string> *errors);

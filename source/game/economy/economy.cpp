@@ -15,6 +15,7 @@
 #include "source/game/economy/prodqueue.h"
 #include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
+#include "source/game/military/milresult.h"
 #include "source/game/tech/techresult.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
@@ -120,6 +121,7 @@ void EconomyRegisterOrderTypes(void)
     _EconomyRegister(ORDER_ENERGY, EnergyOrderInit, EnergyOrderMatches, EnergyOrderDiffers, NULL);
     _EconomyRegister(ORDER_TECH, TechResultOrderAlloc, TechResultOrderEqual, TechResultOrderDiffers, NULL);
     EconomyResultRegister();
+    MilitaryResultRegister();
 }
 
 void EconomyApplyOrders(const Order_t *query, const char *step, EconomyOrderRefusal_t refusal,

@@ -462,7 +462,7 @@ static int32_t _EconReportDisaster(const Result_t *result, const EconResult_t *d
         if (s != NULL && s->population > 0)
             _EconSetText(out, WORD_ECON_MONSTER_FED, {data->value2});
         else
-            _EconSetText(out, WORD_ECON_MONSTER_EMPTIED, {system});
+            _EconSetText(out, WORD_SYSTEM_EMPTIED, {system});
         return 1;
     }
     _EconSetPicture(out, "%s", ECON_PICTURE_PLANET);
