@@ -13,7 +13,7 @@
 
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
-#include "source/game/map/mapstarbase.h"
+#include "source/game/starbase.h"
 #include "source/game/map/pathfind.h"
 #include "source/game/military/milheap.h"
 #include "source/system/memory.h"
@@ -25,19 +25,15 @@ namespace {
 constexpr int32_t kMonster = 36;
 constexpr int32_t kBasesPerEmpire = 6;
 
-void PutStarbase(uint8_t *record, int32_t owner, SectorPos_t at)
+void PutStarbase(int32_t owner, SectorPos_t at)
 {
-    const uint16_t ownerWord = (uint16_t)owner;
-    const int16_t id = (int16_t)SectorIndex(at.row, at.col);
-    const int16_t role = 7;
-    const double cost = 100.0, built = 100.0;
-    memcpy(record + MAP_STARBASE_OWNER, &ownerWord, 2);
-    memcpy(record + MAP_STARBASE_ID, &id, 2);
-    memcpy(record + MAP_STARBASE_ROLE, &role, 2);
-    memcpy(record + MAP_STARBASE_SECTOR_POS, &at, sizeof(at));
-    memcpy(record + MAP_STARBASE_COST, &cost, 8);
-    memcpy(record + MAP_STARBASE_BUILT, &built, 8);
-    GalaxyGetSector(at)->starBaseId = id;
+    StarBase_t record;
+    ShipStarbaseInit(&record);
+    record.owner = (uint16_t)owner;
+    record.role = 7;
+    record.sectorPos = at;
+    record.cost = record.built = 100.0;
+    GalaxyGetSector(at)->starBaseId = (int16_t)ShipStarbaseAdd(&record);
 }
 
 // A large galaxy's sector grid with the path-finding state; each empire
@@ -58,15 +54,11 @@ void SetUpWorld()
     for (int32_t i = 0; i < GGalaxy.sectorCount; i++)
         for (int32_t e = 0; e < MAX_EMPIRES; e++)
             GGalaxyExt.sectors[i].passage[e] = (e == 2 && i % 7 == 0) ? 0 : 1;
-    const int32_t count = MAX_EMPIRES * kBasesPerEmpire;
-    uint8_t *image = (uint8_t *)MemoryAllocStrategicZeroed((size_t)count * MAP_STARBASE_RECORD_SIZE);
     for (int32_t e = 0; e < MAX_EMPIRES; e++)
         for (int32_t k = 0; k < kBasesPerEmpire; k++) {
             const SectorPos_t at = {(k * 3 + e) % rows, (e * 5 + (k % 2) * 2) % cols};
-            PutStarbase(image + (size_t)(e * kBasesPerEmpire + k) * MAP_STARBASE_RECORD_SIZE, e, at);
+            PutStarbase(e, at);
         }
-    GGalaxyExt.starBases = (StarBase_t *)image;
-    GGalaxy.starBaseCount = (uint16_t)count;
     GEmpires[0].relation[1] = GEmpires[1].relation[0] = EMPIRE_RELATION_ALLIANCE;
     PathFindInit();
     PathListInit();

@@ -39,6 +39,11 @@ int32_t ShipStarbaseCount(void) { return GGalaxyExt.starBases != NULL ? GGalaxy.
 
 StarBase_t *ShipStarbaseAt(int32_t index) { return &GGalaxyExt.starBases[index]; }
 
+int32_t ShipStarbaseIsComplete(const StarBase_t *starBase)
+{
+    return starBase->built >= starBase->cost;
+}
+
 int32_t ShipStarbaseAdd(const StarBase_t *starBase)
 {
     const int32_t count = ShipStarbaseCount();

@@ -45,6 +45,8 @@ static_assert(offsetof(StarBase_t, reserved80) == 80);
 
 // A fresh record: all 0, owner 0xFFFF, id and class -1, position -1, -1.
 void ShipStarbaseInit(StarBase_t *starBase);
+// 1 when its construction is complete (built at least cost).
+int32_t ShipStarbaseIsComplete(const StarBase_t *starBase);
 // Role, class, cost, scanner range and hull from the class; built stays.
 void ShipStarbaseSetClass(StarBase_t *starBase, int32_t classId);
 // Appends a copy with the id of the sector at its position; returns the id.

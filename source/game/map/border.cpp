@@ -5,8 +5,8 @@
 
 #include "platform/os/osassert.h"
 #include "source/game/empire.h"
-#include "source/game/map/mapstarbase.h"
 #include "source/game/raceset.h"
+#include "source/game/starbase.h"
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
 
@@ -102,9 +102,9 @@ static const SolarSystem_t *_borderInhabitedSystem(const Sector_t *sector)
 }
 
 // The sector's starbase when it has one: 1 and the record, else 0.
-static int32_t _borderSectorStarbase(const Sector_t *sector, MapStarbase_t *out)
+static const StarBase_t *_borderSectorStarbase(const Sector_t *sector)
 {
-    return sector->starBaseId != SECTOR_NONE && MapStarbaseFind(sector->starBaseId, out);
+    return sector->starBaseId != SECTOR_NONE ? ShipStarbaseGet(sector->starBaseId) : NULL;
 }
 
 void borderAssignClaims(void)
@@ -121,10 +121,9 @@ void borderAssignClaims(void)
             }
             continue;
         }
-        MapStarbase_t starbase;
-        if (_borderSectorStarbase(sector, &starbase) && MapStarbaseIsFinished(&starbase) &&
-            _borderIsEmpire(starbase.owner)) {
-            _borderHoldFor(sector, starbase.owner);
+        const StarBase_t *starbase = _borderSectorStarbase(sector);
+        if (starbase != NULL && ShipStarbaseIsComplete(starbase) && _borderIsEmpire(starbase->owner)) {
+            _borderHoldFor(sector, starbase->owner);
             continue;
         }
         const SectorPos_t position = sector->sectorPos;
@@ -152,15 +151,14 @@ void borderCalculate(void)
         SectorPosOfSystem((int16_t)id, &position);
         borderSpreadSystemInfluence(system->owner, position);
     }
-    const int32_t count = MapStarbaseCount();
+    const int32_t count = ShipStarbaseCount();
     for (int32_t i = 0; i < count; i++) {
-        MapStarbase_t starbase;
-        MapStarbaseRead(i, &starbase);
-        if (!MapStarbaseIsFinished(&starbase) || !_borderIsEmpire(starbase.owner))
+        const StarBase_t *starbase = ShipStarbaseAt(i);
+        if (!ShipStarbaseIsComplete(starbase) || !_borderIsEmpire(starbase->owner))
             continue;
-        _borderSpreadBlock(_borderGridMap[starbase.owner], starbase.sectorPos,
-                           starbase.role == BORDER_STARBASE_MAIN_ROLE ? BORDER_STARBASE_INFLUENCE
-                                                                      : BORDER_OUTPOST_INFLUENCE);
+        _borderSpreadBlock(_borderGridMap[starbase->owner], starbase->sectorPos,
+                           starbase->role == BORDER_STARBASE_MAIN_ROLE ? BORDER_STARBASE_INFLUENCE
+                                                                       : BORDER_OUTPOST_INFLUENCE);
     }
     borderAssignClaims();
 }
@@ -171,9 +169,9 @@ int32_t borderGetSectorOwner(SectorPos_t position)
     const SolarSystem_t *system = _borderInhabitedSystem(sector);
     if (system != NULL)
         return system->owner;
-    MapStarbase_t starbase;
-    if (_borderSectorStarbase(sector, &starbase) && starbase.built > starbase.cost)
-        return starbase.owner;
+    const StarBase_t *starbase = _borderSectorStarbase(sector);
+    if (starbase != NULL && starbase->built > starbase->cost)
+        return starbase->owner;
     int32_t holder = BORDER_OWNER_NONE;
     int32_t holders = 0;
     for (int32_t j = 0; j < MAX_EMPIRES; j++) {

@@ -11,9 +11,9 @@
 #include "source/game/diplo/treaty.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
-#include "source/game/map/mapstarbase.h"
 #include "source/game/military/milheap.h"
 #include "source/game/ship.h"
+#include "source/game/starbase.h"
 #include "source/system/memory.h"
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
@@ -235,15 +235,14 @@ static void _pathFindEmpireZones(int32_t empire)
         SectorPosOfSystem(*id, &position);
         _pathFindAddZones(empire, position);
     }
-    const int32_t count = MapStarbaseCount();
+    const int32_t count = ShipStarbaseCount();
     for (int32_t i = 0; i < count; i++) {
-        MapStarbase_t starbase;
-        MapStarbaseRead(i, &starbase);
-        if (starbase.owner != empire)
+        const StarBase_t *starbase = ShipStarbaseAt(i);
+        if (starbase->owner != empire)
             continue;
-        if (starbase.role == PATHFIND_STARBASE_ROLE_MAIN ||
-            (starbase.role == PATHFIND_STARBASE_ROLE_OUTPOST && MapStarbaseIsFinished(&starbase)))
-            _pathFindAddZones(empire, starbase.sectorPos);
+        if (starbase->role == PATHFIND_STARBASE_ROLE_MAIN ||
+            (starbase->role == PATHFIND_STARBASE_ROLE_OUTPOST && ShipStarbaseIsComplete(starbase)))
+            _pathFindAddZones(empire, starbase->sectorPos);
     }
 }
 
@@ -447,9 +446,9 @@ static uint32_t _pathFindSectorBits(const Sector_t *sector, uint32_t mask)
             break;
         }
     }
-    MapStarbase_t starbase;
-    if (sector->starBaseId != SECTOR_NONE && MapStarbaseFind(sector->starBaseId, &starbase))
-        bits |= mask & PATHFIND_MASK_BIT(PATHFIND_MASK_STARBASE, starbase.owner);
+    const StarBase_t *starbase = sector->starBaseId != SECTOR_NONE ? ShipStarbaseGet(sector->starBaseId) : NULL;
+    if (starbase != NULL)
+        bits |= mask & PATHFIND_MASK_BIT(PATHFIND_MASK_STARBASE, starbase->owner);
     if (_pathFindValidSystem(sector->systemId))
         bits |= mask & PATHFIND_MASK_BIT(PATHFIND_MASK_SYSTEM, GalaxyGetSystem(sector->systemId)->owner);
     if (sector->stellarIndex >= 0 && sector->stellarIndex < GGalaxy.stellarCount) {

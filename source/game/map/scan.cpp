@@ -6,11 +6,11 @@
 #include "lib/containers/gheap.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
-#include "source/game/map/mapstarbase.h"
 #include "source/game/military/milheap.h"
 #include "source/game/military/shipclass.h"
 #include "source/game/raceset.h"
 #include "source/game/ship.h"
+#include "source/game/starbase.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
@@ -135,12 +135,11 @@ static void _scanSystems(void)
 
 static void _scanStarbases(void)
 {
-    const int32_t count = MapStarbaseCount();
+    const int32_t count = ShipStarbaseCount();
     for (int32_t i = 0; i < count; i++) {
-        MapStarbase_t starbase;
-        MapStarbaseRead(i, &starbase);
-        if (_scanIsEmpire(starbase.owner) && MapStarbaseIsFinished(&starbase))
-            _scanApplyWithAllies(starbase.owner, starbase.scanRange, SCAN_STRENGTH_STARBASE, starbase.sectorPos);
+        const StarBase_t *starbase = ShipStarbaseAt(i);
+        if (_scanIsEmpire(starbase->owner) && ShipStarbaseIsComplete(starbase))
+            _scanApplyWithAllies(starbase->owner, starbase->scanRange, SCAN_STRENGTH_STARBASE, starbase->sectorPos);
     }
 }
 

@@ -2,6 +2,8 @@
 // reports.
 #include "source/game/military/milresult.h"
 
+#include "source/game/starbase.h"
+
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -19,6 +21,7 @@
 #include "source/game/military/shipclass.h"
 #include "source/game/race.h"
 #include "source/game/ship.h"
+#include "source/game/starbase.h"
 #include "source/game/view.h"
 #include "source/lexicon/dchar.h"
 #include "source/lexicon/lexicon.h"
@@ -228,14 +231,16 @@ static const TaskForce_t *_MilTaskForce(int32_t taskForceId)
     return (const TaskForce_t *)GHeapFind(GTForceList, ShipTaskForceIdCompare, &key);
 }
 
-// A starbase's class and sector. The starbase records are not readable
-// here yet, so a starbase names neither.
+// A starbase's class and sector; 0 (and neither) when the starbase is gone.
 static int32_t _MilStarbase(int32_t starBaseId, int32_t *classId, SectorPos_t *pos)
 {
-    (void)starBaseId;
-    *classId = -1;
+    const StarBase_t *base = ShipStarbaseGet(starBaseId);
+    *classId = base != NULL ? base->classId : -1;
     pos->row = pos->col = MIL_RESULT_NO_ID;
-    return 0;
+    if (base == NULL)
+        return 0;
+    *pos = base->sectorPos;
+    return 1;
 }
 
 static int32_t _MilStructure(int32_t structureId, StructureDef_t *def)

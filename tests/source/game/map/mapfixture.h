@@ -14,7 +14,7 @@
 #include "lib/containers/gheap.h"
 #include "source/game/diplo/treaty.h"
 #include "source/game/map/border.h"
-#include "source/game/map/mapstarbase.h"
+#include "source/game/starbase.h"
 #include "source/game/map/pathfind.h"
 #include "source/game/military/milheap.h"
 #include "source/game/ship.h"
@@ -90,30 +90,27 @@ protected:
         SectorPos_t at;
         double cost;
         double built;
+        int32_t scanRange = 0;
     };
-    // Replaces the galaxy's starbase array by these records (92-byte images)
-    // and names each in its sector.
+    // Replaces the galaxy's starbases by these records and names each in
+    // its sector.
     static void Starbases(const std::vector<Starbase> &list)
     {
         if (GGalaxyExt.starBases != NULL)
             MemoryFree(GGalaxyExt.starBases);
-        uint8_t *image = (uint8_t *)MemoryAllocStrategicZeroed(MAP_STARBASE_RECORD_SIZE * list.size() + 1);
-        for (size_t i = 0; i < list.size(); i++) {
-            uint8_t *record = image + i * MAP_STARBASE_RECORD_SIZE;
-            const Starbase &b = list[i];
-            const uint16_t owner = (uint16_t)b.owner;
-            const int16_t id = (int16_t)SectorIndex(b.at.row, b.at.col);
-            const int16_t role = (int16_t)b.role;
-            memcpy(record + MAP_STARBASE_OWNER, &owner, 2);
-            memcpy(record + MAP_STARBASE_ID, &id, 2);
-            memcpy(record + MAP_STARBASE_ROLE, &role, 2);
-            memcpy(record + MAP_STARBASE_SECTOR_POS, &b.at, sizeof(SectorPos_t));
-            memcpy(record + MAP_STARBASE_COST, &b.cost, 8);
-            memcpy(record + MAP_STARBASE_BUILT, &b.built, 8);
-            GalaxyGetSector(b.at)->starBaseId = id;
+        GGalaxyExt.starBases = NULL;
+        GGalaxy.starBaseCount = 0;
+        for (const Starbase &b : list) {
+            StarBase_t record;
+            ShipStarbaseInit(&record);
+            record.owner = (uint16_t)b.owner;
+            record.role = (int16_t)b.role;
+            record.sectorPos = b.at;
+            record.cost = b.cost;
+            record.built = b.built;
+            record.scanRange = b.scanRange;
+            GalaxyGetSector(b.at)->starBaseId = (int16_t)ShipStarbaseAdd(&record);
         }
-        GGalaxyExt.starBases = (StarBase_t *)image;
-        GGalaxy.starBaseCount = (uint16_t)list.size();
     }
 
     // A task force of the owner in the sector, in the real or working heap.

@@ -84,11 +84,8 @@ protected:
     {
         std::vector<Starbase> records;
         for (const ScanStarbase &b : list)
-            records.push_back({b.owner, 7, b.at, 100.0, b.finished ? 100.0 : 99.5});
+            records.push_back({b.owner, 7, b.at, 100.0, b.finished ? 100.0 : 99.5, b.scanRange});
         Starbases(records);
-        for (size_t i = 0; i < list.size(); i++)
-            LeWrite32((uint8_t *)GGalaxyExt.starBases + i * MAP_STARBASE_RECORD_SIZE + MAP_STARBASE_SCAN_RANGE,
-                      (uint32_t)list[i].scanRange);
     }
 
     // A stellar object of the kind whose corners lie in the map cells.

@@ -18,8 +18,10 @@
 #include "source/game/gameinfo.h"
 #include "source/game/military/milheap.h"
 #include "source/game/military/milresult.h"
+#include "source/game/military/shipclass.h"
 #include "source/game/race.h"
 #include "source/game/ship.h"
+#include "source/game/starbase.h"
 #include "source/game/view.h"
 #include "source/lexicon/dchar.h"
 #include "source/lexicon/lexicon.h"
@@ -459,6 +461,22 @@ TEST_F(MilResultTest, EverySubKindHasItsText)
     Owned wormhole(77, 0, with([](Given &s) { s.ships = 5, s.sector = kSectorD1; }));
     EXPECT_NE(TextOf(wormhole.result).find("5"), std::string::npos) << TextOf(wormhole.result);
     EXPECT_NE(TextOf(wormhole.result).find("d1"), std::string::npos) << TextOf(wormhole.result);
+}
+
+TEST_F(MilResultTest, AFinishedStarbaseNamesItsClassAndSector)
+{
+    StarBase_t base;
+    ShipStarbaseInit(&base);
+    base.owner = 0;
+    base.classId = 16;
+    base.sectorPos = kSectorB1;
+    const int32_t id = ShipStarbaseAdd(&base);
+    ASSERT_GE(id, 0);
+    Given s;
+    s.actor = 0;
+    s.starBaseId = id;
+    Owned r(19, 0, s);
+    EXPECT_EQ(TextOf(r.result), F(WORD_MIL_STARBASE_DONE, {ShipClassGetName(16), "b1"}) + "\n");
 }
 
 TEST_F(MilResultTest, ABattleSummaryNamesTheSidesItKnows)
