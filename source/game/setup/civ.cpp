@@ -43,15 +43,6 @@
 #define CIV_ROLE_COLONY 5
 #define CIV_POPULATION_CAP 1.0e7   // the growth of CivMinorUpgrade stops past this
 
-// The planet animations the system named "Sol" shows instead of its own.
-static const char *const _civSolAnimations[][2] = {
-    {"eart.ani", "trol.ani"},
-    {"venu.ani", "vsam.ani"},
-    {"merc.ani", "vtos.ani"},
-    {"plut.ani", "atom.ani"},
-};
-static const char _civSolName[] = "Sol";
-
 // Structures added by benefit type while one system is set up.
 typedef struct CivCounts_t {
     int32_t food;
@@ -575,11 +566,11 @@ static void _CivDressSol(void)
 {
     for (int32_t s = 0; s < GGalaxy.systemCount; s++) {
         SolarSystem_t *system = GalaxyGetSystem(s);
-        if (std::strcmp(system->name, _civSolName) != 0)
+        if (std::strcmp(system->name, CIV_SOL_NAME) != 0)
             continue;
         Planet_t *planets = SolarGetExt((int16_t)s)->planets;
         for (int32_t p = 0; planets != NULL && p < system->planetCount; p++)
-            for (const auto &pair : _civSolAnimations)
+            for (const auto &pair : CivSolAnimations)
                 if (std::strcmp(planets[p].animation, pair[0]) == 0)
                     std::snprintf(planets[p].animation, sizeof(planets[p].animation), "%s", pair[1]);
     }

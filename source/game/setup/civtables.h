@@ -54,5 +54,17 @@ static const int16_t CivFamilies[CIV_FAMILIES][CIV_FAMILY_ALTERNATIVES][2] = {
     {{125, 133}, {171, 179}, {217, 225}, {263, 271}, {309, 317}},
 };
 
+// The planet animations the system named "Sol" shows instead of its own,
+// and the dictionary symbol of the special planet's name.
+#define CIV_SOL_NAME "Sol"
+#define CIV_SOL_ANIMATIONS 4
+static const char *const CivSolAnimations[CIV_SOL_ANIMATIONS][2] = {
+    {"eart.ani", "trol.ani"},
+    {"venu.ani", "vsam.ani"},
+    {"merc.ani", "vtos.ani"},
+    {"plut.ani", "atom.ani"},
+};
+#define CIV_SPECIAL_PLANET_SYMBOL "WORD_CIV_SPECIAL_PLANET"
+
 // The default shipyard of each empire (other races: the minors' yard).
 static const int16_t CivEmpireShipyards[CIV_EMPIRES] = {21, 54, 52, 55, 87};
