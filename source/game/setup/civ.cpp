@@ -259,8 +259,10 @@ static void _CivBuildSet(int16_t systemId, int32_t race, int32_t level, int32_t 
             count = (int32_t)(system->population / 10);
         if (def.limitKind != STRUCTURE_LIMIT_NONE && count > 1)
             count = 1;
+        // What the system has room for is added, and counted.
+        const int32_t before = SolarGetStructureCount(systemId, (StructureId)entry.structureId);
         _CivAddStructures(systemId, entry.structureId, count);
-        _CivCount(counts, def.benefitType, count);
+        _CivCount(counts, def.benefitType, SolarGetStructureCount(systemId, (StructureId)entry.structureId) - before);
         if (def.benefitType == SB_SHIPYARD && count > 0)
             GASSERT_MSG(_CivPower(systemId, entry.structureId), "Cannot power newly built shipyard\n");
     }
