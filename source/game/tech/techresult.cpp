@@ -169,6 +169,15 @@ char *TechResultText(const Result_t *result)
     return d_charPrintf("%s", text);
 }
 
+void TechResultRegister(void)
+{
+    ResultClassFuncs_t funcs;
+    std::memset(&funcs, 0, sizeof(funcs));
+    funcs.init = TechResultAlloc;
+    funcs.text = TechResultText;
+    ResultsSetClassFuncs(RESULT_TECH, &funcs);
+}
+
 static const char *const _techFieldPictures[TECH_FIELD_COUNT] = {
     "bio_b.tga", "comp_b.tga", "cnst_b.tga", "engy_b.tga", "prop_b.tga", "weap_b.tga", "ev_ftek.tga",
 };

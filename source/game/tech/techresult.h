@@ -104,6 +104,9 @@ void TechResultGetShares(int16_t out[TECH_ORDER_SHARES], const int32_t values[TE
 void TechResultSet(Result_t *result, int32_t race, const char *text, int32_t field);
 // A zeroed payload (the result class's allocation routine).
 void TechResultAlloc(void *payload);
+// Registers the tech results' routines (the payload's allocation and the
+// text) with the result list; once at program start, beside the economy's.
+void TechResultRegister(void);
 // For a tech result (detail TECH_RESULT_DETAIL): a new text (MemoryFree),
 // dictionary word 1019 formatted with the race's name and the payload's
 // text; NULL for anything else.

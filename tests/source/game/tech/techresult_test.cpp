@@ -282,6 +282,13 @@ TEST_F(TechResultTexts, TheResultTextNamesTheRaceAndTheTech)
     EXPECT_EQ(std::string(text), Format(1019, {LexiconGetRaceName(1), "Hydroponic Terraces"}));
     EXPECT_NE(std::string(text).find("Hydroponic Terraces"), std::string::npos);
     MemoryFree(text);
+    // Registered, it is the result's text in the lists.
+    TechResultRegister();
+    char *listed = ResultsGetText(result);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(std::string(listed), Format(1019, {LexiconGetRaceName(1), "Hydroponic Terraces"}));
+    MemoryFree(listed);
+    ResultsSetClassFuncs(RESULT_TECH, nullptr);
     // Another detail has no text.
     ResultsSetDetail(result, 0x10000);
     EXPECT_EQ(TechResultText(result), nullptr);
