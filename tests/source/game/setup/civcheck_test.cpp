@@ -184,7 +184,7 @@ TEST(CivCheck, SolsAnimationsAndTheSpecialPlanetsName)
     } refusals[] = {
         {"no planet shows the earth animation",
          [](PlanetSourceTexts_t *t) {
-             const size_t at = t->catalogue.find("eart.ani");
+             const size_t at = t->catalogue.find("eart.ani   \"");
              ASSERT_NE(at, std::string::npos);
              t->catalogue.replace(at, 8, "trom.ani");
          },
