@@ -178,20 +178,24 @@ void TechResultRegister(void)
     ResultsSetClassFuncs(RESULT_TECH, &funcs);
 }
 
-static const char *const _techFieldPictures[TECH_FIELD_COUNT] = {
+// The picture and the word of each field 0-6 in the reports.
+static const char *const _techFieldPictures[TECH_FIELD_WORDS] = {
     "bio_b.tga", "comp_b.tga", "cnst_b.tga", "engy_b.tga", "prop_b.tga", "weap_b.tga", "ev_ftek.tga",
 };
-static const int32_t _techFieldWords[TECH_FIELD_COUNT] = {
-    WORD_TECH_REPORT_FIELD_0, WORD_TECH_REPORT_FIELD_1, WORD_TECH_REPORT_FIELD_2, WORD_TECH_REPORT_FIELD_3,
-    WORD_TECH_REPORT_FIELD_4, WORD_TECH_REPORT_FIELD_5, WORD_TECH_REPORT_FIELD_6,
+static const uint16_t _techFieldWords[TECH_FIELD_WORDS] = {
+    WORD_TECH_FIELD_WORD_0, WORD_TECH_FIELD_WORD_1, WORD_TECH_FIELD_WORD_2, WORD_TECH_FIELD_WORD_3,
+    WORD_TECH_FIELD_WORD_4, WORD_TECH_FIELD_WORD_5, WORD_TECH_FIELD_WORD_6,
 };
 
 const char *TechFieldPicture(int32_t field)
 {
-    return field >= 0 && field < TECH_FIELD_COUNT ? _techFieldPictures[field] : NULL;
+    return field >= 0 && field < TECH_FIELD_WORDS ? _techFieldPictures[field] : NULL;
 }
 
-int32_t TechFieldWord(int32_t field) { return field >= 0 && field < TECH_FIELD_COUNT ? _techFieldWords[field] : -1; }
+const char *TechFieldWord(int32_t field)
+{
+    return field >= 0 && field < TECH_FIELD_WORDS ? LexiconGetWord(_techFieldWords[field]) : NULL;
+}
 
 // ---------------------------------------------------------------------------
 // Structures

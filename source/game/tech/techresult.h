@@ -111,9 +111,11 @@ void TechResultRegister(void);
 // dictionary word 1019 formatted with the race's name and the payload's
 // text; NULL for anything else.
 char *TechResultText(const Result_t *result);
-// The picture and dictionary word of tech field 0-6 (NULL / -1 otherwise).
+// The picture and the dictionary word of research field 0-6 (6: the
+// combined field) in the event reports; NULL for another value.
+#define TECH_FIELD_WORDS 7
 const char *TechFieldPicture(int32_t field);
-int32_t TechFieldWord(int32_t field);
+const char *TechFieldWord(int32_t field);
 
 // Adds to the set the structures the tech of field 0-6 and level 0-10 makes
 // available to the race (nothing for other values): every structure of that

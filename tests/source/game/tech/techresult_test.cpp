@@ -263,14 +263,15 @@ TEST_F(TechResultTexts, EveryFieldHasItsPictureAndWord)
     for (int32_t f = 0; f < 7; f++) {
         ASSERT_NE(TechFieldPicture(f), nullptr);
         EXPECT_STREQ(TechFieldPicture(f), pictures[f]);
-        EXPECT_EQ(TechFieldWord(f), words[f]);
+        ASSERT_NE(TechFieldWord(f), nullptr);
+        EXPECT_STREQ(TechFieldWord(f), LexiconGetWord(words[f]));
         EXPECT_STRNE(LexiconGetWord(words[f]), "") << "word " << words[f];
         // The picture is a member of the archive.
         EXPECT_EQ(UnzipFileExists(pictures[f]), 1) << pictures[f];
     }
     for (int32_t f : {-1, 7, 100}) {
         EXPECT_EQ(TechFieldPicture(f), nullptr);
-        EXPECT_EQ(TechFieldWord(f), -1);
+        EXPECT_EQ(TechFieldWord(f), nullptr);
     }
 }
 
