@@ -16,6 +16,10 @@
 #define CIV_CHECK_CATALOGUE_HEADER 260
 #define CIV_CHECK_PLANET_SIZE 76
 #define CIV_CHECK_PLANET_ANIMATION 40
+#define CIV_CHECK_SHIP_TECH_FILE "shiptech.sst"
+#define CIV_CHECK_SHIP_TECH_SIZE 16     // race i16, -, class i16, replaced i16, six level bytes, -
+#define CIV_CHECK_SHIP_LEVELS 8         // offset of the six required levels
+#define CIV_CHECK_CLASS_LIMIT 14        // classes one tech may bring a race: the refit takes fewer than 15
 
 namespace {
 
@@ -175,18 +179,47 @@ int CivCheckStructures(const EdifSource_t &source, std::vector<std::string> *err
     return ok;
 }
 
+// The classes a tech of each field 1-5 and level 1-10 can bring each empire.
+static int _CivCheckClasses(const std::string &displayFolder, const std::vector<uint8_t> &tech,
+                            std::vector<std::string> *errors)
+{
+    int ok = 1;
+    for (int race = 0; race < CIV_EMPIRES; race++)
+        for (int field = 0; field < CIV_CHECK_TECH_FIELDS; field++)
+            for (int level = 1; level < CIV_CHECK_LEVELS; level++) {
+                int n = 0;
+                for (size_t at = 0; at + CIV_CHECK_SHIP_TECH_SIZE <= tech.size(); at += CIV_CHECK_SHIP_TECH_SIZE) {
+                    const int owner = (int16_t)(tech[at] | (tech[at + 1] << 8));
+                    if (owner == race && tech[at + CIV_CHECK_SHIP_LEVELS + (size_t)field] == level)
+                        n++;
+                }
+                if (n > CIV_CHECK_CLASS_LIMIT) {
+                    errors->push_back(SrcFormatError(
+                        displayFolder + "/ships", 0,
+                        "the tech of field " + std::to_string(field) + " level " + std::to_string(level) + " brings race " +
+                            std::to_string(race) + " " + std::to_string(n) + " ship classes; at most " +
+                            std::to_string(CIV_CHECK_CLASS_LIMIT) + " can be refitted and reported at once"));
+                    ok = 0;
+                }
+            }
+    return ok;
+}
+
 int CivCheckContent(const std::string &displayFolder, const std::vector<ResMember_t> &members,
                     const std::vector<LexWordDef_t> &words, std::vector<std::string> *errors)
 {
     int ok = 1;
+    for (const ResMember_t &m : members)
+        if (m.name == CIV_CHECK_SHIP_TECH_FILE && !_CivCheckClasses(displayFolder, m.data, errors))
+            ok = 0;
     const std::string catalogueName = displayFolder + "/planets/catalogue.txt";
     const std::vector<uint8_t> *catalogue = nullptr;
     for (const ResMember_t &m : members)
         if (m.name == "planet.pst")
             catalogue = &m.data;
-    // Content without planets makes no galaxy and needs none of this.
+    // Content without planets makes no galaxy and needs none of what follows.
     if (catalogue == nullptr)
-        return 1;
+        return ok;
     std::vector<std::string> animations;
     std::vector<std::string> names;
     if (catalogue->size() >= CIV_CHECK_CATALOGUE_HEADER) {

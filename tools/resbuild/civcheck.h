@@ -17,8 +17,11 @@
 //   - a tech of level 1 or more brings at most 15 structures to any empire
 //     (its own field and level, and field 6 at that level), the most its
 //     report can name.
-// Planets and words (with the built members, CivCheckContent, when they
-// hold the planet catalogue):
+// Ships, planets and words (with the built members, CivCheckContent):
+//   - a tech of level 1 or more brings an empire at most 14 ship classes
+//     (when the members hold the class tech records), fewer than the 15 the
+//     refit of obsolete ships and the report take;
+// and when they hold the planet catalogue:
 //   - the planet catalogue holds the animations that "Sol" replaces;
 //   - the special planet's name (its dictionary word) is 1 to 39 bytes and
 //     no catalogue planet's name.

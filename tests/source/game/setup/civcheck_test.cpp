@@ -217,4 +217,40 @@ TEST(CivCheck, SolsAnimationsAndTheSpecialPlanetsName)
     EXPECT_TRUE(errors.empty());
 }
 
+// Class tech records: n classes of race at field 2 level 3, one of race 1.
+ResMember_t ShipTech(int race, int n)
+{
+    std::vector<uint8_t> data;
+    for (int id = 0; id <= n; id++) {
+        uint8_t record[16] = {};
+        record[0] = (uint8_t)(id < n ? race : 1);
+        record[4] = (uint8_t)id;
+        record[6] = 0xFF;
+        record[7] = 0xFF;
+        record[8 + 2] = 3;
+        data.insert(data.end(), record, record + 16);
+    }
+    return ResMember_t{"shiptech.sst", data};
+}
+
+TEST(CivCheck, ATechBringsAtMostFourteenClasses)
+{
+    struct Case {
+        int race;
+        int classes;
+        int accepted;
+    } cases[] = {{0, 14, 1}, {0, 15, 0}, {4, 15, 0}, {7, 20, 1}};  // a minor race's techs are not reported
+    for (const Case &c : cases) {
+        std::vector<std::string> errors;
+        EXPECT_EQ(CivCheckContent("data", {ShipTech(c.race, c.classes)}, {}, &errors), c.accepted)
+            << "race " << c.race << ", " << c.classes << " classes";
+        if (!c.accepted) {
+            EXPECT_NE(Joined(errors).find("the tech of field 2 level 3 brings race " + std::to_string(c.race) + " " +
+                                          std::to_string(c.classes) + " ship classes"),
+                      std::string::npos)
+                << Joined(errors);
+        }
+    }
+}
+
 }  // namespace
