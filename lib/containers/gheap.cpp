@@ -86,6 +86,8 @@ static int _GHeapGrow(GHeap_t *gHeap)
                                              : gHeap->reallocFunc(gHeap->elements, bytes);
     if (elements == NULL)
         return 0;
+    // New slots start zeroed, as the ones made at creation do.
+    memset((uint8_t *)elements + capacity * gHeap->elementSize, 0, (size_t)(newCapacity - capacity) * gHeap->elementSize);
     gHeap->elements = (uint8_t *)elements;
     gHeap->capacity = (uint32_t)newCapacity;
     return 1;
@@ -121,6 +123,8 @@ GHeap_t *GHeapCreate(GHeapCompareFunc_t compare, HeapAllocFunc_t allocFunc,
             if (gHeap->elements == NULL) {
                 freeFunc(gHeap);
                 gHeap = NULL;
+            } else {
+                memset(gHeap->elements, 0, (size_t)capacity * elementSize);
             }
         }
     }

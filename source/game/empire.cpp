@@ -14,6 +14,7 @@
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
 #include "source/game/building/edifice.h"
+#include "source/game/economy/econresult.h"
 #include "source/game/economy/morale.h"
 #include "source/game/empirepriv.h"
 #include "source/game/gameinfo.h"
@@ -315,19 +316,8 @@ void EmpireApplyMoraleEvent(int32_t empireId, int32_t moraleEvent, int32_t syste
     if (!_EmpireIsValid(empireId))
         return;
     GEmpires[empireId].tally[1].moraleEvents += MoraleEventValue(empireId, moraleEvent);
-    Result_t *result = ResultsNew(RESULT_ECONOMY, NULL);
-    if (result == NULL)
-        return;
-    result->race = (uint16_t)empireId;
-    result->visibleMask = (uint8_t)(1u << empireId);
-    result->subjectId = systemId;
-    ResultsSetDetail(result, (uint32_t)EMPIRE_RESULT_MORALE_EVENT << 15);
-    // The economy result payload: kind at 0, systemId (int16) at 8, value2 at 12.
-    if (result->data != NULL && result->size >= RESULT_ECONOMY_SIZE) {
-        uint8_t *payload = (uint8_t *)result->data;
-        LeWrite32(payload + 0, (uint32_t)moraleEvent);
-        LeWrite16(payload + 8, (uint16_t)(int16_t)systemId);
-        LeWrite32(payload + 12, (uint32_t)otherRace);
-    }
-    ResultsAdd(result);
+    EconResult_t *data = EconomyPostResult(empireId, ECON_RESULT_MORALE_EVENT, 0, (int16_t)systemId,
+                                           ECON_RESULT_NO_VALUE, otherRace);
+    if (data != NULL)
+        data->kind = moraleEvent;
 }

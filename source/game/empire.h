@@ -67,7 +67,6 @@
 // Morale every system of an eliminated empire's people loses.
 #define EMPIRE_ELIMINATION_MORALE 30
 // Economy result sub-kind of a morale event.
-#define EMPIRE_RESULT_MORALE_EVENT 62
 
 struct TradeRoute_t;
 

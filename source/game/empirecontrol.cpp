@@ -13,6 +13,7 @@
 #include "source/game/gameinfo.h"
 #include "source/game/military/milheap.h"
 #include "source/game/ship.h"
+#include "source/game/starbase.h"
 #include "source/game/turn/orders.h"
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
@@ -65,6 +66,8 @@ int32_t EmpireEliminate(int32_t empireId)
             MemoryFree(ids);
         }
     }
+
+    ShipStarbaseRemoveOwner(empireId);
 
     _EmpireKillOrders(empireId, ORDER_MILITARY);
     _EmpireKillOrders(empireId, ORDER_ECONOMY);

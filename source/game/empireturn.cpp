@@ -6,6 +6,7 @@
 #include "source/game/diplo/treaty.h"
 #include "source/game/empirepriv.h"
 #include "source/game/gameinfo.h"
+#include "source/game/shipfleet.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
@@ -78,8 +79,11 @@ void EmpireTabulateResources(int32_t empireId, int32_t mode)
     if ((uint32_t)tally->income == 0)
         tally->income = 1;
 
-    if (mode == 1 && !_EmpireIsHuman(empireId))
-        tally->credits += _EmpireDifficultyBonus(GCurrentGame.difficulty, tally->income);
+    if (mode == 1) {
+        empire->fleetStrength = ShipFleetStrength(empireId);
+        if (!_EmpireIsHuman(empireId))
+            tally->credits += _EmpireDifficultyBonus(GCurrentGame.difficulty, tally->income);
+    }
 }
 
 // Every system of empire i becomes explored by empire j.

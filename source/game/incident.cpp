@@ -25,3 +25,11 @@ void IncidentProcessTurn(void) {}
 void IncidentReportTurn(void) {}
 
 int32_t IncidentGetPendingCount(void) { return _incidentPending != NULL ? GdlListGetCount(_incidentPending) : 0; }
+
+void IncidentShowReportDialog(const Result_t *result, const char *picture, char *title, const char *text)
+{
+    (void)result;
+    (void)picture;
+    (void)title;
+    (void)text;
+}

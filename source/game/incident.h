@@ -2,13 +2,15 @@
 // runs them, and the event reports shown to the player after a turn.
 //
 // For now the events are not built: the list is created empty (and the
-// game record's sent-monster bits cleared), the turn step draws nothing, and
-// there is no report to show.
+// game record's sent-monster bits cleared), the turn step draws nothing,
+// there is no report to show, and the report dialog is not made yet.
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+
+#include "source/game/turn/results.h"
 
 // New game and before the saved events are read: the game record's
 // monstersSpawned 0, the report list cleared, a new empty pending-event list.
@@ -21,3 +23,7 @@ void IncidentProcessTurn(void);
 void IncidentReportTurn(void);
 // The number of pending events (0 without a list).
 int32_t IncidentGetPendingCount(void);
+// Shows an event report of a result in the report dialog: the picture (an
+// archive member), the title (upper-cased in place for the dialog) and the
+// text. The dialog is not made yet: for now this does nothing.
+void IncidentShowReportDialog(const Result_t *result, const char *picture, char *title, const char *text);

@@ -50,6 +50,7 @@ void ViewMainGalRefresh(void) { _ViewDo(_view.mainGalRefresh); }
 void ViewMainGalInfoBoxShowOrdersIn(uint8_t empireMask) { _ViewDo(_view.mainGalInfoBoxShowOrdersIn, empireMask); }
 void ViewSysMapHideForTurn(void) { _ViewDo(_view.sysMapHideForTurn); }
 void ViewSysMapShowAfterTurn(void) { _ViewDo(_view.sysMapShowAfterTurn); }
+const char *ViewSysMapPlanetTypeName(int32_t planetType) { return _ViewAsk(_view.sysMapPlanetTypeName, planetType); }
 int32_t ViewMarkerIsShown(void) { return _ViewAsk(_view.markerIsShown); }
 void ViewMarkerHide(void) { _ViewDo(_view.markerHide); }
 void ViewMarkerBlock(void) { _ViewDo(_view.markerBlock); }

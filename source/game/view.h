@@ -43,6 +43,7 @@ typedef struct ViewServices_t {
     void (*mainGalInfoBoxShowOrdersIn)(uint8_t empireMask);
     void (*sysMapHideForTurn)(void);
     void (*sysMapShowAfterTurn)(void);
+    const char *(*sysMapPlanetTypeName)(int32_t planetType);  // the word naming planet type 0-9
     int32_t (*markerIsShown)(void);
     void (*markerHide)(void);
     void (*markerBlock)(void);
@@ -93,6 +94,8 @@ void ViewMainGalRefresh(void);
 void ViewMainGalInfoBoxShowOrdersIn(uint8_t empireMask);
 void ViewSysMapHideForTurn(void);
 void ViewSysMapShowAfterTurn(void);
+// NULL while no screen names planet types.
+const char *ViewSysMapPlanetTypeName(int32_t planetType);
 int32_t ViewMarkerIsShown(void);
 void ViewMarkerHide(void);
 void ViewMarkerBlock(void);

@@ -27,6 +27,7 @@
 #include "source/game/empire.h"
 #include "source/game/military/mileval.h"
 #include "source/game/military/shipclass.h"
+#include "source/game/military/shipname.h"
 #include "source/game/planet.h"
 #include "source/game/planval.h"
 #include "source/game/race.h"
@@ -50,7 +51,7 @@ const FuzzTolerated_t _fuzzLoadTolerated[] = {
     {"buildset.cpp", FUZZ_TEXT_PREFIX, ""},     {"techdb.cpp", FUZZ_TEXT_PREFIX, ""},
     {"race.cpp", FUZZ_TEXT_PREFIX, ""},         {"starname.cpp", FUZZ_TEXT_PREFIX, ""},
     {"stellar.cpp", FUZZ_TEXT_PREFIX, ""},      {"placement.cpp", FUZZ_TEXT_PREFIX, ""},
-    {"morale.cpp", FUZZ_TEXT_PREFIX, ""},
+    {"morale.cpp", FUZZ_TEXT_PREFIX, ""},       {"shipclass.cpp", FUZZ_TEXT_PREFIX, ""},
 };
 // After a load: source/game/planet.h, MajorPlanetCount ends the program
 // with "planetNumber>=0" for an empire whose race name no header has.
@@ -446,17 +447,83 @@ void _FuzzHeldFiles(void)
     _FuzzLoading();
     MilEvalLoad();
     BuildReqDBLoad("aibldreq.bin");
-    ShipClassLoadRaces("shiprace.sst");
-    ShipClassLoadList("shiplist.sst");
-    ShipClassLoadTech("shiptech.sst");
-    ShipClassLoadDescriptions("shipdesc.sst");
     _FuzzUsing();
     MilEvalFree();
     BuildReqDBFree();
+}
+
+void _FuzzShipClassWalk(void)
+{
+    for (int32_t id = -1; id <= SHIP_CLASS_COUNT; id++) {
+        ShipClassRecord_t record;
+        ShipTechRecord_t tech;
+        if (ShipClassGet(id, &record)) {
+            FuzzCheck(record.classId == id, "a class found carries its id");
+            FuzzReadText(ShipClassDescription(&record));
+            FuzzReadText(ShipClassGetName(id));
+        }
+        ShipClassGetTech(id, &tech);
+        ShipClassBuildCost(id);
+        ShipClassGetRange(id);
+        ShipClassGetMove(id);
+        ShipClassGetMaxValue(id);
+        ShipClassGetCapacity(id);
+        char text[256];
+        ShipClassRoleDescription(ShipClassGetRole(id), id, text, (int32_t)sizeof(text));
+        FuzzCheck(std::memchr(text, 0, sizeof(text)) != nullptr, "a role text fits its buffer");
+        ShipClassRoleName(ShipClassGetRole(id), text, (int32_t)sizeof(text));
+        ShipClassRangeName(ShipClassGetRange(id), text, (int32_t)sizeof(text));
+    }
+    for (int32_t race = -1; race <= SHIP_RACE_COUNT; race++) {
+        GdlList_t *list = ShipClassListForRace(nullptr, race);
+        if (list == nullptr)
+            continue;
+        for (const ShipTechRecord_t *t = (const ShipTechRecord_t *)GdlListGetFirst(list); t != nullptr;
+             t = (const ShipTechRecord_t *)GdlListGetNext(t))
+            FuzzCheck(t->race == race, "a race's list holds its own classes");
+        GdlListDestroy(list);
+    }
+}
+
+void _FuzzShipClasses(void)
+{
+    _FuzzLoading();
+    int32_t ok = ShipClassLoadRaces(SHIP_CLASS_RACE_FILE);
+    ok = ShipClassLoadList(SHIP_CLASS_LIST_FILE) && ok;
+    ok = ShipClassLoadTech(SHIP_CLASS_TECH_FILE) && ok;
+    ok = ShipClassLoadDescriptions(SHIP_CLASS_DESC_FILE) && ok;
+    _FuzzUsing();
+    if (ok)
+        _FuzzShipClassWalk();
     ShipClassFreeDescriptions();
     ShipClassFreeTech();
     ShipClassFreeList();
     ShipClassFreeRaces();
+}
+
+// The name file is read at every naming: a damaged one is refused there.
+void _FuzzShipNames(void)
+{
+    _FuzzLoading();
+    ShipNameReset();
+    for (int32_t round = 0; round < 3; round++)
+        for (int32_t list = -1; list <= SHIP_NAME_LIST_COUNT; list++) {
+            char name[SHIP_NAME_SIZE];
+            ShipNameNext(list, name);
+            FuzzCheck(std::memchr(name, 0, sizeof(name)) != nullptr, "a ship name ends within its 40 bytes");
+            ShipNameState_t state;
+            if (ShipNameGetState(list, &state) && state.pass >= 0)
+                FuzzCheck(state.start >= 0 && state.current >= 0 && state.pass < SHIP_NAME_PASS_COUNT,
+                          "a list's state stays within the list");
+        }
+    uint8_t block[SHIP_NAME_BLOCK_SIZE];
+    for (int32_t list = 0; list < SHIP_NAME_LIST_COUNT; list++) {
+        ShipNameState_t state;
+        ShipNameGetState(list, &state);
+        std::memcpy(block + list * sizeof(state), &state, sizeof(state));
+    }
+    ShipNameCheckBlock(block, SHIP_NAME_BLOCK_SIZE);
+    _FuzzUsing();
 }
 
 // One database: the member the input becomes, the members read with it, and
@@ -496,7 +563,11 @@ const std::vector<FuzzDatabase_t> _fuzzDatabases = {
     {MORALE_FILE, {}, _FuzzMorale},
     {MILEVAL_FILE, {}, _FuzzHeldFiles},
     {"aibldreq.bin", {}, _FuzzHeldFiles},
-    {"shiprace.sst", {}, _FuzzHeldFiles},
+    {"shiprace.sst", {"shiplist.sst", "shiptech.sst", "shipdesc.sst"}, _FuzzShipClasses},
+    {"shiplist.sst", {"shiprace.sst", "shiptech.sst", "shipdesc.sst"}, _FuzzShipClasses},
+    {"shiptech.sst", {"shiprace.sst", "shiplist.sst", "shipdesc.sst"}, _FuzzShipClasses},
+    {"shipdesc.sst", {"shiprace.sst", "shiplist.sst", "shiptech.sst"}, _FuzzShipClasses},
+    {"shipname.bin", {}, _FuzzShipNames},
 };
 
 void _FuzzReadRealMembers(void)

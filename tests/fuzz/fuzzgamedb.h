@@ -7,6 +7,7 @@ inline constexpr const char *GFuzzGameDbMembers[] = {
     "bldset4.bin",  "bldset5.bin",  "planet.pst",   "environ.est",  "meplanet.bin", "planspac.bin",
     "planboni.bin", "habit.bin",    "ppgrowth.bin", "techtree.tec", "techdesc.tec", "tecfield.tec",
     "racetech.tec", "race.rst",     "racedesc.rst", "starname.bin", "objstruc.smt", "empstyle.bin",
-    "meprvnum.bin", "morale.bin",   "combat.bin",   "aibldreq.bin", "shiprace.sst",
+    "meprvnum.bin", "morale.bin",   "combat.bin",   "aibldreq.bin", "shiprace.sst", "shiplist.sst",
+    "shiptech.sst", "shipdesc.sst", "shipname.bin",
 };
 inline constexpr int GFuzzGameDbCount = (int)(sizeof(GFuzzGameDbMembers) / sizeof(GFuzzGameDbMembers[0]));

@@ -10,8 +10,12 @@
 // state (every race's record, the empires' shares, the minor races'
 // advancement). Before the turns
 // one line "galaxy systems S objects O hash XXXXXXXX" describes the new
-// galaxy. The same settings print the same lines on every run: this is the
-// harness for determinism checks, soak runs and benchmarks.
+// galaxy, and after the turns (when there are any) one line "peak ship id
+// N, task force id M" gives the highest ship and task-force ids handed out
+// (-1 for none), so a soak run shows how near it came to the end of the
+// 16-bit ids. The same
+// settings print the same lines on every run: this is the harness for
+// determinism checks, soak runs and benchmarks.
 //
 // It links the game model and the AI only: the AI installs its entry points,
 // the view services stay uninstalled, so whatever the rules would show, say
@@ -50,6 +54,7 @@
 #include "source/game/empire.h"
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
+#include "source/game/military/milheap.h"
 #include "source/game/tech/research.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
@@ -452,6 +457,10 @@ int main(int argc, char **argv)
         }
         fprintf(lines, "turn %d hash %08X\n", (int)n, (unsigned)HashGameState());
     }
+    // How near the 16-bit ids the turns came (-1: none handed out).
+    if (settings.turns > 0)
+        fprintf(lines, "peak ship id %d, task force id %d\n", (int)MilitaryPeakShipId(),
+                (int)MilitaryPeakTaskForceId());
     if (fflush(lines) != 0)
         status = 1;
 

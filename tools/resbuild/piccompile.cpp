@@ -1,11 +1,15 @@
 #include "tools/resbuild/piccompile.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <system_error>
 
 #include "lib/gui/guifile.h"
 #include "platform/os/osbytes.h"
+#include "source/game/economy/econresult.h"
+#include "source/game/empireids.h"
 #include "tools/resbuild/tgawrite.h"
 
 namespace fs = std::filesystem;
@@ -623,6 +627,43 @@ int PicCompileFolder(const std::string &folder, const std::string &displayFolder
             continue;
         }
         members->push_back(ResMember_t{stem + PicExtension(picture), PicBuildFile(picture)});
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// The pictures the game asks for by name
+
+static std::string _picLower(std::string name)
+{
+    for (char &c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+    return name;
+}
+
+int PicCheckEventPictures(const std::vector<ResMember_t> &members, const std::string &displayFolder,
+                          std::vector<std::string> *errors)
+{
+    std::vector<std::string> wanted(std::begin(EconReportPictures), std::end(EconReportPictures));
+    for (const char *format : EconReportEmpirePictureFormats)
+        for (const char *letter = EMPIRE_LETTERS; *letter != 0; letter++) {
+            char name[ECON_REPORT_PICTURE_SIZE];
+            std::snprintf(name, sizeof(name), format, *letter);
+            wanted.push_back(name);
+        }
+    int ok = 1;
+    for (const std::string &name : wanted) {
+        const std::string lower = _picLower(name);
+        bool found = false;
+        for (const ResMember_t &m : members)
+            found = found || _picLower(m.name) == lower;
+        if (!found) {
+            errors->push_back(SrcFormatError(displayFolder, 0,
+                                             "missing picture '" + name + "': the event reports show it (add " +
+                                                 lower.substr(0, lower.size() - 4) + ".txt)"));
+            ok = 0;
+        }
     }
     return ok;
 }

@@ -80,3 +80,11 @@ const char *PicExtension(const PicPicture_t &picture);
 // displayFolder is how messages name the folder. 1, or 0 with messages.
 int PicCompileFolder(const std::string &folder, const std::string &displayFolder, std::vector<ResMember_t> *members,
                      std::vector<std::string> *errors);
+
+// The pictures the game's event reports name (source/game/economy/econresult.h):
+// the shared ones and, for every empire letter, its incident and emblem
+// pictures. Each one missing from members (names compared without regard to
+// case, as the game finds them) adds "<displayFolder>: ..." to *errors.
+// 1 when none is missing.
+int PicCheckEventPictures(const std::vector<ResMember_t> &members, const std::string &displayFolder,
+                          std::vector<std::string> *errors);

@@ -18,6 +18,7 @@
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/planetcompile.h"
 #include "tools/resbuild/racecompile.h"
+#include "tools/resbuild/shipcompile.h"
 #include "tools/resbuild/starcompile.h"
 #include "tools/resbuild/srctext.h"
 #include "tools/resbuild/tdbcompile.h"
@@ -125,9 +126,15 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
         }
         members->push_back(ResMember_t{s.stem + ".tdb", image});
     }
-    // The pictures, strips and cursors (tools/resbuild/piccompile.h).
+    // The pictures, strips and cursors (tools/resbuild/piccompile.h). A data
+    // folder that draws pictures at all draws every one the game's event
+    // reports ask for by name.
+    const size_t membersBeforePictures = members->size();
     if (fs::is_directory(data / "pictures", ec) &&
         !PicCompileFolder((data / "pictures").string(), display + "/pictures", members, errors))
+        ok = 0;
+    if (ok && members->size() > membersBeforePictures &&
+        !PicCheckEventPictures(*members, display + "/pictures", errors))
         ok = 0;
     // The fonts (tools/resbuild/fontcompile.h).
     if (fs::is_directory(data / "fonts", ec) &&
@@ -170,6 +177,13 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
     // checks the race records' home-planet keys and empire race names.
     if (fs::is_directory(data / "planets", ec) &&
         !PlanetCompileFolder((data / "planets").string(), display + "/planets", members, errors))
+        ok = 0;
+
+    // The ship class database and the ship-name lists
+    // (tools/resbuild/shipcompile.h). After the technologies and the races:
+    // the classes' levels and the races' ships are checked against them.
+    if (ok && fs::is_directory(data / "ships", ec) &&
+        !ShipCompileFolder((data / "ships").string(), display + "/ships", members, errors))
         ok = 0;
 
     // The morale event table (tools/resbuild/moralecompile.h).

@@ -14,10 +14,17 @@
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
 #include "source/game/military/shipclass.h"
+#include "source/game/military/shipname.h"
+#include "source/game/ship.h"
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
+#include "source/universe/sector.h"
 
 #define ECON_SHIP_BUILD_BONUS_SLOT 180
+#define ECON_SHIP_TRAINING_BENEFIT 16
+#define ECON_TRAINED_EXPERIENCE 700
+#define ECON_VETERAN_EMPIRE 3
+#define ECON_VETERAN_EXPERIENCE 350
 
 static int32_t _EconCost(int32_t structureId)
 {
@@ -75,11 +82,63 @@ int32_t SolarGetBuyCostBeyondOutput(int16_t systemId, const Build_t *build)
     return c < GalaxyGetSystem(systemId)->output[SOLAR_MODE_PROJECTION].industry ? 0 : c;
 }
 
+// 1 when the system's training structure (benefit type 16) needs energy
+// and receives it.
+static int32_t _EconTrainingPowered(int16_t systemId)
+{
+    SolarStructure_t entry;
+    StructureDef_t def;
+    if (!SolarFindStructureByBenefit(systemId, ECON_SHIP_TRAINING_BENEFIT, &entry) ||
+        !EdificeGet(entry.structureId, &def) || def.energyCost == 0)
+        return 0;
+    return SolarGetStructureEnergyUse(systemId, &entry) != 0;
+}
+
 int32_t SolarBuildShip(int16_t systemId, int32_t shipClass)
 {
-    (void)systemId;
-    (void)shipClass;
-    return -1;
+    const SolarSystem_t *system = GalaxyGetSystem(systemId);
+    const int32_t owner = system->owner == SOLAR_OWNER_NONE ? system->inhabitants : system->owner;
+    Ship_t ship;
+    ShipInit(&ship);
+    ship.owner = (int16_t)owner;
+    ShipInitFromClass(&ship, shipClass);
+    ShipClassRecord_t record;
+    std::memset(&record, 0, sizeof(record));
+    ShipClassGet(shipClass, &record);
+    ShipNameNext(record.nameList, ship.name);
+    if (_EconTrainingPowered(systemId)) {
+        ship.experience = ECON_TRAINED_EXPERIENCE;
+        ship.experienceLevel = 1;
+        for (int32_t i = 0; i < 3; i++)
+            ship.experienceBonus[i] = 5 * ship.experienceLevel;
+    } else if (system->owner == ECON_VETERAN_EMPIRE) {
+        ship.experience = ECON_VETERAN_EXPERIENCE;
+    }
+    const int32_t shipId = ShipCreate(&ship);
+    if (shipId < 0)
+        return -1;
+
+    TaskForce_t taskForce;
+    ShipTaskForceInit(&taskForce);
+    taskForce.mission = record.role == SHIP_ROLE_COLONY || record.role == SHIP_ROLE_TROOPS ? TF_MISSION_STANDBY
+                                                                                              : TF_MISSION_ENGAGE;
+    if (system->owner < MAX_EMPIRES) {
+        taskForce.owner = system->owner;
+        taskForce.ownerKind = TASKFORCE_OWNER_EMPIRE;
+    } else if (system->owner <= SOLAR_OWNER_NONE) {
+        taskForce.owner = system->inhabitants;
+        taskForce.ownerKind = TASKFORCE_OWNER_MINOR;
+    } else {
+        taskForce.owner = system->owner;
+        taskForce.ownerKind = TASKFORCE_OWNER_MONSTER;
+    }
+    SectorPosOfSystem(systemId, &taskForce.sectorPos);
+    const int32_t taskForceId = ShipTaskForceCreate(&taskForce);
+    if (taskForceId < 0)
+        return shipId;
+    ShipTaskForceAddShip(taskForceId, shipId);
+    ShipTaskForceAddToSector(ShipTaskForceGet(taskForceId, 0));
+    return shipId;
 }
 
 void SolarClearCurrentBuild(int16_t systemId)

@@ -3,9 +3,8 @@
 // in credits, finishes structures, ships, upgrades and unrest measures, and
 // makes room for the next build.
 //
-// Entry points of later work, doing nothing yet: SolarBuildShip (no ship is
-// created: it returns -1) and the computer players' build choice (through
-// gameai.h).
+// Entry point of later work, doing nothing yet: the computer players' build
+// choice (through gameai.h).
 //
 // Main thread only.
 #pragma once
@@ -13,10 +12,9 @@
 #include <cstdint>
 
 #include "source/game/economy/economy.h"
+#include "source/game/economy/econresult.h"
 #include "source/universe/solarsys.h"
 
-#define ECON_RESULT_BUILT 1
-#define ECON_RESULT_NO_SHIPYARD_SLOT 16
 
 // Phase 2 for a build order (typeId 0) and an upgrade order (typeId 2).
 void EconomyProcessBuild(const Order_t *order);
@@ -25,7 +23,8 @@ void EconomyProcessUpgrade(const Order_t *order);
 int32_t SolarGetBuyCost(int16_t systemId, const Build_t *build);
 // The buy cost, 0 when below the system's projected industry.
 int32_t SolarGetBuyCostBeyondOutput(int16_t systemId, const Build_t *build);
-// A finished ship of the class at the system: its id, -1 when none is made.
+// A finished ship of the class at the system, launched in a new task force
+// of its own in the system's sector: its id, -1 when none is made.
 int32_t SolarBuildShip(int16_t systemId, int32_t shipClass);
 // currentBuild all zero.
 void SolarClearCurrentBuild(int16_t systemId);

@@ -22,7 +22,10 @@
 #include "source/game/economy/prodqueue.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
+#include "source/game/military/milheap.h"
 #include "source/game/military/shipclass.h"
+#include "source/game/ship.h"
+#include "source/game/starbase.h"
 #include "source/game/tech/research.h"
 #include "source/game/trade.h"
 #include "lib/containers/hashtab.h"
@@ -33,8 +36,6 @@
 #define ECON_TECH_INDUSTRY 2
 #define ECON_TECH_ENERGY 3
 #define ECON_RACE_COUNT 35
-#define ECON_RESULT_DEBT 37
-#define ECON_RESULT_TRANSFER 1
 
 // The free upkeep factor of each empire, as 32-bit floats.
 static const float _econFreeUpkeepFactor[MAX_EMPIRES] = {0.85f, 0.775f, 0.75f, 0.825f, 0.8f};
@@ -157,8 +158,19 @@ void EconomyGrantShipyardSlots(int32_t empire, int32_t mode)
 
 int32_t EconomyShipUpkeep(int32_t empire)
 {
-    (void)empire;
-    return 0;
+    ShipClassRecord_t record;
+    int32_t upkeep = 0;
+    for (int32_t i = 0; GShipList != NULL && i < GShipList->curSize; i++) {
+        const Ship_t *ship = (const Ship_t *)GHeapGetElement(GShipList, i);
+        if (ship->owner == empire && ShipClassGet(ship->classId, &record))
+            upkeep += record.upkeep;
+    }
+    for (int32_t i = 0; i < ShipStarbaseCount(); i++) {
+        const StarBase_t *starBase = ShipStarbaseAt(i);
+        if (starBase->owner == (uint16_t)empire && ShipClassGet(starBase->classId, &record))
+            upkeep += record.upkeep;
+    }
+    return upkeep;
 }
 
 int32_t EconomyFreeUpkeep(int32_t empire, int32_t population)

@@ -4,10 +4,10 @@
 // credit transfers they fill. The phases themselves are declared in
 // economy.h (EconomyUpdateProjection, EconomyResolvePhase1 and 2).
 //
-// Entry points of later work, doing nothing yet: ship and starbase upkeep
-// (EconomyShipUpkeep is 0), the treaty payments of the projection, plunder
-// from raids (EconomyApplyPlunder only clears extraCost). The builds are in
-// econbuild.h, morale and growth in population.h.
+// Entry points of later work, doing nothing yet: the treaty payments of the
+// projection, plunder from raids (EconomyApplyPlunder only clears
+// extraCost). The builds are in econbuild.h, morale and growth in
+// population.h.
 //
 // Main thread only.
 #pragma once
@@ -31,7 +31,7 @@ void EconomyUpdateEnergy(int32_t empire, int32_t mode);
 // The tally's shipyard slots and ship builds; the first shipyardSlots
 // systems of the province list are granted a slot.
 void EconomyGrantShipyardSlots(int32_t empire, int32_t mode);
-// Upkeep of ships and starbases (0 until they carry one).
+// Upkeep of the empire's ships and starbases: their classes' upkeep values.
 int32_t EconomyShipUpkeep(int32_t empire);
 // trunc(factor x population), the factor 0.85, 0.775, 0.75, 0.825, 0.8 as
 // 32-bit floats for empires 0 to 4.

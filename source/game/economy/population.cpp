@@ -21,6 +21,7 @@
 #include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
 #include "source/game/race.h"
+#include "source/game/starbase.h"
 #include "source/system/memory.h"
 #include "source/game/military/shipclass.h"
 #include "source/universe/galaxy.h"
@@ -29,16 +30,12 @@
 #include "source/universe/sysquery.h"
 #include "source/util/random.h"
 
-#define POP_EVENT_FLAGS 0x80000000u
 #define POP_SLOT_MORALE_A 140
 #define POP_SLOT_MORALE_B 52
 #define POP_MORALE_BONUS_WORD 1
 #define POP_COOLDOWN_STEP 50
 #define POP_INDEPENDENCE_EVENT 15
 #define POP_EMPIRE_FELL_EVENT 0
-#define POP_RESULT_SYSTEM_LOST 5
-#define POP_RESULT_INDEPENDENCE 56
-#define POP_INDEPENDENCE_FLAGS 0x1000000u
 // A minor race's own structure has the id of the race + 51.
 #define POP_MINOR_STRUCTURE_BASE 51
 // The distance between the computer players' attitude levels 5 and 1.
@@ -167,11 +164,11 @@ void SolarCelebrate(int16_t systemId, int32_t h)
     if (r <= 10) {
         system->eventCooldown += 10;
         out->credits += (int32_t)system->population;
-        _PopPost(system, systemId, 61, POP_EVENT_FLAGS, (int32_t)system->population);
+        _PopPost(system, systemId, ECON_RESULT_CELEBRATE_CREDITS, ECON_RESULT_FLAG_SYSTEM_NEWS, (int32_t)system->population);
     } else if (r <= 20) {
         system->eventCooldown += 10;
         out->morale = (int16_t)(out->morale + 5 > MORALE_MAX ? MORALE_MAX : out->morale + 5);
-        _PopPost(system, systemId, 60, POP_EVENT_FLAGS, 5);
+        _PopPost(system, systemId, ECON_RESULT_CELEBRATE_MORALE, ECON_RESULT_FLAG_SYSTEM_NEWS, 5);
     } else if (r <= 30) {
         system->eventCooldown += 20;
         StructureId added = STRUCTURE_ID_NONE;
@@ -186,19 +183,19 @@ void SolarCelebrate(int16_t systemId, int32_t h)
         }
         if (added != STRUCTURE_ID_NONE) {
             SolarAddStructure(systemId, added);
-            _PopPost(system, systemId, 59, POP_EVENT_FLAGS, added);
+            _PopPost(system, systemId, ECON_RESULT_CELEBRATE_BUILT, ECON_RESULT_FLAG_SYSTEM_NEWS, added);
         }
     } else if (r <= 40) {
         system->eventCooldown += 30;
         const uint32_t gain = (uint32_t)((double)system->population * 0.1);
         system->population += gain;
-        _PopPost(system, systemId, 58, POP_EVENT_FLAGS, (int32_t)gain);
+        _PopPost(system, systemId, ECON_RESULT_CELEBRATE_GROWTH, ECON_RESULT_FLAG_SYSTEM_NEWS, (int32_t)gain);
     } else if (r <= 50) {
         system->eventCooldown += 50;
         const int32_t a = _PopBuildWindfall(system);
         if (a >= 0) {
             system->currentBuild.progress = (uint16_t)(system->currentBuild.progress + a);
-            _PopPost(system, systemId, 57, POP_EVENT_FLAGS, a);
+            _PopPost(system, systemId, ECON_RESULT_CELEBRATE_BUILD, ECON_RESULT_FLAG_SYSTEM_NEWS, a);
         }
     }
 }
@@ -213,7 +210,7 @@ static int32_t _PopDestroyStructure(SolarSystem_t *system, int16_t systemId)
         return 0;
     const StructureId id = entry->structureId;
     SolarRemoveStructures(systemId, id, 1);
-    _PopPost(system, systemId, 53, 0x200000u, id);
+    _PopPost(system, systemId, ECON_RESULT_STRUCTURE_LOST, ECON_RESULT_FLAG_WRECKED, id);
     return 1;
 }
 
@@ -221,7 +218,7 @@ static void _PopLosePeople(SolarSystem_t *system, int16_t systemId, double share
 {
     const uint32_t loss = (uint32_t)((double)system->population * share);
     system->population -= loss;
-    _PopPost(system, systemId, detail, POP_EVENT_FLAGS, (int32_t)loss);
+    _PopPost(system, systemId, detail, ECON_RESULT_FLAG_SYSTEM_NEWS, (int32_t)loss);
 }
 
 void SolarRiot(int16_t systemId, int32_t h)
@@ -239,37 +236,37 @@ void SolarRiot(int16_t systemId, int32_t h)
     if (r <= 7) {
         system->eventCooldown += 10;
         out->credits = 0;
-        _PopPost(system, systemId, 24, POP_EVENT_FLAGS, 0);
+        _PopPost(system, systemId, ECON_RESULT_RIOT_CREDITS, ECON_RESULT_FLAG_SYSTEM_NEWS, 0);
     } else if (r <= 14) {
         system->eventCooldown += 10;
         if (owner < MAX_EMPIRES) {
             out->morale = (int16_t)(out->morale > 5 ? out->morale - 5 : 1);
             out->moraleLevel = (int16_t)MoraleLevel(out->morale);
         }
-        _PopPost(system, systemId, 27, POP_EVENT_FLAGS, 5);
+        _PopPost(system, systemId, ECON_RESULT_RIOT_MORALE, ECON_RESULT_FLAG_SYSTEM_NEWS, 5);
     } else if (r <= 21) {
         system->eventCooldown += 10;
         _PopDestroyStructure(system, systemId);
     } else if (r <= 28) {
         system->eventCooldown += 20;
         out->industryHalted = out->creditsHalted = out->researchHalted = out->intelHalted = 1;
-        _PopPost(system, systemId, 22, POP_EVENT_FLAGS, 0);
+        _PopPost(system, systemId, ECON_RESULT_RIOT_HALT, ECON_RESULT_FLAG_SYSTEM_NEWS, 0);
     } else if (r <= 35) {
         system->eventCooldown += 30;
         _PopDestroyStructure(system, systemId);
         if (RANDOM_INT() % 2 == 1)
             _PopDestroyStructure(system, systemId);
-        _PopLosePeople(system, systemId, 0.05, 54);
+        _PopLosePeople(system, systemId, 0.05, ECON_RESULT_RIOT_DEATHS);
     } else if (r <= 42 || (r <= 50 && (fewSystems || inhabitantsDead))) {
         _PopDestroyStructure(system, systemId);
         _PopDestroyStructure(system, systemId);
         system->eventCooldown += 50;
-        _PopLosePeople(system, systemId, 0.1, 55);
+        _PopLosePeople(system, systemId, 0.1, ECON_RESULT_RIOT_MASSACRE);
     } else if (r <= 50) {
         SolarDeclareIndependence(systemId);
         const int32_t now = system->owner;
         const uint8_t alsoSeenBy = now == system->inhabitants && _PopIsEmpire(now) ? (uint8_t)(1u << now) : 0;
-        EconomyPostResultSeenBy(alsoSeenBy, owner, POP_RESULT_INDEPENDENCE, POP_INDEPENDENCE_FLAGS, systemId, 0, 0);
+        EconomyPostResultSeenBy(alsoSeenBy, owner, ECON_RESULT_INDEPENDENCE, ECON_RESULT_FLAG_REBELLION, systemId, 0, 0);
     }
 }
 
@@ -292,13 +289,17 @@ static void _PopKillOrders(int16_t systemId, int32_t empire)
 }
 
 // The starbase in the system's sector is removed unless it belongs to
-// keepOwner (-1: whoever holds it), or when it belongs to onlyOwner (-1:
-// any). No starbases stand in sectors yet, so there is nothing to remove.
+// keepOwner (-1: whoever holds it), and only when it belongs to onlyOwner
+// (-1: any).
 static void _PopRemoveStarbase(int16_t systemId, int32_t keepOwner, int32_t onlyOwner)
 {
-    (void)systemId;
-    (void)keepOwner;
-    (void)onlyOwner;
+    const Sector_t *sector = SectorOfSystem(systemId);
+    if (sector == NULL || sector->starBaseId == SECTOR_NONE)
+        return;
+    const StarBase_t *base = ShipStarbaseGet(sector->starBaseId);
+    if (base == NULL || (keepOwner >= 0 && base->owner == keepOwner) || (onlyOwner >= 0 && base->owner != onlyOwner))
+        return;
+    ShipStarbaseRemove(sector->starBaseId);
 }
 
 // The morale value of the system's inhabitants towards the empire.
@@ -316,7 +317,7 @@ void SolarDeclareIndependence(int16_t systemId)
     const int32_t e = system->owner;
     if (!_PopIsEmpire(e))
         return;
-    EconomyPostResult(e, POP_RESULT_SYSTEM_LOST, 0, systemId, 0, 0);
+    EconomyPostResult(e, ECON_RESULT_SYSTEM_LOST, 0, systemId, 0, 0);
     EmpireApplyMoraleEvent(e, POP_INDEPENDENCE_EVENT, systemId, 255);
     const int32_t people = system->inhabitants;
     const int32_t minor = people >= MAX_EMPIRES && people <= SOLAR_OWNER_NONE;
@@ -475,7 +476,7 @@ void SolarChangeOwner(int16_t systemId, int32_t newOwner)
     _PopPassMinorStructure(systemId, o, n);
     if (_PopIsEmpire(o)) {
         _PopKillOrders(systemId, o);
-        EconomyPostResult(o, POP_RESULT_SYSTEM_LOST, 0, systemId, 0, 0);
+        EconomyPostResult(o, ECON_RESULT_SYSTEM_LOST, 0, systemId, 0, 0);
     }
     _PopResetBuild(&system->currentBuild);
     if (!_PopIsEmpire(n)) {
@@ -526,7 +527,7 @@ void SolarDepopulate(int16_t systemId)
     for (StructureId id : _PopStructureIds(systemId))
         _PopRemoveAll(systemId, id);
     if (_PopIsEmpire(o))
-        EconomyPostResult(o, POP_RESULT_SYSTEM_LOST, 0, systemId, 0, 0);
+        EconomyPostResult(o, ECON_RESULT_SYSTEM_LOST, 0, systemId, 0, 0);
     system->owner = SOLAR_OWNER_NONE;
     if (ext->productionQueue != NULL)
         ProductionQueueFree(systemId);
@@ -596,7 +597,7 @@ void SolarGrow(int16_t systemId, int32_t mode)
         const double share = 1.0 - (double)out->food / (double)out->foodNeeded;
         out->growth = (int16_t)(int32_t)(-(double)population * std::sqrt(100.0 * share) * 0.01);
         if (out->growth != 0)
-            EconomyPostResult(system->owner, 15, 0, systemId, 0, out->growth);
+            EconomyPostResult(system->owner, ECON_RESULT_STARVATION, 0, systemId, 0, out->growth);
     }
     int32_t next = population + out->growth;
     if (next > maxPop)
@@ -633,6 +634,6 @@ void SolarFitTradeRoutes(int16_t systemId, int32_t mode)
         EmpireCreateTradeRoute(system->owner, systemId, -1);
         if (system->outRouteCount == before)
             break;
-        EconomyPostResult(system->owner, 34, 0, systemId, 0, 0);
+        EconomyPostResult(system->owner, ECON_RESULT_TRADE_ROUTE, 0, systemId, 0, 0);
     }
 }

@@ -1,6 +1,14 @@
 // The fleet heaps.
 #include "source/game/military/milheap.h"
 
+#include <cstring>
+#include <vector>
+
+#include "lib/archive/arc.h"
+#include "lib/archive/crc16.h"
+#include "platform/os/osassert.h"
+#include "platform/os/osbytes.h"
+#include "source/game/gameinfo.h"
 #include "source/game/ship.h"
 #include "source/system/memory.h"
 #include "source/universe/sector.h"
@@ -15,6 +23,8 @@ int32_t TForceCntr;
 static GHeap_t *_engagedSectors;
 static GHeap_t *_interceptors;
 static GHeap_t *_attackSectors;
+static int32_t _peakShipId = -1;
+static int32_t _peakTaskForceId = -1;
 
 static GHeap_t *_MilitaryCreateHeap(GHeapCompareFunc_t compare, uint32_t elementSize, uint32_t capacity)
 {
@@ -59,6 +69,8 @@ void MilitaryInitHeaps(void)
                         MILITARY_HEAP_CAPACITY);
     ShipCntr = 0;
     TForceCntr = 0;
+    _peakShipId = -1;
+    _peakTaskForceId = -1;
 }
 
 void MilitaryFreeHeaps(void)
@@ -78,3 +90,179 @@ void MilitarySortHeaps(void)
 }
 
 int32_t MilitaryHeapsExist(void) { return GShipList != NULL; }
+
+// ---------------------------------------------------------------------------
+// Ids
+
+static int32_t _MilitaryTakeId(int32_t *counter, int32_t *peak, const char *exhausted)
+{
+    if (!GASSERT_MSG(*counter >= 0 && *counter <= MILITARY_MAX_ID, exhausted))
+        return -1;
+    const int32_t id = (*counter)++;
+    if (id > *peak)
+        *peak = id;
+    return id;
+}
+
+int32_t MilitaryTakeShipId(void)
+{
+    return _MilitaryTakeId(&ShipCntr, &_peakShipId, "ship id counter exhausted");
+}
+
+int32_t MilitaryTakeTaskForceId(void)
+{
+    return _MilitaryTakeId(&TForceCntr, &_peakTaskForceId, "task force id counter exhausted");
+}
+
+int32_t MilitaryPeakShipId(void) { return _peakShipId; }
+int32_t MilitaryPeakTaskForceId(void) { return _peakTaskForceId; }
+
+// ---------------------------------------------------------------------------
+// Saved blocks
+
+static int32_t _MilitaryWriteNodes(const GHeap_t *heap, const char *name)
+{
+    if (!GASSERT(heap != NULL))
+        return 0;
+    if (heap->curSize == 0)
+        return ArcWriteBlock(NULL, name, 0) >= 0;
+    // The storage as it is used, the slots beyond the count as zeros.
+    const size_t used = (size_t)heap->curSize * heap->elementSize;
+    std::vector<uint8_t> image((size_t)heap->capacity * heap->elementSize, 0);
+    std::memcpy(image.data(), heap->elements, used);
+    return ArcWriteBlock(image.data(), name, (int32_t)image.size()) >= 0;
+}
+
+static int32_t _MilitaryWriteHead(const GHeap_t *heap, const char *name)
+{
+    if (!GASSERT(heap != NULL))
+        return 0;
+    uint8_t header[GHEAP_HEADER_SIZE];
+    GHeapEncodeHeader(heap, header);
+    return ArcWriteBlock(header, name, GHEAP_HEADER_SIZE) >= 0;
+}
+
+static int32_t _MilitaryWriteCounter(int32_t value, const char *name)
+{
+    uint8_t bytes[4];
+    LeWrite32(bytes, (uint32_t)value);
+    return ArcWriteBlock(bytes, name, 4) >= 0;
+}
+
+int32_t MilitarySave(void)
+{
+    int32_t ok = _MilitaryWriteNodes(GShipList, MILITARY_SHIP_NODES);
+    ok = ok && _MilitaryWriteNodes(GTForceList, MILITARY_TFORCE_NODES);
+    ok = ok && _MilitaryWriteNodes(GWTForce, MILITARY_WORKING_NODES);
+    ok = ok && _MilitaryWriteNodes(GTFStasis, MILITARY_STASIS_NODES);
+    ok = ok && _MilitaryWriteHead(GShipList, MILITARY_SHIP_HEAD);
+    ok = ok && _MilitaryWriteHead(GTForceList, MILITARY_TFORCE_HEAD);
+    ok = ok && _MilitaryWriteHead(GWTForce, MILITARY_WORKING_HEAD);
+    ok = ok && _MilitaryWriteHead(GTFStasis, MILITARY_STASIS_HEAD);
+    ok = ok && _MilitaryWriteCounter(ShipCntr, MILITARY_SHIP_COUNTER);
+    ok = ok && _MilitaryWriteCounter(TForceCntr, MILITARY_TFORCE_COUNTER);
+    return ok;
+}
+
+// One heap as its two blocks hold it, checked.
+typedef struct _MilitaryHeapImage_t {
+    std::vector<uint8_t> nodes;   // the node block
+    int32_t nodeCount;            // nodes in the block
+    int32_t count;                // the header's element count
+} _MilitaryHeapImage_t;
+
+// Reads the node and header blocks of one heap: 0 when either is damaged.
+static int32_t _MilitaryReadHeap(const char *nodesName, const char *headName, uint32_t nodeSize,
+                                 _MilitaryHeapImage_t *out)
+{
+    const int32_t size = ArcGetBlockSize(nodesName);
+    if (size < 0 || size % (int32_t)nodeSize != 0)
+        return 0;
+    out->nodeCount = size / (int32_t)nodeSize;
+    out->nodes.assign((size_t)size, 0);
+    if (size > 0 && ArcReadBlock(out->nodes.data(), nodesName) < 0)
+        return 0;
+    uint8_t header[GHEAP_HEADER_SIZE];
+    if (ArcGetBlockSize(headName) != GHEAP_HEADER_SIZE || ArcReadBlock(header, headName) < 0)
+        return 0;
+    out->count = LeReadI32(header + 24);
+    return LeRead32(header + 16) == nodeSize && out->count >= 0 && out->count <= out->nodeCount;
+}
+
+static int32_t _MilitaryReadCounter(const char *name, int32_t *out)
+{
+    uint8_t bytes[4];
+    if (ArcGetBlockSize(name) != 4 || ArcReadBlock(bytes, name) < 0)
+        return 0;
+    *out = LeReadI32(bytes);
+    return *out >= 0 && *out <= MILITARY_MAX_ID + 1;
+}
+
+static uint32_t _MilitaryCapacity(const _MilitaryHeapImage_t *image)
+{
+    return image->nodeCount > MILITARY_HEAP_CAPACITY ? (uint32_t)image->nodeCount : MILITARY_HEAP_CAPACITY;
+}
+
+static void _MilitaryFill(GHeap_t *heap, const _MilitaryHeapImage_t *image)
+{
+    std::memcpy(heap->elements, image->nodes.data(), (size_t)image->count * heap->elementSize);
+    GHeapSetSize(heap, image->count);
+}
+
+int32_t MilitaryLoad(void)
+{
+    const int32_t multiPlayer = GCurrentGame.multiPlayer != 0;
+    _MilitaryHeapImage_t ships, taskForces, working, stasis;
+    int32_t shipCounter = 0, taskForceCounter = 0;
+    int32_t ok = _MilitaryReadHeap(MILITARY_SHIP_NODES, MILITARY_SHIP_HEAD, sizeof(Ship_t), &ships);
+    ok = ok && _MilitaryReadHeap(MILITARY_TFORCE_NODES, MILITARY_TFORCE_HEAD, sizeof(TaskForce_t), &taskForces);
+    ok = ok && _MilitaryReadHeap(MILITARY_STASIS_NODES, MILITARY_STASIS_HEAD, sizeof(TaskForce_t), &stasis);
+    ok = ok && (multiPlayer ? (working = taskForces, 1)
+                            : _MilitaryReadHeap(MILITARY_WORKING_NODES, MILITARY_WORKING_HEAD, sizeof(TaskForce_t),
+                                                &working));
+    ok = ok && _MilitaryReadCounter(MILITARY_SHIP_COUNTER, &shipCounter);
+    ok = ok && _MilitaryReadCounter(MILITARY_TFORCE_COUNTER, &taskForceCounter);
+    if (!ok)
+        return 0;
+
+    MilitaryCreateHeaps(_MilitaryCapacity(&ships), _MilitaryCapacity(&taskForces), _MilitaryCapacity(&working),
+                        _MilitaryCapacity(&stasis));
+    _MilitaryFill(GShipList, &ships);
+    _MilitaryFill(GTForceList, &taskForces);
+    _MilitaryFill(GTFStasis, &stasis);
+    _MilitaryFill(GWTForce, &working);
+    if (multiPlayer) {
+        // Every ship of a real task force belongs to it.
+        for (int32_t i = 0; i < GTForceList->curSize; i++) {
+            const TaskForce_t *taskForce = (const TaskForce_t *)GHeapGetElement(GTForceList, i);
+            for (int32_t slot = 0; slot < taskForce->shipCount && slot < MAX_SHIPS_PER_TASKFORCE; slot++) {
+                Ship_t *ship = ShipGet(taskForce->ships[slot]);
+                if (ship != NULL)
+                    ship->taskForce = taskForce->taskForceId;
+            }
+        }
+    }
+    ShipCntr = shipCounter;
+    TForceCntr = taskForceCounter;
+    _peakShipId = shipCounter - 1;
+    _peakTaskForceId = taskForceCounter - 1;
+    MilitarySortHeaps();
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Engaged sectors
+
+GHeap_t *MilitaryEngagedSectors(void) { return _engagedSectors; }
+
+uint32_t MilitaryEngagedSectorsCrc(void)
+{
+    const int32_t count = _engagedSectors != NULL ? _engagedSectors->curSize : 0;
+    std::vector<uint8_t> bytes((size_t)count * 8);
+    for (int32_t i = 0; i < count; i++) {
+        const SectorPos_t *position = (const SectorPos_t *)GHeapGetElement(_engagedSectors, i);
+        LeWrite32(&bytes[(size_t)i * 8], (uint32_t)position->row);
+        LeWrite32(&bytes[(size_t)i * 8 + 4], (uint32_t)position->col);
+    }
+    return Crc16(bytes.data(), (int32_t)bytes.size());
+}

@@ -1,9 +1,13 @@
 // The fleet heaps: the ships, the task forces, the players' working task
 // forces, the task forces in stasis and the military step's scratch sets,
-// with the ship and task-force id counters.
+// with the ship and task-force id counters, their saved-game blocks and the
+// engaged-sector checksum.
 //
-// The heaps and the counters are complete; their saved-game blocks and the
-// engaged-sector checksum come later.
+// Ids are 16-bit in the records while the counters are 32-bit: the counters
+// hand out ids 0 to 32767 only (MILITARY_MAX_ID). A counter that would pass
+// it is an internal error and hands out nothing, so no real id ever wraps
+// into the negative ids of planned task forces. The highest ids handed out
+// since the game was made or loaded are kept for the soak runs' reports.
 //
 // Main thread only.
 #pragma once
@@ -11,8 +15,22 @@
 #include <cstdint>
 
 #include "lib/containers/gheap.h"
+#include "source/universe/galaxy.h"
 
 #define MILITARY_HEAP_CAPACITY 32
+#define MILITARY_MAX_ID 32767
+
+// Block names of the saved game.
+#define MILITARY_SHIP_NODES "GShipList"
+#define MILITARY_TFORCE_NODES "GTForceList"
+#define MILITARY_WORKING_NODES "GWTForce"
+#define MILITARY_STASIS_NODES "GTFStasis"
+#define MILITARY_SHIP_HEAD "GShipHead"
+#define MILITARY_TFORCE_HEAD "GTForceHd"
+#define MILITARY_WORKING_HEAD "GWTForceHd"
+#define MILITARY_STASIS_HEAD "GTFStasisHd"
+#define MILITARY_SHIP_COUNTER "ShipCntr"
+#define MILITARY_TFORCE_COUNTER "TForceCntr"
 
 extern GHeap_t *GShipList;     // Ship_t by ship id
 extern GHeap_t *GTForceList;   // TaskForce_t by task force id
@@ -33,3 +51,37 @@ void MilitaryFreeHeaps(void);
 void MilitarySortHeaps(void);
 // 1 while the heaps exist.
 int32_t MilitaryHeapsExist(void);
+
+// The next ship id (ShipCntr, which then moves on), or -1 after the
+// assertion "ship id counter exhausted" when the counter is past
+// MILITARY_MAX_ID (the counter stays).
+int32_t MilitaryTakeShipId(void);
+// The same for task forces (TForceCntr, "task force id counter exhausted").
+int32_t MilitaryTakeTaskForceId(void);
+// The highest id handed out since the heaps were made or loaded (after a
+// load: the counter's value less one); -1 when none.
+int32_t MilitaryPeakShipId(void);
+int32_t MilitaryPeakTaskForceId(void);
+
+// The saved blocks, into the archive open for writing: the four node blocks
+// (each heap's whole element storage, capacity x element size bytes with the
+// unused slots written as 0; an empty heap gives an empty block), the four
+// header blocks (GHeapEncodeHeader) and the two 4-byte counters. 1, or 0
+// when a block could not be written.
+int32_t MilitarySave(void);
+// Reads them back from the archive open for reading. Every block is checked
+// before any heap changes: a node block that is not a whole number of nodes,
+// a header that is not a 40-byte header of the heap's element size, whose
+// count is negative or above its node block's nodes, or a counter block that
+// is not 4 bytes or outside 0..MILITARY_MAX_ID + 1 is damage: 0 then, with
+// the heaps and counters as they were. In a multiplayer game the working
+// heap is read from the real task-force blocks and every ship of every real
+// task force gets that task force's id. Then the task-force heap, the
+// engaged sectors and the ship heap are sorted. 1 when read.
+int32_t MilitaryLoad(void);
+
+// The set of sectors with a battle this turn (filled by the military turn).
+GHeap_t *MilitaryEngagedSectors(void);
+// CRC-16 of the engaged sectors in array order, 8 bytes each (row then
+// column, little-endian); 0 for none.
+uint32_t MilitaryEngagedSectorsCrc(void);

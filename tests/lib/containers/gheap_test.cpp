@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "lib/containers/gheap.h"
@@ -64,6 +65,31 @@ void *FailingRealloc(void *block, size_t size)
     return nullptr;
 }
 
+// Allocation that hands out blocks full of garbage, so a slot the heap does
+// not clear shows.
+std::map<void *, size_t> _dirtySizes;
+void *DirtyAlloc(size_t size)
+{
+    void *block = HeapGeneralAlloc(size);
+    if (block != nullptr) {
+        std::memset(block, 0xAB, size);
+        _dirtySizes[block] = size;
+    }
+    return block;
+}
+void *DirtyRealloc(void *block, size_t size)
+{
+    const size_t old = _dirtySizes[block];
+    _dirtySizes.erase(block);
+    void *grown = HeapGeneralRealloc(block, size);
+    if (grown != nullptr) {
+        if (size > old)
+            std::memset((uint8_t *)grown + old, 0xAB, size - old);
+        _dirtySizes[grown] = size;
+    }
+    return grown;
+}
+
 GHeap_t *NewTimerHeap(uint32_t capacity, uint8_t flags = GHEAP_GROWABLE)
 {
     return GHeapCreate(CompareDue, nullptr, nullptr, nullptr, sizeof(Timer), capacity, flags);
@@ -98,6 +124,29 @@ TEST(GHeap, SmallCapacitiesStillGrow)
         EXPECT_TRUE(HeapOrdered(h));
         GHeapDestroy(h);
     }
+}
+
+TEST(GHeap, EverySlotStartsZeroedAtCreationAndGrowth)
+{
+    GHeap_t *h = GHeapCreate(CompareDue, DirtyAlloc, DirtyRealloc, HeapGeneralFree, sizeof(Timer), 4, GHEAP_GROWABLE);
+    ASSERT_NE(h, nullptr);
+    auto unusedAreZero = [&]() {
+        const uint8_t *bytes = (const uint8_t *)GHeapGetElement(h, 0);
+        for (size_t i = (size_t)GHeapGetSize(h) * sizeof(Timer); i < GHeapGetCapacity(h) * sizeof(Timer); i++)
+            if (bytes[i] != 0)
+                return false;
+        return true;
+    };
+    Timer first = {0, 0};
+    ASSERT_EQ(GHeapInsert(h, &first), 1);
+    EXPECT_TRUE(unusedAreZero());
+    for (int32_t i = 1; i < 5; i++) {
+        Timer t = {(uint32_t)i, i};
+        ASSERT_EQ(GHeapInsert(h, &t), 1);
+    }
+    EXPECT_GT(GHeapGetCapacity(h), 5u);
+    EXPECT_TRUE(unusedAreZero());
+    GHeapDestroy(h);
 }
 
 TEST(GHeap, AFullFixedHeapRefusesAndKeepsItsContents)

@@ -9,6 +9,7 @@
 
 #include "lib/archive/arc.h"
 #include "platform/os/osbytes.h"
+#include "source/game/economy/econresult.h"
 #include "source/game/economy/morale.h"
 
 namespace {
@@ -242,7 +243,7 @@ TEST_F(Empires, MoraleEventsCollectAndAreReportedToTheEmpire)
     EXPECT_EQ(GEmpires[2].tally[1].moraleEvents, 4 + MoraleEventValue(2, 3));
     EXPECT_EQ(GEmpires[2].tally[0].moraleEvents, 0);
 
-    GdlList_t *mine = ResultsQuery(RESULTS_KEY(2, EMPIRE_RESULT_MORALE_EVENT, RESULT_ECONOMY, 1u << 2));
+    GdlList_t *mine = ResultsQuery(RESULTS_KEY(2, ECON_RESULT_MORALE_EVENT, RESULT_ECONOMY, 1u << 2));
     ASSERT_EQ(GdlListGetCount(mine), 1);
     const Result_t *result = (const Result_t *)GdlListGetFirst(mine);
     const uint8_t *payload = (const uint8_t *)result->data;

@@ -9,6 +9,7 @@
 #include "source/game/economy/population.h"
 #include "source/game/economy/prodqueue.h"
 #include "source/game/gameai.h"
+#include "source/game/starbase.h"
 #include "source/util/random.h"
 #include "tests/support/economyworld.h"
 
@@ -447,6 +448,31 @@ TEST_F(PopulationTest, ASystemWithoutRoomEmptiesAsItsPeopleDie)
     EXPECT_EQ(system->population, 0u);
     EXPECT_EQ(system->owner, SOLAR_OWNER_NONE);
     EXPECT_FALSE(Holds(0, 0));
+}
+
+TEST_F(PopulationTest, TheOldOwnersStarbaseGoesWithTheSystem)
+{
+    struct Case {
+        int32_t baseOwner;
+        bool stays;
+    } cases[] = {{0, false}, {3, false}, {1, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.baseOwner);
+        Give(0, 0);
+        Give(0, 1);
+        StarBase_t base;
+        ShipStarbaseInit(&base);
+        base.owner = (uint16_t)c.baseOwner;
+        SectorPosOfSystem(0, &base.sectorPos);
+        const int32_t id = ShipStarbaseAdd(&base);
+        ASSERT_GE(id, 0);
+        SectorOfSystem(0)->starBaseId = (int16_t)id;
+        SolarChangeOwner(0, 1);
+        EXPECT_EQ(ShipStarbaseGet(id) != nullptr, c.stays);
+        EXPECT_EQ(SectorOfSystem(0)->starBaseId, c.stays ? id : SECTOR_NONE);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace
