@@ -19,6 +19,7 @@
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
 #include "source/game/map/border.h"
+#include "source/game/military/shipclass.h"
 #include "source/game/military/milheap.h"
 #include "source/game/race.h"
 #include "source/game/ship.h"
@@ -384,8 +385,8 @@ void CivStartShips(int16_t systemId, int32_t race)
 {
     GdlList_t *classes = TechResultBuildableShips(race);
     if (classes != NULL) {
-        for (const TechShipEntry_t *entry = (const TechShipEntry_t *)GdlListGetFirst(classes); entry != NULL;
-             entry = (const TechShipEntry_t *)GdlListGetNext(entry)) {
+        for (const ShipTechRecord_t *entry = (const ShipTechRecord_t *)GdlListGetFirst(classes); entry != NULL;
+             entry = (const ShipTechRecord_t *)GdlListGetNext(entry)) {
             const int32_t n = RANDOM_INT() % 3 != 0 ? 1 : RANDOM_INT() % 4 + 1;
             for (int32_t i = 0; i < n; i++)
                 SolarBuildShip(systemId, entry->classId);

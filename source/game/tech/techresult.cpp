@@ -10,6 +10,8 @@
 #include "source/game/building/edifice.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
+#include "source/game/incident.h"
+#include "source/game/military/shipclass.h"
 #include "source/game/tech/research.h"
 #include "source/game/tech/techdb.h"
 #include "source/lexicon/dchar.h"
@@ -287,33 +289,10 @@ int32_t TechResultNewStructures(int32_t race, const TechTreeRecord_t *tech, Stru
 static GdlList_t *_techPending[RACE_MAX];
 static GdlList_t *_techBuildable[RACE_MAX];
 
-// The classes of a race from the class database, appended to list in class
-// order. The database gives no per-race lists yet: none.
-static void _TechResultRaceClasses(int32_t race, GdlList_t *list)
+static int32_t _TechResultHasLevels(int32_t race, const ShipTechRecord_t *entry)
 {
-    (void)race;
-    (void)list;
-}
-
-// A class's record and role from the class database: 0 / -1 while it has
-// none to give.
-static int32_t _TechResultClassRecord(int32_t classId, void *out)
-{
-    (void)classId;
-    (void)out;
-    return 0;
-}
-
-static int32_t _TechResultClassRole(int32_t classId)
-{
-    (void)classId;
-    return -1;
-}
-
-static int32_t _TechResultHasLevels(int32_t race, const TechShipEntry_t *entry)
-{
-    for (int32_t f = 0; f < TECH_SHIP_LEVELS; f++)
-        if (ResearchFieldLevel(race, f) < entry->levels[f])
+    for (int32_t f = 0; f < SHIP_CLASS_TECH_FIELDS; f++)
+        if (ResearchFieldLevel(race, f) < entry->techLevel[f])
             return 0;
     return 1;
 }
@@ -337,14 +316,14 @@ void TechResultUpdateShips(int32_t race)
 {
     if (race < 0 || race >= RACE_MAX || _techPending[race] == NULL || _techBuildable[race] == NULL)
         return;
-    TechShipEntry_t *entry = (TechShipEntry_t *)GdlListGetFirst(_techPending[race]);
+    ShipTechRecord_t *entry = (ShipTechRecord_t *)GdlListGetFirst(_techPending[race]);
     while (entry != NULL) {
-        TechShipEntry_t *next = (TechShipEntry_t *)GdlListGetNext(entry);
+        ShipTechRecord_t *next = (ShipTechRecord_t *)GdlListGetNext(entry);
         if (_TechResultHasLevels(race, entry)) {
             GdlListRemove(_techPending[race], entry);
             if (entry->replaces != TECH_SHIP_NO_CLASS) {
-                for (TechShipEntry_t *old = (TechShipEntry_t *)GdlListGetFirst(_techBuildable[race]); old != NULL;
-                     old = (TechShipEntry_t *)GdlListGetNext(old)) {
+                for (ShipTechRecord_t *old = (ShipTechRecord_t *)GdlListGetFirst(_techBuildable[race]); old != NULL;
+                     old = (ShipTechRecord_t *)GdlListGetNext(old)) {
                     if (old->classId != entry->replaces)
                         continue;
                     GdlListRemove(_techBuildable[race], old);
@@ -366,7 +345,7 @@ void TechResultBuildShipLists(void)
             continue;
         _techPending[race] = GdlListCreate(MemoryAllocStrategic, MemoryFree);
         _techBuildable[race] = GdlListCreate(MemoryAllocStrategic, MemoryFree);
-        _TechResultRaceClasses(race, _techPending[race]);
+        ShipClassListForRace(_techPending[race], race);
         TechResultUpdateShips(race);
     }
 }
@@ -386,9 +365,9 @@ int32_t TechResultShipOfRole(int32_t race, int32_t role)
     GdlList_t *list = TechResultBuildableShips(race);
     if (list == NULL)
         return TECH_SHIP_NO_CLASS;
-    for (const TechShipEntry_t *entry = (const TechShipEntry_t *)GdlListGetFirst(list); entry != NULL;
-         entry = (const TechShipEntry_t *)GdlListGetNext(entry))
-        if (_TechResultClassRole(entry->classId) == role)
+    for (const ShipTechRecord_t *entry = (const ShipTechRecord_t *)GdlListGetFirst(list); entry != NULL;
+         entry = (const ShipTechRecord_t *)GdlListGetNext(entry))
+        if (ShipClassGetRole(entry->classId) == role)
             return entry->classId;
     return TECH_SHIP_NO_CLASS;
 }
@@ -396,19 +375,20 @@ int32_t TechResultShipOfRole(int32_t race, int32_t role)
 int32_t TechResultNewShipClasses(int32_t race, const void *techRecord, void *out, int32_t max)
 {
     const TechTreeRecord_t *tech = (const TechTreeRecord_t *)techRecord;
-    if (tech == NULL || tech->techField >= TECH_SHIP_LEVELS || race < 0 || race >= RACE_MAX)
+    if (tech == NULL || tech->techField >= SHIP_CLASS_TECH_FIELDS || race < 0 || race >= RACE_MAX)
         return 0;
     GdlList_t *classes = GdlListCreate(MemoryAllocStrategic, MemoryFree);
     if (classes == NULL)
         return 0;
-    _TechResultRaceClasses(race, classes);
+    ShipClassListForRace(classes, race);
     int32_t count = 0;
-    for (const TechShipEntry_t *entry = (const TechShipEntry_t *)GdlListGetFirst(classes); entry != NULL;
-         entry = (const TechShipEntry_t *)GdlListGetNext(entry)) {
-        if (!_TechResultHasLevels(race, entry) || entry->levels[tech->techField] != tech->techLevel)
+    for (const ShipTechRecord_t *entry = (const ShipTechRecord_t *)GdlListGetFirst(classes); entry != NULL;
+         entry = (const ShipTechRecord_t *)GdlListGetNext(entry)) {
+        if (!_TechResultHasLevels(race, entry) || entry->techLevel[tech->techField] != tech->techLevel)
             continue;
         if (out != NULL && count < max &&
-            !_TechResultClassRecord(entry->classId, (uint8_t *)out + (size_t)count * TECH_RESULT_CLASS_RECORD_SIZE))
+            !ShipClassGet(entry->classId, (ShipClassRecord_t *)((uint8_t *)out +
+                                                                (size_t)count * TECH_RESULT_CLASS_RECORD_SIZE)))
             continue;
         count++;
     }
@@ -498,6 +478,6 @@ int32_t TechResultComposeReport(const Result_t *result, TechReport_t *out)
 void TechResultShowReport(const Result_t *result)
 {
     TechReport_t report;
-    // The turn's event report dialog will show it; none exists yet.
-    TechResultComposeReport(result, &report);
+    if (TechResultComposeReport(result, &report))
+        IncidentShowReportDialog(result, report.picture, report.title, report.text);
 }

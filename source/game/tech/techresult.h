@@ -19,13 +19,7 @@
 //
 // Ship classes: every race in the game has a pending list (its classes not
 // yet buildable) and a buildable list, both in ascending class id, each
-// entry a copy of the class's tech record. The class database gives no
-// per-race class lists or class tech records yet (shipclass.h), so the
-// lists stay empty for now, no tech brings a class and no race can build a
-// ship (TechResultShipOfRole is -1).
-//
-// The turn's event report dialog does not exist yet: TechResultShowReport
-// composes the report and hands it to nobody.
+// entry a copy of the class's tech record (ShipTechRecord_t, shipclass.h).
 //
 // Main thread only.
 #pragma once
@@ -49,7 +43,6 @@ typedef GdlList_t ResultLog_t;
 #define TECH_REPORT_PICTURE_SIZE 16
 #define TECH_REPORT_TITLE_SIZE 128
 #define TECH_REPORT_TEXT_SIZE 2048
-#define TECH_SHIP_LEVELS 6            // a class's required levels in fields 0-5
 #define TECH_SHIP_NO_CLASS (-1)
 
 #pragma pack(push, 4)
@@ -64,20 +57,7 @@ typedef struct TechResult_t {
     int16_t race;                       // the empire that reached it
     int16_t field;                      // 0-5, or 6 for a future level
 } TechResult_t;
-// A ship class as the buildable lists hold it: the class's tech record.
-typedef struct TechShipEntry_t {
-    int16_t race;                       // the race owning the class
-    int16_t pad2;
-    int16_t classId;
-    int16_t replaces;                   // the class it supersedes, -1 none
-    uint8_t levels[TECH_SHIP_LEVELS];   // required level in each field 0-5
-    uint8_t pad14[2];
-} TechShipEntry_t;
 #pragma pack(pop)
-static_assert(sizeof(TechShipEntry_t) == 16, "TechShipEntry_t is 16 bytes");
-static_assert(offsetof(TechShipEntry_t, classId) == 4);
-static_assert(offsetof(TechShipEntry_t, replaces) == 6);
-static_assert(offsetof(TechShipEntry_t, levels) == 8);
 static_assert(sizeof(TechOrder_t) == 12, "TechOrder_t is 12 bytes");
 static_assert(offsetof(TechOrder_t, shares) == 0);
 static_assert(sizeof(TechResult_t) == 44, "TechResult_t is 44 bytes");
@@ -142,8 +122,8 @@ void TechResultUpdateShips(int32_t race);
 // 288-byte class records copied into out; the count.
 int32_t TechResultNewShipClasses(int32_t race, const void *techRecord, void *out, int32_t max);
 #define TECH_RESULT_CLASS_RECORD_SIZE 288
-// The race's buildable list (NULL when it has none) and the first class on
-// it of the given role, TECH_SHIP_NO_CLASS when none.
+// The race's buildable list of ShipTechRecord_t (NULL when it has none) and
+// the first class on it of the given role, TECH_SHIP_NO_CLASS when none.
 GdlList_t *TechResultBuildableShips(int32_t race);
 int32_t TechResultShipOfRole(int32_t race, int32_t role);
 
@@ -160,8 +140,7 @@ typedef struct TechReport_t {
 // the race's name). More than TECH_RESULT_REPORT_LIMIT structures or
 // classes end the program. 1, or 0 for anything but a tech result.
 int32_t TechResultComposeReport(const Result_t *result, TechReport_t *out);
-// Shows the report pop-up of a tech result (composed; no dialog shows it
-// yet).
+// Shows the report pop-up of a tech result in the event report dialog.
 void TechResultShowReport(const Result_t *result);
 // The empire's ships and starbases of the class that the new class record
 // replaces are refitted to it. Not built yet: nothing.

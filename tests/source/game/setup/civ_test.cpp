@@ -4,6 +4,7 @@
 // among computer players.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
 #include "source/game/gameinfo.h"
+#include "source/game/military/shipclass.h"
+#include "source/game/ship.h"
+#include "source/game/tech/techresult.h"
 #include "source/game/race.h"
 #include "source/game/setup/civ.h"
 #include "source/game/tech/research.h"
@@ -190,6 +194,85 @@ TEST_F(CivTest, EveryLevelStartsInEveryGalaxy)
                     }
                     GameEnd();
                 }
+}
+
+// The classes of the race's ships, sorted.
+std::vector<int32_t> ShipClassesOf(int32_t race)
+{
+    std::vector<int32_t> out;
+    for (const int16_t *id = (const int16_t *)GdlListGetFirst(AlienGetTaskForceList(race)); id != nullptr;
+         id = (const int16_t *)GdlListGetNext(id)) {
+        const TaskForce_t *tf = ShipTaskForceGet(*id, 0);
+        if (tf == nullptr)
+            continue;
+        for (int32_t i = 0; i < tf->shipCount; i++)
+            if (const Ship_t *ship = ShipGet(tf->ships[i]))
+                out.push_back(ship->classId);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(CivTest, TheHomeLaunchesAScoutAndAColonyShipAndAtLevelFourAWarship)
+{
+    for (int32_t level = 0; level < 5; level++) {
+        FillSetUp(level);
+        ASSERT_EQ(GameNew(), 1);
+        for (int32_t e = 0; e < 5; e++) {
+            SCOPED_TRACE(testing::Message() << "level " << level << " empire " << e);
+            std::vector<int32_t> expected;
+            for (int32_t role : {SHIP_ROLE_SCOUT, SHIP_ROLE_COLONY}) {
+                const int32_t shipClass = TechResultShipOfRole(e, role);
+                ASSERT_NE(shipClass, TECH_SHIP_NO_CLASS) << "role " << role;
+                expected.push_back(shipClass);
+            }
+            if (level == 4) {
+                const int32_t warship = TechResultShipOfRole(e, SHIP_ROLE_WARSHIP);
+                ASSERT_NE(warship, TECH_SHIP_NO_CLASS);
+                expected.push_back(warship);
+            }
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(ShipClassesOf(e), expected);
+            // They stand in the home's sector.
+            SectorPos_t home;
+            SectorPosOfSystem(GRaceHomeSystem[e], &home);
+            for (const int16_t *id = (const int16_t *)GdlListGetFirst(AlienGetTaskForceList(e)); id != nullptr;
+                 id = (const int16_t *)GdlListGetNext(id))
+                EXPECT_TRUE(GalaxySectorPosEqual(ShipTaskForceGet(*id, 0)->sectorPos, home));
+        }
+        GameEnd();
+    }
+}
+
+TEST_F(CivTest, MinorRacesWithShipsLaunchEveryClassTheyCanBuild)
+{
+    FillSetUp(1, 3, 2, 7);
+    ASSERT_EQ(GameNew(), 1);
+    int32_t fleets = 0;
+    for (int32_t race = 5; race < 35; race++) {
+        if (!RaceSetHas(&GCurrentGame.racesInGame, race))
+            continue;
+        SCOPED_TRACE(testing::Message() << "race " << race);
+        const std::vector<int32_t> ships = ShipClassesOf(race);
+        std::vector<int32_t> buildable;
+        for (const ShipTechRecord_t *e = (const ShipTechRecord_t *)GdlListGetFirst(TechResultBuildableShips(race));
+             e != nullptr; e = (const ShipTechRecord_t *)GdlListGetNext(e))
+            buildable.push_back(e->classId);
+        if (RaceRecord(race)->hasShips != 1) {
+            EXPECT_TRUE(ships.empty());
+            continue;
+        }
+        // One to four of every class it can build, and nothing else.
+        for (int32_t shipClass : buildable) {
+            const auto n = std::count(ships.begin(), ships.end(), shipClass);
+            EXPECT_GE(n, 1) << "class " << shipClass;
+            EXPECT_LE(n, 4) << "class " << shipClass;
+        }
+        for (int32_t shipClass : ships)
+            EXPECT_NE(std::find(buildable.begin(), buildable.end(), shipClass), buildable.end());
+        fleets += ships.empty() ? 0 : 1;
+    }
+    EXPECT_GT(fleets, 0);
 }
 
 TEST_F(CivTest, TheHomeGetsItsBuildSetAndShipyard)
@@ -612,6 +695,7 @@ TEST_F(CivTest, EveryEmpireStartsWithItsHomeAndWorkers)
         EXPECT_EQ(l.research, 10 * structures.research) << "empire " << e;
         EXPECT_EQ(l.intel, 10 * structures.intel) << "empire " << e;
         EXPECT_GT(home->output[1].research, 0) << "empire " << e;
+        EXPECT_GE(ShipClassesOf(e).size(), 2u) << "empire " << e << ": a scout and a colony ship";
     }
     GameSetAllComputer(0);
 }

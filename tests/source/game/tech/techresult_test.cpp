@@ -3,6 +3,7 @@
 // ship-class queries and the previous-turn result log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "lib/archive/unzip.h"
 #include "source/game/building/edifice.h"
 #include "source/game/gameinfo.h"
+#include "source/game/military/shipclass.h"
 #include "source/game/race.h"
 #include "source/game/tech/research.h"
 #include "source/game/tech/techdb.h"
@@ -361,13 +363,140 @@ TEST_F(TechResultTexts, AFutureLevelReportsItsWordAlone)
     ResultsFree(other);
 }
 
-TEST_F(TechResultTexts, NoRaceCanBuildAClassTheDatabaseDoesNotGive)
+TEST_F(TechResultTexts, NoRaceCanBuildAClassWithoutTheClassDatabase)
 {
     for (int32_t role : {0, 1, 5, 9})
         EXPECT_EQ(TechResultShipOfRole(0, role), TECH_SHIP_NO_CLASS) << "role " << role;
     EXPECT_EQ(TechResultShipOfRole(20, 0), TECH_SHIP_NO_CLASS) << "a race not in the game";
     EXPECT_EQ(TechResultBuildableShips(20), nullptr);
     EXPECT_EQ(TechResultShipOfRole(-1, 0), TECH_SHIP_NO_CLASS);
+}
+
+// ---------------------------------------------------------------------------
+// Ship-class lists over the build's class database.
+
+class TechResultShips : public TechResultTexts {
+protected:
+    static void SetUpTestSuite()
+    {
+        TechResultTexts::SetUpTestSuite();
+        ShipClassLoadRaces(SHIP_CLASS_RACE_FILE);
+        ShipClassLoadList(SHIP_CLASS_LIST_FILE);
+        ShipClassLoadTech(SHIP_CLASS_TECH_FILE);
+        ShipClassLoadDescriptions(SHIP_CLASS_DESC_FILE);
+    }
+    static void TearDownTestSuite()
+    {
+        ShipClassFreeDescriptions();
+        ShipClassFreeTech();
+        ShipClassFreeList();
+        ShipClassFreeRaces();
+        TechResultTexts::TearDownTestSuite();
+    }
+
+    static std::vector<int32_t> Buildable(int32_t race)
+    {
+        std::vector<int32_t> out;
+        GdlList_t *list = TechResultBuildableShips(race);
+        for (const ShipTechRecord_t *e = (const ShipTechRecord_t *)GdlListGetFirst(list); e != nullptr;
+             e = (const ShipTechRecord_t *)GdlListGetNext(e))
+            out.push_back(e->classId);
+        return out;
+    }
+};
+
+TEST_F(TechResultShips, AReplacedClassLeavesOnlyTheNewerBuildable)
+{
+    int32_t pairs = 0;
+    for (int32_t id = 0; id < SHIP_CLASS_COUNT; id++) {
+        ShipTechRecord_t tech;
+        if (!ShipClassGetTech(id, &tech) || tech.replaces < 0 || tech.race >= 5)
+            continue;
+        ShipTechRecord_t older;
+        ASSERT_EQ(ShipClassGetTech(tech.replaces, &older), 1);
+        // The older class alone first: every level it needs, one short of
+        // the newer's.
+        for (int32_t f = 0; f < 6; f++)
+            ResearchFieldEntries(tech.race)[f].level = older.techLevel[f];
+        TechResultBuildShipLists();
+        std::vector<int32_t> before = Buildable(tech.race);
+        const bool newerAlready = std::find(before.begin(), before.end(), id) != before.end();
+        if (newerAlready)
+            continue;  // the newer needs nothing more than the older
+        EXPECT_NE(std::find(before.begin(), before.end(), tech.replaces), before.end()) << "class " << id;
+        // Then what the newer needs too.
+        for (int32_t f = 0; f < 6; f++)
+            ResearchFieldEntries(tech.race)[f].level = std::max(tech.techLevel[f], older.techLevel[f]);
+        TechResultUpdateShips(tech.race);
+        std::vector<int32_t> after = Buildable(tech.race);
+        // The newer stands there, unless a class of the same levels replaced it in turn.
+        bool newerOrItsSuccessor = std::find(after.begin(), after.end(), id) != after.end();
+        for (int32_t other : after) {
+            ShipTechRecord_t t;
+            newerOrItsSuccessor = newerOrItsSuccessor || (ShipClassGetTech(other, &t) && t.replaces == id);
+        }
+        EXPECT_TRUE(newerOrItsSuccessor) << "class " << id;
+        EXPECT_EQ(std::find(after.begin(), after.end(), tech.replaces), after.end())
+            << "class " << tech.replaces << " stays beside " << id;
+        pairs++;
+    }
+    EXPECT_GT(pairs, 0) << "the database replaces no class it lists first";
+}
+
+TEST_F(TechResultShips, TheFirstBuildableClassOfARole)
+{
+    for (int32_t f = 0; f < 6; f++)
+        ResearchFieldEntries(0)[f].level = 10;
+    TechResultBuildShipLists();
+    const std::vector<int32_t> buildable = Buildable(0);
+    ASSERT_FALSE(buildable.empty());
+    for (int32_t role = 0; role < 10; role++) {
+        int32_t first = TECH_SHIP_NO_CLASS;
+        for (int32_t id : buildable)
+            if (first == TECH_SHIP_NO_CLASS && ShipClassGetRole(id) == role)
+                first = id;
+        EXPECT_EQ(TechResultShipOfRole(0, role), first) << "role " << role;
+    }
+    EXPECT_EQ(TechResultShipOfRole(0, 42), TECH_SHIP_NO_CLASS) << "a role no class has";
+    // The buildable list keeps class order when everything is buildable at once.
+    EXPECT_TRUE(std::is_sorted(buildable.begin(), buildable.end()));
+}
+
+TEST_F(TechResultShips, TheClassesATechBrings)
+{
+    for (int32_t f = 0; f < 6; f++)
+        ResearchFieldEntries(1)[f].level = 10;
+    int32_t total = 0;
+    for (int32_t field = 0; field < 6; field++)
+        for (int32_t level = 1; level <= 10; level++) {
+            TechTreeRecord_t tech;
+            ASSERT_EQ(TechTreeGet(field, level, &tech), 1);
+            uint8_t out[15][TECH_RESULT_CLASS_RECORD_SIZE];
+            const int32_t n = TechResultNewShipClasses(1, &tech, out, 15);
+            int32_t expected = 0;
+            for (int32_t id = 0; id < SHIP_CLASS_COUNT; id++) {
+                ShipTechRecord_t t;
+                if (ShipClassGetTech(id, &t) && t.race == 1 && t.techLevel[field] == level)
+                    expected++;
+            }
+            ASSERT_EQ(n, expected) << "field " << field << " level " << level;
+            for (int32_t i = 0; i < n; i++) {
+                ShipClassRecord_t record;
+                std::memcpy(&record, out[i], sizeof(record));
+                ShipTechRecord_t t;
+                ASSERT_EQ(ShipClassGetTech(record.classId, &t), 1);
+                EXPECT_EQ(t.race, 1);
+                EXPECT_EQ(t.techLevel[field], level);
+            }
+            total += n;
+        }
+    EXPECT_GT(total, 0);
+    // A race short of a class's levels is brought none of them.
+    for (int32_t f = 0; f < 6; f++)
+        ResearchFieldEntries(1)[f].level = 0;
+    TechTreeRecord_t tech;
+    ASSERT_EQ(TechTreeGet(4, 3, &tech), 1);
+    EXPECT_EQ(TechResultNewShipClasses(1, &tech, nullptr, 0), 0);
 }
 
 TEST(TechResultLog, TheEntryPastTheEndIsNull)
