@@ -39,9 +39,6 @@
 #define CIV_SPECIAL_GUARDED 2      // the first candidate below 2 is the guarded one
 #define CIV_GUARDED_ARTIFACTS 500
 #define CIV_ARTIFACTS 100
-#define CIV_ROLE_SCOUT 0           // the ship roles every empire's home launches
-#define CIV_ROLE_WARSHIP 1
-#define CIV_ROLE_COLONY 5
 #define CIV_POPULATION_CAP 1.0e7   // the growth of CivMinorUpgrade stops past this
 
 // Structures added by benefit type while one system is set up.
@@ -349,8 +346,8 @@ static void _CivStartEmpireSystem(int16_t systemId, int32_t race)
 
     // 2. The home's first ships.
     if (isHome) {
-        _CivLaunch(systemId, race, CIV_ROLE_SCOUT);
-        _CivLaunch(systemId, race, CIV_ROLE_COLONY);
+        _CivLaunch(systemId, race, SHIP_ROLE_SCOUT);
+        _CivLaunch(systemId, race, SHIP_ROLE_COLONY);
     }
 
     // 3. The provinces the level keeps.
@@ -365,7 +362,7 @@ static void _CivStartEmpireSystem(int16_t systemId, int32_t race)
         system->population = (uint32_t)CivStartPopulation(race, level);
         CivStartFitPopulation(systemId);
     } else if (level == 4) {
-        _CivLaunch(systemId, race, CIV_ROLE_WARSHIP);
+        _CivLaunch(systemId, race, SHIP_ROLE_WARSHIP);
     }
 
     // 4. Buildings, 5. workers, 6. output.
