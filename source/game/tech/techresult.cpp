@@ -446,7 +446,8 @@ int32_t TechResultComposeReport(const Result_t *result, TechReport_t *out)
     if (!GASSERT_MSG(structureCount <= TECH_RESULT_REPORT_LIMIT,
                      "Building count for tech advancement pop up is too large\n"))
         return 0;
-    static uint8_t classes[TECH_RESULT_REPORT_LIMIT + 1][TECH_RESULT_CLASS_RECORD_SIZE];
+    static ShipClassRecord_t classes[TECH_RESULT_REPORT_LIMIT + 1];
+    static_assert(sizeof(ShipClassRecord_t) == TECH_RESULT_CLASS_RECORD_SIZE);
     const int32_t classCount = TechResultNewShipClasses(race, &tech, classes, TECH_RESULT_REPORT_LIMIT + 1);
     if (!GASSERT_MSG(classCount <= TECH_RESULT_REPORT_LIMIT, "Ship count for tech advancement pop up is too large\n"))
         return 0;
@@ -463,12 +464,10 @@ int32_t TechResultComposeReport(const Result_t *result, TechReport_t *out)
         _TechReportAppend(out, structures[i].name);
     }
     for (int32_t i = 0; i < classCount; i++) {
-        char className[TECH_NAME_SIZE];
-        std::memcpy(className, classes[i], sizeof(className));  // the record's 40-byte name comes first
-        className[sizeof(className) - 1] = 0;
+        classes[i].name[sizeof(classes[i].name) - 1] = 0;
         if (i > 0 || structureCount > 0)
             _TechReportAppend(out, ", ");
-        _TechReportAppend(out, className);
+        _TechReportAppend(out, classes[i].name);
     }
     if (structureCount > 0 || classCount > 0)
         _TechReportAppend(out, ".");

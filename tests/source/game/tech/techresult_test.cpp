@@ -499,6 +499,42 @@ TEST_F(TechResultShips, TheClassesATechBrings)
     EXPECT_EQ(TechResultNewShipClasses(1, &tech, nullptr, 0), 0);
 }
 
+TEST_F(TechResultShips, AReportNamesTheClassesATechBringsAfterItsStructures)
+{
+    // A class of empire 2 that some tech of level 1 or more brings.
+    ShipTechRecord_t chosen = {};
+    int32_t field = -1;
+    for (int32_t id = 0; id < SHIP_CLASS_COUNT && field < 0; id++)
+        if (ShipClassGetTech(id, &chosen) && chosen.race == 2)
+            for (int32_t f = 0; f < 6 && field < 0; f++)
+                if (chosen.techLevel[f] > 0)
+                    field = f;
+    ASSERT_GE(field, 0);
+    for (int32_t f = 0; f < 7; f++)
+        ResearchFieldEntries(2)[f].level = f < 6 ? chosen.techLevel[f] : 0;
+    TechTreeRecord_t tech;
+    ASSERT_EQ(TechTreeGet(field, chosen.techLevel[field], &tech), 1);
+    Result_t *result = NewResult(2, tech.name, field);
+    TechReport_t report;
+    ASSERT_EQ(TechResultComposeReport(result, &report), 1);
+    const std::string text = report.text;
+    const size_t heading = text.find(std::string("\n\n") + LexiconGetWord(32) + ":\n     ");
+    ASSERT_NE(heading, std::string::npos) << text;
+    const size_t name = text.find(ShipClassGetName(chosen.classId), heading);
+    ASSERT_NE(name, std::string::npos) << text;
+    EXPECT_GT(name, heading);
+    EXPECT_EQ(text.back(), '.');
+    // Every structure it brings comes before the classes.
+    StructureDef_t structures[TECH_RESULT_REPORT_LIMIT];
+    const int32_t n = TechResultNewStructures(2, &tech, structures, TECH_RESULT_REPORT_LIMIT);
+    for (int32_t i = 0; i < n; i++) {
+        const size_t at = text.find(structures[i].name, heading);
+        ASSERT_NE(at, std::string::npos) << structures[i].name;
+        EXPECT_LT(at, name) << structures[i].name;
+    }
+    ResultsFree(result);
+}
+
 TEST(TechResultLog, TheEntryPastTheEndIsNull)
 {
     MemoryInit();
