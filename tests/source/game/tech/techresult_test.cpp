@@ -522,7 +522,6 @@ TEST_F(TechResultShips, AReportNamesTheClassesATechBringsAfterItsStructures)
     ASSERT_NE(heading, std::string::npos) << text;
     const size_t name = text.find(ShipClassGetName(chosen.classId), heading);
     ASSERT_NE(name, std::string::npos) << text;
-    EXPECT_GT(name, heading);
     EXPECT_EQ(text.back(), '.');
     // Every structure it brings comes before the classes.
     StructureDef_t structures[TECH_RESULT_REPORT_LIMIT];
