@@ -35,6 +35,8 @@
 #include "source/system/pref.h"
 #include "source/system/tmr.h"
 #include "source/universe/galaxy.h"
+#include "source/universe/sector.h"
+#include "source/universe/solarsys.h"
 #include "source/util/random.h"
 
 GameInfo_t GCurrentGame;
@@ -166,6 +168,40 @@ void GameFormTeamAlliances(void)
         GameAllyTeamMembers(firsts[i], seconds[i]);
 }
 
+// Every system of the empire's province list becomes explored by the ally,
+// and its sector explored and scanned by it.
+static void _GameRevealProvinces(int32_t empire, int32_t ally)
+{
+    GdlList_t *provinces = GEmpiresExt[empire].provinceList;
+    if (provinces == NULL)
+        return;
+    for (const int16_t *item = (const int16_t *)GdlListGetFirst(provinces); item != NULL;
+         item = (const int16_t *)GdlListGetNext(item)) {
+        GalaxyGetSystem(*item)->exploredBy |= (uint8_t)(1u << ally);
+        Sector_t *sector = SectorOfSystem(*item);
+        if (sector != NULL) {
+            RaceSetAdd(&sector->explored, ally);
+            RaceSetAdd(&sector->scanned, ally);
+        }
+    }
+}
+
+// The galaxy map's name labels of a team game: every system of every
+// empire, once for each ally of that empire.
+static void _GameAddTeamLabels(void)
+{
+    for (int32_t a = 0; a < MAX_EMPIRES; a++) {
+        GdlList_t *provinces = GEmpiresExt[a].provinceList;
+        if (provinces == NULL)
+            continue;
+        for (const int16_t *item = (const int16_t *)GdlListGetFirst(provinces); item != NULL;
+             item = (const int16_t *)GdlListGetNext(item))
+            for (int32_t j = 0; j < MAX_EMPIRES; j++)
+                if (j != a && GEmpires[a].relation[j] == EMPIRE_RELATION_ALLIANCE)
+                    ViewMainGalAddNameLabel(*item, MAINGAL_LABEL_SYSTEM);
+    }
+}
+
 void GameAllyTeamMembers(int32_t a, int32_t b)
 {
     Treaty_t treaty;
@@ -177,6 +213,11 @@ void GameAllyTeamMembers(int32_t a, int32_t b)
     treaty.duration = TREATY_DURATION_UNLIMITED;
     int32_t id = TreatyCreate(&treaty);
     TreatyEnact(id);
+    // Each learns the other and everything the other has explored of its own.
+    RaceSetAdd(&GEmpires[a].racesMet, b);
+    RaceSetAdd(&GEmpires[b].racesMet, a);
+    _GameRevealProvinces(a, b);
+    _GameRevealProvinces(b, a);
 }
 
 // ---------------------------------------------------------------------------
@@ -215,6 +256,8 @@ void GameStartTimerCallback(int32_t timerId, void *userData)
     } else {
         ViewScreensInitialize(GCurrentGame.playerEmpire);
     }
+    if (GCurrentGame.victory == GAME_VICTORY_BUDDYKILL)
+        _GameAddTeamLabels();
     GCurrentGame.gameInProgress = 1;
     ViewGCursorSet(GC_EMPIRE);
     ViewScreensSwitchTo(SCREEN_MAINGAL, 0);

@@ -5,6 +5,7 @@
 
 #include "platform/os/osbytes.h"
 #include "source/game/empireids.h"
+#include "tools/resbuild/civcheck.h"
 #include "tools/resbuild/tdbcompile.h"
 
 // ---------------------------------------------------------------------------
@@ -861,6 +862,8 @@ int EdifCompileTexts(const std::string &displayFolder, const std::string &tableT
     // The rules are checked even after a parse fault, so that one run names
     // every fault it can.
     ok &= EdifCheckSource(source, errors);
+    // What the new-game set-up needs of the structures.
+    ok &= CivCheckStructures(source, errors);
     if (!ok)
         return 0;
     EdifBuildFiles(source, members);

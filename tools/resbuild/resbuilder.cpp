@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "lib/archive/zipformat.h"
+#include "tools/resbuild/civcheck.h"
 #include "tools/resbuild/credcompile.h"
 #include "tools/resbuild/edifcompile.h"
 #include "tools/resbuild/empstylecompile.h"
@@ -191,6 +192,10 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
     // The morale event table (tools/resbuild/moralecompile.h).
     if (fs::is_directory(data / "morale", ec) &&
         !MoraleCompileFolder((data / "morale").string(), display + "/morale", members, errors))
+        ok = 0;
+
+    // What the new-game set-up needs of the planets and words.
+    if (ok && !CivCheckContent(display, *members, words, errors))
         ok = 0;
 
     if (!ok) {

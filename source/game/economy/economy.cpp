@@ -122,6 +122,7 @@ void EconomyRegisterOrderTypes(void)
     _EconomyRegister(ORDER_TECH, TechResultOrderAlloc, TechResultOrderEqual, TechResultOrderDiffers, NULL);
     EconomyResultRegister();
     MilitaryResultRegister();
+    TechResultRegister();
 }
 
 void EconomyApplyOrders(const Order_t *query, const char *step, EconomyOrderRefusal_t refusal,

@@ -1,14 +1,22 @@
-// The research order, the filling of tech results and the previous-turn
-// result log; the buildable lists and the tech structure sets are not
-// built yet.
+// The research order, tech results with their texts and report, the
+// structures a tech makes available, the per-race ship-class lists and the
+// previous-turn result log.
 #include "source/game/tech/techresult.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "lexwords.h"
 #include "platform/os/osassert.h"
+#include "source/game/building/edifice.h"
+#include "source/game/empire.h"
+#include "source/game/gameinfo.h"
+#include "source/game/incident.h"
+#include "source/game/military/shipclass.h"
+#include "source/game/tech/research.h"
+#include "source/game/tech/techdb.h"
+#include "source/lexicon/dchar.h"
 #include "source/lexicon/lexicon.h"
+#include "lexwords.h"
 #include "source/system/memory.h"
 
 static ResultLog_t *_resultLogPlayer;
@@ -127,6 +135,51 @@ void TechResultSet(Result_t *result, int32_t race, const char *text, int32_t fie
     data->field = (int16_t)field;
 }
 
+void TechResultAlloc(void *payload) { std::memset(payload, 0, sizeof(TechResult_t)); }
+
+// The word, "" while the dictionary lacks it.
+static const char *_TechResultWord(int32_t word)
+{
+    return word >= 0 && LexiconGetWordCount() > word ? LexiconGetWord(word) : "";
+}
+
+static const TechResult_t *_TechResultData(const Result_t *result)
+{
+    if (result == NULL || result->resultClass != RESULT_TECH || result->data == NULL ||
+        result->size < sizeof(TechResult_t))
+        return NULL;
+    return (const TechResult_t *)result->data;
+}
+
+// The payload's text, terminated whatever the payload holds.
+static void _TechResultPayloadText(const TechResult_t *data, char out[TECH_RESULT_TEXT_SIZE])
+{
+    std::memcpy(out, data->text, TECH_RESULT_TEXT_SIZE);
+    out[TECH_RESULT_TEXT_SIZE - 1] = 0;
+}
+
+char *TechResultText(const Result_t *result)
+{
+    const TechResult_t *data = _TechResultData(result);
+    if (data == NULL || ResultsGetDetail(result) != TECH_RESULT_DETAIL)
+        return NULL;
+    char name[TECH_RESULT_TEXT_SIZE];
+    _TechResultPayloadText(data, name);
+    char text[TECH_REPORT_TITLE_SIZE + TECH_RESULT_TEXT_SIZE];
+    const char *race = LexiconGetRaceName(result->race);
+    d_charFormat(text, _TechResultWord(WORD_TECH_RESULT_LINE), {race != NULL ? race : "", name});
+    return d_charPrintf("%s", text);
+}
+
+void TechResultRegister(void)
+{
+    ResultClassFuncs_t funcs;
+    std::memset(&funcs, 0, sizeof(funcs));
+    funcs.init = TechResultAlloc;
+    funcs.text = TechResultText;
+    ResultsSetClassFuncs(RESULT_TECH, &funcs);
+}
+
 // The picture and the word of each field 0-6 in the reports.
 static const char *const _techFieldPictures[TECH_FIELD_WORDS] = {
     "bio_b.tga", "comp_b.tga", "cnst_b.tga", "engy_b.tga", "prop_b.tga", "weap_b.tga", "ev_ftek.tga",
@@ -146,23 +199,201 @@ const char *TechFieldWord(int32_t field)
     return field >= 0 && field < TECH_FIELD_WORDS ? LexiconGetWord(_techFieldWords[field]) : NULL;
 }
 
-void TechResultAddStructures(int32_t race, int32_t field, int32_t level, uint32_t *structureSet)
+// ---------------------------------------------------------------------------
+// Structures
+
+static int32_t _TechResultIsEmpire(int32_t race) { return race >= 0 && race < MAX_EMPIRES; }
+
+// Bit race of the byte (bits above 7 never match).
+static int32_t _TechResultExcludes(const StructureDef_t *def, int32_t race)
 {
-    (void)race;
-    (void)field;
-    (void)level;
-    (void)structureSet;
+    return race >= 0 && race < 8 && ((def->excludedEmpires >> race) & 1u);
 }
 
-void TechResultUpdateShips(int32_t race) { (void)race; }
+void TechResultAddStructures(int32_t race, int32_t field, int32_t level, uint32_t *structureSet)
+{
+    if (field < 0 || field >= TECH_FIELD_COUNT || level < 0 || level > TECH_MAX_LEVEL || structureSet == NULL)
+        return;
+    const StructureDef_t *first = EdificeFirstInField(field, level);
+    const int32_t count = EdificeCountInField(field, level);
+    const uint32_t *keep = _TechResultIsEmpire(race) ? EdificeEmpireKeepSet(race) : NULL;
+    for (int32_t i = 0; first != NULL && i < count; i++) {
+        const StructureDef_t *def = &first[i];
+        if (_TechResultIsEmpire(race) && _TechResultExcludes(def, race))
+            continue;
+        RaceTechSetBit(structureSet, def->id);
+        if (def->replaces == (int16_t)STRUCTURE_ID_NONE)
+            continue;
+        int32_t removed = def->replaces;
+        if (keep != NULL) {
+            // Down the chain of what the empire keeps, to the first it does not.
+            int32_t steps = 0;
+            while (removed != STRUCTURE_ID_NONE && RaceTechTestBit(keep, removed) && steps++ < STRUCTURE_ID_COUNT) {
+                StructureDef_t replaced;
+                if (!EdificeGet((uint16_t)removed, &replaced)) {
+                    removed = STRUCTURE_ID_NONE;
+                    break;
+                }
+                removed = (uint16_t)replaced.replaces;
+            }
+        }
+        if (removed != STRUCTURE_ID_NONE)
+            RaceTechClearBit(structureSet, removed);
+    }
+}
+
+// A minor race's own building: its race set holds that one race alone.
+static int32_t _TechResultIsMinorsOwn(const StructureDef_t *def)
+{
+    int32_t found = -1;
+    for (int32_t r = 0; r < 64; r++) {
+        if (!RaceSetHas(&def->races, r))
+            continue;
+        if (found >= 0)
+            return 0;
+        found = r;
+    }
+    return found >= MAX_EMPIRES && found < RACE_MAX;
+}
+
+static void _TechResultCollectStructures(int32_t race, int32_t field, int32_t level, StructureDef_t *out, int32_t max,
+                                         int32_t *count)
+{
+    const StructureDef_t *first = EdificeFirstInField(field, level);
+    const int32_t n = EdificeCountInField(field, level);
+    for (int32_t i = 0; first != NULL && i < n; i++) {
+        const StructureDef_t *def = &first[i];
+        if (_TechResultIsMinorsOwn(def) || _TechResultExcludes(def, race))
+            continue;
+        if (out != NULL && *count < max)
+            out[*count] = *def;
+        (*count)++;
+    }
+}
+
+int32_t TechResultNewStructures(int32_t race, const TechTreeRecord_t *tech, StructureDef_t *out, int32_t max)
+{
+    if (tech == NULL || tech->techField >= TECH_FIELD_COUNT || tech->techLevel > TECH_MAX_LEVEL)
+        return 0;
+    int32_t count = 0;
+    _TechResultCollectStructures(race, tech->techField, tech->techLevel, out, max, &count);
+    if (tech->techField != TECH_COMBINED_FIELD && ResearchFieldLevel(race, TECH_COMBINED_FIELD) == tech->techLevel)
+        _TechResultCollectStructures(race, TECH_COMBINED_FIELD, tech->techLevel, out, max, &count);
+    return count;
+}
+
+// ---------------------------------------------------------------------------
+// Ship classes
+
+// The pending and buildable lists of each race id.
+static GdlList_t *_techPending[RACE_MAX];
+static GdlList_t *_techBuildable[RACE_MAX];
+
+static int32_t _TechResultHasLevels(int32_t race, const ShipTechRecord_t *entry)
+{
+    for (int32_t f = 0; f < SHIP_CLASS_TECH_FIELDS; f++)
+        if (ResearchFieldLevel(race, f) < entry->techLevel[f])
+            return 0;
+    return 1;
+}
+
+static void _TechResultFreeList(GdlList_t **list)
+{
+    if (*list == NULL)
+        return;
+    void *item = GdlListGetFirst(*list);
+    while (item != NULL) {
+        void *next = GdlListGetNext(item);
+        GdlListRemove(*list, item);
+        MemoryFree(item);
+        item = next;
+    }
+    GdlListDestroy(*list);
+    *list = NULL;
+}
+
+void TechResultUpdateShips(int32_t race)
+{
+    if (race < 0 || race >= RACE_MAX || _techPending[race] == NULL || _techBuildable[race] == NULL)
+        return;
+    ShipTechRecord_t *entry = (ShipTechRecord_t *)GdlListGetFirst(_techPending[race]);
+    while (entry != NULL) {
+        ShipTechRecord_t *next = (ShipTechRecord_t *)GdlListGetNext(entry);
+        if (_TechResultHasLevels(race, entry)) {
+            GdlListRemove(_techPending[race], entry);
+            if (entry->replaces != TECH_SHIP_NO_CLASS) {
+                for (ShipTechRecord_t *old = (ShipTechRecord_t *)GdlListGetFirst(_techBuildable[race]); old != NULL;
+                     old = (ShipTechRecord_t *)GdlListGetNext(old)) {
+                    if (old->classId != entry->replaces)
+                        continue;
+                    GdlListRemove(_techBuildable[race], old);
+                    MemoryFree(old);
+                    break;
+                }
+            }
+            GdlListAppend(_techBuildable[race], entry);
+        }
+        entry = next;
+    }
+}
+
+void TechResultBuildShipLists(void)
+{
+    TechResultFreeShipLists();
+    for (int32_t race = 0; race < RACE_MAX; race++) {
+        if (!RaceSetHas(&GCurrentGame.racesInGame, race))
+            continue;
+        _techPending[race] = GdlListCreate(MemoryAllocStrategic, MemoryFree);
+        _techBuildable[race] = GdlListCreate(MemoryAllocStrategic, MemoryFree);
+        ShipClassListForRace(_techPending[race], race);
+        TechResultUpdateShips(race);
+    }
+}
+
+void TechResultFreeShipLists(void)
+{
+    for (int32_t race = 0; race < RACE_MAX; race++) {
+        _TechResultFreeList(&_techPending[race]);
+        _TechResultFreeList(&_techBuildable[race]);
+    }
+}
+
+GdlList_t *TechResultBuildableShips(int32_t race) { return race >= 0 && race < RACE_MAX ? _techBuildable[race] : NULL; }
+
+int32_t TechResultShipOfRole(int32_t race, int32_t role)
+{
+    GdlList_t *list = TechResultBuildableShips(race);
+    if (list == NULL)
+        return TECH_SHIP_NO_CLASS;
+    for (const ShipTechRecord_t *entry = (const ShipTechRecord_t *)GdlListGetFirst(list); entry != NULL;
+         entry = (const ShipTechRecord_t *)GdlListGetNext(entry))
+        if (ShipClassGetRole(entry->classId) == role)
+            return entry->classId;
+    return TECH_SHIP_NO_CLASS;
+}
 
 int32_t TechResultNewShipClasses(int32_t race, const void *techRecord, void *out, int32_t max)
 {
-    (void)race;
-    (void)techRecord;
-    (void)out;
-    (void)max;
-    return 0;
+    const TechTreeRecord_t *tech = (const TechTreeRecord_t *)techRecord;
+    if (tech == NULL || tech->techField >= SHIP_CLASS_TECH_FIELDS || race < 0 || race >= RACE_MAX)
+        return 0;
+    GdlList_t *classes = GdlListCreate(MemoryAllocStrategic, MemoryFree);
+    if (classes == NULL)
+        return 0;
+    ShipClassListForRace(classes, race);
+    int32_t count = 0;
+    for (const ShipTechRecord_t *entry = (const ShipTechRecord_t *)GdlListGetFirst(classes); entry != NULL;
+         entry = (const ShipTechRecord_t *)GdlListGetNext(entry)) {
+        if (!_TechResultHasLevels(race, entry) || entry->techLevel[tech->techField] != tech->techLevel)
+            continue;
+        if (out != NULL && count < max &&
+            !ShipClassGet(entry->classId, (ShipClassRecord_t *)((uint8_t *)out +
+                                                                (size_t)count * TECH_RESULT_CLASS_RECORD_SIZE)))
+            continue;
+        count++;
+    }
+    _TechResultFreeList(&classes);
+    return count;
 }
 
 void TechResultRefitShips(int32_t empire, const void *classRecord)
@@ -171,6 +402,81 @@ void TechResultRefitShips(int32_t empire, const void *classRecord)
     (void)classRecord;
 }
 
-void TechResultBuildShipLists(void) {}
+// ---------------------------------------------------------------------------
+// The report
 
-void TechResultFreeShipLists(void) {}
+// Appends text to the report's text, cut at its end.
+static void _TechReportAppend(TechReport_t *out, const char *text)
+{
+    const size_t used = std::strlen(out->text);
+    std::snprintf(out->text + used, sizeof(out->text) - used, "%s", text);
+}
+
+int32_t TechResultComposeReport(const Result_t *result, TechReport_t *out)
+{
+    const TechResult_t *data = _TechResultData(result);
+    if (data == NULL || out == NULL)
+        return 0;
+    std::memset(out, 0, sizeof(*out));
+    const int32_t race = data->race;
+    char name[TECH_RESULT_TEXT_SIZE];
+    _TechResultPayloadText(data, name);
+
+    const char *picture = TechFieldPicture(data->field);
+    std::snprintf(out->picture, sizeof(out->picture), "%s", picture != NULL ? picture : "");
+    const char *shortName = _TechResultIsEmpire(race) ? LexiconGetEmpireShortName(race) : NULL;
+    d_charFormat(out->title, _TechResultWord(WORD_TECH_REPORT_TITLE), {shortName != NULL ? shortName : "", name});
+    for (char *c = out->title; *c != 0; c++)
+        if (*c >= 'a' && *c <= 'z')
+            *c = (char)(*c - 'a' + 'A');
+
+    char upper[TECH_NAME_SIZE];
+    TechUpperName(name, upper);
+    TechHashEntry_t entry;
+    TechTreeRecord_t tech;
+    const char *raceName = LexiconGetRaceName(race);
+    if (!TechHashFind(upper, &entry) || entry.kind != TECH_HASH_KIND_TECH || !TechTreeGetByIndex(entry.index, &tech)) {
+        d_charFormat(out->text, _TechResultWord(WORD_TECH_REPORT_FUTURE), {raceName != NULL ? raceName : ""});
+        return 1;
+    }
+    std::snprintf(out->text, sizeof(out->text), "%s", TechTreeRecordDescription(&tech));
+
+    StructureDef_t structures[TECH_RESULT_REPORT_LIMIT];
+    const int32_t structureCount = TechResultNewStructures(race, &tech, structures, TECH_RESULT_REPORT_LIMIT);
+    if (!GASSERT_MSG(structureCount <= TECH_RESULT_REPORT_LIMIT,
+                     "Building count for tech advancement pop up is too large\n"))
+        return 0;
+    static ShipClassRecord_t classes[TECH_RESULT_REPORT_LIMIT + 1];
+    static_assert(sizeof(ShipClassRecord_t) == TECH_RESULT_CLASS_RECORD_SIZE);
+    const int32_t classCount = TechResultNewShipClasses(race, &tech, classes, TECH_RESULT_REPORT_LIMIT + 1);
+    if (!GASSERT_MSG(classCount <= TECH_RESULT_REPORT_LIMIT, "Ship count for tech advancement pop up is too large\n"))
+        return 0;
+
+    if (structureCount > 0 || classCount > 0) {
+        _TechReportAppend(out, "\n\n");
+        _TechReportAppend(out, _TechResultWord(WORD_TECH_REPORT_BRINGS));
+        _TechReportAppend(out, ":\n     ");
+    }
+    for (int32_t i = 0; i < structureCount; i++) {
+        structures[i].name[sizeof(structures[i].name) - 1] = 0;
+        if (i > 0)
+            _TechReportAppend(out, ", ");
+        _TechReportAppend(out, structures[i].name);
+    }
+    for (int32_t i = 0; i < classCount; i++) {
+        classes[i].name[sizeof(classes[i].name) - 1] = 0;
+        if (i > 0 || structureCount > 0)
+            _TechReportAppend(out, ", ");
+        _TechReportAppend(out, classes[i].name);
+    }
+    if (structureCount > 0 || classCount > 0)
+        _TechReportAppend(out, ".");
+    return 1;
+}
+
+void TechResultShowReport(const Result_t *result)
+{
+    TechReport_t report;
+    if (TechResultComposeReport(result, &report))
+        IncidentShowReportDialog(result, report.picture, report.title, report.text);
+}

@@ -7,6 +7,7 @@
 
 #include "lib/archive/unzip.h"
 #include "source/ai/ai.h"
+#include "source/game/building/edifice.h"
 #include "source/game/diplo/treaty.h"
 #include "source/game/game.h"
 #include "source/game/planet.h"
@@ -60,6 +61,7 @@ public:
     {
         ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
         LexiconLoad();
+        EdificeLoad("edifice.bst");
         PlanetLoadCatalogue("planet.pst");
         HabitLoad("habit.bin");
         PlanetBonusLoad("planboni.bin");
@@ -76,6 +78,7 @@ public:
         PlanetBonusFree();
         HabitFree();
         PlanetFreeCatalogue();
+        EdificeFree();
         LexiconFree();
         UnzipCloseArchive();
     }
