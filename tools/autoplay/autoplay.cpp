@@ -25,7 +25,9 @@
 // default the one of the build's install folder); --map writes a PNG picture
 // of the galaxy as empire 0 sees it, with its territory and scan coverage:
 // of the new galaxy before the first turn, or after turn --map-turn N (after
-// the last one when the game ends sooner).
+// the last one when the game ends sooner); --plot writes the charts of each
+// empire's population, industry and treasury over the game, with their
+// figures in a table beside them.
 //
 // The files a game writes (the preferences file, logs) go into a fresh
 // temporary folder that is removed at the end, or into the folder --dir
@@ -69,6 +71,7 @@
 #include "source/universe/solarsys.h"
 #include "source/universe/stellar.h"
 #include "source/util/random.h"
+#include "tools/autoplay/econplot.h"
 #include "tools/autoplay/galmap.h"
 
 #ifndef HV_AUTOPLAY_DEFAULT_RES
@@ -88,6 +91,7 @@ struct AutoplaySettings {
     std::string dir;  // empty: a temporary folder
     std::string res = HV_AUTOPLAY_DEFAULT_RES;
     std::string map;  // empty: no picture
+    std::string plot; // empty: no economy charts
 };
 
 void PrintUsage(FILE *out)
@@ -96,6 +100,7 @@ void PrintUsage(FILE *out)
             "usage: autoplay [--seed N] [--shape 0-3] [--size 0-2] [--races 1-3]\n"
             "                [--difficulty 1-5] [--turns N] [--dir FOLDER]\n"
             "                [--res ARCHIVE] [--map PICTURE.png] [--map-turn N]\n"
+            "                [--plot CHARTS.png]\n"
             "defaults: --seed 1 --shape 0 --size 1 --races 2 --difficulty 3 --turns 100\n");
 }
 
@@ -144,11 +149,13 @@ bool ParseArguments(int argc, char **argv, AutoplaySettings *settings)
             settings->dir = value;
             continue;
         }
-        if (strcmp(arg, "--res") == 0 || strcmp(arg, "--map") == 0) {
+        if (strcmp(arg, "--res") == 0 || strcmp(arg, "--map") == 0 || strcmp(arg, "--plot") == 0) {
             // Taken whole, before the work folder becomes the current one.
             std::error_code error;
             std::string path = std::filesystem::absolute(value, error).string();
-            std::string &target = strcmp(arg, "--res") == 0 ? settings->res : settings->map;
+            std::string &target = strcmp(arg, "--res") == 0   ? settings->res
+                                  : strcmp(arg, "--map") == 0 ? settings->map
+                                                              : settings->plot;
             target = error ? std::string(value) : path;
             continue;
         }
@@ -463,8 +470,11 @@ int main(int argc, char **argv)
     }
 
     int status = 0;
+    EconPlotReset();
+    EconPlotSample(0);
     for (int32_t n = 1; n <= settings.turns; n++) {
         TurnProcess();
+        EconPlotSample(n);
         const bool over = GCurrentGame.turnState != 0;
         if (over) {
             // The game was decided; the end screen would take over here.
@@ -482,6 +492,10 @@ int main(int argc, char **argv)
     }
     if (!mapDrawn && !WriteMap(settings))
         status = 1;
+    if (!settings.plot.empty() && !EconPlotWrite(settings.plot.c_str())) {
+        fprintf(stderr, "autoplay: cannot write the charts %s\n", settings.plot.c_str());
+        status = 1;
+    }
     // How near the 16-bit ids the turns came (-1: none handed out).
     if (settings.turns > 0)
         fprintf(lines, "peak ship id %d, task force id %d\n", (int)MilitaryPeakShipId(),

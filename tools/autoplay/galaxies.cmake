@@ -3,7 +3,9 @@
 # same line twice from the same seed, and write the galaxy's picture into
 # MAPS (galaxy-<shape>-<size>.png) for a person to look at. Then one game
 # of 40 turns leaves the picture of empire 0's territory and scan coverage
-# after its last turn (MAPS/galaxy-seen.png).
+# after its last turn (MAPS/galaxy-seen.png) and the charts of every
+# empire's population, industry and treasury (MAPS/economy-40.png, with
+# their figures in economy-40.csv).
 cmake_minimum_required(VERSION 3.16)
 file(MAKE_DIRECTORY ${MAPS})
 set(seed 8086)
@@ -49,9 +51,10 @@ foreach(size 0 1 2)
 endforeach()
 
 set(picture ${MAPS}/galaxy-seen.png)
-file(REMOVE ${picture})
+set(charts ${MAPS}/economy-40.png)
+file(REMOVE ${picture} ${charts} ${MAPS}/economy-40.csv)
 execute_process(COMMAND ${AUTOPLAY} --seed ${seed} --shape 1 --size 1 --races 2 --turns 40 --map-turn 40
-                        --map ${picture}
+                        --map ${picture} --plot ${charts}
   OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "autoplay of 40 turns ended with ${status}:\n${errors}")
@@ -64,3 +67,15 @@ if(NOT signature STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "${picture} is no PNG file")
 endif()
 message(STATUS "territory and scan coverage after 40 turns: ${picture}")
+# The charts of the same game, and their table: a header and a line per
+# empire for each of the 41 samples (the start and 40 turns).
+file(READ ${charts} signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "${charts} is no PNG file")
+endif()
+file(STRINGS ${MAPS}/economy-40.csv rows)
+list(LENGTH rows count)
+if(NOT count EQUAL 206)
+  message(FATAL_ERROR "economy-40.csv has ${count} lines, not 1 + 41 x 5")
+endif()
+message(STATUS "population, industry and treasury over 40 turns: ${charts}")

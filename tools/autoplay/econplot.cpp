@@ -1,0 +1,123 @@
+// The economy charts: sampled after every turn, drawn at the end.
+#include "tools/autoplay/econplot.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "lib/containers/gdllist.h"
+#include "platform/krx/krxpng.h"
+#include "source/game/empire.h"
+#include "source/game/empireids.h"
+#include "source/universe/galaxy.h"
+#include "source/universe/solarsys.h"
+#include "tools/autoplay/canvas.h"
+
+namespace {
+
+#define ECONPLOT_FIGURES 3        // population, industry, treasury
+#define ECONPLOT_CHART_WIDTH 640
+#define ECONPLOT_CHART_HEIGHT 160
+#define ECONPLOT_MARGIN 12
+#define ECONPLOT_TURN_MARK 50
+
+struct Sample {
+    int32_t turn;
+    int64_t figure[MAX_EMPIRES][ECONPLOT_FIGURES];
+};
+
+std::vector<Sample> _samples;
+
+// The actual industry of every system the empire holds.
+int64_t EmpireIndustry(int32_t empire)
+{
+    int64_t sum = 0;
+    const GdlList_t *list = GEmpiresExt[empire].provinceList;
+    for (const int16_t *id = (const int16_t *)GdlListGetFirst(list); id != nullptr;
+         id = (const int16_t *)GdlListGetNext(id))
+        if (*id >= 0 && *id < GGalaxy.systemCount)
+            sum += GalaxyGetSystem(*id)->output[SOLAR_MODE_ACTUAL].industry;
+    return sum;
+}
+
+uint16_t EmpireColour(int32_t empire)
+{
+    uint8_t red = 0, green = 0, blue = 0;
+    EmpireGetPaletteColor2Components(empire, &red, &green, &blue);
+    return Rgb(red, green, blue);
+}
+
+// One chart: the frame, the turn marks and a line per empire, scaled so the
+// largest value (or the lowest, when below 0) fills the chart.
+void DrawChart(Canvas *canvas, int32_t top, int32_t figure)
+{
+    const int32_t left = ECONPLOT_MARGIN, right = left + ECONPLOT_CHART_WIDTH - 1;
+    const int32_t bottom = top + ECONPLOT_CHART_HEIGHT - 1;
+    canvas->Fill(left, top, right, bottom, Rgb(14, 16, 26));
+    int64_t low = 0, high = 1;
+    for (const Sample &s : _samples)
+        for (int32_t e = 0; e < MAX_EMPIRES; e++) {
+            low = s.figure[e][figure] < low ? s.figure[e][figure] : low;
+            high = s.figure[e][figure] > high ? s.figure[e][figure] : high;
+        }
+    const int32_t turns = _samples.empty() ? 1 : _samples.back().turn;
+    auto x = [&](int32_t turn) { return left + (int32_t)((int64_t)(right - left) * turn / (turns > 0 ? turns : 1)); };
+    auto y = [&](int64_t v) { return bottom - (int32_t)((int64_t)(bottom - top) * (v - low) / (high - low)); };
+    for (int32_t t = ECONPLOT_TURN_MARK; t < turns; t += ECONPLOT_TURN_MARK)
+        canvas->Line(x(t), top, x(t), bottom, Rgb(40, 44, 64));
+    if (low < 0)
+        canvas->Line(left, y(0), right, y(0), Rgb(90, 90, 110));
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
+        const uint16_t colour = EmpireColour(e);
+        for (size_t i = 1; i < _samples.size(); i++)
+            canvas->Line(x(_samples[i - 1].turn), y(_samples[i - 1].figure[e][figure]), x(_samples[i].turn),
+                         y(_samples[i].figure[e][figure]), colour);
+    }
+    canvas->Line(left, top, right, top, Rgb(120, 120, 140));
+    canvas->Line(left, bottom, right, bottom, Rgb(120, 120, 140));
+    canvas->Line(left, top, left, bottom, Rgb(120, 120, 140));
+    canvas->Line(right, top, right, bottom, Rgb(120, 120, 140));
+}
+
+}  // namespace
+
+void EconPlotReset(void)
+{
+    _samples.clear();
+}
+
+void EconPlotSample(int32_t turn)
+{
+    Sample s = {};
+    s.turn = turn;
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
+        s.figure[e][0] = GEmpires[e].tally[SOLAR_MODE_ACTUAL].population;
+        s.figure[e][1] = EmpireIndustry(e);
+        s.figure[e][2] = GEmpires[e].tally[SOLAR_MODE_ACTUAL].credits;
+    }
+    _samples.push_back(s);
+}
+
+int32_t EconPlotWrite(const char *pngPath)
+{
+    const int32_t width = ECONPLOT_CHART_WIDTH + 2 * ECONPLOT_MARGIN;
+    const int32_t height = ECONPLOT_FIGURES * (ECONPLOT_CHART_HEIGHT + ECONPLOT_MARGIN) + ECONPLOT_MARGIN;
+    std::vector<uint16_t> pixels((size_t)width * (size_t)height, Rgb(4, 4, 10));
+    Canvas canvas = {&pixels, width, height};
+    for (int32_t f = 0; f < ECONPLOT_FIGURES; f++)
+        DrawChart(&canvas, ECONPLOT_MARGIN + f * (ECONPLOT_CHART_HEIGHT + ECONPLOT_MARGIN), f);
+    if (!KRXPngWrite565(pngPath, pixels.data(), width, height, width * 2))
+        return 0;
+    std::string csv = pngPath;
+    const size_t dot = csv.rfind(".png");
+    csv = dot != std::string::npos && dot + 4 == csv.size() ? csv.substr(0, dot) + ".csv" : csv + ".csv";
+    FILE *file = std::fopen(csv.c_str(), "w");
+    if (file == nullptr)
+        return 0;
+    std::fprintf(file, "turn,empire,population,industry,treasury\n");
+    for (const Sample &s : _samples)
+        for (int32_t e = 0; e < MAX_EMPIRES; e++)
+            std::fprintf(file, "%d,%d,%lld,%lld,%lld\n", (int)s.turn, (int)e, (long long)s.figure[e][0],
+                         (long long)s.figure[e][1], (long long)s.figure[e][2]);
+    return std::fclose(file) == 0;
+}
