@@ -37,6 +37,12 @@ int32_t ShipClassBuildCost(int32_t classId)
     return record != NULL ? (int32_t)(record[284] | (record[285] << 8)) : 0;   // buildCost, u16
 }
 
+int32_t ShipClassGetRole(int32_t classId)
+{
+    const uint8_t *record = _shipClassRecord(classId);
+    return record != NULL ? (int32_t)(int16_t)(record[104] | (record[105] << 8)) : -1;   // role, i16
+}
+
 const char *ShipClassGetName(int32_t classId)
 {
     // The name is the first 40 bytes; a record whose name fills them all has none.

@@ -31,4 +31,6 @@ void ShipClassFreeRaces(void);
 #define SHIP_CLASS_COUNT 125
 #define SHIP_CLASS_RECORD_SIZE 288
 int32_t ShipClassBuildCost(int32_t classId);
+// The class's role 0-9; -1 (not 0) when the class cannot be read.
+int32_t ShipClassGetRole(int32_t classId);
 const char *ShipClassGetName(int32_t classId);
