@@ -15,6 +15,7 @@
 #include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
 #include "source/system/memory.h"
+#include "source/universe/solarsys.h"
 
 static HashTable_t *_AIAgentTable;
 static HashTable_t *_AITaskTable;
@@ -126,6 +127,13 @@ void AITableDestroy(HashTable_t *table)
         HashTableFreeItem(table, item);
     }
     table->freeFunc(table);
+}
+
+SolarSystem_t *AISystemGet(int32_t systemId)
+{
+    if (systemId < 0 || systemId >= (int32_t)GGalaxy.systemCount || GGalaxyExt.systems == NULL)
+        return NULL;
+    return GalaxyGetSystem(systemId);
 }
 
 // ---------------------------------------------------------------------------

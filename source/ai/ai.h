@@ -111,6 +111,9 @@ void AIMilTargetRemove(AIMilTarget_t *item);
 void AIMilTargetClear(void);
 GdlList_t *AIMilTargetList(void);
 
+// The star system of an id, NULL for an id the galaxy does not hold.
+struct SolarSystem_t *AISystemGet(int32_t systemId);
+
 // The containers, for the AI's modules (NULL before AIInit).
 HashTable_t *AIAgentTable(void);
 HashTable_t *AITaskTable(void);

@@ -392,7 +392,7 @@ void AIAgentAddListSystem(int16_t agentId, int16_t systemId)
     AIAgent_t *agent = AIAgentGet(agentId);
     if (agent == NULL)
         return;
-    const SolarSystem_t *system = GalaxyGetSystem(systemId);
+    const SolarSystem_t *system = AISystemGet(systemId);
     AIListSystem_t *item = (AIListSystem_t *)GdlListAllocItem(agent->systemList, sizeof(AIListSystem_t));
     if (!GASSERT(item != NULL))
         return;

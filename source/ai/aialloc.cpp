@@ -393,7 +393,7 @@ static void _AIAllocBuy(AIAgent_t *agent, int32_t category, int32_t typeA, int32
 {
     _AIIdCopy_t ids = _AICopyIds(agent->systemUnits);
     for (int32_t i = 0; i < ids.count; i++) {
-        const SolarSystem_t *system = GalaxyGetSystem(ids.ids[i]);
+        const SolarSystem_t *system = AISystemGet(ids.ids[i]);
         if (system == NULL || (system->currentBuild.type != typeA && system->currentBuild.type != typeB))
             continue;
         const int32_t cost = SolarGetBuyCostBeyondOutput(ids.ids[i], &system->currentBuild);

@@ -2,6 +2,7 @@
 #include "source/ai/aimap.h"
 
 #include "platform/os/osassert.h"
+#include "source/ai/ai.h"
 #include "source/game/alien.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
@@ -100,7 +101,7 @@ SectorPos_t AIMapBaseSearch(int32_t raceId, SectorPos_t target, int32_t zoneLimi
         if (raceId >= RACE_MAX || RACE_DEAD(raceId))
             return none;
         const int16_t home = GRaceHomeSystem[raceId];
-        if (home == GALAXY_NO_HOME || GalaxyGetSystem(home) == NULL)
+        if (home == GALAXY_NO_HOME || AISystemGet(home) == NULL)
             return none;
         SectorPos_t at;
         SectorPosOfSystem(home, &at);
@@ -160,7 +161,7 @@ static void _AIMapComputeInfluence(AIMap_t *map)
     const int16_t home = GRaceHomeSystem[empire];
     for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpiresExt[empire].provinceList); id != NULL;
          id = (const int16_t *)GdlListGetNext(id)) {
-        if (GalaxyGetSystem(*id) == NULL)
+        if (AISystemGet(*id) == NULL)
             continue;
         SectorPos_t at;
         SectorPosOfSystem(*id, &at);

@@ -380,7 +380,7 @@ static int32_t _AIReadUnits(_AISaved_t *s, int32_t rows, int32_t cols)
     for (uint32_t i = 0; i < count; i++) {
         AISystemUnit_t *u = &s->systemUnits[i];
         std::memcpy(u, bytes.data() + (size_t)i * AI_SYSTEM_UNIT_SIZE, AI_SYSTEM_UNIT_SIZE);
-        if (GalaxyGetSystem(u->systemId) == NULL || s->systemAt.count(u->systemId) ||
+        if (AISystemGet(u->systemId) == NULL || s->systemAt.count(u->systemId) ||
             (u->shipyardWanted != 0 && u->shipyardWanted != 1))
             return 0;
         s->systemAt[u->systemId] = i;
