@@ -115,6 +115,27 @@ int32_t AIIdListCopy(const HashTable_t *table, int16_t *out, int32_t max)
     return n;
 }
 
+AIIdSnapshot_t AIIdListSnapshot(const HashTable_t *table)
+{
+    AIIdSnapshot_t snapshot = {NULL, 0};
+    const int32_t size = table != NULL ? HashTableGetSize(table) : 0;
+    if (size <= 0)
+        return snapshot;
+    snapshot.ids = (int16_t *)MemoryAllocAI(sizeof(int16_t) * (size_t)size);
+    if (!GASSERT(snapshot.ids != NULL))
+        return snapshot;
+    snapshot.count = AIIdListCopy(table, snapshot.ids, size);
+    return snapshot;
+}
+
+void AIIdSnapshotFree(AIIdSnapshot_t *snapshot)
+{
+    if (snapshot->ids != NULL)
+        MemoryFree(snapshot->ids);
+    snapshot->ids = NULL;
+    snapshot->count = 0;
+}
+
 // The items go one by one: the container's own destroy reports its count
 // on the standard output.
 void AITableDestroy(HashTable_t *table)

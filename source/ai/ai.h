@@ -151,5 +151,13 @@ void AIIdListRemove(HashTable_t *table, int16_t id);
 int32_t AIIdListHas(const HashTable_t *table, int16_t id);
 // The ids of a table in walking order into out (at most max); the count.
 int32_t AIIdListCopy(const HashTable_t *table, int16_t *out, int32_t max);
+// A copy of a table's ids in walking order, for walks that change the table
+// (from the AI pool; count 0 and no ids for an empty or NULL table).
+typedef struct AIIdSnapshot_t {
+    int16_t *ids;
+    int32_t count;
+} AIIdSnapshot_t;
+AIIdSnapshot_t AIIdListSnapshot(const HashTable_t *table);
+void AIIdSnapshotFree(AIIdSnapshot_t *snapshot);
 // Destroys a table; NULL is ignored.
 void AITableDestroy(HashTable_t *table);

@@ -405,45 +405,31 @@ void AIAgentAddListSystem(int16_t agentId, int16_t systemId)
 // ---------------------------------------------------------------------------
 // Tasks of the agent's turn
 
-void AIAgentDestroyFinishedTasks(int16_t agentId)
+// Every task of the agent through visit, its ids copied first; an id that
+// no longer names a task is passed over.
+static void _AIAgentForEachTask(int16_t agentId, void (*visit)(AITask_t *task))
 {
     AIAgent_t *agent = AIAgentGet(agentId);
     if (agent == NULL)
         return;
-    const int32_t count = HashTableGetSize(agent->tasks);
-    if (count == 0)
-        return;
-    int16_t *ids = (int16_t *)MemoryAllocAI(sizeof(int16_t) * (size_t)count);
-    if (!GASSERT(ids != NULL))
-        return;
-    const int32_t n = AIIdListCopy(agent->tasks, ids, count);
-    for (int32_t i = 0; i < n; i++) {
-        AITask_t *task = AITaskGet(ids[i]);
-        if (task != NULL && AITaskIsFinished(task))
-            AITaskDestroy(ids[i]);
+    AIIdSnapshot_t ids = AIIdListSnapshot(agent->tasks);
+    for (int32_t i = 0; i < ids.count; i++) {
+        AITask_t *task = AITaskGet(ids.ids[i]);
+        if (task != NULL)
+            visit(task);
     }
-    MemoryFree(ids);
+    AIIdSnapshotFree(&ids);
 }
 
-void AIAgentExecuteTasks(int16_t agentId)
+static void _AIDestroyIfFinished(AITask_t *task)
 {
-    AIAgent_t *agent = AIAgentGet(agentId);
-    if (agent == NULL)
-        return;
-    const int32_t count = HashTableGetSize(agent->tasks);
-    if (count == 0)
-        return;
-    int16_t *ids = (int16_t *)MemoryAllocAI(sizeof(int16_t) * (size_t)count);
-    if (!GASSERT(ids != NULL))
-        return;
-    const int32_t n = AIIdListCopy(agent->tasks, ids, count);
-    for (int32_t i = 0; i < n; i++) {
-        AITask_t *task = AITaskGet(ids[i]);
-        if (task != NULL)
-            AITaskExecute(task);
-    }
-    MemoryFree(ids);
+    if (AITaskIsFinished(task))
+        AITaskDestroy(task->id);
 }
+
+void AIAgentDestroyFinishedTasks(int16_t agentId) { _AIAgentForEachTask(agentId, _AIDestroyIfFinished); }
+
+void AIAgentExecuteTasks(int16_t agentId) { _AIAgentForEachTask(agentId, AITaskExecute); }
 
 // ---------------------------------------------------------------------------
 // Treasury

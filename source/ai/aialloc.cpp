@@ -40,33 +40,6 @@ const int32_t *AIAllocExpenditureOrder(int32_t empireId)
 
 const int32_t *AIAllocCrisisOrder(void) { return _aiCrisisOrder; }
 
-// The ids of a table, copied so that the walk survives changes to it.
-typedef struct _AIIdCopy_t {
-    int16_t *ids;
-    int32_t count;
-} _AIIdCopy_t;
-
-static _AIIdCopy_t _AICopyIds(const HashTable_t *table)
-{
-    _AIIdCopy_t copy = {NULL, 0};
-    const int32_t size = table != NULL ? HashTableGetSize(table) : 0;
-    if (size <= 0)
-        return copy;
-    copy.ids = (int16_t *)MemoryAllocAI(sizeof(int16_t) * (size_t)size);
-    if (!GASSERT(copy.ids != NULL))
-        return copy;
-    copy.count = AIIdListCopy(table, copy.ids, size);
-    return copy;
-}
-
-static void _AIFreeIds(_AIIdCopy_t *copy)
-{
-    if (copy->ids != NULL)
-        MemoryFree(copy->ids);
-    copy->ids = NULL;
-    copy->count = 0;
-}
-
 // ---------------------------------------------------------------------------
 // The priority list
 
@@ -129,14 +102,14 @@ void AIAllocBuildPriorityList(AIAgent_t *agent, int32_t pass)
     if (agent == NULL)
         return;
     AIAgentClearPriorityList(agent->id);
-    _AIIdCopy_t ids = _AICopyIds(agent->tasks);
+    AIIdSnapshot_t ids = AIIdListSnapshot(agent->tasks);
     for (int32_t i = 0; i < ids.count; i++) {
         AITask_t *root = AITaskGet(ids.ids[i]);
         if (root == NULL || root->parentId != -1 || !AIAllocTypeInPass(root, pass))
             continue;
         AIAgentAddPriorityEntry(agent->id, AITaskActive(root)->id, root->priority);
     }
-    _AIFreeIds(&ids);
+    AIIdSnapshotFree(&ids);
 }
 
 // ---------------------------------------------------------------------------
@@ -166,7 +139,7 @@ void AIAllocCollectCandidateSystems(AIAgent_t *agent, const AIPriorityEntry_t *e
     AITask_t *task = AITaskGet(entry->taskId);
     if (task == NULL)
         return;
-    _AIIdCopy_t ids = _AICopyIds(agent->systemUnits);
+    AIIdSnapshot_t ids = AIIdListSnapshot(agent->systemUnits);
     for (int32_t i = 0; i < ids.count; i++) {
         const AISystemUnit_t *unit = AIUnitGetSystemUnit(ids.ids[i]);
         if (unit == NULL || unit->taskId != -1)
@@ -180,7 +153,7 @@ void AIAllocCollectCandidateSystems(AIAgent_t *agent, const AIPriorityEntry_t *e
         if (value != AI_EVAL_NOT_WANTED)
             AIAgentAddCandidateSystem(agent->id, unit->systemId, value);
     }
-    _AIFreeIds(&ids);
+    AIIdSnapshotFree(&ids);
 }
 
 void AIAllocFundTask(AIAgent_t *agent, const AIPriorityEntry_t *entry)
@@ -229,7 +202,7 @@ void AIAllocFundTask(AIAgent_t *agent, const AIPriorityEntry_t *entry)
 void AIAllocCollectFreeShips(AIAgent_t *agent)
 {
     AIAgentClearFreeShips(agent->id);
-    _AIIdCopy_t ids = _AICopyIds(agent->shipUnits);
+    AIIdSnapshot_t ids = AIIdListSnapshot(agent->shipUnits);
     for (int32_t i = 0; i < ids.count; i++) {
         AIShipUnit_t *unit = AIUnitGetShipUnit(ids.ids[i]);
         if (unit == NULL)
@@ -242,7 +215,7 @@ void AIAllocCollectFreeShips(AIAgent_t *agent)
             continue;
         AIAgentAddFreeShip(agent->id, unit->shipId);
     }
-    _AIFreeIds(&ids);
+    AIIdSnapshotFree(&ids);
 }
 
 static int32_t _AISectorSet(SectorPos_t pos) { return pos.row != -1 && pos.col != -1; }
@@ -391,7 +364,7 @@ static void _AIAllocSubmitBuy(int32_t empireId, int16_t systemId)
 // Buys the current builds of the given types from a category.
 static void _AIAllocBuy(AIAgent_t *agent, int32_t category, int32_t typeA, int32_t typeB)
 {
-    _AIIdCopy_t ids = _AICopyIds(agent->systemUnits);
+    AIIdSnapshot_t ids = AIIdListSnapshot(agent->systemUnits);
     for (int32_t i = 0; i < ids.count; i++) {
         const SolarSystem_t *system = AISystemGet(ids.ids[i]);
         if (system == NULL || (system->currentBuild.type != typeA && system->currentBuild.type != typeB))
@@ -405,7 +378,7 @@ static void _AIAllocBuy(AIAgent_t *agent, int32_t category, int32_t typeA, int32
         agent->treasury.freeCredits -= got;
         _AIAllocSubmitBuy(agent->raceId, ids.ids[i]);
     }
-    _AIFreeIds(&ids);
+    AIIdSnapshotFree(&ids);
 }
 
 void AIAllocBuyShips(AIAgent_t *agent) { _AIAllocBuy(agent, AI_EXPENDITURE_SHIPS, SOLAR_BUILD_SHIP, SOLAR_BUILD_SHIP); }
@@ -458,13 +431,13 @@ void AIAllocate(AIAgent_t *agent)
 {
     if (agent == NULL)
         return;
-    _AIIdCopy_t ids = _AICopyIds(agent->tasks);
+    AIIdSnapshot_t ids = AIIdListSnapshot(agent->tasks);
     for (int32_t i = 0; i < ids.count; i++) {
         AITask_t *task = AITaskGet(ids.ids[i]);
         if (task != NULL)
             AITaskPlan(AITaskActive(task));
     }
-    _AIFreeIds(&ids);
+    AIIdSnapshotFree(&ids);
 
     AIAllocBuildPriorityList(agent, AI_ALLOC_PASS_FUNDING);
     for (const AIPriorityEntry_t *e = (const AIPriorityEntry_t *)GdlListGetFirst(agent->priorityList); e != NULL;

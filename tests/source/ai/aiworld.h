@@ -137,3 +137,16 @@ protected:
         return false;
     }
 };
+
+// The world with the agent of empire 0.
+class AIEmpireWorld : public AIWorld {
+protected:
+    AIAgent_t *agent = nullptr;
+
+    void SetUp() override
+    {
+        AIWorld::SetUp();
+        agent = AIGetOrCreateRaceAgent(0);
+        ASSERT_NE(agent, nullptr);
+    }
+};

@@ -5,17 +5,8 @@
 
 namespace {
 
-class AllocTest : public AIWorld {
+class AllocTest : public AIEmpireWorld {
 protected:
-    AIAgent_t *agent = nullptr;
-
-    void SetUp() override
-    {
-        AIWorld::SetUp();
-        agent = AIGetOrCreateRaceAgent(0);
-        ASSERT_NE(agent, nullptr);
-    }
-
     // A root task that takes part in both passes, placed and wanting the
     // roles of the mask.
     AITask_t *Root(int16_t priority, uint32_t roleMask, const AITaskMethods_t *methods = nullptr,

@@ -5,17 +5,8 @@
 
 namespace {
 
-class TaskTest : public AIWorld {
+class TaskTest : public AIEmpireWorld {
 protected:
-    AIAgent_t *agent = nullptr;
-
-    void SetUp() override
-    {
-        AIWorld::SetUp();
-        agent = AIGetOrCreateRaceAgent(0);
-        ASSERT_NE(agent, nullptr);
-    }
-
     AITask_t *NewTask(int32_t type = AI_TASK_PATROL, int32_t expenditure = AI_TASK_EXPENDITURE_MILITARY)
     {
         return AITaskCreate(agent, type, expenditure, nullptr, nullptr);
