@@ -9,9 +9,11 @@
 #include "source/ai/ai.h"
 #include "source/ai/aiagent.h"
 #include "source/ai/aiunit.h"
+#include "source/game/economy/economy.h"
 #include "source/game/gameinfo.h"
 #include "source/game/military/milheap.h"
 #include "source/game/ship.h"
+#include "source/game/turn/orders.h"
 #include "source/system/memory.h"
 
 static const AITaskMethods_t _aiNoMethods = {};
@@ -641,4 +643,17 @@ double AITaskMinTaskForceSpeed(const AITask_t *task)
             best = force->speed;
     }
     return best;
+}
+
+void AITaskStopBuilding(const AITask_t *task, int16_t systemId)
+{
+    const int32_t race = task != NULL ? AIAgentGetRace(task->agentId) : -1;
+    if (race < 0)
+        return;
+    Order_t *query = OrdersNew(ORDER_ECONOMY, race);
+    if (!GASSERT(query != NULL))
+        return;
+    if (EconomySetBuildQuery(query, systemId) != NULL)
+        OrdersKill(query, 1);
+    OrdersFree(query);
 }

@@ -207,3 +207,6 @@ void AITaskCopyShipsToHeap(const AITask_t *task, GHeap_t *heap);
 double AITaskEvaluateShipByPriority(AITask_t *task, int16_t shipId);
 // The smallest speed of the task forces of its ships; -1 without ships.
 double AITaskMinTaskForceSpeed(const AITask_t *task);
+// Removes every build order of the agent's empire for the system from the
+// order list.
+void AITaskStopBuilding(const AITask_t *task, int16_t systemId);

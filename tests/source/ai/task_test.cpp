@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include "source/game/economy/economy.h"
+
 namespace {
 
 class TaskTest : public AIEmpireWorld {
@@ -238,6 +240,23 @@ TEST_F(TaskTest, ExecuteRunsEveryTask)
         AITaskCreate(agent, AI_TASK_REPAIR, 1, &counts, nullptr);
     AIAgentExecuteTasks(agent->id);
     EXPECT_EQ(runs, 5);
+}
+
+TEST_F(TaskTest, StopBuildingTakesTheEmpiresBuildOrdersOfTheSystemOnly)
+{
+    for (int16_t system : {2, 3}) {
+        Order_t *order = OrdersNew(ORDER_ECONOMY, 0);
+        ASSERT_NE(EconomySetBuildStructureOrder(order, system, 5), nullptr);
+        GalaxyGetSystem(system)->owner = 0;
+        ASSERT_EQ(OrdersSubmit(order), 1) << system;
+        OrdersFree(order);
+    }
+    AITaskStopBuilding(NewTask(AI_TASK_SYSTEM_DEVELOPMENT, AI_TASK_EXPENDITURE_PRODUCTION), 2);
+    std::vector<int16_t> left;
+    for (auto *o = (const Order_t *)GdlListGetFirst(OrdersGetList()); o; o = (const Order_t *)GdlListGetNext(o))
+        if (o->typeId == ORDER_ECONOMY)
+            left.push_back(((const EconOrder_t *)o->data)->systemId);
+    EXPECT_EQ(left, (std::vector<int16_t>{3}));
 }
 
 struct StrengthCase {
