@@ -36,7 +36,8 @@ Blocks ReadBlocks(const char *path)
         std::vector<uint8_t> data((size_t)ArcGetBlockSize(name));
         std::vector<uint8_t> probe(data.size() + 1);
         ArcReadBlock(probe.data(), name);
-        std::memcpy(data.data(), probe.data(), data.size());
+        if (!data.empty())
+            std::memcpy(data.data(), probe.data(), data.size());
         blocks.emplace_back(name, data);
     }
     ArcClose(path);
