@@ -405,9 +405,7 @@ void AIAgentAddListSystem(int16_t agentId, int16_t systemId)
 // ---------------------------------------------------------------------------
 // Tasks of the agent's turn
 
-// Every task of the agent through visit, its ids copied first; an id that
-// no longer names a task is passed over.
-static void _AIAgentForEachTask(int16_t agentId, void (*visit)(AITask_t *task))
+void AIAgentForEachTask(int16_t agentId, void (*visit)(AITask_t *task))
 {
     AIAgent_t *agent = AIAgentGet(agentId);
     if (agent == NULL)
@@ -427,9 +425,9 @@ static void _AIDestroyIfFinished(AITask_t *task)
         AITaskDestroy(task->id);
 }
 
-void AIAgentDestroyFinishedTasks(int16_t agentId) { _AIAgentForEachTask(agentId, _AIDestroyIfFinished); }
+void AIAgentDestroyFinishedTasks(int16_t agentId) { AIAgentForEachTask(agentId, _AIDestroyIfFinished); }
 
-void AIAgentExecuteTasks(int16_t agentId) { _AIAgentForEachTask(agentId, AITaskExecute); }
+void AIAgentExecuteTasks(int16_t agentId) { AIAgentForEachTask(agentId, AITaskExecute); }
 
 // ---------------------------------------------------------------------------
 // Treasury

@@ -21,6 +21,7 @@
 #include "lib/containers/hashtab.h"
 
 struct TextDB_t;
+struct AITask_t;
 struct Order_t;
 
 // Agent kinds.
@@ -247,6 +248,9 @@ void AIAgentClearSystemList(int16_t agentId);
 // any unknown role).
 int32_t AIAgentRoleRank(int32_t role);
 
+// Every task of the agent through visit in task-table order, the ids copied
+// first; an id that no longer names a task is passed over.
+void AIAgentForEachTask(int16_t agentId, void (*visit)(AITask_t *task));
 // Destroys every task whose is-finished slot answers 1 (ids copied first;
 // an id that no longer names a task is passed over).
 void AIAgentDestroyFinishedTasks(int16_t agentId);

@@ -427,17 +427,13 @@ void AIAllocSpendAllotments(AIAgent_t *agent)
 // ---------------------------------------------------------------------------
 // The step
 
+static void _AIAllocPlanActive(AITask_t *task) { AITaskPlan(AITaskActive(task)); }
+
 void AIAllocate(AIAgent_t *agent)
 {
     if (agent == NULL)
         return;
-    AIIdSnapshot_t ids = AIIdListSnapshot(agent->tasks);
-    for (int32_t i = 0; i < ids.count; i++) {
-        AITask_t *task = AITaskGet(ids.ids[i]);
-        if (task != NULL)
-            AITaskPlan(AITaskActive(task));
-    }
-    AIIdSnapshotFree(&ids);
+    AIAgentForEachTask(agent->id, _AIAllocPlanActive);
 
     AIAllocBuildPriorityList(agent, AI_ALLOC_PASS_FUNDING);
     for (const AIPriorityEntry_t *e = (const AIPriorityEntry_t *)GdlListGetFirst(agent->priorityList); e != NULL;

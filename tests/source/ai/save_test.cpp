@@ -7,42 +7,14 @@
 #include <map>
 
 #include "lib/archive/arc.h"
+#include "tests/source/ai/aisavefile.h"
 #include "source/universe/sector.h"
 
 namespace {
 
-typedef std::vector<std::pair<std::string, std::vector<uint8_t>>> Blocks;
+typedef AISaveBlocks_t Blocks;
 
-// Every block of an archive file, in directory order.
-Blocks ReadBlocks(const char *path)
-{
-    Blocks blocks;
-    FILE *f = std::fopen(path, "rb");
-    if (f == nullptr)
-        return blocks;
-    std::vector<uint8_t> file;
-    uint8_t chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0)
-        file.insert(file.end(), chunk, chunk + n);
-    std::fclose(f);
-    const uint32_t directory = LeRead32(file.data() + 16);
-    const uint32_t count = LeRead32(file.data() + 20);
-    if (ArcOpen(path, "rb") < 0)
-        return blocks;
-    for (uint32_t i = 0; i < count; i++) {
-        char name[ARC_NAME_SIZE + 1] = {};
-        std::memcpy(name, file.data() + directory + i * ARC_DIR_ENTRY_SIZE, ARC_NAME_SIZE);
-        std::vector<uint8_t> data((size_t)ArcGetBlockSize(name));
-        std::vector<uint8_t> probe(data.size() + 1);
-        ArcReadBlock(probe.data(), name);
-        if (!data.empty())
-            std::memcpy(data.data(), probe.data(), data.size());
-        blocks.emplace_back(name, data);
-    }
-    ArcClose(path);
-    return blocks;
-}
+Blocks ReadBlocks(const char *path) { return AISaveFileBlocks(path); }
 
 void WriteBlocks(const char *path, const Blocks &blocks)
 {
@@ -54,23 +26,9 @@ void WriteBlocks(const char *path, const Blocks &blocks)
     ASSERT_EQ(ArcClose(path), 1);
 }
 
-int32_t SaveTo(const char *path)
-{
-    std::remove(path);
-    if (ArcOpen(path, "wb") < 0)
-        return -1;
-    const int32_t ok = AISave();
-    return ArcClose(path) >= 0 ? ok : -1;
-}
+int32_t SaveTo(const char *path) { return AISaveFileWrite(path); }
 
-int32_t LoadFrom(const char *path)
-{
-    if (ArcOpen(path, "rb") < 0)
-        return -1;
-    const int32_t ok = AILoad();
-    ArcClose(path);
-    return ok;
-}
+int32_t LoadFrom(const char *path) { return AISaveFileRead(path); }
 
 std::vector<uint8_t> *Find(Blocks &blocks, const std::string &name)
 {
