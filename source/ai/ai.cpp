@@ -1,19 +1,35 @@
-// The strategic AI's agent table. The agents plan nothing yet.
+// The strategic AI's driver: its containers, the agents' lifecycle, the AI
+// pass of a turn and the military target list.
 #include "source/ai/ai.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/os/osassert.h"
+#include "source/ai/aiagent.h"
+#include "source/ai/aikind.h"
+#include "source/ai/aimap.h"
+#include "source/ai/aitask.h"
+#include "source/ai/aiunit.h"
 #include "source/ai/buildreq.h"
 #include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
 #include "source/system/memory.h"
+#include "source/universe/solarsys.h"
 
-static AIAgent_t *_aiAgents[AI_MAX_RACES];
-static int32_t _aiInitialised;
-static uint16_t _aiNextAgentId = 1;
-
-static const int32_t _aiAttitudeLowerBounds[AI_ATTITUDE_LEVELS] = {0, 150, 250, 350, 450, 550, 650, 750, 850};
+static HashTable_t *_AIAgentTable;
+static HashTable_t *_AITaskTable;
+static HashTable_t *_AISystemUnitTable;
+static HashTable_t *_AIShipUnitTable;
+static GHeap_t *_AIIdHeapA;
+static GHeap_t *_AIIdHeapB;
+static GdlList_t *_AIMilTargetList;
+static GHeap_t *_AIPosHeap;
+static AIMap_t *_AIInfluencePrev[AI_EMPIRES];
+static AIMap_t *_AIInfluenceCur[AI_EMPIRES];
+static AIMap_t *_AIRangeMap[AI_EMPIRES];
+static uint32_t AIAgtIdCtr;
+static uint32_t AITaskIdCtr;
 
 void AIInstallHooks(void)
 {
@@ -25,6 +41,7 @@ void AIInstallHooks(void)
     hooks.aiGetOrCreateRaceAgent = AIGetOrCreateRaceAgent;
     hooks.aiDestroyRaceAgent = AIDestroyRaceAgent;
     hooks.aiEconEvalChooseBuild = AIEconEvalChooseBuild;
+    hooks.aiChangeAttitude = AIAgentChangeAttitude;
     hooks.aiSave = AISave;
     hooks.aiLoad = AILoad;
     hooks.buildReqDBLoad = BuildReqDBLoad;
@@ -32,81 +49,308 @@ void AIInstallHooks(void)
     GameAISetHooks(&hooks);
 }
 
+// ---------------------------------------------------------------------------
+// Keys and id lists
+
+static uint32_t _AIHashNumber(int32_t value)
+{
+    char text[12];
+    std::snprintf(text, sizeof(text), "%d", (int)value);
+    return HashStringElf(text);
+}
+
+uint32_t AIIdHash(const void *item) { return _AIHashNumber(*(const int16_t *)item); }
+uint32_t AIUnsignedIdHash(const void *item) { return _AIHashNumber(*(const uint16_t *)item); }
+
+int AIIdCompare(const void *key, const void *item)
+{
+    return *(const uint16_t *)key == *(const uint16_t *)item ? 0 : 1;
+}
+
+HashTable_t *AIIdTableCreate(int32_t buckets)
+{
+    HashTable_t *table = HashTableCreate(buckets, AIIdHash, AIIdCompare, MemoryAllocAI, MemoryFree);
+    GASSERT(table != NULL);
+    return table;
+}
+
+HashTable_t *AIUnsignedIdTableCreate(int32_t buckets)
+{
+    HashTable_t *table = HashTableCreate(buckets, AIUnsignedIdHash, AIIdCompare, MemoryAllocAI, MemoryFree);
+    GASSERT(table != NULL);
+    return table;
+}
+
+int32_t AIIdListHas(const HashTable_t *table, int16_t id) { return table != NULL && HashTableFind(table, &id) != NULL; }
+
+int32_t AIIdListAdd(HashTable_t *table, int16_t id)
+{
+    if (table == NULL || AIIdListHas(table, id))
+        return 0;
+    int16_t *item = (int16_t *)HashTableAllocItem(table, sizeof(int16_t));
+    if (!GASSERT(item != NULL))
+        return 0;
+    *item = id;
+    HashTableInsert(table, item);
+    return 1;
+}
+
+void AIIdListRemove(HashTable_t *table, int16_t id)
+{
+    if (table == NULL)
+        return;
+    void *item = HashTableFind(table, &id);
+    if (item != NULL && HashTableRemove(table, item))
+        HashTableFreeItem(table, item);
+}
+
+int32_t AIIdListCopy(const HashTable_t *table, int16_t *out, int32_t max)
+{
+    int32_t n = 0;
+    if (table == NULL)
+        return 0;
+    for (const int16_t *id = (const int16_t *)HashTableGetFirst(table); id != NULL && n < max;
+         id = (const int16_t *)HashTableGetNext(table, id))
+        out[n++] = *id;
+    return n;
+}
+
+AIIdSnapshot_t AIIdListSnapshot(const HashTable_t *table)
+{
+    AIIdSnapshot_t snapshot = {NULL, 0};
+    const int32_t size = table != NULL ? HashTableGetSize(table) : 0;
+    if (size <= 0)
+        return snapshot;
+    snapshot.ids = (int16_t *)MemoryAllocAI(sizeof(int16_t) * (size_t)size);
+    if (!GASSERT(snapshot.ids != NULL))
+        return snapshot;
+    snapshot.count = AIIdListCopy(table, snapshot.ids, size);
+    return snapshot;
+}
+
+void AIIdSnapshotFree(AIIdSnapshot_t *snapshot)
+{
+    if (snapshot->ids != NULL)
+        MemoryFree(snapshot->ids);
+    snapshot->ids = NULL;
+    snapshot->count = 0;
+}
+
+// The items go one by one: the container's own destroy reports its count
+// on the standard output.
+void AITableDestroy(HashTable_t *table)
+{
+    if (table == NULL)
+        return;
+    void *item;
+    while ((item = HashTableGetFirst(table)) != NULL) {
+        HashTableRemove(table, item);
+        HashTableFreeItem(table, item);
+    }
+    table->freeFunc(table);
+}
+
+SolarSystem_t *AISystemGet(int32_t systemId)
+{
+    if (systemId < 0 || systemId >= (int32_t)GGalaxy.systemCount || GGalaxyExt.systems == NULL)
+        return NULL;
+    return GalaxyGetSystem(systemId);
+}
+
+// ---------------------------------------------------------------------------
+// Containers
+
+// Every element stays where it was put: the position heap is a plain array
+// in insertion order.
+static int _AIPosCompareKeep(const void *a, const void *b)
+{
+    (void)a;
+    (void)b;
+    return -1;
+}
+
+HashTable_t *AIAgentTable(void) { return _AIAgentTable; }
+HashTable_t *AITaskTable(void) { return _AITaskTable; }
+HashTable_t *AIShipUnitTable(void) { return _AIShipUnitTable; }
+HashTable_t *AISystemUnitTable(void) { return _AISystemUnitTable; }
+GHeap_t *AIIdHeapA(void) { return _AIIdHeapA; }
+GHeap_t *AIIdHeapB(void) { return _AIIdHeapB; }
+GHeap_t *AIPosHeap(void) { return _AIPosHeap; }
+GdlList_t *AIMilTargetList(void) { return _AIMilTargetList; }
+
+static int32_t _AIEmpireValid(int32_t empireId) { return empireId >= 0 && empireId < AI_EMPIRES; }
+AIMap_t *AIInfluencePrev(int32_t empireId) { return _AIEmpireValid(empireId) ? _AIInfluencePrev[empireId] : NULL; }
+AIMap_t *AIInfluenceCur(int32_t empireId) { return _AIEmpireValid(empireId) ? _AIInfluenceCur[empireId] : NULL; }
+AIMap_t *AIRangeMap(int32_t empireId) { return _AIEmpireValid(empireId) ? _AIRangeMap[empireId] : NULL; }
+
+uint32_t AIAgentIdCounter(void) { return AIAgtIdCtr; }
+uint32_t AITaskIdCounter(void) { return AITaskIdCtr; }
+
+void AISetIdCounters(uint32_t agentCounter, uint32_t taskCounter)
+{
+    AIAgtIdCtr = agentCounter;
+    AITaskIdCtr = taskCounter;
+}
+
+// The next value of the counter that no record of the table holds.
+static int16_t _AINextId(uint32_t *counter, HashTable_t *table)
+{
+    if (table == NULL || HashTableGetSize(table) >= AI_ID_LIMIT)
+        return -1;
+    for (;;) {
+        const int16_t id = (int16_t)(*counter % AI_ID_LIMIT);
+        (*counter)++;
+        if (HashTableFind(table, &id) == NULL)
+            return id;
+    }
+}
+
+int16_t AINextAgentId(void) { return _AINextId(&AIAgtIdCtr, _AIAgentTable); }
+int16_t AINextTaskId(void) { return _AINextId(&AITaskIdCtr, _AITaskTable); }
+
+static GHeap_t *_AIHeapCreate(GHeapCompareFunc_t compare, uint32_t elementSize)
+{
+    GHeap_t *heap = GHeapCreate(compare, MemoryAllocAI, MemoryRealloc, MemoryFree, elementSize, AI_ID_HEAP_CAPACITY,
+                                GHEAP_GROWABLE);
+    GASSERT(heap != NULL);
+    return heap;
+}
+
+static int _AIIdHeapCompare(const void *a, const void *b)
+{
+    const int16_t x = *(const int16_t *)a;
+    const int16_t y = *(const int16_t *)b;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+int32_t AIIsInitialised(void) { return _AIAgentTable != NULL; }
+
 void AIInit(void)
 {
-    if (_aiInitialised)
-        return;
-    for (int32_t i = 0; i < AI_MAX_RACES; i++)
-        _aiAgents[i] = NULL;
-    _aiNextAgentId = 1;
-    _aiInitialised = 1;
+    if (_AIAgentTable == NULL) {
+        _AIAgentTable = AIIdTableCreate(AI_AGENT_TABLE_BUCKETS);
+        AIAgtIdCtr = 0;
+    }
+    if (_AISystemUnitTable == NULL)
+        _AISystemUnitTable = AIIdTableCreate(AI_SYSTEM_UNIT_TABLE_BUCKETS);
+    if (_AIShipUnitTable == NULL)
+        _AIShipUnitTable = AIIdTableCreate(AI_SHIP_UNIT_TABLE_BUCKETS);
+    if (_AITaskTable == NULL) {
+        _AITaskTable = AIIdTableCreate(AI_TASK_TABLE_BUCKETS);
+        AITaskIdCtr = 0;
+    }
+    if (_AIIdHeapA == NULL)
+        _AIIdHeapA = _AIHeapCreate(_AIIdHeapCompare, sizeof(int16_t));
+    if (_AIIdHeapB == NULL)
+        _AIIdHeapB = _AIHeapCreate(_AIIdHeapCompare, sizeof(int16_t));
+    if (_AIMilTargetList == NULL)
+        _AIMilTargetList = GdlListCreate(MemoryAllocAI, MemoryFree);
+    if (_AIPosHeap == NULL)
+        _AIPosHeap = _AIHeapCreate(_AIPosCompareKeep, sizeof(SectorPos_t));
+    for (int32_t e = 0; e < AI_EMPIRES; e++) {
+        if (_AIInfluencePrev[e] == NULL)
+            _AIInfluencePrev[e] = AIMapCreateInfluence(e);
+        if (_AIInfluenceCur[e] == NULL)
+            _AIInfluenceCur[e] = AIMapCreateInfluence(e);
+        if (_AIRangeMap[e] == NULL)
+            _AIRangeMap[e] = AIMapCreateRange(e);
+        AIResearchInitValues(e);
+    }
 }
 
 void AIShutdown(void)
 {
-    for (int32_t i = 0; i < AI_MAX_RACES; i++) {
-        if (_aiAgents[i] != NULL)
-            MemoryFree(_aiAgents[i]);
-        _aiAgents[i] = NULL;
+    if (_AITaskTable != NULL) {
+        while (HashTableGetSize(_AITaskTable) > 0)
+            AITaskDestroy(((const AITask_t *)HashTableGetFirst(_AITaskTable))->id);
+        AITableDestroy(_AITaskTable);
+        _AITaskTable = NULL;
     }
-    _aiNextAgentId = 1;
-    _aiInitialised = 0;
+    AITaskIdCtr = 0;
+    if (_AISystemUnitTable != NULL) {
+        while (HashTableGetSize(_AISystemUnitTable) > 0)
+            AIUnitDestroySystemUnit((AISystemUnit_t *)HashTableGetFirst(_AISystemUnitTable));
+        AITableDestroy(_AISystemUnitTable);
+        _AISystemUnitTable = NULL;
+    }
+    if (_AIShipUnitTable != NULL) {
+        while (HashTableGetSize(_AIShipUnitTable) > 0)
+            AIUnitDestroyShipUnit((AIShipUnit_t *)HashTableGetFirst(_AIShipUnitTable));
+        AITableDestroy(_AIShipUnitTable);
+        _AIShipUnitTable = NULL;
+    }
+    if (_AIAgentTable != NULL) {
+        while (HashTableGetSize(_AIAgentTable) > 0)
+            AIAgentDestroy((AIAgent_t *)HashTableGetFirst(_AIAgentTable));
+        AITableDestroy(_AIAgentTable);
+        _AIAgentTable = NULL;
+    }
+    AIAgtIdCtr = 0;
+    GHeap_t *heaps[3] = {_AIIdHeapA, _AIIdHeapB, _AIPosHeap};
+    for (GHeap_t *heap : heaps)
+        if (heap != NULL)
+            GHeapDestroy(heap);
+    GdlListDestroy(_AIMilTargetList);
+    _AIIdHeapA = _AIIdHeapB = _AIPosHeap = NULL;
+    _AIMilTargetList = NULL;
+    for (int32_t e = 0; e < AI_EMPIRES; e++) {
+        AIMapFree(_AIInfluencePrev[e]);
+        AIMapFree(_AIInfluenceCur[e]);
+        AIMapFree(_AIRangeMap[e]);
+        _AIInfluencePrev[e] = _AIInfluenceCur[e] = _AIRangeMap[e] = NULL;
+    }
 }
 
-void AIProcessTurn(void) {}
+// ---------------------------------------------------------------------------
+// Agents
 
 AIAgent_t *AIGetOrCreateRaceAgent(int32_t raceId)
 {
-    if (!GASSERT(!RACE_DEAD(raceId)))
+    if (raceId < RACE_MAX && !GASSERT_MSG(!RACE_DEAD(raceId), "!RACE_DEAD(raceId)"))
         return NULL;
-    if (!GASSERT(raceId >= 0 && raceId < AI_MAX_RACES))
+    if (!GASSERT(raceId >= 0 && raceId <= RACE_MONSTER_LAST))
         return NULL;
-    if (!_aiInitialised)
+    if (!AIIsInitialised())
         AIInit();
-    if (_aiAgents[raceId] != NULL)
-        return _aiAgents[raceId];
-    AIAgent_t *agent = (AIAgent_t *)MemoryAllocAI(sizeof(AIAgent_t));
-    if (!GASSERT(agent != NULL))
-        return NULL;
-    agent->agentId = _aiNextAgentId++;
-    agent->raceId = (int16_t)raceId;
-    if (raceId < MAX_EMPIRES)
-        agent->kind = AI_AGENT_EMPIRE;
-    else if (raceId >= RACE_MAX)
-        agent->kind = AI_AGENT_MONSTER;
-    else
-        agent->kind = AI_AGENT_MINOR;
-    _aiAgents[raceId] = agent;
-    return agent;
+    AIAgent_t *agent = AIAgentGetByRace(raceId);
+    if (agent != NULL)
+        return agent;
+    switch (AIAgentKindOfRace(raceId)) {
+    case AI_KIND_EMPIRE:
+        return AIEmpireCreateAgent(raceId);
+    case AI_KIND_MONSTER:
+        return AIMonsterCreateAgent(raceId);
+    default:
+        return AIMinorCreateAgent(raceId);
+    }
 }
 
-void AIDestroyRaceAgent(int32_t raceId)
+void AIDestroyRaceAgent(int32_t raceId) { AIAgentDestroy(AIAgentGetByRace(raceId)); }
+
+// ---------------------------------------------------------------------------
+// The AI pass
+
+void AIProcessTurn(void)
 {
-    if (raceId < 0 || raceId >= AI_MAX_RACES || _aiAgents[raceId] == NULL)
+    if (!AIIsInitialised())
         return;
-    MemoryFree(_aiAgents[raceId]);
-    _aiAgents[raceId] = NULL;
-}
-
-AIAgent_t *AIAgentGetByRace(int32_t raceId)
-{
-    if (raceId < 0 || raceId >= AI_MAX_RACES)
-        return NULL;
-    return _aiAgents[raceId];
-}
-
-uint16_t AIAgentGetId(const AIAgent_t *agent)
-{
-    if (!GASSERT(agent != NULL))
-        return 0;
-    return agent->agentId;
-}
-
-int32_t AIAgentAttitudeLowerBound(int32_t level)
-{
-    if (!GASSERT_MSG(level >= 0 && level < AI_ATTITUDE_LEVELS, "Invalid attitude encountered"))
-        return 0;
-    return _aiAttitudeLowerBounds[level];
+    for (int32_t e = 0; e < AI_EMPIRES; e++) {
+        AIMapRecompute(_AIRangeMap[e]);
+        GridMap_t *current = AIMapGetGrid(_AIInfluenceCur[e]);
+        if (_AIInfluencePrev[e] != NULL && current != NULL) {
+            GridMapCopy(current, _AIInfluencePrev[e]->grid);
+            _AIInfluencePrev[e]->dirty = 0;
+        }
+        AIMapRecompute(_AIInfluenceCur[e]);
+    }
+    AIAgent_t *agent = (AIAgent_t *)HashTableGetFirst(_AIAgentTable);
+    while (agent != NULL) {
+        AIAgent_t *next = (AIAgent_t *)HashTableGetNext(_AIAgentTable, agent);
+        const int16_t nextId = next != NULL ? next->id : -1;
+        AIAgentRunTurn(agent->id);
+        // A turn may end an agent; the walk goes on from the one fetched.
+        agent = nextId != -1 ? AIAgentGet(nextId) : NULL;
+    }
 }
 
 int32_t AIEconEvalChooseBuild(int16_t systemId, Build_t *build)
@@ -116,11 +360,35 @@ int32_t AIEconEvalChooseBuild(int16_t systemId, Build_t *build)
     return 0;
 }
 
-int32_t AISave(void) { return 1; }
+// ---------------------------------------------------------------------------
+// The military target list
 
-int32_t AILoad(void)
+static int _AIMilTargetCompare(const void *existing, const void *item)
 {
-    AIShutdown();
-    AIInit();
-    return 1;
+    const double a = ((const AIMilTarget_t *)existing)->score;
+    const double b = ((const AIMilTarget_t *)item)->score;
+    return a > b ? -1 : 1;
 }
+
+void AIMilTargetAdd(SectorPos_t target, SectorPos_t staging, double score)
+{
+    if (_AIMilTargetList == NULL)
+        return;
+    AIMilTarget_t *item = (AIMilTarget_t *)GdlListAllocItem(_AIMilTargetList, sizeof(AIMilTarget_t));
+    if (!GASSERT(item != NULL))
+        return;
+    item->target = target;
+    item->staging = staging;
+    item->score = score;
+    GdlListInsertSorted(_AIMilTargetList, item, _AIMilTargetCompare);
+}
+
+void AIMilTargetRemove(AIMilTarget_t *item)
+{
+    if (_AIMilTargetList == NULL || item == NULL)
+        return;
+    GdlListRemove(_AIMilTargetList, item);
+    GdlListFreeItem(_AIMilTargetList, item);
+}
+
+void AIMilTargetClear(void) { GdlListClear(_AIMilTargetList); }

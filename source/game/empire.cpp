@@ -17,6 +17,7 @@
 #include "source/game/economy/econresult.h"
 #include "source/game/economy/morale.h"
 #include "source/game/empirepriv.h"
+#include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
 #include "source/game/tech/research.h"
 #include "source/game/tech/techdb.h"
@@ -309,6 +310,13 @@ int32_t EmpireGetUnrestOrderTurns(int32_t empireId)
     if (!GASSERT_MSG(_EmpireIsValid(empireId), "Shouldn't be processing an unrest orders in this system\n"))
         return 0;
     return _empireUnrestTurns[empireId];
+}
+
+void EmpireOffendRace(int32_t offender, int32_t offendedRace)
+{
+    if (offendedRace >= 0 && offendedRace < MAX_EMPIRES && (GCurrentGame.humanMask & (1u << offendedRace)))
+        return;
+    GameAIChangeAttitude(offendedRace, offender, -EMPIRE_OFFENCE_ATTITUDE_LOSS);
 }
 
 void EmpireApplyMoraleEvent(int32_t empireId, int32_t moraleEvent, int32_t systemId, int32_t otherRace)

@@ -277,6 +277,12 @@ int32_t EmpireGetUnrestOrderTurns(int32_t empireId);
 // the empire; payload: the event, the system id or -1 and the other race or
 // 255). Ignored for ids above 4.
 void EmpireApplyMoraleEvent(int32_t empireId, int32_t moraleEvent, int32_t systemId, int32_t otherRace);
+// The offender offends a race: nothing when the race is a human-played
+// empire; otherwise its computer player's attitude towards the offender
+// falls by EMPIRE_OFFENCE_ATTITUDE_LOSS (from the lowest value of attitude
+// level 5 to that of level 1).
+#define EMPIRE_OFFENCE_ATTITUDE_LOSS 400
+void EmpireOffendRace(int32_t offender, int32_t offendedRace);
 
 // ---------------------------------------------------------------------------
 // Systems and control

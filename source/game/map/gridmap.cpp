@@ -1,6 +1,8 @@
 // Grid maps.
 #include "source/game/map/gridmap.h"
 
+#include <cstdlib>
+
 #include <cstddef>
 #include <cstring>
 
@@ -77,4 +79,75 @@ void GridMapAddDiamond(GridMap_t *gridMap, int32_t col, int32_t row, int32_t rad
             gridMap->cells[j * gridMap->numCol + i] += value;
         }
     }
+}
+
+void GridMapForShape(GridMap_t *grid, int32_t col, int32_t row, int32_t radius, GridMapShapeVisit_t visit, void *user)
+{
+    if (grid == NULL || radius < 0)
+        return;
+    for (int32_t dc = -radius; dc <= radius; dc++) {
+        const int32_t c = col + dc;
+        if (c < 0 || c >= grid->numCol)
+            continue;
+        const int32_t reach = radius - std::abs(dc) / 2;
+        for (int32_t dr = -reach; dr <= reach; dr++) {
+            const int32_t r = row + dr;
+            if (r < 0 || r >= grid->numRow)
+                continue;
+            visit(grid, r, c, dc, dr, user);
+        }
+    }
+}
+
+double GridMapLinearShare(int32_t dc, int32_t dr, int32_t radius, double value)
+{
+    const int32_t adc = std::abs(dc);
+    const int32_t adr = std::abs(dr);
+    const int32_t m = adc > adr ? adc : adr;
+    const int32_t n = adc < adr ? adc : adr;
+    int32_t k = 2 * radius - (2 * m + n);
+    if (k < 1)
+        k = 1;
+    const double twoR = radius > 0 ? 2.0 * (double)radius : 1.0;
+    const double share = value * (double)k / twoR;
+    return share < 1.0 ? 1.0 : share;
+}
+
+typedef struct _GridMapSpread_t {
+    int32_t radius;
+    double value;
+} _GridMapSpread_t;
+
+static void _GridMapAddLinear(GridMap_t *grid, int32_t row, int32_t col, int32_t dc, int32_t dr, void *user)
+{
+    const _GridMapSpread_t *spread = (const _GridMapSpread_t *)user;
+    grid->cells[(size_t)row * (size_t)grid->numCol + (size_t)col] +=
+        GridMapLinearShare(dc, dr, spread->radius, spread->value);
+}
+
+static void _GridMapAddHalving(GridMap_t *grid, int32_t row, int32_t col, int32_t dc, int32_t dr, void *user)
+{
+    const _GridMapSpread_t *spread = (const _GridMapSpread_t *)user;
+    const int32_t adc = std::abs(dc);
+    const int32_t adr = std::abs(dr);
+    const int32_t m = adc > adr ? adc : adr;
+    const int32_t n = adc < adr ? adc : adr;
+    double share = spread->value;
+    for (int32_t i = 0; i < 1 + 2 * m + n; i++)
+        share /= 2.0;
+    if (share < 1.0)
+        share = 1.0;
+    grid->cells[(size_t)row * (size_t)grid->numCol + (size_t)col] += share;
+}
+
+void GridMapSpreadLinear(GridMap_t *grid, int32_t col, int32_t row, int32_t radius, double value)
+{
+    _GridMapSpread_t spread = {radius, value};
+    GridMapForShape(grid, col, row, radius, _GridMapAddLinear, &spread);
+}
+
+void GridMapSpreadHalving(GridMap_t *grid, int32_t col, int32_t row, int32_t radius, double value)
+{
+    _GridMapSpread_t spread = {radius, value};
+    GridMapForShape(grid, col, row, radius, _GridMapAddHalving, &spread);
 }

@@ -1,0 +1,186 @@
+// The AI pass per turn: a large galaxy played by the computer for every
+// empire (as autoplay plays it) up to turns 50, 150 and 300, then the AI
+// pass of that state timed again and again: the whole pass (every empire's
+// range and influence maps and every agent's turn) and the turns of all the
+// agents of one kind. Each benchmark reports the median and the 99th
+// percentile of its repetitions.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "lib/archive/unzip.h"
+#include "source/ai/ai.h"
+#include "source/game/economy/economy.h"
+#include "source/game/empire.h"
+#include "source/game/game.h"
+#include "source/game/gamedb.h"
+#include "source/game/gameinfo.h"
+#include "source/game/turn/turn.h"
+#include "source/system/memory.h"
+#include "source/system/pref.h"
+#include "source/universe/galaxy.h"
+#include "source/util/random.h"
+
+namespace {
+
+#define BENCH_SEED 1
+#define BENCH_REPETITIONS 25
+
+void ProvideRandomContext(RandomContext_t *out)
+{
+    out->gameInProgress = GCurrentGame.gameInProgress;
+    out->turn = GCurrentGame.turn;
+    out->turnState = GCurrentGame.turnState;
+    out->turnStatusLog = GPreferences.turnStatus;
+    out->empireLetter = EmpireGetLetter(GCurrentGame.playerEmpire);
+}
+
+// The game of the process, played on to the turn asked for (a later turn
+// than the one reached goes on from there; an earlier one starts anew).
+int32_t gReached = -1;
+
+bool StartGame()
+{
+    static bool services = false;
+    if (!services) {
+        std::error_code error;
+        const std::filesystem::path dir = std::filesystem::temp_directory_path(error) / "bench_ai_turn";
+        std::filesystem::create_directories(dir, error);
+        if (chdir(dir.c_str()) != 0)
+            return false;
+        MemoryInit();
+        PrefSetDefaults();
+        GPreferences.autoSave = 0;
+        GPreferences.turnStatus = 0;
+        RandomSetContextProvider(ProvideRandomContext);
+        AIInstallHooks();
+        TurnModuleInit();
+        EconomyRegisterOrderTypes();
+        if (UnzipOpenArchiveChecked(HV_BENCH_INSTALL_DIR "/HVVKR.RES") != 0)
+            return false;
+        GameLoadDatabases();
+        services = true;
+    }
+    if (gReached >= 0)
+        GameEnd();
+    GameClearInfo();
+    GCurrentGame.playerEmpire = 0;
+    GCurrentGame.galaxyShape = GALAXY_SHAPE_SPIRAL;
+    GCurrentGame.galaxySize = GALAXY_SIZE_LARGE;
+    GCurrentGame.minorRaces = 2;
+    GCurrentGame.difficulty = 3;
+    GCurrentGame.randomEvents = GPreferences.randomEvents;
+    for (int32_t empire = 0; empire < PREF_CIV_LEVELS; empire++)
+        GCurrentGame.civLevel[empire] = (uint8_t)GPreferences.civLevel[empire];
+    GCurrentGame.tacticalMode = 2;
+    GCurrentGame.victory = GAME_VICTORY_KILLALL;
+    GameSetAllComputer(1);
+    RandomSetStartingSeed(BENCH_SEED);
+    RandomUseStartingSeed();
+    if (!GameNew())
+        return false;
+    GCurrentGame.gameInProgress = 1;
+    gReached = 0;
+    return true;
+}
+
+bool ReachTurn(int32_t turn)
+{
+    if ((gReached < 0 || gReached > turn) && !StartGame())
+        return false;
+    while (gReached < turn) {
+        TurnProcess();
+        gReached++;
+        if (GCurrentGame.turnState != 0)
+            return false;
+    }
+    return true;
+}
+
+double Percentile99(const std::vector<double> &values)
+{
+    if (values.empty())
+        return 0.0;
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    size_t at = (size_t)((double)(sorted.size() - 1) * 0.99 + 0.5);
+    return sorted[std::min(at, sorted.size() - 1)];
+}
+
+// The agents of a kind, in the pass's order.
+std::vector<int16_t> AgentsOfKind(int32_t kind)
+{
+    std::vector<int16_t> ids;
+    HashTable_t *table = AIAgentTable();
+    for (AIAgent_t *a = table != nullptr ? (AIAgent_t *)HashTableGetFirst(table) : nullptr; a != nullptr;
+         a = (AIAgent_t *)HashTableGetNext(table, a))
+        if (a->kind == kind)
+            ids.push_back(a->id);
+    return ids;
+}
+
+void BM_AIProcessTurn(benchmark::State &state)
+{
+    if (!ReachTurn((int32_t)state.range(0))) {
+        state.SkipWithError("the game could not be played to the turn");
+        return;
+    }
+    for (auto _ : state)
+        AIProcessTurn();
+    state.counters["agents"] = (double)HashTableGetSize(AIAgentTable());
+    state.counters["tasks"] = (double)HashTableGetSize(AITaskTable());
+}
+
+// Every agent of the kind runs its turn once per iteration.
+void BM_AIAgentTurns(benchmark::State &state)
+{
+    if (!ReachTurn((int32_t)state.range(0))) {
+        state.SkipWithError("the game could not be played to the turn");
+        return;
+    }
+    const std::vector<int16_t> ids = AgentsOfKind((int32_t)state.range(1));
+    if (ids.empty()) {
+        state.SkipWithError("no agent of the kind");
+        return;
+    }
+    for (auto _ : state)
+        for (int16_t id : ids)
+            AIAgentRunTurn(id);
+    state.counters["agents"] = (double)ids.size();
+}
+
+void Register()
+{
+    for (int32_t turn : {50, 150, 300}) {
+        benchmark::RegisterBenchmark("BM_AIProcessTurn", BM_AIProcessTurn)
+            ->ArgName("turn")
+            ->Arg(turn)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(BENCH_REPETITIONS)
+            ->ComputeStatistics("p99", Percentile99)
+            ->ReportAggregatesOnly(true);
+        // A new game makes no monster agents (monster races get theirs when
+        // they enter the game), so the kinds timed are the empires and the
+        // minor races.
+        for (int32_t kind : {AI_KIND_EMPIRE, AI_KIND_MINOR})
+            benchmark::RegisterBenchmark("BM_AIAgentTurns", BM_AIAgentTurns)
+                ->ArgNames({"turn", "kind"})
+                ->Args({turn, kind})
+                ->Unit(benchmark::kMicrosecond)
+                ->Repetitions(BENCH_REPETITIONS)
+                ->ComputeStatistics("p99", Percentile99)
+                ->ReportAggregatesOnly(true);
+    }
+}
+
+const int gRegistered = (Register(), 0);
+
+}  // namespace

@@ -1,0 +1,45 @@
+// The agent kinds: empires, minor races and monsters. Each kind has a
+// creator, the two slots of its kind table (free the kind data, run the
+// turn), a fixed size of kind data saved after the agent record, and its
+// writer and reader of the agent's block.
+//
+// The kinds' planners come later in their own modules; until then a kind's
+// creator makes the bare agent (zeroed kind data of the kind's size) and its
+// turn runs the task life cycle only: finished tasks destroyed, the
+// empire's allocation, every task's execution.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "source/ai/aiagent.h"
+
+#define AI_EMPIRE_DATA_SIZE 44
+#define AI_MINOR_DATA_SIZE 12
+#define AI_MONSTER_DATA_SIZE 4
+
+// A kind's facts; NULL for a kind other than 1-3.
+typedef struct AIAgentKindInfo_t {
+    const char *name;
+    uint32_t dataSize;
+    const AIAgentKind_t *slots;
+} AIAgentKindInfo_t;
+const AIAgentKindInfo_t *AIAgentGetKindInfo(int32_t kind);
+// The kind that plays a race: empires 0-4, monsters 35 and above, minor
+// races otherwise.
+int32_t AIAgentKindOfRace(int32_t raceId);
+
+AIAgent_t *AIEmpireCreateAgent(int32_t raceId);
+AIAgent_t *AIMinorCreateAgent(int32_t raceId);
+AIAgent_t *AIMonsterCreateAgent(int32_t raceId);
+
+void AIEmpireRunTurn(AIAgent_t *agent);
+void AIMinorRunTurn(AIAgent_t *agent);
+void AIMonsterRunTurn(AIAgent_t *agent);
+void AIEmpireFreeData(AIAgent_t *agent);
+void AIMinorFreeData(AIAgent_t *agent);
+void AIMonsterFreeData(AIAgent_t *agent);
+
+// The empire's research values (filled at AIInit).
+void AIResearchInitValues(int32_t empireId);

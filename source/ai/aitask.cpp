@@ -1,0 +1,659 @@
+// The task tree: records, slots and their defaults, the parent/child links.
+#include "source/ai/aitask.h"
+
+#include <cstring>
+
+#include "lib/detmath/detmath.h"
+#include "platform/os/osassert.h"
+#include "platform/os/osbytes.h"
+#include "source/ai/ai.h"
+#include "source/ai/aiagent.h"
+#include "source/ai/aiunit.h"
+#include "source/game/economy/economy.h"
+#include "source/game/gameinfo.h"
+#include "source/game/military/milheap.h"
+#include "source/game/ship.h"
+#include "source/game/turn/orders.h"
+#include "source/system/memory.h"
+
+static const AITaskMethods_t _aiNoMethods = {};
+
+static AITaskTypeInfo_t _aiTaskTypes[AI_TASK_TYPES] = {
+    {"explore", 20, &_aiNoMethods},
+    {"raid", 24, &_aiNoMethods},
+    {"colonize", 24, &_aiNoMethods},
+    {"terraform", 28, &_aiNoMethods},
+    {"system development", 12, &_aiNoMethods},
+    {"build ship", 12, &_aiNoMethods},
+    {"build base", 24, &_aiNoMethods},
+    {"invade", 36, &_aiNoMethods},
+    {"accept proposal", 120, &_aiNoMethods},
+    {"offer proposal", 124, &_aiNoMethods},
+    {"attack", 24, &_aiNoMethods},
+    {"build wonder", 8, &_aiNoMethods},
+    {"patrol", 36, &_aiNoMethods},
+    {"train", 8, &_aiNoMethods},
+    {"repair", 4, &_aiNoMethods},
+    {"harass", 32, &_aiNoMethods},
+};
+
+#define AI_COUNT_MAX 32767
+#define AI_COUNT_MIN (-32768)
+#define AI_EVAL_SHIP_DEFAULT 100.0
+#define AI_EVAL_NOT_WANTED (-1.0)
+#define AI_OWN_SHIP_BONUS 20.0
+#define AI_STRENGTH_FACTOR_MIN 0.6
+#define AI_STRENGTH_FACTOR_MAX 2.0
+
+const AITaskTypeInfo_t *AITaskGetTypeInfo(int32_t type)
+{
+    if (type < 0 || type >= AI_TASK_TYPES)
+        return NULL;
+    return &_aiTaskTypes[type];
+}
+
+void AITaskSetTypeMethods(int32_t type, const AITaskMethods_t *methods)
+{
+    if (type >= 0 && type < AI_TASK_TYPES)
+        _aiTaskTypes[type].methods = methods != NULL ? methods : &_aiNoMethods;
+}
+
+// A 16-bit count moved by delta, held within its range.
+static int16_t _AICount(int32_t value, int32_t delta)
+{
+    const int32_t sum = value + delta;
+    return (int16_t)(sum > AI_COUNT_MAX ? AI_COUNT_MAX : sum < AI_COUNT_MIN ? AI_COUNT_MIN : sum);
+}
+
+static void _AIWriteDouble(uint8_t *out, double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    LeWrite32(out, (uint32_t)bits);
+    LeWrite32(out + 4, (uint32_t)(bits >> 32));
+}
+
+static double _AIReadDouble(const uint8_t *in)
+{
+    const uint64_t bits = (uint64_t)LeRead32(in) | ((uint64_t)LeRead32(in + 4) << 32);
+    double value;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+// ---------------------------------------------------------------------------
+// The saved image
+
+void AITaskEncode(const AITask_t *task, uint8_t out[AI_TASK_RECORD_SIZE])
+{
+    std::memset(out, 0, AI_TASK_RECORD_SIZE);
+    LeWrite16(out + 0, (uint16_t)task->id);
+    LeWrite16(out + 2, (uint16_t)task->parentId);
+    LeWrite32(out + 4, (uint32_t)task->type);
+    LeWrite32(out + 8, (uint32_t)task->expenditure);
+    LeWrite16(out + 12, (uint16_t)task->agentId);
+    LeWrite16(out + 76, (uint16_t)task->priority);
+    for (int32_t i = 0; i < AI_MAX_CHILD_TASKS; i++)
+        LeWrite16(out + 88 + 2 * i, (uint16_t)(i < task->numChildren ? task->children[i] : 0));
+    LeWrite32(out + 104, (uint32_t)task->numChildren);
+    LeWrite32(out + 108, (uint32_t)task->state);
+    LeWrite32(out + 112, (uint32_t)task->location.row);
+    LeWrite32(out + 116, (uint32_t)task->location.col);
+    LeWrite32(out + 120, (uint32_t)task->destination.row);
+    LeWrite32(out + 124, (uint32_t)task->destination.col);
+    for (int32_t i = 0; i < AI_TASK_RESOURCES; i++) {
+        LeWrite16(out + 128 + 4 * i, (uint16_t)task->resources[i].numWanted);
+        LeWrite16(out + 130 + 4 * i, (uint16_t)task->resources[i].numAssigned);
+    }
+    LeWrite32(out + 176, task->roleMask);
+    _AIWriteDouble(out + 180, task->ownStrength);
+    _AIWriteDouble(out + 188, task->ownAverage);
+    _AIWriteDouble(out + 196, task->enemyStrength);
+    _AIWriteDouble(out + 204, task->enemyAverage);
+    _AIWriteDouble(out + 212, task->effectiveStrength);
+    LeWrite32(out + 220, (uint32_t)task->preemptible);
+    LeWrite32(out + 224, (uint32_t)task->createdTurn);
+}
+
+void AITaskDecode(const uint8_t in[AI_TASK_RECORD_SIZE], AITask_t *task)
+{
+    task->id = (int16_t)LeRead16(in + 0);
+    task->parentId = (int16_t)LeRead16(in + 2);
+    task->type = LeReadI32(in + 4);
+    task->expenditure = LeReadI32(in + 8);
+    task->agentId = (int16_t)LeRead16(in + 12);
+    task->priority = (int16_t)LeRead16(in + 76);
+    for (int32_t i = 0; i < AI_MAX_CHILD_TASKS; i++)
+        task->children[i] = (int16_t)LeRead16(in + 88 + 2 * i);
+    task->numChildren = LeReadI32(in + 104);
+    task->state = LeReadI32(in + 108);
+    task->location.row = LeReadI32(in + 112);
+    task->location.col = LeReadI32(in + 116);
+    task->destination.row = LeReadI32(in + 120);
+    task->destination.col = LeReadI32(in + 124);
+    for (int32_t i = 0; i < AI_TASK_RESOURCES; i++) {
+        task->resources[i].numWanted = (int16_t)LeRead16(in + 128 + 4 * i);
+        task->resources[i].numAssigned = (int16_t)LeRead16(in + 130 + 4 * i);
+    }
+    task->roleMask = LeRead32(in + 176);
+    task->ownStrength = _AIReadDouble(in + 180);
+    task->ownAverage = _AIReadDouble(in + 188);
+    task->enemyStrength = _AIReadDouble(in + 196);
+    task->enemyAverage = _AIReadDouble(in + 204);
+    task->effectiveStrength = _AIReadDouble(in + 212);
+    task->preemptible = LeReadI32(in + 220);
+    task->createdTurn = LeReadI32(in + 224);
+    task->reserved228 = 0;
+    task->reserved232 = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Creation and destruction
+
+AITask_t *AITaskMakeEmpty(int16_t id)
+{
+    HashTable_t *tasks = AITaskTable();
+    if (!GASSERT(tasks != NULL))
+        return NULL;
+    AITask_t *task = (AITask_t *)HashTableAllocItem(tasks, sizeof(AITask_t));
+    if (!GASSERT(task != NULL))
+        return NULL;
+    std::memset(task, 0, sizeof(*task));
+    task->id = id;
+    task->parentId = -1;
+    task->location.row = task->location.col = -1;
+    task->destination.row = task->destination.col = -1;
+    task->ships = AIIdTableCreate(AI_TASK_LIST_BUCKETS);
+    task->systems = AIIdTableCreate(AI_TASK_LIST_BUCKETS);
+    return task;
+}
+
+AITask_t *AITaskCreate(AIAgent_t *agent, int32_t type, int32_t expenditure, const AITaskMethods_t *methods,
+                       void *data)
+{
+    const AITaskTypeInfo_t *info = AITaskGetTypeInfo(type);
+    if (!GASSERT_MSG(info != NULL, "Invalid task type encountered") || !GASSERT(agent != NULL))
+        return NULL;
+    const int16_t id = AINextTaskId();
+    if (!GASSERT(id >= 0))
+        return NULL;
+    AITask_t *task = AITaskMakeEmpty(id);
+    if (task == NULL)
+        return NULL;
+    HashTableInsert(AITaskTable(), task);
+    task->type = type;
+    task->expenditure = expenditure;
+    task->agentId = agent->id;
+    if (data == NULL) {
+        data = MemoryAllocAI(info->dataSize);
+        if (GASSERT(data != NULL))
+            std::memset(data, 0, info->dataSize);
+    }
+    task->data = data;
+    task->dataSize = info->dataSize;
+    task->methods = methods != NULL ? *methods : *info->methods;
+    task->createdTurn = GCurrentGame.turn;
+    AIAgentAddTask(agent->id, id);
+    return task;
+}
+
+// Every unit of the id list whose task word names the task loses it.
+static void _AITaskDropShips(AITask_t *task)
+{
+    for (const int16_t *id = (const int16_t *)HashTableGetFirst(task->ships); id != NULL;
+         id = (const int16_t *)HashTableGetNext(task->ships, id)) {
+        AIShipUnit_t *unit = AIUnitGetShipUnit(*id);
+        if (unit != NULL)
+            unit->taskId = -1;
+    }
+}
+
+static void _AITaskDropSystems(AITask_t *task)
+{
+    for (const int16_t *id = (const int16_t *)HashTableGetFirst(task->systems); id != NULL;
+         id = (const int16_t *)HashTableGetNext(task->systems, id)) {
+        AISystemUnit_t *unit = AIUnitGetSystemUnit(*id);
+        if (unit != NULL)
+            unit->taskId = -1;
+    }
+}
+
+void AITaskDestroy(int16_t taskId)
+{
+    AITask_t *task = AITaskGet(taskId);
+    if (task == NULL)
+        return;
+    while (task->numChildren > 0) {
+        const int16_t child = task->children[0];
+        if (AITaskGet(child) != NULL && AITaskGet(child)->parentId == task->id)
+            AITaskDestroy(child);
+        else
+            AITaskRemoveChild(task->id, child);
+    }
+    if (task->parentId != -1)
+        AITaskRemoveChild(task->parentId, task->id);
+    AIAgentRemoveTask(task->agentId, task->id);
+    _AITaskDropShips(task);
+    _AITaskDropSystems(task);
+    AITableDestroy(task->ships);
+    AITableDestroy(task->systems);
+    task->ships = task->systems = NULL;
+    AIAgentReleaseCredits(task->agentId, task->resources[AI_RESOURCE_CREDITS].numAssigned,
+                          task->resources[AI_RESOURCE_PER_TURN].numAssigned);
+    AIAgentReleaseVirellium(task->agentId, task->resources[AI_RESOURCE_VIRELLIUM].numAssigned);
+    if (task->methods.freeData != NULL)
+        task->methods.freeData(task);
+    else if (task->data != NULL)
+        MemoryFree(task->data);
+    task->data = NULL;
+    HashTable_t *tasks = AITaskTable();
+    if (HashTableRemove(tasks, task))
+        HashTableFreeItem(tasks, task);
+}
+
+// ---------------------------------------------------------------------------
+// The tree
+
+int32_t AITaskAddChild(int16_t parentId, int16_t childId)
+{
+    AITask_t *task = AITaskGet(parentId);
+    AITask_t *child = AITaskGet(childId);
+    if (task == NULL || child == NULL)
+        return task != NULL ? task->numChildren : 0;
+    if (!GASSERT_MSG(task->numChildren < AI_MAX_CHILD_TASKS, "task->numChildren < AI_MAX_CHILD_TASKS"))
+        return task->numChildren;
+    child->parentId = parentId;
+    task->children[task->numChildren++] = childId;
+    return task->numChildren;
+}
+
+void AITaskRemoveChild(int16_t parentId, int16_t childId)
+{
+    AITask_t *task = AITaskGet(parentId);
+    if (task == NULL)
+        return;
+    for (int32_t i = 0; i < task->numChildren; i++) {
+        if (task->children[i] != childId)
+            continue;
+        for (int32_t j = i + 1; j < task->numChildren; j++)
+            task->children[j - 1] = task->children[j];
+        task->numChildren--;
+        task->children[task->numChildren] = 0;
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Lookups and fields
+
+AITask_t *AITaskGet(int16_t taskId)
+{
+    HashTable_t *tasks = AITaskTable();
+    if (tasks == NULL || taskId < 0)
+        return NULL;
+    return (AITask_t *)HashTableFind(tasks, &taskId);
+}
+
+int32_t AITaskGetType(int16_t taskId)
+{
+    const AITask_t *task = AITaskGet(taskId);
+    return task != NULL ? task->type : -1;
+}
+
+void *AITaskGetData(const AITask_t *task) { return task != NULL ? task->data : NULL; }
+
+void AITaskSetPriority(int16_t taskId, int16_t priority)
+{
+    AITask_t *task = AITaskGet(taskId);
+    if (task != NULL)
+        task->priority = priority;
+}
+
+int16_t AITaskGetRootPriority(int16_t taskId)
+{
+    const AITask_t *task = AITaskGet(taskId);
+    // A tree is at most as deep as there are tasks; the bound keeps a damaged
+    // loop of parents from hanging.
+    for (int32_t depth = 0; task != NULL && task->parentId != -1 && depth < AI_ID_LIMIT; depth++) {
+        const AITask_t *parent = AITaskGet(task->parentId);
+        if (parent == NULL)
+            break;
+        task = parent;
+    }
+    return task != NULL ? task->priority : (int16_t)0;
+}
+
+SectorPos_t AITaskGetDestination(const AITask_t *task)
+{
+    SectorPos_t none = {-1, -1};
+    return task != NULL ? task->destination : none;
+}
+
+uint32_t AITaskGetResource(int16_t taskId, int32_t index)
+{
+    const AITask_t *task = AITaskGet(taskId);
+    if (task == NULL || index < 0 || index >= AI_TASK_RESOURCES)
+        return 0;
+    return (uint32_t)(uint16_t)task->resources[index].numWanted |
+           ((uint32_t)(uint16_t)task->resources[index].numAssigned << 16);
+}
+
+int32_t AITaskGetNumShips(const AITask_t *task) { return task != NULL ? HashTableGetSize(task->ships) : 0; }
+int32_t AITaskGetNumSystems(const AITask_t *task) { return task != NULL ? HashTableGetSize(task->systems) : 0; }
+
+void AITaskReleaseAllShips(int16_t taskId)
+{
+    AITask_t *task = AITaskGet(taskId);
+    if (task == NULL)
+        return;
+    // Release one at a time: a release removes the id from the table.
+    int32_t guard = HashTableGetSize(task->ships);
+    while (HashTableGetSize(task->ships) > 0 && guard-- >= 0)
+        AITaskReleaseShip(task, *(const int16_t *)HashTableGetFirst(task->ships));
+}
+
+AITask_t *AITaskActive(AITask_t *task)
+{
+    if (task == NULL || task->numChildren <= 0)
+        return task;
+    AITask_t *child = AITaskGet(task->children[task->numChildren - 1]);
+    return child != NULL ? child : task;
+}
+
+// ---------------------------------------------------------------------------
+// Slot wrappers
+
+void AITaskExecute(AITask_t *task)
+{
+    if (task != NULL && task->methods.execute != NULL)
+        task->methods.execute(task);
+}
+
+int32_t AITaskIsFinished(AITask_t *task)
+{
+    if (task == NULL)
+        return 1;
+    return task->methods.isFinished != NULL ? task->methods.isFinished(task) : 1;
+}
+
+void AITaskDescribe(AITask_t *task, char *text)
+{
+    if (task != NULL && task->methods.describe != NULL)
+        task->methods.describe(task, text);
+}
+
+int32_t AITaskAssignSystem(AITask_t *task, int16_t systemId)
+{
+    if (task == NULL)
+        return 0;
+    if (task->methods.assignSystem != NULL)
+        return task->methods.assignSystem(task, systemId);
+    return AITaskDefaultAssignSystem(task, systemId);
+}
+
+void AITaskReleaseSystem(AITask_t *task, int16_t systemId)
+{
+    if (task == NULL)
+        return;
+    if (task->methods.releaseSystem != NULL)
+        task->methods.releaseSystem(task, systemId);
+    else
+        AITaskDefaultReleaseSystem(task, systemId);
+}
+
+double AITaskEvaluateSystem(AITask_t *task, int16_t systemId)
+{
+    if (task == NULL || task->methods.evaluateSystem == NULL)
+        return AI_EVAL_NOT_WANTED;
+    return task->methods.evaluateSystem(task, systemId);
+}
+
+int32_t AITaskAssignShip(AITask_t *task, int16_t shipId)
+{
+    if (task == NULL)
+        return 0;
+    if (task->methods.assignShip != NULL)
+        return task->methods.assignShip(task, shipId);
+    return AITaskDefaultAssignShip(task, shipId);
+}
+
+void AITaskReleaseShip(AITask_t *task, int16_t shipId)
+{
+    if (task == NULL)
+        return;
+    if (task->methods.releaseShip != NULL)
+        task->methods.releaseShip(task, shipId);
+    else
+        AITaskDefaultReleaseShip(task, shipId);
+}
+
+double AITaskEvaluateShip(AITask_t *task, int16_t shipId)
+{
+    if (task == NULL)
+        return AI_EVAL_NOT_WANTED;
+    if (task->methods.evaluateShip == NULL)
+        return AI_EVAL_SHIP_DEFAULT;
+    return task->methods.evaluateShip(task, shipId);
+}
+
+int32_t AITaskAllotCredits(AITask_t *task, int32_t credits, int32_t perTurn)
+{
+    if (task == NULL)
+        return 0;
+    if (task->methods.allotCredits != NULL)
+        return task->methods.allotCredits(task, credits, perTurn);
+    return AITaskDefaultAllotCredits(task, credits, perTurn);
+}
+
+int32_t AITaskAllotVirellium(AITask_t *task, int32_t amount)
+{
+    if (task == NULL)
+        return 0;
+    if (task->methods.allotVirellium != NULL)
+        return task->methods.allotVirellium(task, amount);
+    return AITaskDefaultAllotVirellium(task, amount);
+}
+
+void AITaskPlan(AITask_t *task)
+{
+    if (task != NULL && task->methods.plan != NULL)
+        task->methods.plan(task);
+}
+
+int32_t AITaskIsReady(AITask_t *task)
+{
+    if (task == NULL)
+        return 0;
+    return task->methods.isReady != NULL ? task->methods.isReady(task) : 1;
+}
+
+// ---------------------------------------------------------------------------
+// Defaults
+
+int32_t AITaskDefaultAssignShip(AITask_t *task, int16_t shipId)
+{
+    AIShipUnit_t *unit = AIUnitGetShipUnit(shipId);
+    if (!GASSERT_MSG(unit != NULL, "shipUnit != NULL"))
+        return 0;
+    // Bases and role 8 have no resource index: no task takes them.
+    if (!AIUnitRoleHasResource(unit->role))
+        return 0;
+    if (unit->taskId != -1)
+        AITaskReleaseShip(AITaskGet(unit->taskId), shipId);
+    const int32_t index = AIUnitGetResourceType(shipId);
+    AIIdListAdd(task->ships, shipId);
+    unit->taskId = task->id;
+    task->resources[index].numAssigned = _AICount(task->resources[index].numAssigned, 1);
+    return 1;
+}
+
+void AITaskDefaultReleaseShip(AITask_t *task, int16_t shipId)
+{
+    if (!AIIdListHas(task->ships, shipId))
+        return;
+    AIShipUnit_t *unit = AIUnitGetShipUnit(shipId);
+    if (unit != NULL && AIUnitRoleHasResource(unit->role)) {
+        const int32_t index = AIUnitGetResourceType(shipId);
+        if (GASSERT_MSG(task->resources[index].numAssigned > 0, "task->resources[resourceType].numAssigned > 0"))
+            task->resources[index].numAssigned--;
+    }
+    if (unit != NULL && unit->taskId == task->id)
+        unit->taskId = -1;
+    AIIdListRemove(task->ships, shipId);
+}
+
+int32_t AITaskDefaultAssignSystem(AITask_t *task, int16_t systemId)
+{
+    AISystemUnit_t *unit = AIUnitGetSystemUnit(systemId);
+    if (!GASSERT_MSG(unit != NULL, "systemUnit != NULL"))
+        return 0;
+    if (unit->taskId != -1)
+        AITaskReleaseSystem(AITaskGet(unit->taskId), systemId);
+    unit->taskId = task->id;
+    AIIdListAdd(task->systems, systemId);
+    task->resources[AI_RESOURCE_SYSTEM].numAssigned = _AICount(task->resources[AI_RESOURCE_SYSTEM].numAssigned, 1);
+    return 1;
+}
+
+void AITaskDefaultReleaseSystem(AITask_t *task, int16_t systemId)
+{
+    if (!AIIdListHas(task->systems, systemId))
+        return;
+    AISystemUnit_t *unit = AIUnitGetSystemUnit(systemId);
+    if (unit != NULL && unit->taskId == task->id)
+        unit->taskId = -1;
+    AIIdListRemove(task->systems, systemId);
+    if (GASSERT_MSG(task->resources[AI_RESOURCE_SYSTEM].numAssigned > 0,
+                    "task->resources[AI_RESOURCE_SYSTEM].numAssigned > 0"))
+        task->resources[AI_RESOURCE_SYSTEM].numAssigned--;
+}
+
+int32_t AITaskDefaultAllotCredits(AITask_t *task, int32_t credits, int32_t perTurn)
+{
+    AIAgentCommitCredits(task->agentId, credits, perTurn);
+    task->resources[AI_RESOURCE_CREDITS].numAssigned = _AICount(task->resources[AI_RESOURCE_CREDITS].numAssigned, credits);
+    task->resources[AI_RESOURCE_PER_TURN].numAssigned =
+        _AICount(task->resources[AI_RESOURCE_PER_TURN].numAssigned, perTurn);
+    return 1;
+}
+
+int32_t AITaskDefaultAllotVirellium(AITask_t *task, int32_t amount)
+{
+    AIAgentCommitVirellium(task->agentId, amount);
+    task->resources[AI_RESOURCE_VIRELLIUM].numAssigned =
+        _AICount(task->resources[AI_RESOURCE_VIRELLIUM].numAssigned, amount);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Shared operations of the ship-using types
+
+// The working task force of a ship, NULL when it has none.
+static const TaskForce_t *_AITaskForceOf(int16_t shipId)
+{
+    const Ship_t *ship = ShipGet(shipId);
+    if (ship == NULL || ship->taskForce == INVALID_TASKFORCE_ID || GWTForce == NULL)
+        return NULL;
+    TaskForce_t key;
+    ShipTaskForceInit(&key);
+    key.taskForceId = ship->taskForce;
+    return (const TaskForce_t *)GHeapFind(GWTForce, ShipTaskForceIdCompare, &key);
+}
+
+void AITaskUpdateState(AITask_t *task)
+{
+    if (task == NULL)
+        return;
+    if (task->methods.isReady != NULL && !task->methods.isReady(task)) {
+        task->state = AI_TASK_STATE_NOT_READY;
+        return;
+    }
+    int32_t spread = 0;
+    int32_t away = 0;
+    int32_t first = 1;
+    SectorPos_t at = {-1, -1};
+    for (const int16_t *id = (const int16_t *)HashTableGetFirst(task->ships); id != NULL;
+         id = (const int16_t *)HashTableGetNext(task->ships, id)) {
+        const TaskForce_t *force = _AITaskForceOf(*id);
+        if (force == NULL)
+            continue;
+        if (first)
+            at = force->sectorPos;
+        else if (!GalaxySectorPosEqual(at, force->sectorPos))
+            spread = 1;
+        first = 0;
+        if (!GalaxySectorPosEqual(force->sectorPos, task->location))
+            away = 1;
+    }
+    task->state = spread && away ? AI_TASK_STATE_GATHERING : AI_TASK_STATE_ASSEMBLED;
+}
+
+void AITaskComputeEffectiveStrength(AITask_t *task)
+{
+    if (task == NULL)
+        return;
+    if (task->enemyStrength != 0.0 && task->enemyAverage != 0.0 && task->ownAverage != 0.0) {
+        double f = DetSqrt(task->ownAverage / task->enemyAverage);
+        if (f < AI_STRENGTH_FACTOR_MIN)
+            f = AI_STRENGTH_FACTOR_MIN;
+        if (f > AI_STRENGTH_FACTOR_MAX)
+            f = AI_STRENGTH_FACTOR_MAX;
+        task->effectiveStrength = task->ownStrength * f;
+    } else {
+        task->effectiveStrength = task->ownStrength;
+    }
+}
+
+void AITaskCopyShipsToHeap(const AITask_t *task, GHeap_t *heap)
+{
+    if (heap == NULL)
+        return;
+    GHeapClear(heap);
+    if (task == NULL)
+        return;
+    for (const int16_t *id = (const int16_t *)HashTableGetFirst(task->ships); id != NULL;
+         id = (const int16_t *)HashTableGetNext(task->ships, id))
+        GHeapInsert(heap, id);
+}
+
+double AITaskEvaluateShipByPriority(AITask_t *task, int16_t shipId)
+{
+    if (task == NULL)
+        return AI_EVAL_NOT_WANTED;
+    const AIShipUnit_t *unit = AIUnitGetShipUnit(shipId);
+    const int32_t own = unit != NULL && unit->taskId == task->id;
+    if (AITaskIsReady(task) && !own)
+        return AI_EVAL_NOT_WANTED;
+    // The root priority 0-10 rescaled to 0-100.
+    double value = (double)AITaskGetRootPriority(task->id) * 10.0;
+    if (unit != NULL && (unit->taskId == task->id || unit->previousTask == task->id))
+        value += AI_OWN_SHIP_BONUS;
+    return value;
+}
+
+double AITaskMinTaskForceSpeed(const AITask_t *task)
+{
+    double best = -1.0;
+    if (task == NULL)
+        return best;
+    for (const int16_t *id = (const int16_t *)HashTableGetFirst(task->ships); id != NULL;
+         id = (const int16_t *)HashTableGetNext(task->ships, id)) {
+        const TaskForce_t *force = _AITaskForceOf(*id);
+        if (force != NULL && (best < 0.0 || force->speed < best))
+            best = force->speed;
+    }
+    return best;
+}
+
+void AITaskStopBuilding(const AITask_t *task, int16_t systemId)
+{
+    const int32_t race = task != NULL ? AIAgentGetRace(task->agentId) : -1;
+    if (race < 0)
+        return;
+    Order_t *query = OrdersNew(ORDER_ECONOMY, race);
+    if (!GASSERT(query != NULL))
+        return;
+    if (EconomySetBuildQuery(query, systemId) != NULL)
+        OrdersKill(query, 1);
+    OrdersFree(query);
+}
