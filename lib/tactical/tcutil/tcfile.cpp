@@ -40,9 +40,16 @@ int32_t TcEventFileIsBattleName(const char *name, char letter)
            extension[4] == 0;
 }
 
-static void _TcFileReport(const char *name, const char *what)
+static void _TcFileReportDefault(const char *name, const char *what)
 {
     std::fprintf(stderr, "tcfile: %s: %s\n", name, what);
+}
+
+static TcEventFileReport_t _tcFileReport = _TcFileReportDefault;
+
+void TcEventFileSetReport(TcEventFileReport_t report)
+{
+    _tcFileReport = report != nullptr ? report : _TcFileReportDefault;
 }
 
 // ---------------------------------------------------------------------------
@@ -69,7 +76,7 @@ int32_t TcEventFileWrite(int32_t turn)
     TcEventFileName(turn, name);
     FILE *file = OsFileOpen(name, "wb");
     if (file == nullptr) {
-        _TcFileReport(name, "cannot be written; the turn cannot be revisited");
+        _tcFileReport(name, "cannot be written; the turn cannot be revisited");
         return 0;
     }
     int32_t written = _TcFileWriteAll(file);
@@ -77,7 +84,7 @@ int32_t TcEventFileWrite(int32_t turn)
         written = 0;
     if (!written) {
         OsRemoveFile(name);
-        _TcFileReport(name, "was not written whole; the turn cannot be revisited");
+        _tcFileReport(name, "was not written whole; the turn cannot be revisited");
     }
     return written;
 }
@@ -283,7 +290,7 @@ int32_t TcEventFileRead(int32_t turn)
         result = TcEventFileCheck(image.data(), image.size(), capacity);
     if (result != TC_FILE_OK) {
         std::string what = std::string(_TcFileReason(result)) + "; the turn cannot be revisited";
-        _TcFileReport(name, what.c_str());
+        _tcFileReport(name, what.c_str());
         return result;
     }
     const uint8_t *block = image.data() + TC_EVENT_FILE_HEADER_SIZE;
@@ -317,5 +324,5 @@ void TcEventFilesDelete(void)
     OsFindClose(find);
     for (const std::string &name : names)
         if (!OsRemoveFile(name.c_str()))
-            _TcFileReport(name.c_str(), "cannot be removed");
+            _tcFileReport(name.c_str(), "cannot be removed");
 }

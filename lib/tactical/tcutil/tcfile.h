@@ -53,6 +53,12 @@ static_assert(sizeof(TcEventFileHeader_t) == TC_EVENT_FILE_HEADER_SIZE);
 // player's file letter, the game turn and the battle number.
 void TcEventFileSetBattle(char letter, uint32_t gameTurn, uint32_t battleNumber);
 
+// Where a refused read, a failed write or a failed removal is told: (file
+// name, what happened). Null restores the default, a line on the standard
+// error.
+typedef void (*TcEventFileReport_t)(const char *name, const char *what);
+void TcEventFileSetReport(TcEventFileReport_t report);
+
 // The file name of a combat turn: the letter and the turn in seven digits.
 void TcEventFileName(int32_t turn, char name[TC_EVENT_FILE_NAME_SIZE]);
 // 1 when name is a battle event file of letter: the letter, seven digits and

@@ -61,6 +61,13 @@ void WriteFile(const std::string &name, const Bytes &bytes)
     std::fclose(file);
 }
 
+std::vector<std::string> reports;
+
+void KeepReport(const char *name, const char *what)
+{
+    reports.push_back(std::string(name) + ": " + what);
+}
+
 class TacticalEventFile : public testing::Test {
 protected:
     void SetUp() override
@@ -70,6 +77,8 @@ protected:
         TcEventListSetCounts(kEntities, kGroups);
         TcEventListSetReplayHooks(nullptr);
         TcEventFileSetBattle('C', 12, 3);
+        TcEventFileSetReport(KeepReport);
+        reports.clear();
         std::memset(&spline, 0, sizeof(spline));
         GSpline = &spline;
         TcEventFilesDelete();
@@ -77,6 +86,7 @@ protected:
     void TearDown() override
     {
         TcEventFilesDelete();
+        TcEventFileSetReport(nullptr);
         TcEventListFree();
         GSpline = nullptr;
     }
@@ -338,7 +348,14 @@ TEST_F(TacticalEventFile, DamagedFilesAreRefused)
         c.spoil(file);
         WriteFile("C0000004.tac", file);
         EXPECT_EQ(TcEventFileCheck(file.data(), file.size(), GEventMax), c.result) << c.what;
+        reports.clear();
         EXPECT_EQ(TcEventFileRead(4), c.result) << c.what;
+        if (c.result == TC_FILE_OK) {
+            EXPECT_TRUE(reports.empty()) << c.what;
+        } else {
+            ASSERT_EQ(reports.size(), 1u) << c.what;
+            EXPECT_EQ(reports[0].rfind("C0000004.tac: ", 0), 0u) << reports[0];
+        }
         if (c.result == TC_FILE_OK) {
             // Put the other turn back for the next case.
             TcEventListClear();
@@ -369,6 +386,8 @@ TEST_F(TacticalEventFile, FailedWriteGoesOn)
     BuildTurn();
     ASSERT_TRUE(OsMakeDirectory("C0000005.tac") || OsFileExists("C0000005.tac"));
     EXPECT_EQ(TcEventFileWrite(5), 0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "C0000005.tac: cannot be written; the turn cannot be revisited");
     // Nothing lost in memory; the turn cannot be read back.
     EXPECT_EQ(GEventIndex, 15u);
     EXPECT_NE(TcEventFileRead(5), TC_FILE_OK);
