@@ -30,13 +30,14 @@ static void _BsplineHermite(const TcVector_t *p0, const TcVector_t *p3, const Tc
 }
 
 // One coordinate of the inner control points from the Hermite points q1 and
-// q2 and the end points.
-static void _BsplineSolve(double p0, double p3, double q1, double q2, double *c1, double *c2)
+// q2 and the end points: the first (second 0) or the second (second 1).
+static double _BsplineSolve(double p0, double p3, double q1, double q2, int second)
 {
     double r1 = q1 - BSPLINE_W_NEAR * p0 - BSPLINE_W_END * p3;
     double r2 = q2 - BSPLINE_W_END * p0 - BSPLINE_W_NEAR * p3;
-    *c1 = (BSPLINE_W_NEAR * r1 - BSPLINE_W_FAR * r2) / BSPLINE_DET;
-    *c2 = (BSPLINE_W_NEAR * r2 - BSPLINE_W_FAR * r1) / BSPLINE_DET;
+    if (second)
+        return (BSPLINE_W_NEAR * r2 - BSPLINE_W_FAR * r1) / BSPLINE_DET;
+    return (BSPLINE_W_NEAR * r1 - BSPLINE_W_FAR * r2) / BSPLINE_DET;
 }
 
 void BsplineFitSegment(const TcVector_t *p0, const TcVector_t *p3, const TcVector_t *t0, const TcVector_t *t1,
@@ -47,9 +48,10 @@ void BsplineFitSegment(const TcVector_t *p0, const TcVector_t *p3, const TcVecto
     _BsplineHermite(p0, p3, t0, t1, 0.75, &q2);
     TcVector_t start = *p0;
     TcVector_t end = *p3;
-    _BsplineSolve(start.x, end.x, q1.x, q2.x, &outC1->x, &outC2->x);
-    _BsplineSolve(start.y, end.y, q1.y, q2.y, &outC1->y, &outC2->y);
-    _BsplineSolve(start.z, end.z, q1.z, q2.z, &outC1->z, &outC2->z);
+    *outC1 = TcVector_t{_BsplineSolve(start.x, end.x, q1.x, q2.x, 0), _BsplineSolve(start.y, end.y, q1.y, q2.y, 0),
+                        _BsplineSolve(start.z, end.z, q1.z, q2.z, 0)};
+    *outC2 = TcVector_t{_BsplineSolve(start.x, end.x, q1.x, q2.x, 1), _BsplineSolve(start.y, end.y, q1.y, q2.y, 1),
+                        _BsplineSolve(start.z, end.z, q1.z, q2.z, 1)};
     *outP0 = start;
     *outP3 = end;
 }

@@ -150,14 +150,16 @@ static void _VectorTurn(double *u, double *w, double angle)
 
 void VectorRotateByAngles(const TcVector_t *v, const TcAngles_t *angles, TcVector_t *out)
 {
-    TcVector_t r = *v;
+    // The coordinates as plain doubles: the packed vector may sit at any
+    // multiple of 4.
+    double x = v->x, y = v->y, z = v->z;
     if (REAL_NE_ZERO(angles->heading))
-        _VectorTurn(&r.x, &r.y, angles->heading);
+        _VectorTurn(&x, &y, angles->heading);
     if (REAL_NE_ZERO(angles->pitch))
-        _VectorTurn(&r.x, &r.z, angles->pitch);
+        _VectorTurn(&x, &z, angles->pitch);
     if (REAL_NE_ZERO(angles->roll))
-        _VectorTurn(&r.y, &r.z, angles->roll);
-    *out = r;
+        _VectorTurn(&y, &z, angles->roll);
+    *out = TcVector_t{x, y, z};
 }
 
 void VectorAxesFromAngles(const TcAngles_t *angles, TcVector_t out[3])
@@ -169,11 +171,11 @@ void VectorAxesFromAngles(const TcAngles_t *angles, TcVector_t out[3])
 
 void VectorLateralFromAngles(const TcAngles_t *angles, double extra, TcVector_t *out)
 {
-    TcVector_t r = {0.0, 1.0, 0.0};
-    _VectorTurn(&r.x, &r.y, angles->heading);
-    _VectorTurn(&r.x, &r.z, angles->pitch);
-    _VectorTurn(&r.y, &r.z, angles->roll + extra);
-    *out = r;
+    double x = 0.0, y = 1.0, z = 0.0;
+    _VectorTurn(&x, &y, angles->heading);
+    _VectorTurn(&x, &z, angles->pitch);
+    _VectorTurn(&y, &z, angles->roll + extra);
+    *out = TcVector_t{x, y, z};
 }
 
 void VectorRotateInPlane(const TcVector_t *v, const TcVector_t *rAxis, const TcVector_t *tAxis, double angle,

@@ -220,7 +220,7 @@ TEST_F(TacticalEventFile, ReadIntoALargerBlock)
     ASSERT_EQ(info.numWayPoints, 3u);
     TCWayPoint_t last;
     TcEventReadData(&last, info.wayPoints + 2 * sizeof(TCWayPoint_t), sizeof(last));
-    EXPECT_EQ(last.time, 4.0);
+    EXPECT_EQ(+last.time, 4.0);
 }
 
 TEST_F(TacticalEventFile, LoadCombatTurnSetsTheViewedTurn)

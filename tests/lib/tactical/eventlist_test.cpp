@@ -253,8 +253,8 @@ TEST_F(TacticalEventList, SplinePayloadAndReaders)
     for (uint32_t i = 0; i < 3; i++) {
         TCWayPoint_t wp;
         TcEventReadData(&wp, info.wayPoints + i * sizeof(TCWayPoint_t), sizeof(wp));
-        EXPECT_EQ(wp.state.position.y, 2.0 * i);
-        EXPECT_EQ(wp.time, 0.5 * i);
+        EXPECT_EQ(+wp.state.position.y, 2.0 * i);
+        EXPECT_EQ(+wp.time, 0.5 * i);
     }
     TcControlInfo_t control;
     TcEventGetControlData(event.data + 8 + 84 * 3, &control);
@@ -264,9 +264,9 @@ TEST_F(TacticalEventList, SplinePayloadAndReaders)
         TcEventReadData(&p0, control.p0 + 24 * i, 24);
         TcEventReadData(&c1, control.c1 + 24 * i, 24);
         TcEventReadData(&c2, control.c2 + 24 * i, 24);
-        EXPECT_EQ(p0.x, 10.0 + i);
-        EXPECT_EQ(c1.x, 20.0 + i);
-        EXPECT_EQ(c2.x, 30.0 + i);
+        EXPECT_EQ(+p0.x, 10.0 + i);
+        EXPECT_EQ(+c1.x, 20.0 + i);
+        EXPECT_EQ(+c2.x, 30.0 + i);
     }
     double arcs[20];
     const uint8_t *end = TcEventReadData(arcs, control.arcLengths, sizeof(arcs));
@@ -290,7 +290,7 @@ TEST_F(TacticalEventList, LineAndPivotPayloads)
     EXPECT_EQ(info.numWayPoints, 2u);
     TCWayPoint_t second;
     TcEventReadData(&second, info.wayPoints + sizeof(TCWayPoint_t), sizeof(second));
-    EXPECT_EQ(second.arcLength, 7.0);
+    EXPECT_EQ(+second.arcLength, 7.0);
     ExpectFreeMiddle();
 }
 
@@ -317,7 +317,7 @@ TEST_F(TacticalEventList, GrowthKeepsEveryHeader)
     for (uint32_t i = 0; i < GEventIndex; i++) {
         TcEvent_t h = Header(i);
         if (i > 0) {
-            EXPECT_GT(h.time, previous);
+            EXPECT_GT(+h.time, previous);
         }
         previous = h.time;
         int32_t id = PayloadI32(i, 0);

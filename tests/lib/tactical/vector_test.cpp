@@ -112,15 +112,15 @@ TEST(TacticalVector, FromAnglesAndAnglesTo)
     TcVector_t origin = {0, 0, 0}, up = {0, 0, 5}, down = {0, 0, -5}, side = {1, 1, std::sqrt(2.0)};
     TcAngles_t got;
     VectorAnglesTo(&origin, &up, &got);
-    EXPECT_EQ(got.heading, 0.0);
+    EXPECT_EQ(+got.heading, 0.0);
     EXPECT_DOUBLE_EQ(got.pitch, TC_HALF_PI);
-    EXPECT_EQ(got.roll, 0.0);
+    EXPECT_EQ(+got.roll, 0.0);
     VectorAnglesTo(&origin, &down, &got);
     EXPECT_DOUBLE_EQ(got.pitch, -TC_HALF_PI);
     VectorAnglesTo(&origin, &origin, &got);
-    EXPECT_EQ(got.heading, 0.0);
-    EXPECT_EQ(got.pitch, 0.0);
-    EXPECT_EQ(got.roll, 0.0);
+    EXPECT_EQ(+got.heading, 0.0);
+    EXPECT_EQ(+got.pitch, 0.0);
+    EXPECT_EQ(+got.roll, 0.0);
     VectorAnglesTo(&origin, &side, &got);
     EXPECT_NEAR(got.heading, 0.25 * TC_PI, kTight);
     EXPECT_NEAR(got.pitch, 0.25 * TC_PI, kTight);
@@ -133,16 +133,16 @@ TEST(TacticalVector, AnglesFromDirection)
     TcVector_t vertical = {0, 0, -2};
     VectorAnglesFromDirection(&vertical, &state);
     EXPECT_DOUBLE_EQ(state.speed, 2.0);
-    EXPECT_EQ(state.angles.heading, 1.0);  // kept
+    EXPECT_EQ(+state.angles.heading, 1.0);  // kept
     EXPECT_DOUBLE_EQ(state.angles.pitch, -TC_HALF_PI);
-    EXPECT_EQ(state.angles.roll, 0.0);
+    EXPECT_EQ(+state.angles.roll, 0.0);
 
     TcVector_t none = {1e-6, 0, 0};
     state.angles = {1.0, 0.5, 0.3};
     VectorAnglesFromDirection(&none, &state);
-    EXPECT_EQ(state.angles.heading, 0.0);
-    EXPECT_EQ(state.angles.pitch, 0.0);
-    EXPECT_EQ(state.angles.roll, 0.0);
+    EXPECT_EQ(+state.angles.heading, 0.0);
+    EXPECT_EQ(+state.angles.pitch, 0.0);
+    EXPECT_EQ(+state.angles.roll, 0.0);
 
     TcVector_t back = {-4, 0, 3};
     VectorAnglesFromDirection(&back, &state);
@@ -159,10 +159,10 @@ TEST(TacticalVector, SetOrientationReducesAndStoresTrig)
     EXPECT_NEAR(state.pfs.angles.heading, 1.5 * TC_PI, kTight);
     EXPECT_NEAR(state.headingTrig.sine, -1.0, kTight);
     EXPECT_NEAR(state.headingTrig.cosine, 0.0, kTight);
-    EXPECT_EQ(state.pfs.angles.roll, 0.0);
-    EXPECT_EQ(state.rollTrig.sine, 0.0);
-    EXPECT_EQ(state.rollTrig.cosine, 1.0);
-    EXPECT_EQ(state.pitchTrig.cosine, 1.0);
+    EXPECT_EQ(+state.pfs.angles.roll, 0.0);
+    EXPECT_EQ(+state.rollTrig.sine, 0.0);
+    EXPECT_EQ(+state.rollTrig.cosine, 1.0);
+    EXPECT_EQ(+state.pitchTrig.cosine, 1.0);
 }
 
 TEST(TacticalVector, NormalizeAngle)
@@ -230,7 +230,7 @@ TEST(TacticalVector, AxesAndLateral)
     ExpectVector(lateral, 0, 0, 1);
     TcAngles_t none = {0, 0, 0};
     VectorLateralFromAngles(&none, 0.5e-5, &lateral);
-    EXPECT_GT(lateral.z, 0.0);
+    EXPECT_GT(+lateral.z, 0.0);
 }
 
 TEST(TacticalVector, RotateInPlaneDropsTheRest)
