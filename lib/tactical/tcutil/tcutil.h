@@ -278,14 +278,19 @@ const uint8_t *TcEventReadData(void *dst, const uint8_t *src, uint32_t size);
 // ---------------------------------------------------------------------------
 // Replay
 
-// What an event does to the engine's entities, installed by the battle
-// set-up; any entry may be null.
+// What an event does to the engine's entities: the entry points the combat
+// records fill, installed by the battle set-up; any entry may be null.
 typedef struct TcReplayHooks_t {
     // Back to the turn-start state: movement state = planState with fresh
     // sines and cosines, pathKind 0. forValidation: also stateTime and the
     // event tick -1.
     void (*resetEntity)(int32_t entity, int32_t forValidation);
-    // Applies one event (the table of effects of the combat records).
+    // Applies one event to the entities and groups: paths taken from the
+    // payload's block offsets (TcEventGetWayPoints, TcEventGetControlData),
+    // movement states, damage and destruction (with the group leader's
+    // re-election and the retargeting of whoever aimed at the lost entity),
+    // launches, escapes placed by the movement evaluation at the event's
+    // time, cloaking, tactics, orders and leaders. Never called for NOEVENT.
     void (*applyEvent)(const TcEvent_t *event, const uint8_t *payload);
     // 1 when the entity is active.
     int32_t (*isActive)(int32_t entity);
@@ -320,14 +325,15 @@ int32_t TcEventListPlayTo(double time, TcEventCallback_t before, TcEventCallback
 uint32_t TcEventListSeek(double time, uint32_t fromIndex, TcEventCallback_t before, TcEventCallback_t after);
 // Replays only the events concerning one entity up to tick (clamped to the
 // viewed turn): its own path and state events, the hits it took and the
-// rams it was in. Does nothing when the entity's event tick is tick already.
+// rams it was in; then sets its event tick to tick. Does nothing when the
+// entity's event tick is tick already.
 void TcEventListReplayEntity(int32_t entity, uint32_t tick);
 // The weapons step's pass: every entity reset for validation, then every
 // event applied in time order, except that an event whose acting entity is
 // no longer active becomes NOEVENT (place, time and payload kept).
 void TcEventListValidate(void);
-// 1 when event index (of any code) concerns the entity as TcEventListReplayEntity
-// counts it.
+// 1 when event index concerns the entity as TcEventListReplayEntity counts
+// it.
 int32_t TcEventConcernsEntity(uint32_t index, int32_t entity);
 // Makes the file of combat turn n the event list (tcfile.h) and sets the
 // viewed turn's start (its TURNINITEND) and end (its latest event, at least
