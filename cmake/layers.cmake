@@ -7,7 +7,8 @@
 #   foundation    containers, archives, detmath (lib/); the memory pools,
 #                 timers and assertions (hv_sysbase) and the preferences
 #                 (hv_system) of source/system; source/util; the dictionary
-#   engine        the GUI toolkit and the render context (lib/)
+#   engine        the GUI toolkit, the render context and the combat engine
+#                 (lib/)
 #   model         the game model (hv_game: source/game, universe, archive,
 #                 comms)
 #   ai            the strategic AI (source/ai), above the model
@@ -31,7 +32,7 @@ set(HV_TIERS platform foundation engine model ai presentation shell)
 set(HV_TIER_platform hv_os hv_heap hv_png hv_krx)
 set(HV_TIER_foundation hv_containers hv_unzip hv_crc hv_arc hv_detmath hv_sysbase hv_system hv_util hv_lexicon
     hv_lexwords)
-set(HV_TIER_engine hv_render hv_gui)
+set(HV_TIER_engine hv_render hv_gui hv_tactical)
 set(HV_TIER_model hv_game)
 set(HV_TIER_ai hv_ai)
 set(HV_TIER_presentation hv_sound hv_ui hv_screens)
