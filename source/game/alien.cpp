@@ -128,6 +128,15 @@ void AlienFreeTaskForceList(int32_t raceId)
     GAliensExt[raceId].taskForceIdList = NULL;
 }
 
+void AlienFreeAllTaskForceLists(void)
+{
+    for (int32_t race = 0; race < ALIEN_RECORD_COUNT; race++) {
+        if (GAliensExt[race].taskForceIdList != NULL)
+            GdlListDestroy(GAliensExt[race].taskForceIdList);
+        GAliensExt[race].taskForceIdList = NULL;
+    }
+}
+
 // Kills the race's pending ship-update orders one at a time.
 static void _alienKillShipUpdateOrders(int32_t raceId)
 {

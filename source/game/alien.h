@@ -93,6 +93,9 @@ int32_t AlienRemoveTaskForce(int32_t raceId, int16_t taskForceId);
 // Destroys the race's task-force list and sets it to none (game end and
 // elimination). The race must be alive.
 void AlienFreeTaskForceList(int32_t raceId);
+// Game teardown: every race's task-force list that exists is freed, a dead
+// race's too.
+void AlienFreeAllTaskForceLists(void);
 // A race that lost its last system or its population leaves the game: its
 // fleets and computer player go, every empire hears of it, its bit is set
 // in deadRaces and it is no longer present.

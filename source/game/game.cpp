@@ -378,9 +378,7 @@ void GameResetState(void)
     OrdersClear();
 
     // 4. The races' task-force lists, the empires' lists.
-    for (int32_t race = 0; race < RACE_MAX; race++)
-        if (!RACE_DEAD(race))
-            AlienFreeTaskForceList(race);
+    AlienFreeAllTaskForceLists();
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++)
         EmpireFreeLists(empire);
 

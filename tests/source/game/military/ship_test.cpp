@@ -157,8 +157,8 @@ TEST_F(ShipTest, AnEmptyTaskForceRecalculatesToItsBareValues)
     taskForce.ownerKind = TASKFORCE_OWNER_EMPIRE;
     ShipTaskForceRecalculate(&taskForce);
     EXPECT_EQ(taskForce.abilityMask, 0x0480);
-    EXPECT_EQ(taskForce.range, 10.0);
-    EXPECT_EQ(taskForce.speed, 5.0);
+    EXPECT_EQ((double)taskForce.range, 10.0);
+    EXPECT_EQ((double)taskForce.speed, 5.0);
     EXPECT_EQ(taskForce.capacityShip, -1);
     EXPECT_EQ(taskForce.reserved72, -1);
     EXPECT_EQ(taskForce.maxCapacity, 0);
@@ -171,8 +171,8 @@ TEST_F(ShipTest, EqualCapacitiesKeepTheFirstShip)
     const TaskForce_t *taskForce = ShipTaskForceGet(id, 0);
     EXPECT_EQ(taskForce->maxCapacity, 30);
     EXPECT_EQ(taskForce->capacityShip, taskForce->ships[1]);
-    EXPECT_EQ(taskForce->speed, 3.5);
-    EXPECT_EQ(taskForce->range, 1.0);
+    EXPECT_EQ((double)taskForce->speed, 3.5);
+    EXPECT_EQ((double)taskForce->range, 1.0);
     EXPECT_EQ(taskForce->scanRange, 5);
     EXPECT_EQ(taskForce->abilityMask & 0x0041, 0x0041);
 }
@@ -217,7 +217,7 @@ TEST_F(ShipTest, AMonstersTaskForceCountsItsFirstShipOnly)
     taskForce.ships[taskForce.shipCount++] = NewShip(40, kColonyA);
     ShipTaskForceRecalculate(&taskForce);
     EXPECT_EQ(taskForce.abilityMask & TF_ABILITY_COLONY, 0);
-    EXPECT_EQ(taskForce.speed, 3.0);
+    EXPECT_EQ((double)taskForce.speed, 3.0);
     EXPECT_EQ(ShipGet(taskForce.ships[0])->flags & SHIP_FLAG_CLOAKED, 0);
 }
 

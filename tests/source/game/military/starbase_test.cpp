@@ -77,17 +77,17 @@ TEST_F(StarbaseTest, AFreshStarbaseAndItsClass)
     EXPECT_EQ(starBase.sectorPos.row, -1);
     EXPECT_EQ(starBase.sectorPos.col, -1);
     EXPECT_EQ(starBase.name[0], 0);
-    EXPECT_EQ(starBase.built, 0.0);
+    EXPECT_EQ((double)starBase.built, 0.0);
     const uint8_t zeros[12] = {};
     EXPECT_EQ(std::memcmp(starBase.reserved80, zeros, sizeof(zeros)), 0);
 
     ShipStarbaseSetClass(&starBase, kFortress);
     EXPECT_EQ(starBase.role, 7);
     EXPECT_EQ(starBase.classId, kFortress);
-    EXPECT_EQ(starBase.cost, 700.0);
+    EXPECT_EQ((double)starBase.cost, 700.0);
     EXPECT_EQ(starBase.scanRange, 6);
     EXPECT_EQ(starBase.hull, 900);
-    EXPECT_EQ(starBase.built, 0.0);
+    EXPECT_EQ((double)starBase.built, 0.0);
 }
 
 TEST_F(StarbaseTest, ARemovedMiddleStarbaseLeavesTheOthersTheirIds)
@@ -124,9 +124,9 @@ TEST_F(StarbaseTest, ARefittedStarbaseIsCompleteAtOnce)
     EXPECT_EQ(refitted->classId, kFortress);
     EXPECT_EQ(refitted->role, 7);
     EXPECT_EQ(refitted->hull, 900);
-    EXPECT_EQ(refitted->built, 700.0);
+    EXPECT_EQ((double)refitted->built, 700.0);
     EXPECT_EQ(ShipStarbaseGet(theirs)->classId, kOutpost);
-    EXPECT_EQ(ShipStarbaseGet(theirs)->built, 0.0);
+    EXPECT_EQ((double)ShipStarbaseGet(theirs)->built, 0.0);
 }
 
 TEST_F(StarbaseTest, StarbasesByRole)
