@@ -363,6 +363,8 @@ const char *MilitaryImageRefusal(const TaskForce_t *image, int32_t issuer)
     } else if (!ShipWorkingTaskForceIdInRange(issuer, image->taskForceId)) {
         return "its planned id is outside the race's range";
     }
+    if (real != NULL && _MilIsHuman(issuer) && !_MilSamePos(real->sectorPos, image->sectorPos))
+        return "its position is not the task force's";
     if (image->shipCount < 0 || image->shipCount > MAX_SHIPS_PER_TASKFORCE)
         return "its ship count is outside 0-9";
     int32_t present = 0;
@@ -384,8 +386,6 @@ const char *MilitaryImageRefusal(const TaskForce_t *image, int32_t issuer)
     }
     if (real == NULL && present == 0)
         return "a new task force without ships";
-    if (real != NULL && _MilIsHuman(issuer) && !_MilSamePos(real->sectorPos, image->sectorPos))
-        return "its position is not the task force's";
     return NULL;
 }
 
