@@ -358,6 +358,22 @@ void MilitaryTerraformMission(const Order_t *order, TaskForce_t *taskForce)
 // ---------------------------------------------------------------------------
 // Colonising
 
+// The task force's colony ship: its capacity ship, or (a colony ship of
+// level 0 carries no capacity) its first ship of the colony role; NULL when
+// it has none left.
+static const Ship_t *_MissionColonyShip(const TaskForce_t *taskForce)
+{
+    const Ship_t *ship = taskForce->capacityShip >= 0 ? ShipGet(taskForce->capacityShip) : NULL;
+    if (ship != NULL && ship->taskForce == taskForce->taskForceId)
+        return ship;
+    for (int32_t i = 0; i < taskForce->shipCount && i < MAX_SHIPS_PER_TASKFORCE; i++) {
+        ship = ShipGet(taskForce->ships[i]);
+        if (ship != NULL && ShipClassGetRole(ship->classId) == SHIP_ROLE_COLONY)
+            return ship;
+    }
+    return NULL;
+}
+
 void MilitaryColonizeMission(const Order_t *order, TaskForce_t *taskForce)
 {
     taskForce->mission = TF_MISSION_STANDBY;
@@ -375,8 +391,8 @@ void MilitaryColonizeMission(const Order_t *order, TaskForce_t *taskForce)
         return;
     }
     // A colony ship lost in the turn's battles leaves nothing to found with.
-    const Ship_t *colonyShip = ShipGet(taskForce->capacityShip);
-    if (taskForce->capacityShip < 0 || colonyShip == NULL || colonyShip->taskForce != taskForce->taskForceId) {
+    const Ship_t *colonyShip = _MissionColonyShip(taskForce);
+    if (colonyShip == NULL) {
         _MissionEnd(order);
         taskForce->mission = ShipTaskForceDefaultMission(taskForce);
         return;
