@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "source/game/gameinfo.h"
+#include "source/game/map/pathlist.h"
 #include "source/game/raceset.h"
+#include "source/system/memory.h"
 #include "source/universe/sector.h"
 #include "tests/source/game/military/milordertest.h"
 
@@ -178,6 +180,33 @@ TEST_F(MilOrderTest, SetMoveFillsTheMoveFields)
     EXPECT_EQ(p->pathList, 11);
     EXPECT_EQ(p->oldPathList, 10);
     OrdersFree(order);
+}
+
+TEST_F(MilOrderTest, ReleasingAnOrdersPathGivesItBackToTheTaskForcesOwner)
+{
+    PathListInit();
+    const int32_t a = NewTaskForce(2, At(1, 1), {kWarship});
+    EmpireWorkingTaskForceHeapUpdate();
+    const int32_t kept = PathListAdd(2, GdlListCreate(MemoryAllocStrategic, MemoryFree));
+    const int32_t released = PathListAdd(2, GdlListCreate(MemoryAllocStrategic, MemoryFree));
+    const int32_t alsoReleased = PathListAdd(2, GdlListCreate(MemoryAllocStrategic, MemoryFree));
+    ASSERT_EQ(PathListGetCount(2), 3);
+
+    // The order's issuer is not the owner: the path is the task force's.
+    Order_t *order = OrdersNew(ORDER_MILITARY, 0);
+    MilitaryOrderSetMove(order, a, 3, 3, 1, 1, 2, released, 0);
+    MilitaryOrderReleasePath(order, nullptr);
+    EXPECT_EQ(PathListGet(2, released), nullptr);
+    EXPECT_NE(PathListGet(2, kept), nullptr);
+    const int32_t working = 1;
+    MilitaryOrderGetData(order)->pathList = alsoReleased;
+    MilitaryOrderReleasePath(order, (void *)&working);
+    EXPECT_EQ(PathListGet(2, alsoReleased), nullptr);
+    MilitaryOrderGetData(order)->pathList = 0;
+    MilitaryOrderReleasePath(order, nullptr);
+    EXPECT_EQ(PathListGetCount(2), 1);
+    OrdersFree(order);
+    PathListFree();
 }
 
 // ---------------------------------------------------------------------------
