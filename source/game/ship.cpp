@@ -776,6 +776,12 @@ int32_t ShipNewWorkingTaskForceId(int32_t owner)
     return _shipWorkingNext[range]--;
 }
 
+int32_t ShipWorkingTaskForceIdInRange(int32_t owner, int32_t taskForceId)
+{
+    const int32_t range = _ShipIsEmpire(owner) ? owner : SHIP_WORKING_RANGES - 1;
+    return taskForceId <= _shipWorkingStart[range] && taskForceId > _shipWorkingEnd[range];
+}
+
 void ShipWorkingTaskForceIdsReset(void)
 {
     std::memcpy(_shipWorkingNext, _shipWorkingStart, sizeof(_shipWorkingNext));

@@ -245,6 +245,9 @@ void EmpireWorkingTaskForceHeapUpdate(void);
 // The next planned id of the owner's range (empires 0-4 their own, every
 // other owner the last).
 int32_t ShipNewWorkingTaskForceId(int32_t owner);
+// 1 when the id lies in the owner's range of planned ids (the ids that
+// ShipNewWorkingTaskForceId hands out to it).
+int32_t ShipWorkingTaskForceIdInRange(int32_t owner, int32_t taskForceId);
 // Every owner's counter of planned task-force ids back to its start.
 void ShipWorkingTaskForceIdsReset(void);
 // Its id joins its sector's working list and a copy enters the working heap.

@@ -24,6 +24,7 @@
 #include "platform/os/osthread.h"
 #include "platform/os/oswindow.h"
 #include "source/game/economy/economy.h"
+#include "source/game/military/milorder.h"
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
 #include "source/game/gameinfo.h"
@@ -409,6 +410,7 @@ int WinMain(void *instance, void *prevInstance, const char *commandLine, int32_t
 
     TurnModuleInit();
     EconomyRegisterOrderTypes();
+    MilitaryRegisterOrderTypes();
     BattleStartup();
     ScreensStartup();
     OpeningScreenInstall();

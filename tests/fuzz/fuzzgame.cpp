@@ -10,6 +10,7 @@
 #include "source/archive/loadsave.h"
 #include "source/game/alien.h"
 #include "source/game/economy/economy.h"
+#include "source/game/military/milorder.h"
 #include "source/game/empire.h"
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
@@ -35,6 +36,7 @@ void FuzzStartGame(void)
     AIInstallHooks();
     TurnModuleInit();
     EconomyRegisterOrderTypes();
+    MilitaryRegisterOrderTypes();
     const char *archive = HV_TEST_INSTALL_DIR "/HVVKR.RES";
     if (UnzipOpenArchiveChecked(archive) != 0) {
         std::fprintf(stderr, "no resource archive %s (build hv_resources)\n", archive);

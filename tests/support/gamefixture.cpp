@@ -1,6 +1,7 @@
 #include "tests/support/gamefixture.h"
 
 #include "source/game/economy/economy.h"
+#include "source/game/military/milorder.h"
 #include "source/game/game.h"
 #include "source/game/tech/research.h"
 #include "source/game/empire.h"
@@ -41,4 +42,5 @@ void GameFixtureStartTurnModule(void)
 {
     TurnModuleInit();
     EconomyRegisterOrderTypes();
+    MilitaryRegisterOrderTypes();
 }

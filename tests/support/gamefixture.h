@@ -20,6 +20,7 @@ void GameFixtureReset(void);
 int GameFixtureMakeSystemRow(int16_t count);
 // What the program's start-up does for the turn: the order and result lists
 // (TurnModuleInit), then the economy's payload routines registered
-// (EconomyRegisterOrderTypes), so that a test sees the orders match as they
-// do in the game. Call it with the memory pools up.
+// (EconomyRegisterOrderTypes, MilitaryRegisterOrderTypes), so that a test
+// sees the orders match as they do in the game. Call it with the memory pools
+// up.
 void GameFixtureStartTurnModule(void);

@@ -55,6 +55,7 @@
 #include "source/ai/ai.h"
 #include "source/game/alien.h"
 #include "source/game/economy/economy.h"
+#include "source/game/military/milorder.h"
 #include "source/game/empire.h"
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
@@ -451,6 +452,7 @@ int main(int argc, char **argv)
     AIInstallHooks();
     TurnModuleInit();
     EconomyRegisterOrderTypes();
+    MilitaryRegisterOrderTypes();
     if (!LoadDatabases(settings.res))
         return 1;
 

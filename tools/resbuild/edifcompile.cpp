@@ -730,6 +730,11 @@ int EdifCheckSource(const EdifSource_t &source, std::vector<std::string> *errors
             fail(tn, r->line, where + ": its value for empire " + std::to_string(role.empire) +
                                   " is the morale it gives back each turn and must be above 0");
     }
+    // The reports of raids and attacks count the defence batteries by their
+    // second name ("2 of 5 Defence Batteries").
+    if (const EdifRowDef_t *r = byId[STRUCTURE_ID_DEFENSE_BATTERY]; r != NULL && r->def.altName[0] == '\0')
+        fail(tn, r->line, "structure " + std::to_string(STRUCTURE_ID_DEFENSE_BATTERY) +
+                              " is the defence batteries: the reports count them by their second name, which is empty");
     // The empires' unique structures and shipyards have the limits the rules
     // expect of them.
     for (int e = 0; e < MAX_EMPIRES; e++) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "lib/containers/gdllist.h"
+#include "source/universe/galaxy.h"
 
 // The turn step "_turnResolveMilitary". The list of military orders handed in
 // is not used (each stage queries the order list itself). Returns 1.
@@ -19,3 +20,7 @@ void MilitaryRecomputeMovePaths(void);
 // + 1) x the base combat factor of its race record; 0 when the race has no
 // record held.
 double MilitaryRaceStrengthFactor(int32_t raceId);
+// The sector joins the turn's set of sectors whose systems are attacked after
+// the battles (the attack mission). Until the military turn keeps that set
+// this does nothing.
+inline void MilitaryAddAttackSector(SectorPos_t position) { (void)position; }

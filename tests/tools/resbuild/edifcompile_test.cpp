@@ -163,6 +163,8 @@ TEST(StructureCompiler, RefusesBrokenSources)
          "replacement chain comes back to it"},
         {"defence battery role", [](Sources *s) { SetCell(&s->table, "5", "benefitType", "19"); },
          "structure 5 is the defence batteries"},
+        {"defence batteries without a second name", [](Sources *s) { SetCell(&s->table, "5", "altName", "\"\""); },
+         "the reports count them by their second name"},
         {"fleet command unpowered", [](Sources *s) { SetCell(&s->table, "6", "energyCost", "0"); },
          "it needs an energy cost"},
         {"shipyard for all", [](Sources *s) { SetCell(&s->table, "54", "excludedEmpires", "-"); },
