@@ -15,6 +15,7 @@
 #include "source/game/gameinfo.h"
 #include "source/game/map/pathfind.h"
 #include "source/game/military/mileval.h"
+#include "source/game/military/milresult.h"
 #include "source/game/military/milorder.h"
 #include "source/game/military/milturn.h"
 #include "source/game/military/shipclass.h"
@@ -101,74 +102,35 @@ static int32_t _MissionClass(int32_t classId, ShipClassRecord_t *record)
 }
 
 // ---------------------------------------------------------------------------
-// Results. Each kind is posted in one place; the payload is written at its
-// offsets in the fresh form of a military result.
-
-#define MISSION_RESULT_ACTOR 0
-#define MISSION_RESULT_TASK_FORCE 8
-#define MISSION_RESULT_STARBASE 12
-#define MISSION_RESULT_SYSTEM 14
-#define MISSION_RESULT_RACES 16
-#define MISSION_RESULT_SHIPS 40
-#define MISSION_RESULT_SECTOR 48
-#define MISSION_RESULT_DEFENSES 56
-#define MISSION_RESULT_STRUCTURES 60
-#define MISSION_RESULT_MARGIN 72
-
-static Result_t *_MissionResultNew(const Order_t *order, int32_t subKind, uint32_t flags)
-{
-    Result_t *result = ResultsNew(RESULT_MILITARY, order);
-    if (!GASSERT(result != NULL))
-        return NULL;
-    uint8_t *p = (uint8_t *)result->data;
-    if (p != NULL && result->size >= RESULT_MILITARY_SIZE) {
-        std::memset(p, 0, RESULT_MILITARY_SIZE);
-        p[MISSION_RESULT_ACTOR] = 255;
-        for (int32_t offset = 2; offset <= 14; offset += 2)
-            LeWrite16(p + offset, 0xFFFF);                 // reserved, task force, ship, starbase, system
-        LeWrite16(p + 44, 0xFFFF);                         // otherRace
-        LeWrite32(p + MISSION_RESULT_SECTOR, 0xFFFFFFFFu);
-        LeWrite32(p + MISSION_RESULT_SECTOR + 4, 0xFFFFFFFFu);
-    }
-    ResultsSetDetail(result, (uint32_t)subKind << RESULT_DETAIL_SHIFT);
-    ResultsSetFlags(result, flags);
-    return result;
-}
-
-static uint8_t *_MissionPayload(Result_t *result)
-{
-    return result->data != NULL && result->size >= RESULT_MILITARY_SIZE ? (uint8_t *)result->data : NULL;
-}
+// Results. Each kind is posted in one place, through the military results.
 
 static void _MissionPostTerraformNothing(const Order_t *order)
 {
-    Result_t *result = _MissionResultNew(order, MISSION_RESULT_NOTHING_TO_TERRAFORM, 0);
-    if (result != NULL)
+    Result_t *result = MilitaryResultNew(order, MIL_RESULT_NOTHING_TO_TERRAFORM, 0);
+    if (GASSERT(result != NULL))
         ResultsAdd(result);
 }
 
 static void _MissionPostTerraformComplete(const Order_t *order, int32_t taskForceId, int16_t systemId)
 {
-    Result_t *result = _MissionResultNew(order, MISSION_RESULT_TERRAFORM_COMPLETE, 0);
-    if (result == NULL)
+    Result_t *result = MilitaryResultNew(order, MIL_RESULT_TERRAFORMED, 0);
+    MilitaryResult_t *data = result != NULL ? MilitaryResultData(result) : NULL;
+    if (!GASSERT(data != NULL))
         return;
-    if (uint8_t *p = _MissionPayload(result)) {
-        LeWrite16(p + MISSION_RESULT_TASK_FORCE, (uint16_t)taskForceId);
-        LeWrite16(p + MISSION_RESULT_SYSTEM, (uint16_t)systemId);
-    }
+    data->taskForceId = (int16_t)taskForceId;
+    data->systemId = systemId;
     ResultsAdd(result);
 }
 
 static void _MissionPostColonyFounded(const Order_t *order, int32_t owner, int32_t taskForceId, int16_t systemId)
 {
-    Result_t *result = _MissionResultNew(order, MISSION_RESULT_COLONY_FOUNDED, 256);
-    if (result == NULL)
+    Result_t *result = MilitaryResultNew(order, MIL_RESULT_COLONY_FOUNDED, MIL_RESULT_FLAG_COLONY);
+    MilitaryResult_t *data = result != NULL ? MilitaryResultData(result) : NULL;
+    if (!GASSERT(data != NULL))
         return;
     result->race = (uint16_t)owner;
-    if (uint8_t *p = _MissionPayload(result)) {
-        LeWrite16(p + MISSION_RESULT_TASK_FORCE, (uint16_t)taskForceId);
-        LeWrite16(p + MISSION_RESULT_SYSTEM, (uint16_t)systemId);
-    }
+    data->taskForceId = (int16_t)taskForceId;
+    data->systemId = systemId;
     ResultsAdd(result);
 }
 
@@ -186,52 +148,38 @@ typedef struct MissionRaid_t {
 
 static void _MissionPostRaid(const Order_t *order, const MissionRaid_t *raid)
 {
-    Result_t *result = _MissionResultNew(order, MISSION_RESULT_RAID, 512);
-    if (result == NULL)
+    Result_t *result = MilitaryResultNew(order, MIL_RESULT_RAID, MIL_RESULT_FLAG_RAID);
+    if (!GASSERT(result != NULL))
         return;
+    MilitaryResultSetRaid(result, raid->actor, raid->otherRace, raid->systemId, (int16_t)raid->taskForceId, 0,
+                          raid->margin);
     result->visibleMask = (uint8_t)(_MissionEmpireBit(raid->actor) | _MissionEmpireBit(raid->otherRace));
-    if (uint8_t *p = _MissionPayload(result)) {
-        p[MISSION_RESULT_ACTOR] = (uint8_t)raid->actor;
-        LeWrite16(p + MISSION_RESULT_SYSTEM, (uint16_t)raid->systemId);
-        LeWrite16(p + MISSION_RESULT_TASK_FORCE, (uint16_t)raid->taskForceId);
-        LeWrite32(p + MISSION_RESULT_SHIPS, 0);
-        LeWrite32(p + MISSION_RESULT_MARGIN, (uint32_t)raid->margin);
-        RaceSet races;
-        std::memcpy(&races, p + MISSION_RESULT_RACES, sizeof(races));
-        RaceSetAdd(&races, raid->otherRace);
-        std::memcpy(p + MISSION_RESULT_RACES, &races, sizeof(races));
-        LeWrite32(p + MISSION_RESULT_DEFENSES, (uint32_t)raid->defenses);
-        LeWrite32(p + MISSION_RESULT_STRUCTURES, (uint32_t)raid->sightings);
-    }
+    MilitaryResult_t *data = MilitaryResultData(result);
+    data->defensesDestroyed = raid->defenses;
+    data->structuresDestroyed = raid->sightings;
     ResultsAdd(result);
 }
 
 static void _MissionPostStarbaseComplete(int32_t owner, int32_t starBaseId)
 {
-    Result_t *result = _MissionResultNew(NULL, MISSION_RESULT_STARBASE_COMPLETE, 0);
-    if (result == NULL)
+    MilitaryResult_t *data =
+        MilitaryPostResult(owner, _MissionEmpireBit(owner), MIL_RESULT_STARBASE_COMPLETED, 0);
+    if (!GASSERT(data != NULL))
         return;
-    result->race = (uint16_t)owner;
-    result->visibleMask = _MissionEmpireBit(owner);
-    if (uint8_t *p = _MissionPayload(result)) {
-        p[MISSION_RESULT_ACTOR] = (uint8_t)owner;
-        LeWrite16(p + MISSION_RESULT_STARBASE, (uint16_t)starBaseId);
-    }
-    ResultsAdd(result);
+    data->actor = (uint8_t)owner;
+    data->starBaseId = (int16_t)starBaseId;
 }
 
 static void _MissionPostWormholeLost(const Order_t *order, const TaskForce_t *taskForce)
 {
-    Result_t *result = _MissionResultNew(order, MISSION_RESULT_WORMHOLE_LOST, 0x80000000u);
-    if (result == NULL)
+    Result_t *result = MilitaryResultNew(order, MIL_RESULT_WORMHOLE_LOST, MIL_RESULT_FLAG_REPORT);
+    MilitaryResult_t *data = result != NULL ? MilitaryResultData(result) : NULL;
+    if (!GASSERT(data != NULL))
         return;
     result->race = taskForce->owner;
-    if (uint8_t *p = _MissionPayload(result)) {
-        LeWrite16(p + MISSION_RESULT_TASK_FORCE, (uint16_t)taskForce->taskForceId);
-        LeWrite32(p + MISSION_RESULT_SECTOR, (uint32_t)taskForce->sectorPos.row);
-        LeWrite32(p + MISSION_RESULT_SECTOR + 4, (uint32_t)taskForce->sectorPos.col);
-        LeWrite32(p + MISSION_RESULT_SHIPS, (uint32_t)taskForce->shipCount);
-    }
+    data->taskForceId = taskForce->taskForceId;
+    data->sectorPos = taskForce->sectorPos;
+    data->shipCount = taskForce->shipCount;
     ResultsAdd(result);
 }
 

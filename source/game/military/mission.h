@@ -32,14 +32,6 @@ struct TaskForce_t;
 #define MISSION_WORMHOLE 13
 #define MISSION_ATTACK 14
 
-// Result sub-kinds the missions post.
-#define MISSION_RESULT_NOTHING_TO_TERRAFORM 2
-#define MISSION_RESULT_STARBASE_COMPLETE 19
-#define MISSION_RESULT_RAID 31
-#define MISSION_RESULT_COLONY_FOUNDED 33
-#define MISSION_RESULT_TERRAFORM_COMPLETE 39
-#define MISSION_RESULT_WORMHOLE_LOST 77
-
 // One row of the colonisation levels 0 to MAX_COLONIZE_LEVEL.
 typedef struct MissionColonyLevel_t {
     int32_t population;

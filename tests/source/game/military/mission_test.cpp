@@ -14,6 +14,7 @@
 #include "source/game/map/gridmap.h"
 #include "source/game/map/pathfind.h"
 #include "source/game/military/mileval.h"
+#include "source/game/military/milresult.h"
 #include "source/game/military/mission.h"
 #include "source/game/race.h"
 #include "source/game/raceset.h"
@@ -141,7 +142,7 @@ TEST_F(MissionTest, ThreeShipsOfCapacityTwoTerraformSixHundredATurnAndReportTheL
         EXPECT_EQ(SolarGetExt(1)->planets[0].terraformProgress, progress);
         EXPECT_EQ(PendingMissions(t), 1u);
         EXPECT_EQ(ShipTaskForceGet(t, 0)->missionData, 0);
-        EXPECT_TRUE(MilitaryResults(MISSION_RESULT_TERRAFORM_COMPLETE).empty());
+        EXPECT_TRUE(MilitaryResults(MIL_RESULT_TERRAFORMED).empty());
     }
     Resolve();
     EXPECT_EQ(SolarGetExt(1)->planets[0].terraformCost, 0);
@@ -149,7 +150,7 @@ TEST_F(MissionTest, ThreeShipsOfCapacityTwoTerraformSixHundredATurnAndReportTheL
     EXPECT_EQ(PendingMissions(t), 0u);
     EXPECT_EQ(ShipTaskForceGet(t, 0)->mission, TF_MISSION_STANDBY);
     EXPECT_EQ(ShipTaskForceGet(t, 0)->missionData, -1);
-    const std::vector<const Result_t *> done = MilitaryResults(MISSION_RESULT_TERRAFORM_COMPLETE);
+    const std::vector<const Result_t *> done = MilitaryResults(MIL_RESULT_TERRAFORMED);
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(Word16(done[0], 8), t);
     EXPECT_EQ(Word16(done[0], 14), 1);
@@ -181,7 +182,7 @@ TEST_F(MissionTest, TerraformingEndsOrRepeatsWhenThereIsNothingToDo)
         Order(t, MISSION_TERRAFORM, c.planet);
         Resolve();
         EXPECT_EQ(PendingMissions(t), c.ordersLeft);
-        EXPECT_EQ(MilitaryResults(MISSION_RESULT_NOTHING_TO_TERRAFORM).size(), c.nothingResults);
+        EXPECT_EQ(MilitaryResults(MIL_RESULT_NOTHING_TO_TERRAFORM).size(), c.nothingResults);
         EXPECT_EQ(ShipTaskForceGet(t, 0)->mission, TF_MISSION_STANDBY);
         EXPECT_EQ(SolarGetExt(1)->planets[0].terraformCost, c.cost);
     }
@@ -226,7 +227,7 @@ TEST_P(MissionColonyTest, AColonyShipFoundsAColonyOfItsLevel)
     EXPECT_EQ(ShipGet(colonyShip), nullptr);
     EXPECT_EQ(ShipTaskForceGet(t, 0)->shipCount, 1);
     EXPECT_EQ(PendingMissions(t), 0u);
-    const std::vector<const Result_t *> founded = MilitaryResults(MISSION_RESULT_COLONY_FOUNDED);
+    const std::vector<const Result_t *> founded = MilitaryResults(MIL_RESULT_COLONY_FOUNDED);
     ASSERT_EQ(founded.size(), 1u);
     EXPECT_EQ(founded[0]->flags, 256u);
     EXPECT_EQ(founded[0]->race, 0);
@@ -291,7 +292,7 @@ TEST_F(MissionTest, ARaidReportsItsMarginForChanceFortyAndDrawTwelve)
     Order(t, TF_MISSION_RAID);
     SeedFor([](const std::vector<int32_t> &d) { return d[0] == 12; }, 1);
     Resolve();
-    const std::vector<const Result_t *> raids = MilitaryResults(MISSION_RESULT_RAID);
+    const std::vector<const Result_t *> raids = MilitaryResults(MIL_RESULT_RAID);
     ASSERT_EQ(raids.size(), 1u);
     EXPECT_EQ(Word32(raids[0], 72), 28);
     EXPECT_EQ(((const uint8_t *)raids[0]->data)[0], 2);   // the raider
@@ -330,7 +331,7 @@ TEST_F(MissionTest, RaidDefencesStaySubtractedInWalkOrder)
         },
         2);
     Resolve();
-    const std::vector<const Result_t *> raids = MilitaryResults(MISSION_RESULT_RAID);
+    const std::vector<const Result_t *> raids = MilitaryResults(MIL_RESULT_RAID);
     ASSERT_EQ(raids.size(), 2u);
     // 40 - 15 (the own shield) - 3 (the batteries) = 22 for both later systems.
     EXPECT_EQ(Word16(raids[0], 14), 1);
@@ -380,7 +381,7 @@ TEST_F(MissionTest, RaidsPassOverWhatTheyMayNotRaid)
         RandomSeedGame(5, 1);
         const int32_t seedBefore = RandomGetSeed();
         Resolve();
-        EXPECT_TRUE(MilitaryResults(MISSION_RESULT_RAID).empty());
+        EXPECT_TRUE(MilitaryResults(MIL_RESULT_RAID).empty());
         EXPECT_EQ(RandomGetSeed(), seedBefore);   // no draw
     }
 }
@@ -444,11 +445,11 @@ TEST_F(MissionTest, BuildingAStarbaseCompletesAndCallsOffTheOtherBuilders)
     EXPECT_DOUBLE_EQ(made->built, 100.0);
     resolveBuilder();
     EXPECT_DOUBLE_EQ(ShipStarbaseGet(id)->built, 200.0);
-    EXPECT_TRUE(MilitaryResults(MISSION_RESULT_STARBASE_COMPLETE).empty());
+    EXPECT_TRUE(MilitaryResults(MIL_RESULT_STARBASE_COMPLETED).empty());
     resolveBuilder();
 
     EXPECT_DOUBLE_EQ(ShipStarbaseGet(id)->built, 300.0);
-    const std::vector<const Result_t *> done = MilitaryResults(MISSION_RESULT_STARBASE_COMPLETE);
+    const std::vector<const Result_t *> done = MilitaryResults(MIL_RESULT_STARBASE_COMPLETED);
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0]->race, 0);
     EXPECT_EQ(done[0]->visibleMask, 1u);
@@ -605,7 +606,7 @@ TEST_F(MissionWormholeTest, ALinkedWormholeTakesTheTaskForceToTheSectorOfItsPart
     EXPECT_FALSE(InList(RealList(At(1, 2)), t));
     EXPECT_NE(GalaxyGetStellarObject(0)->visitedBy & (1u << 1), 0u);
     EXPECT_EQ(PendingMissions(t), 0u);
-    EXPECT_TRUE(MilitaryResults(MISSION_RESULT_WORMHOLE_LOST).empty());
+    EXPECT_TRUE(MilitaryResults(MIL_RESULT_WORMHOLE_LOST).empty());
 }
 
 TEST_F(MissionWormholeTest, AWormholeWithoutAPartnerDestroysTheTaskForce)
@@ -617,7 +618,7 @@ TEST_F(MissionWormholeTest, AWormholeWithoutAPartnerDestroysTheTaskForce)
     MilitaryResolveMissionStage(1);
     EXPECT_EQ(ShipTaskForceFind(t, 0), nullptr);
     EXPECT_EQ(ShipGet(ship), nullptr);
-    const std::vector<const Result_t *> lost = MilitaryResults(MISSION_RESULT_WORMHOLE_LOST);
+    const std::vector<const Result_t *> lost = MilitaryResults(MIL_RESULT_WORMHOLE_LOST);
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_EQ(lost[0]->race, 1);
     EXPECT_EQ(lost[0]->flags, 0x80000000u);
@@ -760,7 +761,7 @@ TEST_F(MissionTest, AColonyOrderAfterTheColonyShipWasLostEnds)
     EXPECT_EQ(std::memcmp(GalaxyGetSystem(2), &before, sizeof(before)), 0);
     EXPECT_EQ(PendingMissions(t), 0u);
     EXPECT_EQ(ShipTaskForceGet(t, 0)->mission, ShipTaskForceDefaultMission(ShipTaskForceGet(t, 0)));
-    EXPECT_TRUE(MilitaryResults(MISSION_RESULT_COLONY_FOUNDED).empty());
+    EXPECT_TRUE(MilitaryResults(MIL_RESULT_COLONY_FOUNDED).empty());
 }
 
 }  // namespace
