@@ -329,6 +329,12 @@ int32_t MilitaryLoseTransports(SectorPos_t sectorPos, int32_t count)
 // ---------------------------------------------------------------------------
 // Conquest and liberation
 
+// The actual morale, kept within the morale table's range.
+static int16_t _AttackMorale(int32_t value)
+{
+    return (int16_t)(value < MORALE_MIN ? MORALE_MIN : value > MORALE_MAX ? MORALE_MAX : value);
+}
+
 static void _AttackCopyMoraleLevel(SolarSystem_t *system)
 {
     SolarOutput_t *actual = &system->output[SOLAR_MODE_ACTUAL];
@@ -371,7 +377,7 @@ static void _AttackConquer(SectorPos_t sectorPos, int16_t systemId, int32_t newO
         }
         EmpireApplyMoraleEvent(invader, ATTACK_EVENT_RETAKEN, systemId, inhabitants);
         system->baseMorale = (uint16_t)morale;
-        system->output[SOLAR_MODE_ACTUAL].morale = (int16_t)(morale + ATTACK_RETAKEN_MORALE);
+        system->output[SOLAR_MODE_ACTUAL].morale = _AttackMorale(morale + ATTACK_RETAKEN_MORALE);
     } else {
         if (inhabitants >= MAX_EMPIRES) {
             _AttackSetDiplomacyStatus(inhabitants, ATTACK_MINOR_SUBJECT);
@@ -389,7 +395,7 @@ static void _AttackConquer(SectorPos_t sectorPos, int16_t systemId, int32_t newO
                 SolarReassignHomeSystem(inhabitants, systemId);
         }
         system->baseMorale = (uint16_t)morale;
-        system->output[SOLAR_MODE_ACTUAL].morale = (int16_t)(morale - ATTACK_CONQUERED_MORALE);
+        system->output[SOLAR_MODE_ACTUAL].morale = _AttackMorale(morale - ATTACK_CONQUERED_MORALE);
         if (_AttackIsEmpire(inhabitants) && RACE_DEAD(inhabitants) &&
             GRaceHomeSystem[inhabitants] != ATTACK_HOME_DONE) {
             SolarReduceMorale(systemId, MoraleEventValue(newOwner, ATTACK_EVENT_BASE) + ATTACK_HOME_BLOW);
@@ -472,7 +478,8 @@ static int32_t _AttackLand(SectorPos_t sectorPos, int16_t systemId, const Attack
         if (entry == NULL || (double)entry->count * share < 1.0)
             continue;
         const int32_t n = (int32_t)((double)entry->count * share);
-        data->structuresDestroyed += SolarRemoveStructures(systemId, entry->structureId, n);
+        if (SolarRemoveStructures(systemId, entry->structureId, n))
+            data->structuresDestroyed += n;
     }
     return won;
 }
@@ -576,8 +583,8 @@ void MilitaryAttackSystem(SectorPos_t sectorPos)
     int32_t razed = 0;
     for (int32_t i = 0; i < hits; i++) {
         SolarStructure_t *entry = SolarRandomStructure(systemId);
-        if (entry != NULL)
-            razed += SolarRemoveStructures(systemId, entry->structureId, 1);
+        if (entry != NULL && SolarRemoveStructures(systemId, entry->structureId, 1))
+            razed++;
     }
     data->structuresDestroyed = razed;
     if (system->population != 0 && system->population > (uint32_t)killed) {
