@@ -2,6 +2,8 @@
 // merge and the kill orders.
 #include "source/game/turn/mporders.h"
 
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/os/osassert.h"
@@ -9,6 +11,8 @@
 #include "source/comms/multiplayer.h"
 #include "source/game/economy/prodqueue.h"
 #include "source/game/gameinfo.h"
+#include "source/game/military/milorder.h"
+#include "source/game/ship.h"
 #include "source/game/turn/orderslots.h"
 #include "source/game/turn/turn.h"
 #include "source/game/view.h"
@@ -71,29 +75,159 @@ int32_t OrdersSendPacket(void)
     return rv;
 }
 
+// ---------------------------------------------------------------------------
+// The checks of a received packet
+
+// The fields of a military order's payload that a move order is checked by,
+// read from the packet's bytes (a wire format) at the record's offsets.
+#define ORDERS_MOVE_AT_KIND offsetof(MilitaryOrder_t, typeId)
+#define ORDERS_MOVE_AT_TASKFORCE offsetof(MilitaryOrder_t, taskForceId)
+#define ORDERS_MOVE_AT_RANGE offsetof(MilitaryOrder_t, param)
+#define ORDERS_MOVE_AT_SPEED offsetof(MilitaryOrder_t, speed)
+// The task-force image of a ship-update order: its id.
+#define ORDERS_IMAGE_AT_ID offsetof(TaskForce_t, taskForceId)
+
+#define ORDERS_REFUSAL_SIZE 128
+
+// The header of the encoded order at pos of a packet's orders.
+static void _OrdersPeekHeader(const uint8_t *orders, int32_t pos, Order_t *header)
+{
+    OrderDecodeHeader(orders + pos, header);
+}
+
+// The task force a move order of the packet names, as it will stand when
+// the move is resolved: the last ship-update image of the packet for that
+// id (its speed and range taken from its ships), else the real task force.
+// 0 when there is neither.
+static int32_t _OrdersMovedTaskForce(const uint8_t *orders, int32_t length, int32_t taskForceId, TaskForce_t *out)
+{
+    int32_t found = 0;
+    for (int32_t pos = 0; pos < length;) {
+        Order_t header;
+        _OrdersPeekHeader(orders, pos, &header);
+        const uint8_t *payload = orders + pos + ORDER_HEADER_SIZE;
+        if (header.typeId == ORDER_MP_SHIP_UPDATE && header.size == sizeof(TaskForce_t) &&
+            (int16_t)LeRead16(payload + ORDERS_IMAGE_AT_ID) == taskForceId) {
+            std::memcpy(out, payload, sizeof(TaskForce_t));
+            ShipTaskForceRecalculate(out);
+            found = 1;
+        }
+        pos += ORDER_HEADER_SIZE + (int32_t)header.size;
+    }
+    if (found)
+        return 1;
+    const TaskForce_t *real = ShipTaskForceFind(taskForceId, 0);
+    if (real == NULL)
+        return 0;
+    *out = *real;
+    return 1;
+}
+
+// Why a move order of the sender is refused (reason filled), or 0. A move
+// naming no task force is left to the move itself.
+static int32_t _OrdersMoveRefused(const uint8_t *orders, int32_t length, const uint8_t *payload, int32_t sender,
+                                  char *reason)
+{
+    if (LeReadI32(payload + ORDERS_MOVE_AT_KIND) != MILITARY_ORDER_MOVE)
+        return 0;
+    const int32_t taskForceId = (int16_t)LeRead16(payload + ORDERS_MOVE_AT_TASKFORCE);
+    TaskForce_t taskForce;
+    if (!_OrdersMovedTaskForce(orders, length, taskForceId, &taskForce))
+        return 0;
+    const int32_t speed = LeReadI32(payload + ORDERS_MOVE_AT_SPEED);
+    const int32_t range = LeReadI32(payload + ORDERS_MOVE_AT_RANGE);
+    if (taskForce.owner != sender)
+        std::snprintf(reason, ORDERS_REFUSAL_SIZE, "a move of task force %d of race %d", taskForceId,
+                      (int)taskForce.owner);
+    else if (speed > (int32_t)taskForce.speed)
+        std::snprintf(reason, ORDERS_REFUSAL_SIZE, "a move of task force %d at speed %d", taskForceId, speed);
+    else if (range > (int32_t)taskForce.range)
+        std::snprintf(reason, ORDERS_REFUSAL_SIZE, "a move of task force %d in range class %d", taskForceId, range);
+    else
+        return 0;
+    return 1;
+}
+
+// Why one encoded order of the sender is refused (reason filled), or 0.
+static int32_t _OrdersOrderRefused(const uint8_t *orders, int32_t length, int32_t pos, int32_t sender,
+                                   char *reason)
+{
+    Order_t header;
+    _OrdersPeekHeader(orders, pos, &header);
+    const uint8_t *payload = orders + pos + ORDER_HEADER_SIZE;
+    if (header.typeId < 0 || header.typeId >= ORDER_LAST || header.typeId == ORDER_UNUSED3) {
+        std::snprintf(reason, ORDERS_REFUSAL_SIZE, "an order of type %d", (int)header.typeId);
+    } else if (header.size != OrdersGetTypeSize(header.typeId)) {
+        std::snprintf(reason, ORDERS_REFUSAL_SIZE, "an order of type %d with %u payload bytes", (int)header.typeId,
+                      (unsigned)header.size);
+    } else if (header.empire != sender) {
+        std::snprintf(reason, ORDERS_REFUSAL_SIZE, "an order of race %d", (int)header.empire);
+    } else if (!OrdersSeqnoInRange(header.seqno, sender)) {
+        std::snprintf(reason, ORDERS_REFUSAL_SIZE, "order number %08X", (unsigned)header.seqno);
+    } else if (header.typeId == ORDER_MP_KILL && !OrdersSeqnoInRange(LeRead32(payload), sender)) {
+        std::snprintf(reason, ORDERS_REFUSAL_SIZE, "a kill of order %08X", (unsigned)LeRead32(payload));
+    } else if (header.typeId == ORDER_MILITARY) {
+        return _OrdersMoveRefused(orders, length, payload, sender, reason);
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+// Why a packet is refused (reason filled), or 0 when every header and
+// payload lies inside it and every order passes.
+static int32_t _OrdersPacketRefused(const uint8_t *input, int32_t size, int32_t senderEmpire, char *reason)
+{
+    if (input == NULL || size < ORDERS_PACKET_HEAD) {
+        std::snprintf(reason, ORDERS_REFUSAL_SIZE, "it is %d bytes long", (int)(input == NULL ? 0 : size));
+        return 1;
+    }
+    if (senderEmpire < 0 || senderEmpire >= MAX_EMPIRES || (GCurrentGame.humanMask >> senderEmpire & 1u) == 0) {
+        std::snprintf(reason, ORDERS_REFUSAL_SIZE, "its sender plays no human empire of the game");
+        return 1;
+    }
+    if (input[0] != senderEmpire) {
+        std::snprintf(reason, ORDERS_REFUSAL_SIZE, "it claims empire %d", (int)input[0]);
+        return 1;
+    }
+    const uint8_t *orders = input + ORDERS_PACKET_HEAD;
+    const int32_t length = size - ORDERS_PACKET_HEAD;
+    for (int32_t pos = 0; pos < length;) {
+        const int32_t avail = length - pos;
+        if (avail < ORDER_HEADER_SIZE) {
+            std::snprintf(reason, ORDERS_REFUSAL_SIZE, "an order header at byte %d runs past its end", (int)pos);
+            return 1;
+        }
+        Order_t header;
+        _OrdersPeekHeader(orders, pos, &header);
+        if (header.size > (uint32_t)(avail - ORDER_HEADER_SIZE)) {
+            std::snprintf(reason, ORDERS_REFUSAL_SIZE, "an order payload at byte %d runs past its end", (int)pos);
+            return 1;
+        }
+        pos += ORDER_HEADER_SIZE + (int32_t)header.size;
+    }
+    for (int32_t pos = 0; pos < length;) {
+        if (_OrdersOrderRefused(orders, length, pos, senderEmpire, reason))
+            return 1;
+        Order_t header;
+        _OrdersPeekHeader(orders, pos, &header);
+        pos += ORDER_HEADER_SIZE + (int32_t)header.size;
+    }
+    return 0;
+}
+
 int32_t OrdersParsePacket(const uint8_t *input, int32_t size, int32_t senderEmpire)
 {
     if (OrdersReceivedMask() == GCurrentGame.humanMask)
         return 0;
-    if (!GASSERT(input!=NULL))
+    char reason[ORDERS_REFUSAL_SIZE];
+    if (_OrdersPacketRefused(input, size, senderEmpire, reason)) {
+        std::fprintf(stderr, "turn orders: the packet of empire %d is dropped: %s\n", (int)senderEmpire, reason);
         return 0;
-    if (size < ORDERS_PACKET_HEAD || input[0] != senderEmpire)
-        return 0;
-    // The whole packet must walk cleanly before anything is kept.
-    int32_t originalSize = size - ORDERS_PACKET_HEAD;
-    int32_t totalNumBytes = 0;
-    while (totalNumBytes < originalSize) {
-        int32_t avail = originalSize - totalNumBytes;
-        if (avail < ORDER_HEADER_SIZE)
-            return 0;
-        uint32_t payload = LeRead32(input + ORDERS_PACKET_HEAD + totalNumBytes + 28);
-        if (payload > (uint32_t)(avail - ORDER_HEADER_SIZE))
-            return 0;
-        totalNumBytes += ORDER_HEADER_SIZE + (int32_t)payload;
     }
 
     GdlList_t *target = NULL;
-    int32_t own = senderEmpire == GCurrentGame.playerEmpire;
+    const int32_t own = senderEmpire == GCurrentGame.playerEmpire;
     if (own) {
         target = OrdersGetList();
         if (target == NULL)
@@ -101,32 +235,41 @@ int32_t OrdersParsePacket(const uint8_t *input, int32_t size, int32_t senderEmpi
         OrdersEmptyList(target);
     } else {
         target = OrdersRefillReceived(senderEmpire);
-        if (target == NULL)
+        if (target == NULL) {
+            std::fprintf(stderr, "turn orders: the packet of empire %d is dropped: no receive slot is free\n",
+                         (int)senderEmpire);
             return 0;
+        }
     }
-    totalNumBytes = 0;
+    const int32_t originalSize = size - ORDERS_PACKET_HEAD;
+    int32_t totalNumBytes = 0;
     while (totalNumBytes < originalSize) {
-        const uint8_t *at = input + ORDERS_PACKET_HEAD + totalNumBytes;
-        Order_t header;
-        OrderDecodeHeader(at, &header);
         Order_t *order = NULL;
-        int32_t used = OrderDecodeNew(at, originalSize - totalNumBytes, &order);
+        const int32_t used =
+            OrderDecodeNew(input + ORDERS_PACKET_HEAD + totalNumBytes, originalSize - totalNumBytes, &order);
         if (used < 0)
             break;
         totalNumBytes += used;
         if (order == NULL)
             continue;
-        if (OrdersValidate(order, senderEmpire) == ORDER_OK) {
-            if (!own) {
-                GdlListAppend(target, order);
-                continue;
-            }
+        if (own) {
             OrdersSubmit(order);
+            OrdersFree(order);
+        } else {
+            GdlListAppend(target, order);
         }
-        OrdersFree(order);
     }
-    GASSERT(totalNumBytes==originalSize);
     return 1;
+}
+
+uint32_t OrdersLocalPlayerId(void)
+{
+    for (int32_t i = 0; i < MAX_EMPIRES; i++) {
+        const PlayerInfo_t *player = &GCurrentGame.pInfo[i];
+        if (player->playerId != 0 && player->empire == GCurrentGame.playerEmpire)
+            return player->playerId;
+    }
+    return 0;
 }
 
 int32_t OrdersEmpireOfPlayer(uint32_t playerId)
@@ -151,8 +294,10 @@ void OrdersReceivePacket(int32_t messageId, uint32_t senderId)
         return;
     if (MultiPlayerReceiveGetMessage(messageId, input, senderId) > 0) {
         int32_t senderEmpire = OrdersEmpireOfPlayer(senderId);
-        if (senderEmpire >= 0)
-            OrdersParsePacket(input, size, senderEmpire);
+        // Only this machine's own player may send the local empire's orders.
+        if (senderEmpire == GCurrentGame.playerEmpire && senderId != OrdersLocalPlayerId())
+            senderEmpire = -1;
+        OrdersParsePacket(input, size, senderEmpire);
         ViewMainGalInfoBoxShowOrdersIn(OrdersReceivedMask());
         TurnRunWhenOrdersComplete(0);
     }

@@ -28,17 +28,30 @@ uint8_t *OrdersBuildPacket(int32_t *size);
 // without an order list or a session.
 int32_t OrdersSendPacket(void);
 // Reads a turn-orders packet that the session says came from the player of
-// senderEmpire. The packet is refused whole (0) when its sender byte is not
-// that empire or it is cut short; an accepted packet (1) keeps only the
-// orders that pass OrdersValidate for that sender. Its own packet coming
-// back refills the local list; any other fills the sender's slot, replacing
-// what the sender sent before.
+// senderEmpire (-1: a sender the player table does not know). The packet is
+// taken whole (1) or dropped whole (0) with one line on the standard error,
+// the same on every machine; it is dropped when:
+//   - it is cut short, or an order's header or payload runs past its end;
+//   - senderEmpire is not a human-played empire of the game, or the sender
+//     byte is not senderEmpire;
+//   - an order is of a type outside 0-9 or of the unused type 3, its payload
+//     size is not its type's, its issuer is not the sender, or its number
+//     (or the number a kill order names) lies outside the sender's range;
+//   - a move order names a task force of another race, or asks a greater
+//     speed or range class than the task force has (its image in the same
+//     packet, recomputed from its ships, else the real one).
+// A packet that arrives once every order is in is ignored (0). The local
+// empire's packet coming back refills the local list; any other fills the
+// sender's slot, replacing what the sender sent before.
 int32_t OrdersParsePacket(const uint8_t *input, int32_t size, int32_t senderEmpire);
 // The handler of a turn-orders message: reads it from the session, takes
 // the sender's empire from the player table, parses it, shows the received
 // mask and lets the turn run when everybody's orders are in.
 void OrdersReceivePacket(int32_t messageId, uint32_t senderId);
 // The empire of a session player in the player table; -1 when unknown.
+// OrdersReceivePacket hands the local empire on only for the local player's
+// id (OrdersLocalPlayerId: the table's player of playerEmpire, 0 none).
+uint32_t OrdersLocalPlayerId(void);
 int32_t OrdersEmpireOfPlayer(uint32_t playerId);
 
 // Merges every slot's list and the local list into one new order list in

@@ -588,9 +588,12 @@ TEST_F(OrdersTest, PacketCarriesOnlyThePlayersOrdersAndIsCheckedOnArrival)
     EXPECT_EQ(OrdersReceivedMask(), 0x04);
     EXPECT_EQ(Seqnos(OrdersGetReceived(2)), (std::vector<uint32_t>{mine}));
 
-    // A forged order inside an accepted packet is dropped, the rest kept.
+    // A forged order drops the whole packet: what empire 2 sent before stays.
     LeWrite16(packet + 5 + 8, 1);
-    EXPECT_EQ(OrdersParsePacket(packet, size, 2), 1);
+    EXPECT_EQ(OrdersParsePacket(packet, size, 2), 0);
+    EXPECT_EQ(Seqnos(OrdersGetReceived(2)), (std::vector<uint32_t>{mine}));
+    // A packet with no orders at all is a complete, empty list.
+    EXPECT_EQ(OrdersParsePacket(packet, ORDERS_PACKET_HEAD, 2), 1);
     EXPECT_EQ(GdlListGetCount(OrdersGetReceived(2)), 0);
     EXPECT_EQ(OrdersReceivedMask(), 0x04);  // an empty list counts as received
     OrdersSetSent(1);
