@@ -229,13 +229,12 @@ int32_t _LoadCheckGalaxy(LoadCheck_t *c)
     if (g.size < GALAXY_SIZE_SMALL || g.size > GALAXY_SIZE_LARGE || g.shape < GALAXY_SHAPE_IRREGULAR ||
         g.shape > GALAXY_SHAPE_SPIRAL)
         return _LoadCheckFail(c, "galaxy size %d, shape %d", (int)g.size, (int)g.shape);
-    // The grid of the saved size, without disturbing the running game's.
-    GalaxyParameters_t *parameters = const_cast<GalaxyParameters_t *>(GalaxyGetParameters());
-    const GalaxyParameters_t kept = *parameters;
-    GalaxySetParameters(g.size, g.shape);
+    // The grid of the saved size; the running game's size is put back.
+    const int32_t keptSize = GGalaxy.size;
+    GGalaxy.size = g.size;
     c->rows = GalaxyGetNumRows();
     c->cols = GalaxyGetNumCols();
-    *parameters = kept;
+    GGalaxy.size = keptSize;
     c->cellCols = c->cols * SECTOR_CELLS;
     c->cellRows = c->rows * SECTOR_CELLS;
     c->systemCount = g.systemCount;
@@ -516,14 +515,14 @@ int32_t _LoadCheckShipNames(LoadCheck_t *c)
     return 1;
 }
 
-// The AI checks its blocks on the saved game's grid.
-int32_t _LoadCheckAI(LoadCheck_t *c, int32_t size, int32_t shape)
+// The AI checks its blocks on the saved game's grid; the running game's
+// size is put back.
+int32_t _LoadCheckAI(LoadCheck_t *c, int32_t size)
 {
-    GalaxyParameters_t *parameters = const_cast<GalaxyParameters_t *>(GalaxyGetParameters());
-    const GalaxyParameters_t kept = *parameters;
-    GalaxySetParameters(size, shape);
+    const int32_t keptSize = GGalaxy.size;
+    GGalaxy.size = size;
     const int32_t ok = GameAILoadCheck();
-    *parameters = kept;
+    GGalaxy.size = keptSize;
     return ok ? 1 : _LoadCheckFail(c, "the computer players' blocks are damaged");
 }
 
@@ -548,5 +547,5 @@ int32_t LoadCheckFile(const char *path, char *reason, size_t size)
     _LoadCheckRead(c, GAL_INFO_BLOCK, &bytes, 1);
     GalaxyInfo_t g;
     std::memcpy(&g, bytes.data(), sizeof(g));
-    return _LoadCheckAI(c, g.size, g.shape);
+    return _LoadCheckAI(c, g.size);
 }

@@ -155,14 +155,16 @@ protected:
 // and after some turns.
 TEST_F(LoadSaveTest, SaveLoadSaveGivesTheSameBlocks)
 {
-    for (int32_t turns : {0, 12}) {
+    for (int32_t turns : {0, 50, 200}) {
         SCOPED_TRACE(turns);
         PlayNewGame(7, turns);
         const std::string a = Path("first.sav"), b = Path("second.sav");
+        const int32_t turn = GCurrentGame.turn;
+        EXPECT_GE(turn, turns / 2) << "the game ended early";
         ASSERT_EQ(LoadSaveWriteGameToFile(a.c_str(), 0), 1);
         ASSERT_EQ(LoadSaveReadGameFromFile(a.c_str()), 1);
         EXPECT_EQ(GCurrentGame.gameInProgress, 1);
-        EXPECT_EQ(GCurrentGame.turn, turns);
+        EXPECT_EQ(GCurrentGame.turn, turn);
         ASSERT_EQ(LoadSaveWriteGameToFile(b.c_str(), 0), 1);
         ExpectSameSaves(a, b);
         GameEnd();
