@@ -205,7 +205,8 @@ static uint32_t _MilitaryCapacity(const _MilitaryHeapImage_t *image)
 
 static void _MilitaryFill(GHeap_t *heap, const _MilitaryHeapImage_t *image)
 {
-    std::memcpy(heap->elements, image->nodes.data(), (size_t)image->count * heap->elementSize);
+    if (image->count > 0)
+        std::memcpy(heap->elements, image->nodes.data(), (size_t)image->count * heap->elementSize);
     GHeapSetSize(heap, image->count);
 }
 
