@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "lib/archive/crc16.h"
 #include "lib/archive/lzss.h"
 #include "platform/heap/heap.h"
@@ -22,9 +24,9 @@ enum {
 // flag byte and eight matches of 17: 136 bytes from 17).
 constexpr int64_t ARC_LZSS_MAX_RATIO = 8;
 constexpr int64_t ARC_OFFSET_LIMIT = 0x7FFFFFFF;
-// The folder part of a path to be written is at most ARC_NAME_MAX - 1
-// characters, so this holds it with "archive.tmp" and the terminator.
-constexpr size_t ARC_TEMP_PATH_SIZE = ARC_NAME_SIZE + sizeof(ARC_TEMP_FILE_NAME);
+// The longest path of a file to be written, with its terminator; it holds
+// "archive.tmp" in the same folder too.
+constexpr size_t ARC_TEMP_PATH_SIZE = 4096;
 
 // The block being written or read in parts.
 struct ArcBlockState_t {
@@ -483,21 +485,32 @@ int32_t _ArcOpenRead(const char *path)
     return 1;
 }
 
-int32_t _ArcOpenWrite(const char *path)
+// The header's name of a new file: the path when it fits the 16-byte field,
+// else the path's last component, cut to 15 characters.
+void _ArcSetHeaderName(const char *path, size_t length, size_t folder)
+{
+    const char *name = length <= ARC_NAME_MAX ? path : path + folder;
+    size_t take = std::strlen(name);
+    if (take > ARC_NAME_MAX)
+        take = ARC_NAME_MAX;
+    std::memcpy(_arcHeaderData.name, name, take);
+}
+
+int32_t _ArcOpenWrite(const char *path, int carryOver)
 {
     size_t length = std::strlen(path);
-    if (length > ARC_NAME_MAX)
-        return -1;
     // "archive.tmp" goes into the folder of the path.
     size_t folder = length;
     while (folder > 0 && path[folder - 1] != '/' && path[folder - 1] != '\\')
         folder--;
+    if (folder + sizeof(ARC_TEMP_FILE_NAME) > ARC_TEMP_PATH_SIZE || length >= ARC_TEMP_PATH_SIZE)
+        return -1;
     if (_ArcSameTextIgnoringCase(path + folder, ARC_TEMP_FILE_NAME))
         return -1;
     std::memcpy(_arcTempPath, path, folder);
     std::memcpy(_arcTempPath + folder, ARC_TEMP_FILE_NAME, sizeof(ARC_TEMP_FILE_NAME));
 
-    FILE *old = OsFileOpen(path, "rb");
+    FILE *old = carryOver ? OsFileOpen(path, "rb") : nullptr;
     if (old != nullptr) {
         int64_t oldLength = _ArcFileLength(old);
         if (oldLength == 0) {
@@ -511,7 +524,7 @@ int32_t _ArcOpenWrite(const char *path)
     }
     if (old == nullptr) {
         std::memset(&_arcHeaderData, 0, sizeof(_arcHeaderData));
-        std::memcpy(_arcHeaderData.name, path, length);
+        _ArcSetHeaderName(path, length, folder);
     }
     _readArcFp = old;
     _writeArcFp = OsFileOpen(_arcTempPath, "wb");
@@ -626,7 +639,20 @@ int32_t _ArcCloseWrite(const char *path)
         }
     }
     {
-        // Buffered bytes reach the file here, so a late write error shows too.
+        // Buffered bytes reach the file and the file the disk before it
+        // takes the target's name, so a late write error shows too and a
+        // crash never leaves a renamed file without its contents.
+        int n = std::fflush(_writeArcFp);
+        if (n == 0)
+            n = fsync(fileno(_writeArcFp));
+        if (n != 0)
+            _ArcAbandonWrite();
+        if (!GASSERT(n==0)) {
+            _ArcResetState();
+            return -1;
+        }
+    }
+    {
         int n = std::fclose(_writeArcFp);
         _writeArcFp = nullptr;
         if (n != 0) {
@@ -665,7 +691,19 @@ int32_t ArcOpen(const char *path, const char *mode)
         return -1;
     // Forgets what a failed write may have left.
     _ArcResetState();
-    return kind == 1 ? _ArcOpenWrite(path) : _ArcOpenRead(path);
+    return kind == 1 ? _ArcOpenWrite(path, 1) : _ArcOpenRead(path);
+}
+
+int32_t ArcOpenNew(const char *path)
+{
+    if (path == nullptr)
+        return -1;
+    if (!GASSERT(_readArcFp==NULL))
+        return -1;
+    if (!GASSERT(_writeArcFp==NULL))
+        return -1;
+    _ArcResetState();
+    return _ArcOpenWrite(path, 0);
 }
 
 int32_t ArcClose(const char *path)

@@ -31,10 +31,11 @@
 // no archive open for writing, parts of another block, a failed write or seek
 // of the archive being written, no memory.
 //
-// Names (the path given when a file is created, and block names) hold at
-// most ARC_NAME_MAX (15) characters. Longer names are refused: ArcOpen for
-// writing returns -1, the write functions return -1 and write nothing, and a
-// read finds no such block.
+// Block names hold at most ARC_NAME_MAX (15) characters; longer ones are
+// refused: the write functions return -1 and write nothing, and a read finds
+// no such block. A path to be written may be of any length (up to the
+// system's limit): the header's 16-byte name field holds the path when it
+// fits, else the path's last component cut to 15 characters.
 //
 // Main thread only.
 #pragma once
@@ -109,16 +110,23 @@ static_assert(offsetof(ArcPartHeader_t, storedSize) == 8, "ArcPartHeader_t.store
 // other mode, for a file to be read that is missing, empty or damaged, for an
 // existing file to be written over that is damaged (its blocks could not be
 // carried over; the file is left alone), and for a path to be written that is
-// longer than 15 characters or is named "archive.tmp" itself. After -1 no
+// named "archive.tmp" itself. After -1 no
 // archive is open. Writing over a missing or empty file starts an empty
 // archive whose header is named after the path. Asserts "_readArcFp==NULL" /
 // "_writeArcFp==NULL" when an archive is open already, and "_writeArcFp!=NULL"
 // when "archive.tmp" cannot be made.
 int32_t ArcOpen(const char *path, const char *mode);
 
+// Opens a new archive for writing that replaces path when it is closed,
+// carrying nothing over: the file at path is neither read nor touched until
+// ArcClose moves the finished "archive.tmp" onto it. Returns 1, or -1 as
+// ArcOpen for writing.
+int32_t ArcOpenNew(const char *path);
+
 // Closes the archive. For writing: carries the old blocks that were not
 // rewritten over, writes the directory and the last chunk, rewrites the
-// header and moves "archive.tmp" onto path in one step. Returns 1, or -1 when
+// header, makes sure the file is on the disk and moves "archive.tmp" onto
+// path in one step. Returns 1, or -1 when
 // the new file could not be completed or moved (the file at path is then as
 // it was, and "archive.tmp" is removed). For reading the file is closed.
 // Asserts "_readArcFp!=NULL" when no archive is open.

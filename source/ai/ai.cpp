@@ -44,6 +44,7 @@ void AIInstallHooks(void)
     hooks.aiChangeAttitude = AIAgentChangeAttitude;
     hooks.aiSave = AISave;
     hooks.aiLoad = AILoad;
+    hooks.aiLoadCheck = AILoadCheck;
     hooks.buildReqDBLoad = BuildReqDBLoad;
     hooks.buildReqDBFree = BuildReqDBFree;
     GameAISetHooks(&hooks);

@@ -3,20 +3,31 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "lib/archive/arc.h"
 #include "platform/os/ospath.h"
+#include "source/archive/galsave.h"
+#include "source/archive/loadcheck.h"
 #include "source/game/economy/economy.h"
 #include "source/game/empire.h"
+#include "source/game/alien.h"
+#include "source/game/diplo/treaty.h"
 #include "source/game/game.h"
 #include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
 #include "source/game/incident.h"
 #include "source/game/map/border.h"
 #include "source/game/map/pathfind.h"
+#include "source/game/map/pathlist.h"
+#include "source/game/military/milheap.h"
+#include "source/game/military/shipname.h"
+#include "source/game/monster.h"
+#include "source/game/intelapi/intel.h"
 #include "source/game/military/battlemp.h"
 #include "source/game/military/milturn.h"
 #include "source/game/ship.h"
+#include "source/game/tech/research.h"
 #include "source/game/tech/techresult.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
@@ -115,11 +126,84 @@ int32_t LoadSaveWriteGameInfo(int32_t slot, const GameInfo_t *record)
     LoadSaveGetSlotFileName(slot, fileName);
     if (fileName[0] == 0)
         return 0;
-    LoadSaveCreateEmptyFile(slot);
-    if (ArcOpen(fileName, "wb") < 0)
+    // The session's password never reaches a file.
+    GameInfo_t image;
+    std::memcpy(&image, record, sizeof(image));
+    std::memset(image.password, 0, sizeof(image.password));
+    if (ArcOpenNew(fileName) < 0)
         return 0;
-    int32_t ok = ArcWriteBlock(record, LOADSAVE_GAMEINFO_BLOCK, (int32_t)sizeof(GameInfo_t)) >= 0;
-    return ArcClose(fileName) >= 0 && ok;
+    if (ArcWriteBlock(&image, LOADSAVE_GAMEINFO_BLOCK, (int32_t)sizeof(GameInfo_t)) < 0) {
+        ArcClose(NULL);
+        return 0;
+    }
+    return ArcClose(fileName) >= 0;
+}
+
+// Where a save stops early, for the tests of an interrupted save.
+static int32_t _loadSaveStopStep = 0;
+
+void LoadSaveStopWriteAt(int32_t step) { _loadSaveStopStep = step; }
+
+// 1 when the save is to stop (as if the program ended) before step.
+static int32_t _LoadSaveStopsAt(int32_t step) { return _loadSaveStopStep != 0 && _loadSaveStopStep == step; }
+
+int32_t LoadSaveWriteBlocks(void)
+{
+    // The blocks in their fixed order. Random events, treaties and
+    // intelligence have no saved state yet.
+    int32_t ok = LoadSaveWriteVersion();
+    ok = ok && RandomSaveState();
+    ok = ok && GameWriteInfo() >= 0;
+    ok = ok && GalLoadSaveWrite();
+    ok = ok && AlienLoadSaveWrite();
+    ok = ok && EmpLoadSaveWrite();
+    ok = ok && StructLoadSaveWrite();
+    ok = ok && OrdersSave();
+    ok = ok && ResultsSave();
+    ok = ok && TechSaveBlock();
+    ok = ok && MilitarySave();
+    ok = ok && ShipNameSaveBlock();
+    ok = ok && GameAISave();
+    return ok;
+}
+
+// The name of the file beside path: the folder part of path, then name.
+static std::string _LoadSaveBeside(const char *path, const char *name)
+{
+    const char *slash = std::strrchr(path, '/');
+    const char *back = std::strrchr(path, '\\');
+    if (back != NULL && (slash == NULL || back > slash))
+        slash = back;
+    return slash == NULL ? std::string(name) : std::string(path, (size_t)(slash - path + 1)) + name;
+}
+
+int32_t LoadSaveWriteGameToFile(const char *path, int32_t autosave)
+{
+    // 1. The new file is built whole in "archive.tmp"; the files of earlier
+    // saves stay as they are.
+    if (_LoadSaveStopsAt(LOADSAVE_STEP_OPEN) || ArcOpenNew(path) < 0)
+        return 0;
+    // 2. Every block.
+    if (_LoadSaveStopsAt(LOADSAVE_STEP_BLOCKS) || !LoadSaveWriteBlocks()) {
+        ArcClose(NULL);
+        return 0;
+    }
+    // 3. The autosave before it becomes the previous autosave, in one step.
+    if (_LoadSaveStopsAt(LOADSAVE_STEP_KEEP_LAST)) {
+        ArcClose(NULL);
+        return 0;
+    }
+    if (autosave) {
+        const std::string last = _LoadSaveBeside(path, LOADSAVE_LAST_AUTOSAVE_FILE);
+        if (_LoadSaveFileExists(path))
+            OsRenameFile(path, last.c_str());
+    }
+    // 4. The finished file, on the disk, takes the target's name in one step.
+    if (_LoadSaveStopsAt(LOADSAVE_STEP_REPLACE)) {
+        ArcClose(NULL);
+        return 0;
+    }
+    return ArcClose(path) >= 0;
 }
 
 int32_t LoadSaveWriteGame(int32_t slot)
@@ -128,21 +212,11 @@ int32_t LoadSaveWriteGame(int32_t slot)
     LoadSaveGetSlotFileName(slot, fileName);
     if (fileName[0] == 0)
         return 0;
-    if (slot == LOADSAVE_AUTOSAVE_SLOT) {
-        OsRemoveFile(LOADSAVE_LAST_AUTOSAVE_FILE);
-        OsRenameFile(LOADSAVE_AUTOSAVE_FILE, LOADSAVE_LAST_AUTOSAVE_FILE);
-    }
-    LoadSaveCreateEmptyFile(slot);
     std::memcpy(GCurrentGame.saveFileName, fileName, sizeof(GCurrentGame.saveFileName));
-    if (ArcOpen(fileName, "wb") < 0)
-        return 0;
-    // The blocks in their fixed order; the modules not built yet have none.
-    int32_t ok = LoadSaveWriteVersion();
-    ok = ok && GameWriteInfo() >= 0;
-    ok = ok && OrdersSave();
-    ok = ok && ResultsSave();
-    ok = ok && GameAISave();
-    return ArcClose(fileName) >= 0 && ok;
+    const int32_t ok = LoadSaveWriteGameToFile(fileName, slot == LOADSAVE_AUTOSAVE_SLOT);
+    if (!ok)
+        std::fprintf(stderr, "The game could not be saved to %s\n", fileName);
+    return ok;
 }
 
 // The music of the player's empire for strategic play, faded in, a moment
@@ -155,63 +229,114 @@ static void _LoadSaveMusicCue(int32_t timerId, void *userData)
     ViewSoundThreadStartFade(2, 100, 3000);
 }
 
-// A file refused after its game record was read: what was read is dropped
-// again, so no half-loaded game stays behind.
-static int32_t _LoadSaveRefuse(const char *fileName)
+// A file that failed while it was being taken, after its check passed: what
+// was read is dropped again, so no half-loaded game stays behind.
+static int32_t _LoadSaveAbandon(const char *path)
 {
-    ArcClose(fileName);
-    ResultsClear();
-    OrdersClear();
-    TurnTimerDestroyQueue();
-    GameClearInfo();
+    std::fprintf(stderr, "Saved game %s could not be loaded\n", path);
+    ArcClose(path);
+    GameResetState();
     return 0;
 }
 
-int32_t LoadSaveReadGame(int32_t slot)
+// Refuses the file before anything has changed.
+static int32_t _LoadSaveRefuse(const char *path, const char *reason)
 {
-    if (!LoadSaveSlotExists(slot))
+    std::fprintf(stderr, "Saved game %s is damaged (%s); it is not loaded\n", path, reason);
+    ArcClose(path);
+    return 0;
+}
+
+// Every group of stored paths counts on above the path ids of a heap's task
+// forces.
+static void _LoadSaveRaisePathIds(GHeap_t *heap)
+{
+    for (int32_t i = 0; heap != NULL && i < GHeapGetSize(heap); i++) {
+        const TaskForce_t *taskForce = (const TaskForce_t *)GHeapGetElement(heap, i);
+        PathListRaiseNextId(taskForce->owner, taskForce->path);
+    }
+}
+
+// The path finding and the stored paths start anew.
+static void _LoadSaveRestartPaths(void)
+{
+    PathFindInit();
+    PathListInit();
+    // A path id kept by a loaded task force or order must never name a path
+    // found after the load: every group counts on above its ids.
+    _LoadSaveRaisePathIds(GTForceList);
+    _LoadSaveRaisePathIds(GWTForce);
+    _LoadSaveRaisePathIds(GTFStasis);
+    PathFindGridMapTurnUpdate();
+}
+
+int32_t LoadSaveReadGameFromFile(const char *path)
+{
+    if (!_LoadSaveFileExists(path))
         return 0;
-    char fileName[LOADSAVE_FILE_NAME_SIZE];
-    LoadSaveGetSlotFileName(slot, fileName);
-    if (GCurrentGame.gameInProgress == 1)
-        GameEnd();
-    if (ArcOpen(fileName, "rb") < 0)
-        return 0;
-    if (!LoadSaveCheckVersion()) {
-        ArcClose(fileName);
+    if (ArcOpen(path, "rb") < 0) {
+        std::fprintf(stderr, "Saved game %s is damaged (no block archive); it is not loaded\n", path);
         return 0;
     }
-    if (!GameReadInfo())
-        return _LoadSaveRefuse(fileName);
+    if (!LoadSaveCheckVersion()) {
+        ArcClose(path);
+        return 0;
+    }
+    // Every block is checked before the running game is touched.
+    char reason[LOADCHECK_REASON_SIZE];
+    if (!LoadCheckFile(path, reason, sizeof(reason)))
+        return _LoadSaveRefuse(path, reason);
+
+    if (GCurrentGame.gameInProgress == 1)
+        GameEnd();
+    if (!RandomLoadState() || !GameReadInfo())
+        return _LoadSaveAbandon(path);
 
     const int32_t player = GCurrentGame.playerEmpire;
     ViewGCursorLoadEmpireCursors(player);
     ViewGCursorSet(GC_EMPIRE_WAIT);
     RandomSetStartingSeed(GCurrentGame.seed);
 
+    // The galaxy, the races and the empires.
+    int32_t ok = GalLoadSaveRead();
+    ok = ok && AlienLoadSaveRead();
+    ok = ok && EmpLoadSaveRead();
+    if (!ok)
+        return _LoadSaveAbandon(path);
+
     ViewSoundThreadStartFade(1, 100, 2500);
     TmrAddTimer(LOADSAVE_MUSIC_CUE_DELAY, 0, _LoadSaveMusicCue, NULL);
 
-    // The remaining blocks in their order; a damaged one refuses the file.
-    int32_t ok = OrdersLoad();
+    // The remaining blocks in their order.
+    ok = StructLoadSaveRead();
+    ok = ok && OrdersLoad();
     ok = ok && ResultsLoad() == RESULTS_LOAD_OK;
+    if (ok) {
+        // The previous-turn log starts empty; the player's log of the turn
+        // fills it again below.
+        ResultLogFree(ResultLogGetPlayerLog());
+        ResultLogSetPlayerLog(ResultLogCreate());
+    }
+    ok = ok && TechLoadBlock();
+    if (ok) {
+        IncidentInit();
+        DiploInit();
+    }
+    ok = ok && MilitaryLoad();
+    ok = ok && ShipNameLoadBlock();
+    if (ok)
+        IntelInit();
+    ok = ok && GameAILoad();
     if (!ok)
-        return _LoadSaveRefuse(fileName);
-    // The previous-turn log starts empty; the player's log of the turn fills
-    // it again below.
-    ResultLogFree(ResultLogGetPlayerLog());
-    ResultLogSetPlayerLog(ResultLogCreate());
-    IncidentInit();
-    GameAILoad();
+        return _LoadSaveAbandon(path);
 
     // The derived state.
     TurnGeneratePlayerLog();
     ShipSectorTaskForceListsRestore();
-    PathFindInit();
-    PathListInit();
-    PathFindGridMapTurnUpdate();
+    _LoadSaveRestartPaths();
+    MonsterIndexCreate();
 
-    ArcClose(fileName);
+    ArcClose(path);
     GCurrentGame.gameInProgress = 1;
 
     static const int32_t fontSizes[2] = {15, 20};
@@ -232,4 +357,13 @@ int32_t LoadSaveReadGame(int32_t slot)
     borderCalculate();
     MilitaryRecomputeMovePaths();
     return 1;
+}
+
+int32_t LoadSaveReadGame(int32_t slot)
+{
+    if (!LoadSaveSlotExists(slot))
+        return 0;
+    char fileName[LOADSAVE_FILE_NAME_SIZE];
+    LoadSaveGetSlotFileName(slot, fileName);
+    return LoadSaveReadGameFromFile(fileName);
 }

@@ -4,12 +4,18 @@
 // named blocks in one fixed order, and reading only the game record of a
 // slot for the load screen.
 //
-// The slot handling, the version block and the game-record-only files are
-// complete. Writing and reading a whole game cover the blocks whose modules
-// are built: the version, the game record, the orders, the results and the
-// AI (which writes nothing yet); every other module's block is
-// added in its place in the order as its module is built. After a read the
-// derived state is rebuilt through the modules' entry points.
+// A save is built whole in "archive.tmp" beside its file, carrying nothing
+// over from the file it replaces, and takes the file's name in one step once
+// it is on the disk; the autosave it replaces becomes "last.sav" in one step
+// just before. A save stopped at any point leaves the earlier files as they
+// were (the previous autosave then as "last.sav"), every one loadable.
+//
+// A load checks the whole file first (loadcheck.h): a damaged file or one of
+// another format is refused with a message on the standard error and the
+// running game goes on untouched. Only a file that passes ends the running
+// game and is taken; afterwards the derived state is rebuilt (the player's
+// log, the sectors' task-force lists, path finding and stored paths, borders,
+// the player's projection and tallies, the move orders' paths).
 //
 // Main thread only.
 #pragma once
@@ -25,14 +31,31 @@ struct GameInfo_t;
 #define LOADSAVE_AUTOSAVE_FILE "auto.sav"
 #define LOADSAVE_LAST_AUTOSAVE_FILE "last.sav"
 
-// Writes the whole game to a slot (-13: the autosave, after moving the
-// previous autosave to "last.sav"). Returns 1, or 0 when the file could not
-// be written.
+// Writes the whole game to a slot (-13: the autosave, the one before it
+// kept as "last.sav"). Returns 1, or 0 (with a message) when the file could
+// not be written; the slot's earlier file is then as it was.
 int32_t LoadSaveWriteGame(int32_t slot);
-// Loads a slot: 0 and nothing changed when the slot holds no save; else the
-// running game is ended and the save read; returns 1 when it was read, 0 when
-// it was refused (old format or damaged).
+// The same for a file of any path; autosave: the file it replaces becomes
+// "last.sav" in the same folder.
+int32_t LoadSaveWriteGameToFile(const char *path, int32_t autosave);
+// Every block of the game in its order into the archive open for writing:
+// 1, or 0 when one could not be written.
+int32_t LoadSaveWriteBlocks(void);
+// Loads a slot: 0 and nothing changed when the slot holds no save or its
+// file is refused (old format or damaged); 1 only when the whole game was
+// taken.
 int32_t LoadSaveReadGame(int32_t slot);
+// The same for a file of any path.
+int32_t LoadSaveReadGameFromFile(const char *path);
+
+// The steps of a save, for the tests of a save stopped part-way.
+#define LOADSAVE_STEP_OPEN 1        // "archive.tmp" begun
+#define LOADSAVE_STEP_BLOCKS 2      // the blocks written
+#define LOADSAVE_STEP_KEEP_LAST 3   // the autosave moved to "last.sav"
+#define LOADSAVE_STEP_REPLACE 4     // the new file moved onto the target
+// Tests only: every later save stops, as if the program ended, just before
+// the step (0: never).
+void LoadSaveStopWriteAt(int32_t step);
 // 1 when the slot's file exists and is not empty.
 int32_t LoadSaveSlotExists(int32_t slot);
 // 1 when "auto.sav" exists and is not empty.
@@ -50,7 +73,7 @@ int32_t LoadSaveReadSlotGameInfo(int32_t slot, GameInfo_t *record);
 // The same for a file name.
 int32_t LoadSaveReadGameInfoFromFile(const char *fileName, GameInfo_t *record);
 // Writes a file for the slot that holds only the game record made from
-// record. Returns 1, or 0 when it could not be written.
+// record, its password bytes 0. Returns 1, or 0 when it could not be written.
 int32_t LoadSaveWriteGameInfo(int32_t slot, const GameInfo_t *record);
 // Write and check the block "version" of the open saved game; the check
 // refuses anything but LOADSAVE_VERSION (0, with "Saved game format is old"

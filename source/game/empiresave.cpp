@@ -205,7 +205,9 @@ int32_t EmpLoadSaveRead(void)
     for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         GEmpiresExt[e].tradeRoutes = _EmpireCreateRouteTable();
         HashTable_t *table = GEmpiresExt[e].tradeRoutes;
-        for (uint32_t k = 0; k < blocks.routeCount[e]; k++) {
+        // Linked last to first at the heads of their buckets: each bucket
+        // walks as it did when saved.
+        for (uint32_t k = blocks.routeCount[e]; k-- > 0;) {
             TradeRoute_t *route = (TradeRoute_t *)HashTableAllocItem(table, sizeof(TradeRoute_t));
             if (!GASSERT(route != NULL)) {
                 ok = 0;

@@ -63,6 +63,11 @@ int32_t GameAILoad(void)
     return _gameAI.aiLoad != NULL ? _gameAI.aiLoad() : 1;
 }
 
+int32_t GameAILoadCheck(void)
+{
+    return _gameAI.aiLoadCheck != NULL ? _gameAI.aiLoadCheck() : 1;
+}
+
 int32_t GameAIBuildReqDBLoad(const char *fileName)
 {
     return _gameAI.buildReqDBLoad != NULL ? _gameAI.buildReqDBLoad(fileName) : 0;

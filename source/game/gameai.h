@@ -30,6 +30,8 @@ typedef struct GameAIHooks_t {
     void (*aiChangeAttitude)(int32_t raceId, int32_t otherRace, int32_t delta);
     int32_t (*aiSave)(void);
     int32_t (*aiLoad)(void);
+    // Checks the AI's blocks of the saved game being read, changing nothing.
+    int32_t (*aiLoadCheck)(void);
     // The AI's database of the game's database list (GameLoadDatabases).
     int32_t (*buildReqDBLoad)(const char *fileName);
     void (*buildReqDBFree)(void);
@@ -47,5 +49,8 @@ int32_t GameAIEconEvalChooseBuild(int16_t systemId, Build_t *build);
 void GameAIChangeAttitude(int32_t raceId, int32_t otherRace, int32_t delta);
 int32_t GameAISave(void);
 int32_t GameAILoad(void);
+// 1 when the AI's blocks of the archive open for reading can be loaded
+// (also with no AI); 0 when they are damaged. Nothing changes.
+int32_t GameAILoadCheck(void);
 int32_t GameAIBuildReqDBLoad(const char *fileName);
 void GameAIBuildReqDBFree(void);

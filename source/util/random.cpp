@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "lib/archive/arc.h"
 #include "platform/os/osassert.h"
 #include "platform/os/ospath.h"
 
@@ -206,19 +207,44 @@ void RandomCopyState(SeedInfo_t *dest)
     std::memcpy(dest, &_randomState, sizeof(*dest));
 }
 
+int32_t RandomStateIsValid(const SeedInfo_t *state)
+{
+    if (state->seed < 0 || state->seed > RANDOM_SEED_MAX)
+        return 0;
+    // The shuffle output picks the table entry (output div 2^26) and becomes
+    // a table entry in turn: a negative value would index before the table.
+    if (state->shuffleOut < 0)
+        return 0;
+    for (int i = 0; i < RANDOM_SHUFFLE_SIZE; i++) {
+        if (state->shuffleTable[i] < 0)
+            return 0;
+    }
+    return 1;
+}
+
 int32_t RandomRestoreState(const SeedInfo_t *src)
 {
     if (!GASSERT(src != NULL))
         return 0;
-    // The shuffle output picks the table entry (output div 2^26) and becomes
-    // a table entry in turn: a negative value would index before the table.
-    if (src->shuffleOut < 0)
+    if (!RandomStateIsValid(src))
         return 0;
-    for (int i = 0; i < RANDOM_SHUFFLE_SIZE; i++) {
-        if (src->shuffleTable[i] < 0)
-            return 0;
-    }
     std::memcpy(&_randomState, src, sizeof(_randomState));
+    return 1;
+}
+
+int32_t RandomSaveState(void)
+{
+    return ArcWriteBlock(&_randomState, RANDOM_STATE_BLOCK, (int32_t)sizeof(_randomState)) >= 0;
+}
+
+int32_t RandomLoadState(void)
+{
+    SeedInfo_t stored;
+    if (ArcGetBlockSize(RANDOM_STATE_BLOCK) != (int32_t)sizeof(stored) || ArcReadBlock(&stored, RANDOM_STATE_BLOCK) < 0)
+        return 0;
+    if (!RandomRestoreState(&stored))
+        return 0;
+    RandomEmptyDrawLogs();
     return 1;
 }
 

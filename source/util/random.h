@@ -106,6 +106,19 @@ int32_t RandomRestoreState(const SeedInfo_t *src);
 // Empties (creates anew) both draw logs when the turn-status diagnostics are
 // on; the game load calls it after restoring the state.
 void RandomEmptyDrawLogs(void);
+// 1 when a stored state may be restored: its game seed 0 to 2,147,483,646
+// and its shuffle output and shuffle-table entries not negative.
+int32_t RandomStateIsValid(const SeedInfo_t *state);
+
+// The block "SeedInfo" of the saved game: the whole 288-byte state.
+#define RANDOM_STATE_BLOCK "SeedInfo"
+// Writes the state into the block archive open for writing: 1, or 0 when
+// the block could not be written.
+int32_t RandomSaveState(void);
+// Reads the state back from the archive open for reading and restores it,
+// then empties both draw logs (RandomEmptyDrawLogs). A missing block, one of
+// another size or a damaged state changes nothing and gives 0; 1 on success.
+int32_t RandomLoadState(void);
 
 // Combat generator.
 

@@ -3,12 +3,13 @@
 // Starts a new game from the command-line settings, with every empire played
 // by the computer, processes the given number of turns through the turn
 // driver and prints one line per turn, "turn N hash XXXXXXXX", where the hash
-// covers the game record, the game generator's state, the order list, the
-// result list, the galaxy's records (as they are saved: the galaxy record,
-// the race homes, every star system with its planets, every stellar object
-// and sector), the empires' records, the races' records and the research
-// state (every race's record, the empires' shares, the minor races'
-// advancement). Before the turns
+// covers the saved-game blocks of the game as the turn leaves it (every
+// block the save writes, in its order, with its name and size), the words
+// that are no game state left out: the task forces' path words and the
+// empires' projection words (LoadSaveMaskLocalWords), which a load
+// recomputes. So the lines of a game saved with --save FILE and taken up
+// again with --load FILE go on as those of the game played straight
+// through. Before the turns
 // one line "galaxy systems S objects O hash XXXXXXXX" describes the new
 // galaxy, and after the turns (when there are any) one line "peak ship id
 // N, task force id M" gives the highest ship and task-force ids handed out
@@ -28,6 +29,10 @@
 // the last one when the game ends sooner); --plot writes the charts of each
 // empire's population, industry and treasury over the game, with their
 // figures in a table beside them.
+//
+// --save FILE writes the game after the last turn to FILE; --load FILE takes
+// up the game saved in FILE instead of starting a new one and plays --turns
+// more turns, numbered on from the saved turn.
 //
 // The files a game writes (the preferences file, logs) go into a fresh
 // temporary folder that is removed at the end, or into the folder --dir
@@ -53,6 +58,8 @@
 
 #include "lib/archive/unzip.h"
 #include "source/ai/ai.h"
+#include "source/archive/loadsave.h"
+#include "source/archive/saveblocks.h"
 #include "source/game/alien.h"
 #include "source/game/economy/economy.h"
 #include "source/game/military/milorder.h"
@@ -93,6 +100,8 @@ struct AutoplaySettings {
     std::string res = HV_AUTOPLAY_DEFAULT_RES;
     std::string map;  // empty: no picture
     std::string plot; // empty: no economy charts
+    std::string save; // empty: the game is not saved
+    std::string load; // empty: a new game
 };
 
 void PrintUsage(FILE *out)
@@ -101,7 +110,7 @@ void PrintUsage(FILE *out)
             "usage: autoplay [--seed N] [--shape 0-3] [--size 0-2] [--races 1-3]\n"
             "                [--difficulty 1-5] [--turns N] [--dir FOLDER]\n"
             "                [--res ARCHIVE] [--map PICTURE.png] [--map-turn N]\n"
-            "                [--plot CHARTS.png]\n"
+            "                [--plot CHARTS.png] [--save FILE] [--load FILE]\n"
             "defaults: --seed 1 --shape 0 --size 1 --races 2 --difficulty 3 --turns 100\n");
 }
 
@@ -150,13 +159,16 @@ bool ParseArguments(int argc, char **argv, AutoplaySettings *settings)
             settings->dir = value;
             continue;
         }
-        if (strcmp(arg, "--res") == 0 || strcmp(arg, "--map") == 0 || strcmp(arg, "--plot") == 0) {
+        if (strcmp(arg, "--res") == 0 || strcmp(arg, "--map") == 0 || strcmp(arg, "--plot") == 0 ||
+            strcmp(arg, "--save") == 0 || strcmp(arg, "--load") == 0) {
             // Taken whole, before the work folder becomes the current one.
             std::error_code error;
             std::string path = std::filesystem::absolute(value, error).string();
-            std::string &target = strcmp(arg, "--res") == 0   ? settings->res
-                                  : strcmp(arg, "--map") == 0 ? settings->map
-                                                              : settings->plot;
+            std::string &target = strcmp(arg, "--res") == 0    ? settings->res
+                                  : strcmp(arg, "--map") == 0  ? settings->map
+                                  : strcmp(arg, "--plot") == 0 ? settings->plot
+                                  : strcmp(arg, "--save") == 0 ? settings->save
+                                                               : settings->load;
             target = error ? std::string(value) : path;
             continue;
         }
@@ -203,24 +215,6 @@ struct StateHash {
     }
 };
 
-std::vector<uint8_t> EncodedOrders()
-{
-    int32_t size = OrdersEncodeAll(NULL, 0);
-    std::vector<uint8_t> image((size_t)(size > 0 ? size : 0));
-    if (size > 0)
-        OrdersEncodeAll(image.data(), size);
-    return image;
-}
-
-std::vector<uint8_t> EncodedResults()
-{
-    int32_t size = ResultsEncodeAll(NULL, 0);
-    std::vector<uint8_t> image((size_t)(size > 0 ? size : 0));
-    if (size > 0)
-        ResultsEncodeAll(image.data(), size);
-    return image;
-}
-
 // The galaxy's records as the saved game holds them.
 void HashGalaxy(StateHash *hash)
 {
@@ -241,24 +235,6 @@ void HashGalaxy(StateHash *hash)
         hash->Add(GGalaxyExt.sectors, sizeof(Sector_t) * GGalaxy.sectorCount);
 }
 
-// The research state as the block "techinfo" holds it.
-void HashResearch(StateHash *hash)
-{
-    if (!ResearchIsAllocated())
-        return;
-    hash->Add(ResearchIndexTable(), sizeof(int16_t) * RACE_MAX);
-    for (int32_t empire = 0; empire < MAX_EMPIRES; empire++)
-        hash->Add(ResearchAllocation(empire), sizeof(ResearchAllocation_t));
-    for (int32_t race = 0; race < RACE_MAX; race++) {
-        const int32_t slot = ResearchIndexTable()[race];
-        if (slot < 0 || slot >= ResearchRecordCount())
-            continue;
-        hash->Add(ResearchGetRecord(race), sizeof(ResearchRecord_t));
-        if (slot >= MAX_EMPIRES)
-            hash->Add(ResearchMinor(race), sizeof(MinorResearch_t));
-    }
-}
-
 uint32_t HashGalaxyOnly(void)
 {
     StateHash hash;
@@ -266,30 +242,25 @@ uint32_t HashGalaxyOnly(void)
     return hash.value;
 }
 
-// The state a turn leaves behind.
+// The scratch file the state hash is taken from, in the work folder.
+const char *const kHashFile = "autoplay-state.sav";
+
+void HashBlock(const char *name, uint8_t *data, int32_t size, void *userData)
+{
+    StateHash *hash = (StateHash *)userData;
+    LoadSaveMaskLocalWords(name, data, size);
+    hash->Add(name, strlen(name) + 1);
+    hash->AddWord((uint32_t)size);
+    hash->Add(data, (size_t)size);
+}
+
+// The state a turn leaves behind: its saved-game blocks. 0 when the game
+// could not be saved.
 uint32_t HashGameState(void)
 {
     StateHash hash;
-    GameInfo_t record;
-    GameCopyInfoForWire(&record);
-    hash.Add(&record, sizeof(record));
-
-    // The game generator (the presentation generator is not game state).
-    SeedInfo_t seeds;
-    RandomCopyState(&seeds);
-    hash.AddWord((uint32_t)seeds.seed);
-    hash.AddWord((uint32_t)seeds.startingSeed);
-    hash.AddWord((uint32_t)seeds.shuffleOut);
-    for (int32_t entry : seeds.shuffleTable)
-        hash.AddWord((uint32_t)entry);
-
-    hash.AddImage(EncodedOrders());
-    hash.AddImage(EncodedResults());
-
-    HashGalaxy(&hash);
-    hash.Add(GEmpires, sizeof(GEmpires));
-    hash.Add(GAliens, sizeof(GAliens));
-    HashResearch(&hash);
+    if (!LoadSaveWriteGameToFile(kHashFile, 0) || !LoadSaveForEachBlock(kHashFile, HashBlock, &hash))
+        return 0;
     return hash.value;
 }
 
@@ -456,12 +427,20 @@ int main(int argc, char **argv)
     if (!LoadDatabases(settings.res))
         return 1;
 
-    SetUpGame(settings);
-    if (!GameNew()) {
-        fprintf(stderr, "autoplay: no game could be started with these settings\n");
-        return 1;
+    if (!settings.load.empty()) {
+        if (!LoadSaveReadGameFromFile(settings.load.c_str())) {
+            fprintf(stderr, "autoplay: the saved game %s could not be loaded\n", settings.load.c_str());
+            return 1;
+        }
+    } else {
+        SetUpGame(settings);
+        if (!GameNew()) {
+            fprintf(stderr, "autoplay: no game could be started with these settings\n");
+            return 1;
+        }
     }
     GCurrentGame.gameInProgress = 1;
+    const int32_t firstTurn = GCurrentGame.turn;
     fprintf(lines, "galaxy systems %d objects %d hash %08X\n", (int)GGalaxy.systemCount,
             (int)GGalaxy.stellarCount, (unsigned)HashGalaxyOnly());
     bool mapDrawn = settings.map.empty();
@@ -473,8 +452,8 @@ int main(int argc, char **argv)
 
     int status = 0;
     EconPlotReset();
-    EconPlotSample(0);
-    for (int32_t n = 1; n <= settings.turns; n++) {
+    EconPlotSample(firstTurn);
+    for (int32_t n = firstTurn + 1; n <= firstTurn + settings.turns; n++) {
         TurnProcess();
         EconPlotSample(n);
         const bool over = GCurrentGame.turnState != 0;
@@ -484,7 +463,7 @@ int main(int argc, char **argv)
         } else {
             fprintf(lines, "turn %d hash %08X\n", (int)n, (unsigned)HashGameState());
         }
-        if (!mapDrawn && (n == settings.mapTurn || n == settings.turns || over)) {
+        if (!mapDrawn && (n == settings.mapTurn || n == firstTurn + settings.turns || over)) {
             if (!WriteMap(settings))
                 status = 1;
             mapDrawn = true;
@@ -502,6 +481,10 @@ int main(int argc, char **argv)
     if (settings.turns > 0)
         fprintf(lines, "peak ship id %d, task force id %d\n", (int)MilitaryPeakShipId(),
                 (int)MilitaryPeakTaskForceId());
+    if (!settings.save.empty() && !LoadSaveWriteGameToFile(settings.save.c_str(), 0)) {
+        fprintf(stderr, "autoplay: cannot save the game to %s\n", settings.save.c_str());
+        status = 1;
+    }
     if (fflush(lines) != 0)
         status = 1;
 

@@ -36,6 +36,13 @@ void PathListInit(void)
     }
 }
 
+void PathListRaiseNextId(int32_t owner, int32_t pathId)
+{
+    const int32_t group = PathListGroup(owner);
+    if (pathId > 0 && pathId < INT32_MAX && _pathListNextId[group] <= pathId)
+        _pathListNextId[group] = pathId + 1;
+}
+
 void PathListFree(void)
 {
     for (int32_t i = 0; i < PATHLIST_GROUPS; i++) {

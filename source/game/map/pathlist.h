@@ -27,6 +27,11 @@ typedef struct PathListEntry_t {
 // Creates the six empty groups, every counter at 1 (new game, load); a store
 // that exists already is an internal error ("_PathListHeap[i] == NULL").
 void PathListInit(void);
+// After a load: the owner's group hands out ids above pathId from now on
+// (its next id becomes at least pathId + 1), so that a path id a loaded
+// task force still holds never names a path found later. Ids of 0 and
+// below change nothing.
+void PathListRaiseNextId(int32_t owner, int32_t pathId);
 // Frees every stored path and the groups (game end); nothing when there is
 // no store.
 void PathListFree(void);

@@ -495,7 +495,6 @@ static Result_t *_ResultsLoadOne(void)
             ResultsFree(result);
             return NULL;
         }
-        result->visibleMask = header.empire < MAX_EMPIRES ? (uint8_t)(1u << header.empire) : 0;
         Order_t *order = OrdersNew(header.typeId, header.empire);
         if (order == NULL) {
             ResultsFree(result);
@@ -529,7 +528,12 @@ int32_t ResultsLoad(void)
         Result_t *result = _ResultsLoadOne();
         if (result == NULL)
             return RESULTS_LOAD_DAMAGED;
-        ResultsAdd(result);
+        // A loaded result keeps its id and visibility, so the loaded list is
+        // the saved one; its race's counter goes on above it.
+        uint32_t *counter = &_resultNextId[_ResultsCounterIndex(result->race)];
+        if (result->id >= *counter)
+            *counter = result->id + 1;
+        GdlListInsertSortedUnique(_resultList, result, _ResultsCompareId);
     }
     return RESULTS_LOAD_OK;
 }

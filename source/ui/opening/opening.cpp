@@ -338,7 +338,9 @@ void OpeningContinueAction(PushButton_t *button, void *data)
         }
         return;
     }
-    LoadSaveReadGame(LOADSAVE_AUTOSAVE_SLOT);
+    // A refused file leaves the opening menu as it is.
+    if (!LoadSaveReadGame(LOADSAVE_AUTOSAVE_SLOT))
+        return;
     ScreensInitialize(GCurrentGame.playerEmpire);
     GCursorLoadEmpireCursors(GCurrentGame.playerEmpire);
     ScreensSwitchTo(SCREEN_MAINGAL, 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -599,14 +601,12 @@ TEST_F(ArcTest, ReadingAMissingOrEmptyFileIsRefused)
     EXPECT_EQ(dest, Bytes(4, 0xA5));
 }
 
-TEST_F(ArcTest, NamesLongerThanFifteenCharactersAreRefused)
+TEST_F(ArcTest, BlockNamesLongerThanFifteenCharactersAreRefused)
 {
     const char *path15 = "abcdefghijk.sav";    // 15 characters
     const char *path16 = "abcdefghijkl.sav";   // 16
     RemovePath(path15);
     RemovePath(path16);
-    EXPECT_EQ(ArcOpen(path16, "wb"), -1);
-    EXPECT_FALSE(PathExists("archive.tmp"));
     ASSERT_EQ(ArcOpen(path15, "wb"), 1);
     Bytes data = TextBytes(30, 26);
     EXPECT_GT(ArcWriteBlock(data.data(), "fifteen_chars_x", 30), 0);
@@ -628,6 +628,57 @@ TEST_F(ArcTest, NamesLongerThanFifteenCharactersAreRefused)
     EXPECT_EQ(dest, data);
     EXPECT_EQ(ArcClose(path16), 1);
     RemovePath(path16);
+}
+
+// A path of any length is written; only the header's name field is cut.
+TEST_F(ArcTest, LongPathsAreWrittenWithTheirNameCut)
+{
+    struct Case {
+        const char *folder;   // made first, "" for none
+        const char *path;
+        const char *headerName;
+    };
+    const Case cases[] = {
+        {"", "abcdefghijkl.sav", "abcdefghijkl.sa"},
+        {"a-folder-with-a-long-name", "a-folder-with-a-long-name/game3.sav", "game3.sav"},
+        {"a-folder-with-a-long-name", "a-folder-with-a-long-name/a-long-file-name.sav", "a-long-file-nam"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.folder[0] != 0)
+            std::filesystem::create_directories(c.folder);
+        RemovePath(c.path);
+        Bytes data = TextBytes(300, 31);
+        ASSERT_EQ(ArcOpen(c.path, "wb"), 1);
+        EXPECT_GT(ArcWriteBlock(data.data(), "block", 300), 0);
+        ASSERT_EQ(ArcClose(c.path), 1);
+        RawArchive a = ParseArchive(TestReadBytes(c.path));
+        EXPECT_EQ(a.name, c.headerName);
+        ASSERT_EQ(ArcOpen(c.path, "rb"), 1);
+        Bytes dest(300, 0);
+        EXPECT_EQ(ArcReadBlock(dest.data(), "block"), 0);
+        EXPECT_EQ(dest, data);
+        EXPECT_EQ(ArcClose(c.path), 1);
+        RemovePath(c.path);
+    }
+}
+
+// A new archive over an old file carries none of its blocks, and the old
+// file stays as it was until the close replaces it.
+TEST_F(ArcTest, NewArchiveCarriesNothingOver)
+{
+    WriteArchive("n.sav", {{"old", TextBytes(100, 27)}, {"kept", TextBytes(50, 28)}});
+    const Bytes before = TestReadBytes("n.sav");
+    ASSERT_EQ(ArcOpenNew("n.sav"), 1);
+    Bytes data = TextBytes(40, 29);
+    EXPECT_GT(ArcWriteBlock(data.data(), "kept", 40), 0);
+    EXPECT_EQ(TestReadBytes("n.sav"), before);
+    ASSERT_EQ(ArcClose("n.sav"), 1);
+    RawArchive a = ParseArchive(TestReadBytes("n.sav"));
+    ASSERT_EQ(a.entries.size(), 1u);
+    EXPECT_EQ(a.entries[0].name, "kept");
+    EXPECT_EQ(a.name, "n.sav");
+    RemovePath("n.sav");
 }
 
 TEST_F(ArcTest, ReadsWhileWritingFindNothing)

@@ -236,12 +236,12 @@ TEST_F(ResultsTest, DuplicateAndText)
     OrdersFree(o);
 }
 
-TEST_F(ResultsTest, SavedBlockRoundTripGivesNewIdsAndOrderVisibility)
+TEST_F(ResultsTest, SavedBlockRoundTripKeepsIdsAndVisibility)
 {
     Order_t *o = OrdersNew(ORDER_LABOR, 3);
     LeWrite32(o->data, 0x1234);
     Result_t *withOrder = ResultsNew(RESULT_ECONOMY, o);
-    withOrder->visibleMask = 0x1F;  // the load narrows it to the order's empire
+    withOrder->visibleMask = 0x1F;  // kept by the load
     withOrder->flags = 0x80000000u;
     ResultsSetDetail(withOrder, 5u << 15);
     LeWrite32(withOrder->data, 0xABCD);
@@ -260,11 +260,11 @@ TEST_F(ResultsTest, SavedBlockRoundTripGivesNewIdsAndOrderVisibility)
 
     std::vector<uint32_t> after = Ids(ResultsGetList(), false);
     ASSERT_EQ(after.size(), 2u);
-    EXPECT_NE(after, before);
+    EXPECT_EQ(after, before);
     const Result_t *r = (const Result_t *)GdlListGetFirst(ResultsGetList());
     EXPECT_EQ(r->resultClass, (uint32_t)RESULT_ECONOMY);
     EXPECT_EQ(r->race, 3);
-    EXPECT_EQ(r->visibleMask, 0x08);
+    EXPECT_EQ(r->visibleMask, 0x1F);
     EXPECT_EQ(r->flags, 0x80000000u);
     EXPECT_EQ(r->detail, 5u << 15);
     EXPECT_EQ(LeRead32(r->data), 0xABCDu);
@@ -276,6 +276,11 @@ TEST_F(ResultsTest, SavedBlockRoundTripGivesNewIdsAndOrderVisibility)
     EXPECT_EQ(i->visibleMask, 0x03);
     EXPECT_EQ(i->order, nullptr);
     EXPECT_EQ(((const uint8_t *)i->data)[115], 0xFF);
+    // A result made after the load is numbered above the loaded ones of its race.
+    Result_t *later = ResultsNew(RESULT_ECONOMY, NULL);
+    later->race = 3;
+    ResultsAdd(later);
+    EXPECT_GT(later->id, r->id);
 }
 
 TEST_F(ResultsTest, DamagedBlockIsRefused)

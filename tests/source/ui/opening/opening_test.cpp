@@ -710,33 +710,20 @@ TEST_F(Opening, ContinueGoesBackToARunningBattleWithItsSounds)
     EXPECT_EQ(SoundTacticalLoopsPaused(), 0) << "the ambience loops run again";
 }
 
-TEST_F(Opening, ContinueTakesUpASinglePlayerAutosave)
+// An autosave that holds only the game record is no whole game: the load
+// refuses it and the menu stays, with no game started.
+TEST_F(Opening, ContinueOfAnIncompleteAutosaveKeepsTheMenu)
 {
     InstallStandIns(kEveryOtherScreen);
-    // The autosave as the end of a turn writes it (the order and result
-    // lists exist from the program's start).
-    OrdersInit();
-    ResultsInit();
-    GCurrentGame.playerEmpire = 2;
-    GCurrentGame.turn = 17;
-    GCurrentGame.turnTimeLimit = 3;
-    ASSERT_EQ(LoadSaveWriteGame(LOADSAVE_AUTOSAVE_SLOT), 1);
+    WriteAutoSave(0);
     GameClearInfo();
     ShowMenu();
     ASSERT_TRUE(EnabledMask() & Bits({CONT}));
     Click(CONT);
-    EXPECT_EQ(GCurrentGame.turn, 17) << "the autosave was read";
-    EXPECT_EQ(GCurrentGame.playerEmpire, 2);
-    EXPECT_EQ(ScreensGetState(), SCREENS_RUNNING) << "the game's screens were set up";
-    EXPECT_EQ(dduiMouseGetCursor(), GCursorGet(GC_EMPIRE));
-    ASSERT_NE(GCursorGet(GC_EMPIRE)->curFile, nullptr);
-    EXPECT_EQ(ScreensGetCurrentScreen(), SCREEN_MAINGAL);
-    const TimeLimitState_t *countdown = TimeLimitStrategicGetState();
-    EXPECT_EQ(countdown->limit, 3 * TIMELIMIT_STRATEGIC_UNITS) << "the turn limit's countdown runs";
-    EXPECT_NE(countdown->timerId, 0);
-    GameEndIfRunning();
-    ResultsShutdown();
-    OrdersShutdown();
+    EXPECT_EQ(GCurrentGame.gameInProgress, 0);
+    EXPECT_NE(GCurrentGame.turn, 17) << "nothing of the file was taken";
+    EXPECT_EQ(ScreensGetCurrentScreen(), SCREEN_OPENING);
+    EXPECT_NE(ScreensGetState(), SCREENS_RUNNING);
 }
 
 TEST_F(Opening, ContinueOfAMultiplayerAutosaveAsksFirst)
