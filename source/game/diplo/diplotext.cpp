@@ -164,7 +164,8 @@ int32_t DiploResultWord(const Result_t *result, int32_t *first, int32_t *second)
             _DiploLog(result, "its order or payload is missing");
             return -1;
         }
-        if (detail == DIPLO_RESULT_TREATY_ACCEPTED && type == TREATY_MEMBERSHIP && *first < MAX_EMPIRES) {
+        if (detail == DIPLO_RESULT_TREATY_ACCEPTED && type == TREATY_MEMBERSHIP && *first < MAX_EMPIRES &&
+            *second >= MAX_EMPIRES) {
             // The minor race is always named first.
             const int32_t swap = *first;
             *first = *second;
