@@ -105,6 +105,48 @@ TEST_F(TreatyTest, MembershipHalvesALargeFleetAndHandsOverTheRest)
     }
 }
 
+TEST_F(TreatyTest, AWarPactDeclaresTheWarsItsPartiesJoin)
+{
+    GEmpires[1].relation[3] = GEmpires[3].relation[1] = EMPIRE_RELATION_WAR;   // already fighting
+    Treaty_t pact = Terms(TREATY_WAR_PACT, 0, 1);
+    pact.targetRace = 3;
+    pact.joinsWar[0] = pact.joinsWar[1] = 1;
+    const int32_t id = Make(pact);
+    EXPECT_EQ(GEmpires[0].relation[3], EMPIRE_RELATION_WAR);
+    EXPECT_EQ(Results(), (std::vector<Seen>{{DIPLO_RESULT_WAR_DECLARED, 0, 3, 0x1F, DIPLO_RESULT_FLAG_REPORT}}));
+    EXPECT_EQ(TreatyGet(id)->turnEnds, GCurrentGame.turn + 1);
+}
+
+TEST_F(TreatyTest, ABribeEndsTheBribedRacesTreatiesWithTheTarget)
+{
+    const int32_t friendship = Make(Terms(TREATY_MINOR_FRIENDSHIP, 0, kMinor));
+    const int32_t other = Make(Terms(TREATY_MINOR_FRIENDSHIP, 2, kMinor));
+    Treaty_t bribe = Terms(TREATY_BRIBE, 1, kMinor);
+    bribe.targetRace = 0;
+    bribe.pays[0] = 1;
+    bribe.amount[0] = 500;
+    Make(bribe);
+    EXPECT_EQ(TreatyGet(friendship), nullptr);
+    EXPECT_NE(TreatyGet(other), nullptr);
+    EXPECT_EQ(GAliens[kMinor].treatyState[0], ALIEN_TREATY_NONE);
+    EXPECT_EQ(GAliens[kMinor].treatyState[2], ALIEN_TREATY_FRIENDSHIP);
+    EXPECT_EQ(Results(), (std::vector<Seen>{{DIPLO_RESULT_TREATY_ENDED, 0, kMinor, 0x01, 0}}));
+    EXPECT_TRUE(TakePayments().empty()) << "a bribe moves no credits";
+}
+
+TEST_F(TreatyTest, AnAffiliationEndsTheMinorRacesOtherTreaties)
+{
+    const int32_t friendship = Make(Terms(TREATY_MINOR_FRIENDSHIP, 2, kMinor));
+    const int32_t affiliation = Make(Terms(TREATY_MINOR_AFFILIATION, 0, kMinor));
+    EXPECT_EQ(TreatyGet(friendship), nullptr);
+    EXPECT_NE(TreatyGet(affiliation), nullptr);
+    EXPECT_EQ(GAliens[kMinor].treatyState[2], ALIEN_TREATY_NONE);
+    const Result_t *ended = LastDiplo();
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ(DiploResultData(ended)->treatyType, TREATY_MINOR_FRIENDSHIP);
+    EXPECT_EQ(DiploResultData(ended)->peaceLevel, 0) << "its text uses the level-0 word";
+}
+
 TEST_F(TreatyTest, NonAggressionWithEmpireTwoPermitsOneWay)
 {
     for (int32_t order = 0; order < 2; order++) {
@@ -286,12 +328,15 @@ void MakeManyTreaties()
         t.pays[0] = 1;
         t.amount[0] = i + 1;
         t.paymentMode[0] = 1;
-        t.peaceLevel = 0;
+        t.peaceLevel = i % 3;
         const int32_t id = TreatyCreate(&t);
-        if (i % 7 == 3)
+        if (i % 7 == 3) {
             TreatyRemove(id);
-        else
-            TreatyGet(id)->turnStarted = 1;
+            continue;
+        }
+        TreatyGet(id)->turnStarted = 1;
+        if (i % 11 == 5)
+            TreatyGet(id)->turnEnds = 2 + i % 3;   // peace expiring in turns 2 to 4
     }
 }
 
@@ -305,16 +350,33 @@ std::vector<uint8_t> Encode()
     return bytes;
 }
 
-std::vector<Payment> PaymentsOfTurns(int32_t first, int32_t last)
+// The payments and results of the turns, in the order they came.
+struct TurnsSeen {
+    std::vector<Payment> payments;
+    std::vector<Seen> results;
+    std::vector<int32_t> peaceLevels;
+    bool operator==(const TurnsSeen &o) const
+    {
+        return payments == o.payments && results == o.results && peaceLevels == o.peaceLevels;
+    }
+};
+
+TurnsSeen PaymentsOfTurns(int32_t first, int32_t last)
 {
-    std::vector<Payment> all;
+    TurnsSeen run;
     for (int32_t turn = first; turn <= last; turn++) {
         DiploWorld::Turn(turn);
         DiploResolvePhase1();
         for (const Payment &p : DiploWorld::TakePayments())
-            all.push_back(p);
+            run.payments.push_back(p);
+        for (const Seen &s : DiploWorld::Results())
+            run.results.push_back(s);
+        for (const Result_t *r = (const Result_t *)GdlListGetFirst(ResultsGetList()); r != nullptr;
+             r = (const Result_t *)GdlListGetNext(r))
+            if (r->resultClass == RESULT_DIPLOMACY)
+                run.peaceLevels.push_back(DiploResultData(r)->peaceLevel);
     }
-    return all;
+    return run;
 }
 
 TEST_F(TreatyTest, SaveLoadSaveGivesTheSameBytesAndTheSamePayments)
@@ -323,15 +385,19 @@ TEST_F(TreatyTest, SaveLoadSaveGivesTheSameBytesAndTheSamePayments)
     const std::vector<uint8_t> saved = Encode();
     EXPECT_EQ(LeRead32(saved.data()), (uint32_t)TreatyGetCount());
     EXPECT_EQ(LeReadI32(saved.data() + 4), 300);
-    const std::vector<Payment> uninterrupted = PaymentsOfTurns(2, 4);
-    ASSERT_FALSE(uninterrupted.empty());
+    const TurnsSeen uninterrupted = PaymentsOfTurns(2, 4);
+    ASSERT_FALSE(uninterrupted.payments.empty());
+    ASSERT_FALSE(uninterrupted.results.empty());
 
     DiploShutdown();
     DiploInit();
     ASSERT_EQ(DiploDecodeTreaties(saved.data(), (int32_t)saved.size()), 1);
     EXPECT_EQ(Encode(), saved);
     EXPECT_EQ(TreatyGetNextId(), 300);
-    EXPECT_EQ(PaymentsOfTurns(2, 4), uninterrupted);
+    const TurnsSeen resumed = PaymentsOfTurns(2, 4);
+    EXPECT_EQ(resumed.payments, uninterrupted.payments);
+    EXPECT_EQ(resumed.results, uninterrupted.results);
+    EXPECT_TRUE(resumed == uninterrupted);
     Treaty_t t = Terms(TREATY_GIFT, 0, 1);
     EXPECT_EQ(TreatyCreate(&t), 300) << "ids go on from the stored counter";
 }
