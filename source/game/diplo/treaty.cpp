@@ -644,13 +644,6 @@ static int32_t _TreatyPaymentDue(const Treaty_t *treaty, int32_t party)
     return !(ends <= (uint32_t)GCurrentGame.turn);
 }
 
-int32_t TreatyPaysEveryTurn(const Treaty_t *treaty, int32_t party)
-{
-    if (treaty == NULL || party < TREATY_PARTY_A || party > TREATY_PARTY_B || treaty->paymentMode[party] != 1)
-        return 0;
-    return _TreatyPaymentDue(treaty, party);
-}
-
 void TreatyPay(int32_t id, int32_t party)
 {
     if (!GASSERT_MSG(party == TREATY_PARTY_A || party == TREATY_PARTY_B, "Invalid party num found"))

@@ -129,9 +129,6 @@ int32_t TreatyHasExpired(int32_t id);
 // turn, an economy credit transfer from the payer to the other party is
 // submitted, carried out in the economy's phase 2.
 void TreatyPay(int32_t id, int32_t party);
-// 1 when the party's per-turn payment is due this turn (mode 1 within the
-// duration, or mode 1 with no end); mode 0 is never per turn.
-int32_t TreatyPaysEveryTurn(const Treaty_t *treaty, int32_t party);
 
 // Each standing treaty between the two races (either order) is ended with a
 // "treaty ended" result, run through its end handler and removed.
