@@ -9,6 +9,7 @@
 #include "source/ai/ai.h"
 #include "source/archive/loadsave.h"
 #include "source/game/alien.h"
+#include "source/game/diplo/treaty.h"
 #include "source/game/economy/economy.h"
 #include "source/game/military/milorder.h"
 #include "source/game/empire.h"
@@ -102,6 +103,9 @@ std::vector<std::string> FuzzGroupBlocks(int32_t group)
             names.push_back(name);
         }
         break;
+    case FUZZ_GROUP_TREATIES:
+        names = {TREATY_BLOCK};
+        break;
     default:
         break;
     }
@@ -147,6 +151,9 @@ int32_t FuzzSaveGroup(const char *fileName, int32_t group)
     case FUZZ_GROUP_ALIENS:
         ok = AlienLoadSaveWrite();
         break;
+    case FUZZ_GROUP_TREATIES:
+        ok = DiploSave();
+        break;
     default:
         break;
     }
@@ -175,6 +182,9 @@ int32_t FuzzReadGroup(const char *fileName, int32_t group)
         break;
     case FUZZ_GROUP_ALIENS:
         ok = AlienLoadSaveRead();
+        break;
+    case FUZZ_GROUP_TREATIES:
+        ok = DiploLoad();
         break;
     default:
         break;

@@ -19,6 +19,7 @@ enum FuzzBlockGroup_t {
     FUZZ_GROUP_RESULTS,     // "result.lst", a block in parts: ResultsLoad
     FUZZ_GROUP_EMPIRES,     // "empsInfo", "provInfo<id>", "trdeInfo<id>" and "trdeInfo<id>.cnt": EmpLoadSaveRead
     FUZZ_GROUP_ALIENS,      // "alienInfo" and "alienTFInfo<race>": AlienLoadSaveRead
+    FUZZ_GROUP_TREATIES,    // "treaty": DiploLoad
     FUZZ_GROUP_COUNT
 };
 

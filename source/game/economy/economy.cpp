@@ -9,6 +9,7 @@
 #include "lib/containers/gdllist.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
+#include "source/game/diplo/diplo.h"
 #include "source/game/economy/econresult.h"
 #include "source/game/economy/energy.h"
 #include "source/game/economy/labor.h"
@@ -123,6 +124,7 @@ void EconomyRegisterOrderTypes(void)
     EconomyResultRegister();
     MilitaryResultRegister();
     TechResultRegister();
+    DiploRegister();
 }
 
 void EconomyApplyOrders(const Order_t *query, const char *step, EconomyOrderRefusal_t refusal,

@@ -14,6 +14,7 @@
 #include "source/game/building/edifformat.h"
 #include "source/game/economy/economy.h"
 #include "source/game/economy/econbuild.h"
+#include "source/game/diplo/treaty.h"
 #include "source/game/economy/econresult.h"
 #include "source/game/economy/energy.h"
 #include "source/game/economy/labor.h"
@@ -336,7 +337,15 @@ void EconomyProjectBuy(int32_t empire)
 
 void EconomyProjectTreatyPayments(int32_t empire)
 {
-    (void)empire;
+    EmpireTally_t *tally = &GEmpires[empire].tally[SOLAR_MODE_PROJECTION];
+    for (const Treaty_t *treaty = TreatyGetFirst(); treaty != NULL; treaty = TreatyGetNext(treaty)) {
+        if (treaty->type != TREATY_PEACE || treaty->pays[0] != 1 || treaty->paymentMode[0] != 1)
+            continue;
+        if (treaty->partyA == empire)
+            tally->upkeep += treaty->amount[0];
+        else if (treaty->partyB == empire)
+            tally->income += treaty->amount[0];
+    }
 }
 
 void EconomyUpdateProjection(int32_t empire)
