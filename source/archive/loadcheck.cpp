@@ -15,6 +15,7 @@
 #include "source/archive/galsave.h"
 #include "source/game/alien.h"
 #include "source/game/building/edifformat.h"
+#include "source/game/diplo/treaty.h"
 #include "source/game/economy/morale.h"
 #include "source/game/empire.h"
 #include "source/game/game.h"
@@ -515,6 +516,16 @@ int32_t _LoadCheckShipNames(LoadCheck_t *c)
     return 1;
 }
 
+int32_t _LoadCheckTreaties(LoadCheck_t *c)
+{
+    std::vector<uint8_t> bytes;
+    if (!_LoadCheckRead(c, TREATY_BLOCK, &bytes, 1))
+        return 0;
+    if (!DiploCheckTreaties(bytes.data(), (int32_t)bytes.size()))
+        return _LoadCheckFail(c, "the treaties are damaged");
+    return 1;
+}
+
 // The AI checks its blocks on the saved game's grid; the running game's
 // size is put back.
 int32_t _LoadCheckAI(LoadCheck_t *c, int32_t size)
@@ -540,8 +551,8 @@ int32_t LoadCheckFile(const char *path, char *reason, size_t size)
         reason[0] = 0;
     LoadCheck_t *c = &check;
     if (!_LoadCheckValues(c, path) || !_LoadCheckRecord(c) || !_LoadCheckGalaxy(c) || !_LoadCheckEmpires(c) ||
-        !_LoadCheckStructures(c) || !_LoadCheckOrders(c) || !_LoadCheckResearch(c) || !_LoadCheckFleets(c) ||
-        !_LoadCheckShipNames(c))
+        !_LoadCheckStructures(c) || !_LoadCheckOrders(c) || !_LoadCheckResearch(c) || !_LoadCheckTreaties(c) ||
+        !_LoadCheckFleets(c) || !_LoadCheckShipNames(c))
         return 0;
     std::vector<uint8_t> bytes;
     _LoadCheckRead(c, GAL_INFO_BLOCK, &bytes, 1);

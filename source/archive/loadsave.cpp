@@ -161,6 +161,7 @@ int32_t LoadSaveWriteBlocks(void)
     ok = ok && OrdersSave();
     ok = ok && ResultsSave();
     ok = ok && TechSaveBlock();
+    ok = ok && DiploSave();
     ok = ok && MilitarySave();
     ok = ok && ShipNameSaveBlock();
     ok = ok && GameAISave();
@@ -318,10 +319,9 @@ int32_t LoadSaveReadGameFromFile(const char *path)
         ResultLogSetPlayerLog(ResultLogCreate());
     }
     ok = ok && TechLoadBlock();
-    if (ok) {
+    if (ok)
         IncidentInit();
-        DiploInit();
-    }
+    ok = ok && DiploLoad();
     ok = ok && MilitaryLoad();
     ok = ok && ShipNameLoadBlock();
     if (ok)

@@ -749,15 +749,19 @@ static int32_t _TreatyRecordValid(const Treaty_t *treaty, int32_t nextId)
     return treaty->partyA != treaty->partyB;
 }
 
-int32_t DiploDecodeTreaties(const uint8_t *bytes, int32_t size)
+namespace {
+// A group of the treaty block: where its records begin, their count and the
+// group's next id.
+struct _TreatyGroup_t {
+    int32_t at, count, nextId;
+};
+}  // namespace
+
+// The block's groups, every record checked; 0 for a damaged block.
+static int32_t _DiploParseTreaties(const uint8_t *bytes, int32_t size, std::vector<_TreatyGroup_t> *groups)
 {
     if (bytes == NULL || size < TREATY_BLOCK_HEADER_SIZE)
         return 0;
-    // The groups: where each begins, its count and next id.
-    struct Group {
-        int32_t at, count, nextId;
-    };
-    std::vector<Group> groups;
     std::vector<int32_t> ids;
     int32_t at = 0;
     while (at < size) {
@@ -768,7 +772,7 @@ int32_t DiploDecodeTreaties(const uint8_t *bytes, int32_t size)
         const int32_t left = size - at - TREATY_BLOCK_HEADER_SIZE;
         if (count > (uint32_t)(left / TREATY_RECORD_SIZE))
             return 0;
-        Group group = {at + TREATY_BLOCK_HEADER_SIZE, (int32_t)count, nextId};
+        _TreatyGroup_t group = {at + TREATY_BLOCK_HEADER_SIZE, (int32_t)count, nextId};
         for (int32_t i = 0; i < group.count; i++) {
             Treaty_t treaty;
             std::memcpy(&treaty, bytes + group.at + i * TREATY_RECORD_SIZE, sizeof(treaty));
@@ -779,14 +783,26 @@ int32_t DiploDecodeTreaties(const uint8_t *bytes, int32_t size)
                     return 0;
             ids.push_back(treaty.id);
         }
-        groups.push_back(group);
+        groups->push_back(group);
         at = group.at + group.count * TREATY_RECORD_SIZE;
     }
-    if (!GASSERT(at == size))
+    return at == size;
+}
+
+int32_t DiploCheckTreaties(const uint8_t *bytes, int32_t size)
+{
+    std::vector<_TreatyGroup_t> groups;
+    return _DiploParseTreaties(bytes, size, &groups);
+}
+
+int32_t DiploDecodeTreaties(const uint8_t *bytes, int32_t size)
+{
+    std::vector<_TreatyGroup_t> groups;
+    if (!_DiploParseTreaties(bytes, size, &groups))
         return 0;
     DiploShutdown();
     DiploInit();
-    for (const Group &group : groups)
+    for (const _TreatyGroup_t &group : groups)
         for (int32_t i = group.count - 1; i >= 0; i--) {
             Treaty_t *item = (Treaty_t *)HashTableAllocItem(_treatyHash, sizeof(Treaty_t));
             if (!GASSERT(item != NULL))

@@ -152,6 +152,8 @@ int32_t DiploEncodeTreaties(uint8_t *out, int32_t capacity);
 // up exactly, ids unique and from 0 to below their group's next id, types
 // 1-9, parties two different races 0-34. 1, or 0 with nothing changed.
 int32_t DiploDecodeTreaties(const uint8_t *bytes, int32_t size);
+// The same checks alone: 1 when the block would be taken.
+int32_t DiploCheckTreaties(const uint8_t *bytes, int32_t size);
 // Saved game: the block "treaty" of the open archive. 1, or 0 when it
 // cannot be written / is missing or damaged (the store stays as it was).
 int32_t DiploSave(void);

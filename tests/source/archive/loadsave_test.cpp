@@ -15,6 +15,7 @@
 #include "source/archive/galsave.h"
 #include "source/archive/loadsave.h"
 #include "source/archive/saveblocks.h"
+#include "source/game/diplo/treaty.h"
 #include "source/game/economy/economy.h"
 #include "source/game/empire.h"
 #include "source/game/game.h"
@@ -467,6 +468,8 @@ TEST_F(LoadSaveTest, DamagedSavesAreRefusedAndTheGameGoesOn)
              RewriteBlock(p, MILITARY_TFORCE_NODES,
                           [](Bytes *d) { LeWrite32(d->data() + offsetof(TaskForce_t, mission), 99); });
          }},
+        {"a treaty group counting more treaties than it holds",
+         [](const std::string &p) { RewriteBlock(p, TREATY_BLOCK, [](Bytes *d) { LeWrite32(d->data(), 5); }); }},
         {"an old version", [](const std::string &p) { RewriteBlock(p, "version", [](Bytes *d) { (*d)[0] = 7; }); }},
         {"no block archive",
          [](const std::string &p) {
