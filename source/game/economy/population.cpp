@@ -336,10 +336,14 @@ void SolarDeclareIndependence(int16_t systemId)
     } else if (minor) {
         if (system->status == SOLAR_STATUS_JOINED) {
             const int32_t treatyId = TreatyFindBetween(e, people);
-            if (GASSERT(treatyId != INVALID_TREATY_ID))
+            if (GASSERT(treatyId != INVALID_TREATY_ID)) {
                 TreatyEnd(treatyId);
+                TreatyRemove(treatyId);
+            }
         }
-        SolarChangeOwner(systemId, people);
+        // Ending a membership hands the race its home back already.
+        if (system->owner == e)
+            SolarChangeOwner(systemId, people);
     }
     _PopRemoveStarbase(systemId, -1, e);
     if (minor) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "source/game/alien.h"
+#include "source/game/diplo/treaty.h"
 #include "source/game/economy/economy.h"
 #include "source/game/economy/econresult.h"
 #include "source/game/economy/population.h"
@@ -473,6 +474,34 @@ TEST_F(PopulationTest, TheOldOwnersStarbaseGoesWithTheSystem)
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(PopulationTest, AMemberRaceRisingEndsItsMembership)
+{
+    SolarSystem_t *system = Give(0, 0, 200);
+    Give(0, 1, 200);
+    AlienInit(20);
+    AlienGetLive(20)->homeSystem = 0;
+    system->inhabitants = 20;
+    system->status = SOLAR_STATUS_JOINED;
+    DiploInit();
+    Treaty_t membership;
+    TreatyInit(&membership);
+    membership.type = TREATY_MEMBERSHIP;
+    membership.partyA = 0;
+    membership.partyB = 20;
+    const int32_t id = TreatyCreate(&membership);
+    ASSERT_NE(id, INVALID_TREATY_ID);
+    SolarDeclareIndependence(0);
+    EXPECT_EQ(TreatyGet(id), nullptr);
+    EXPECT_EQ(TreatyFindBetween(0, 20), INVALID_TREATY_ID);
+    EXPECT_EQ(system->owner, SOLAR_OWNER_NONE);
+    EXPECT_EQ(system->status, SOLAR_STATUS_INDEPENDENT);
+    EXPECT_FALSE(Holds(0, 0));
+    // The old owner hears of the loss once from the rebellion and once from
+    // the hand-over, not a third time.
+    EXPECT_EQ(ResultsFor(0, 5), 2);
+    DiploShutdown();
 }
 
 }  // namespace
