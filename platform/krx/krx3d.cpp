@@ -128,6 +128,7 @@ struct Texture_t {
     uint32_t colors[256];
     uint16_t pixels[256];
     uint8_t keyed[256];
+    std::vector<uint32_t> quads;   // four colours per texel, for filtered drawing (empty: none)
 };
 
 struct State_t {
@@ -337,6 +338,9 @@ int Krx3DTextureForDraw(Texture_t *t, KRXRasterTexture_t *out)
             t->pixels[i] = KRXRasterPixelOfColor(c);
             t->keyed[i] = (uint8_t)(t->hasKey && c == key);
         }
+        t->quads.resize((size_t)KRXRasterQuadsSize(t->width, t->height));
+        if (!t->quads.empty())
+            KRXRasterBuildQuads(t->width, t->height, t->texels, t->colors, t->quads.data());
         t->cachePalette = t->palette;
         t->cachePaletteSerial = p->serial;
         t->cacheSerial = t->serial;
@@ -347,6 +351,7 @@ int Krx3DTextureForDraw(Texture_t *t, KRXRasterTexture_t *out)
     out->colors = t->colors;
     out->pixels = t->pixels;
     out->keyed = t->keyed;
+    out->quads = t->quads.empty() ? nullptr : t->quads.data();
     return 1;
 }
 
@@ -698,10 +703,9 @@ int32_t KRX3DCreateTexture(int32_t context, int32_t format, int32_t bitsPerPixel
     if (Krx3DContext(context) == nullptr || bitsPerPixel != 8 || width < 1 || height < 1 ||
         width > KRX3D_MAX_TEXTURE_SIZE || height > KRX3D_MAX_TEXTURE_SIZE)
         return 0;
-    Texture_t *t = new (std::nothrow) Texture_t;
+    Texture_t *t = new (std::nothrow) Texture_t{};
     if (t == nullptr)
         return 0;
-    std::memset(t, 0, sizeof(*t));
     t->texels = new (std::nothrow) uint8_t[(size_t)width * (size_t)height]();
     if (t->texels == nullptr) {
         delete t;

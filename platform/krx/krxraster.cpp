@@ -620,6 +620,7 @@ struct Span_t {
     SpanFunc_t referenceSpan;
     int64_t dc[4];          // the triangle's colour steps per pixel
     TexLocal_t tex;
+    const uint32_t *quads;   // the texture's table of four colours per texel, or NULL
     uint32_t maskW, maskH, shiftW;
     Blend_t bl;
 #if defined(__SSE2__)
@@ -679,6 +680,23 @@ RASTER_INLINE uint32_t Bilinear(uint32_t c00, uint32_t c10, uint32_t c01, uint32
     sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32768)), 16);
     sum = _mm_packs_epi32(sum, sum);
     return (uint32_t)_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum));
+}
+
+// The same from a texel's four colours c00, c10, c01, c11 in a row.
+RASTER_INLINE uint32_t BilinearQuad(const uint32_t *q, uint32_t fx, uint32_t fy)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i c = _mm_loadu_si128((const __m128i *)q);
+    __m128i wx = WeightsOf(fx);
+    __m128i t = _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), wx);
+    __m128i b = _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), wx);
+    __m128i h = _mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b));
+    __m128i wy = WeightsOf(fy);
+    __m128i lo = _mm_mullo_epi16(h, wy), hi = _mm_mulhi_epu16(h, wy);
+    __m128i sum = _mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi));
+    sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32768)), 16);
+    sum = _mm_packs_epi32(sum, sum);
+    return (uint32_t)_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)) & 0xFFFFFFu;
 }
 
 // Eight pixels at a time, one channel per register in 16-bit lanes.
@@ -813,10 +831,9 @@ RASTER_INLINE void StorePartial(uint16_t *p, int n, __m128i v)
 }
 
 // The channels of eight 0x00BBGGRR colours.
-RASTER_INLINE void Channels8(const uint32_t *c, __m128i *r, __m128i *g, __m128i *b)
+RASTER_INLINE void Channels8(__m128i v0, __m128i v1, __m128i *r, __m128i *g, __m128i *b)
 {
     const __m128i m = _mm_set1_epi32(0xFF);
-    __m128i v0 = _mm_loadu_si128((const __m128i *)c), v1 = _mm_loadu_si128((const __m128i *)(c + 4));
     *r = _mm_packs_epi32(_mm_and_si128(v0, m), _mm_and_si128(v1, m));
     *g = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(v0, 8), m), _mm_and_si128(_mm_srli_epi32(v1, 8), m));
     *b = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(v0, 16), m), _mm_and_si128(_mm_srli_epi32(v1, 16), m));
@@ -889,9 +906,11 @@ int32_t SpanColour(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const
 }
 
 // Textured spans over a repeating texture of power-of-two sides. Each
-// block of eight pixels is sampled one pixel at a time (texel colours and
-// the key), then shaded, blended and written eight at a time.
-template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND>
+// block of eight pixels is sampled one pixel at a time (texel colours,
+// keyed ones marked in the top byte), then shaded, blended and written
+// eight at a time. QUADS: a filtered texel's four colours come from the
+// texture's table of them in one read.
+template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
 int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf, const TexRow_t &tr)
 {
     const Shade_t &s = *k.shade;
@@ -899,6 +918,7 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
     const Blend_t bl = k.bl;
     const uint8_t *texels = k.tex.texels;
     const uint32_t *colors = k.tex.colors;
+    const uint32_t *quads = k.quads;
     const uint8_t *keyed = k.tex.keyed;
     const uint32_t mw = k.maskW, mh = k.maskH, sw = k.shiftW;
     __m128i r = _mm_set1_epi16((int16_t)s.flat[0]), g = _mm_set1_epi16((int16_t)s.flat[1]);
@@ -908,46 +928,52 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
     const int channels = BLEND ? 4 : 3;
     if (GOUR)
         Gouraud8Start(&gc, k, cf, channels);
-    alignas(16) uint32_t col[8];
-    alignas(16) uint16_t keep[8];
     TexStep_t st = {0, 0, 0, 0, x0 - 1};
     int32_t written = 0;
     for (int64_t x = x0; x <= x1; x += 8) {
         int n = (int)std::min<int64_t>(8, x1 - x + 1);
-        for (int i = 0; i < n; i++) {
-            if (x + i > st.last)
+        uint32_t col[8];
+        for (int i = 0; i < 8; i++) {   // past the row's end the lanes are sampled and not written
+            if (x + i > st.last && i < n)
                 TexSpanEnter(tr, perspective, x + i, &st);
             uint32_t c;
             if (FILT) {
                 int64_t S2 = st.S - 32768, T2 = st.T - 32768;
                 uint32_t fx = (uint32_t)(S2 >> 8) & 0xFF, fy = (uint32_t)(T2 >> 8) & 0xFF;
                 uint32_t i0 = (uint32_t)(S2 >> 16) & mw, j0 = (uint32_t)(T2 >> 16) & mh;
-                uint32_t i1 = (i0 + 1) & mw, j1 = (j0 + 1) & mh;
-                const uint8_t *row0 = texels + (j0 << sw), *row1 = texels + (j1 << sw);
-                uint32_t t00 = row0[i0], t10 = row0[i1], t01 = row1[i0], t11 = row1[i1];
-                uint32_t c00 = colors[t00], c10 = colors[t10], c01 = colors[t01], c11 = colors[t11];
-                if (KEY) {
-                    uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
-                    uint32_t cn = colors[idx];
-                    keep[i] = keyed[idx] ? 0 : 0xFFFF;
-                    c00 = keyed[t00] ? cn : c00;
-                    c10 = keyed[t10] ? cn : c10;
-                    c01 = keyed[t01] ? cn : c01;
-                    c11 = keyed[t11] ? cn : c11;
+                if (QUADS) {
+                    c = BilinearQuad(quads + (size_t)((j0 << sw) + i0) * 4, fx, fy);
+                } else {
+                    uint32_t i1 = (i0 + 1) & mw, j1 = (j0 + 1) & mh;
+                    const uint8_t *row0 = texels + (j0 << sw), *row1 = texels + (j1 << sw);
+                    uint32_t t00 = row0[i0], t10 = row0[i1], t01 = row1[i0], t11 = row1[i1];
+                    uint32_t c00 = colors[t00], c10 = colors[t10], c01 = colors[t01], c11 = colors[t11];
+                    uint32_t mark = 0;
+                    if (KEY) {
+                        uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
+                        uint32_t cn = colors[idx];
+                        mark = keyed[idx] ? 0xFF000000u : 0;
+                        c00 = keyed[t00] ? cn : c00;
+                        c10 = keyed[t10] ? cn : c10;
+                        c01 = keyed[t01] ? cn : c01;
+                        c11 = keyed[t11] ? cn : c11;
+                    }
+                    c = (Bilinear(c00, c10, c01, c11, fx, fy) & 0xFFFFFFu) | mark;
                 }
-                c = Bilinear(c00, c10, c01, c11, fx, fy);
             } else {
                 uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
                 c = colors[idx];
                 if (KEY)
-                    keep[i] = keyed[idx] ? 0 : 0xFFFF;
+                    c = (c & 0xFFFFFFu) | (keyed[idx] ? 0xFF000000u : 0);
             }
             col[i] = c;
             st.S += st.dS;
             st.T += st.dT;
         }
+        __m128i v0 = _mm_set_epi32((int)col[3], (int)col[2], (int)col[1], (int)col[0]);
+        __m128i v1 = _mm_set_epi32((int)col[7], (int)col[6], (int)col[5], (int)col[4]);
         __m128i tr8, tg8, tb8;
-        Channels8(col, &tr8, &tg8, &tb8);
+        Channels8(v0, v1, &tr8, &tg8, &tb8);
         if (GOUR) {
             if (MOD) {
                 r = FixByte8(gc.lo[0], gc.hi[0]);
@@ -963,8 +989,10 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
             tg8 = Mul255x8(tg8, g);
             tb8 = Mul255x8(tb8, b);
         }
-        written += Put8<BLEND, KEY>(bl, row + x, n, tr8, tg8, tb8, a,
-                                    KEY ? _mm_load_si128((const __m128i *)keep) : all);
+        __m128i keep = all;
+        if (KEY)   // kept where the top byte is clear
+            keep = _mm_cmpeq_epi16(_mm_packs_epi32(_mm_srai_epi32(v0, 24), _mm_srai_epi32(v1, 24)), _mm_setzero_si128());
+        written += Put8<BLEND, KEY>(bl, row + x, n, tr8, tg8, tb8, a, keep);
     }
     return written;
 }
@@ -1139,22 +1167,27 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
 
 #if defined(KRX_RASTER_SIMD)
 template <bool FILT, bool KEY, bool MOD, bool GOUR>
-RowsFunc_t SpanTextureOf(int blend)
+RowsFunc_t SpanTextureOf(int blend, int quads)
 {
-    return blend ? DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, true>, true>
-                 : DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, false>, true>;
+    if (FILT && !KEY && quads)
+        return blend ? DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, true, FILT && !KEY>, true>
+                     : DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, false, FILT && !KEY>, true>;
+    return blend ? DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, true, false>, true>
+                 : DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, false, false>, true>;
 }
 
 template <bool FILT, bool KEY, bool MOD>
-RowsFunc_t SpanTextureOf(int gouraud, int blend)
+RowsFunc_t SpanTextureOf(int gouraud, int blend, int quads)
 {
-    return gouraud ? SpanTextureOf<FILT, KEY, MOD, true>(blend) : SpanTextureOf<FILT, KEY, MOD, false>(blend);
+    return gouraud ? SpanTextureOf<FILT, KEY, MOD, true>(blend, quads)
+                   : SpanTextureOf<FILT, KEY, MOD, false>(blend, quads);
 }
 
 template <bool FILT, bool KEY>
-RowsFunc_t SpanTextureOf(int modulate, int gouraud, int blend)
+RowsFunc_t SpanTextureOf(int modulate, int gouraud, int blend, int quads)
 {
-    return modulate ? SpanTextureOf<FILT, KEY, true>(gouraud, blend) : SpanTextureOf<FILT, KEY, false>(gouraud, blend);
+    return modulate ? SpanTextureOf<FILT, KEY, true>(gouraud, blend, quads)
+                    : SpanTextureOf<FILT, KEY, false>(gouraud, blend, quads);
 }
 #endif
 
@@ -1184,7 +1217,9 @@ void SpanResolve(Span_t *k, const Shade_t &s)
     int repeatPow2 = s.textured && s.wrap && s.texPow2W && s.texPow2H;
     int blend = s.blend != 0;
     int gouraud = s.gouraud != 0;
+    k->quads = nullptr;
     if (s.textured) {
+        k->quads = s.tex->quads;
         k->maskW = (uint32_t)s.tex->width - 1;
         k->maskH = (uint32_t)s.tex->height - 1;
         k->shiftW = s.texPow2W ? Log2Of(s.tex->width) : 0;
@@ -1205,12 +1240,13 @@ void SpanResolve(Span_t *k, const Shade_t &s)
             int mod = s.modulate != 0;
             // Without modulation the colour serves only the opacity.
             int gour = gouraud && (mod || blend);
+            int quads = k->quads != nullptr;
             if (s.filter)
-                k->fast = s.key ? SpanTextureOf<true, true>(mod, gour, blend)
-                                : SpanTextureOf<true, false>(mod, gour, blend);
+                k->fast = s.key ? SpanTextureOf<true, true>(mod, gour, blend, quads)
+                                : SpanTextureOf<true, false>(mod, gour, blend, quads);
             else
-                k->fast = s.key ? SpanTextureOf<false, true>(mod, gour, blend)
-                                : SpanTextureOf<false, false>(mod, gour, blend);
+                k->fast = s.key ? SpanTextureOf<false, true>(mod, gour, blend, quads)
+                                : SpanTextureOf<false, false>(mod, gour, blend, quads);
         }
 #endif
     }
@@ -1434,6 +1470,28 @@ void KRXRasterUnpack565(uint16_t pixel, uint32_t *r, uint32_t *g, uint32_t *b)
     *r = _rasterTables.from5[pixel >> 11];
     *g = _rasterTables.from6[(pixel >> 5) & 0x3F];
     *b = _rasterTables.from5[pixel & 0x1F];
+}
+
+int32_t KRXRasterQuadsSize(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0 || (width & (width - 1)) != 0 || (height & (height - 1)) != 0 ||
+        (int64_t)width * height > KRX_RASTER_QUADS_MAX_TEXELS)
+        return 0;
+    return width * height * 4;
+}
+
+void KRXRasterBuildQuads(int32_t width, int32_t height, const uint8_t *texels, const uint32_t *colors,
+                         uint32_t *quads)
+{
+    for (int32_t j = 0; j < height; j++)
+        for (int32_t i = 0; i < width; i++) {
+            int32_t i1 = (i + 1) & (width - 1), j1 = (j + 1) & (height - 1);
+            uint32_t *q = quads + (size_t)(j * width + i) * 4;
+            q[0] = colors[texels[j * width + i]] & 0xFFFFFFu;
+            q[1] = colors[texels[j * width + i1]] & 0xFFFFFFu;
+            q[2] = colors[texels[j1 * width + i]] & 0xFFFFFFu;
+            q[3] = colors[texels[j1 * width + i1]] & 0xFFFFFFu;
+        }
 }
 
 uint16_t KRXRasterPixelOfColor(uint32_t color)

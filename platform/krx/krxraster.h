@@ -109,6 +109,12 @@ typedef struct KRXRasterTexture_t {
     const uint32_t *colors;   // 256 colours 0x00BBGGRR
     const uint16_t *pixels;   // the same 256 colours as RGB565 (rounded as above)
     const uint8_t *keyed;     // 256 flags: 1 for an index of the key colour
+    // Optional (NULL: not given): for texel (i, j) of a texture of
+    // power-of-two sides, the colours of texels (i, j), (i + 1, j),
+    // (i, j + 1) and (i + 1, j + 1), repeating, four per texel
+    // (KRXRasterBuildQuads). Only read; repeating filtered drawing takes a
+    // texel's four colours from it at once, with the same pixels.
+    const uint32_t *quads;
 } KRXRasterTexture_t;
 
 typedef struct KRXRasterMode_t {
@@ -163,3 +169,11 @@ uint16_t KRXRasterPack565(uint32_t r, uint32_t g, uint32_t b);
 void KRXRasterUnpack565(uint16_t pixel, uint32_t *r, uint32_t *g, uint32_t *b);
 // RGB565 of a packed colour 0x..BBGGRR.
 uint16_t KRXRasterPixelOfColor(uint32_t color);
+
+// The table of four colours per texel: its length in words for a texture
+// of the size (0 when the sides are not powers of two or it has more than
+// KRX_RASTER_QUADS_MAX_TEXELS texels), and the table itself.
+#define KRX_RASTER_QUADS_MAX_TEXELS 65536
+int32_t KRXRasterQuadsSize(int32_t width, int32_t height);
+void KRXRasterBuildQuads(int32_t width, int32_t height, const uint8_t *texels, const uint32_t *colors,
+                         uint32_t *quads);

@@ -332,7 +332,7 @@ struct Texture {
             pixels[i] = KRXRasterPixelOfColor(colors[i]);
             keyed[i] = keyIndex >= 0 && colors[i] == colors[(size_t)keyIndex];
         }
-        t = KRXRasterTexture_t{w, h, texels.data(), colors.data(), pixels.data(), keyed.data()};
+        t = KRXRasterTexture_t{w, h, texels.data(), colors.data(), pixels.data(), keyed.data(), nullptr};
     }
 };
 
@@ -591,8 +591,10 @@ TEST(KrxRaster, GouraudLinesInterpolateAlongTheMajorAxis)
 // key, filter, perspective and wrap features, with three blend set-ups, over
 // a power-of-two texture and another) drawing the same scene of polygons
 // that cross every edge of the surface: the hash of each image folded into
-// one value, pinned. Any change of a pixel in any mode changes it.
-uint64_t RasterModesHash(int32_t *distinct)
+// one value, pinned. Any change of a pixel in any mode changes it. With
+// quads, the power-of-two texture carries its table of four colours per
+// texel, which must change no pixel.
+uint64_t RasterModesHash(int32_t *distinct, bool quads)
 {
     const int32_t W = 203, H = 157;
     std::vector<uint16_t> px((size_t)(W * H));
@@ -623,7 +625,11 @@ uint64_t RasterModesHash(int32_t *distinct)
             pixels[i] = KRXRasterPixelOfColor(colors[i]);
             keyed[i] = (i % 7) == 0;
         }
-        KRXRasterTexture_t tex = {tw, th, texels.data(), colors, pixels, keyed};
+        std::vector<uint32_t> table((size_t)KRXRasterQuadsSize(tw, th));
+        EXPECT_EQ(table.empty(), pow2 == 0);
+        if (!table.empty())
+            KRXRasterBuildQuads(tw, th, texels.data(), colors, table.data());
+        KRXRasterTexture_t tex = {tw, th, texels.data(), colors, pixels, keyed, quads && pow2 ? table.data() : nullptr};
         for (uint32_t m = 0; m < 256; m++)
             for (uint32_t bs = 0; bs < 3; bs++) {
                 KRXRasterMode_t mode{};
@@ -673,10 +679,12 @@ uint64_t RasterModesHash(int32_t *distinct)
 }
 TEST(KrxRaster, EveryModeKeepsItsPinnedPixels)
 {
-    int32_t distinct = 0;
-    uint64_t hash = RasterModesHash(&distinct);
-    EXPECT_EQ(hash, 0x74f74a5e6d2c44fdull);
-    EXPECT_EQ(distinct, 1536);   // every mode draws its own picture
+    for (bool quads : {false, true}) {
+        int32_t distinct = 0;
+        uint64_t hash = RasterModesHash(&distinct, quads);
+        EXPECT_EQ(hash, 0x74f74a5e6d2c44fdull) << "quads " << quads;
+        EXPECT_EQ(distinct, 1536);   // every mode draws its own picture
+    }
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ int64_t DrawShapes(KRXSurface_t *s, const KRXRasterClip_t *clip, const KRXRaster
 // power-of-two texture and another) over polygons of three to six corners
 // (some reaching past every side of the surface, some overlapping), lines,
 // polylines and points: drawn whole and drawn tile by tile over tiles of
-// an odd size, the images are the same and so are the pixel counts.
+// an odd size, the images are the same and so are the pixel counts (the
+// power-of-two texture with its table of four colours per texel).
 TEST(KrxTiles, EveryModeDrawnClipByClipIsTheWholeImage)
 {
     const int32_t W = 203, H = 157, TW = 41, TH = 29;
@@ -87,7 +88,10 @@ TEST(KrxTiles, EveryModeDrawnClipByClipIsTheWholeImage)
             pixels[i] = KRXRasterPixelOfColor(colors[i]);
             keyed[i] = (i % 5) == 0;
         }
-        KRXRasterTexture_t tex = {tw, th, texels.data(), colors, pixels, keyed};
+        std::vector<uint32_t> table((size_t)KRXRasterQuadsSize(tw, th));
+        if (!table.empty())
+            KRXRasterBuildQuads(tw, th, texels.data(), colors, table.data());
+        KRXRasterTexture_t tex = {tw, th, texels.data(), colors, pixels, keyed, table.empty() ? nullptr : table.data()};
         auto vertex = [&](float x, float y) {
             return KRXRasterVertex_t{x,
                                      y,
