@@ -401,7 +401,7 @@ struct TexRow_t {
 };
 
 // Texel coordinates (1/65536 texel) at pixel x of a row.
-RASTER_INLINE void TexAt(const TexRow_t &t, int perspective, int64_t x, int64_t *S, int64_t *T)
+[[maybe_unused]] RASTER_INLINE void TexAt(const TexRow_t &t, int perspective, int64_t x, int64_t *S, int64_t *T)
 {
     double n = (double)(x - t.start);
     double su = t.sq + t.dsq * n;
@@ -618,6 +618,7 @@ struct Span_t {
     RowsFunc_t fast;        // with the fast form of the mode (or the reference)
     RowsFunc_t reference;   // with DrawSpan
     SpanFunc_t referenceSpan;
+    SpanFunc_t flatSpan;    // a flat mode's span form for whole polygons, or NULL
     int64_t dc[4];          // the triangle's colour steps per pixel
     TexLocal_t tex;
     const uint32_t *quads;   // the texture's table of four colours per texel, or NULL
@@ -1214,6 +1215,7 @@ void SpanResolve(Span_t *k, const Shade_t &s)
                        : (s.gouraud ? DrawRows<SpanReference<false, true>, false>
                                     : DrawRows<SpanReference<false, false>, false>);
     k->func = k->fast = k->reference;
+    k->flatSpan = nullptr;
     int repeatPow2 = s.textured && s.wrap && s.texPow2W && s.texPow2H;
     int blend = s.blend != 0;
     int gouraud = s.gouraud != 0;
@@ -1230,12 +1232,15 @@ void SpanResolve(Span_t *k, const Shade_t &s)
         k->fast = DrawRows<SpanDirect, true>;
     } else if (!s.textured && !gouraud && !blend) {
         k->fast = DrawRows<SpanFill, false>;
+        k->flatSpan = SpanFill;
     } else {
 #if defined(KRX_RASTER_SIMD)
         if (!s.textured) {
             k->fast = gouraud ? (blend ? DrawRows<SpanColour<true, true>, false> : DrawRows<SpanColour<true, false>, false>)
                               : (blend ? DrawRows<SpanColour<false, true>, false>
                                        : DrawRows<SpanColour<false, false>, false>);
+            if (!gouraud)
+                k->flatSpan = SpanColour<false, true>;
         } else {
             int mod = s.modulate != 0;
             // Without modulation the colour serves only the opacity.
@@ -1435,6 +1440,132 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
     return kt.func(kt, t);
 }
 
+// The rows of a whole convex polygon of a flat mode: the first pixel of a
+// row is the largest of the NL left edges' bounds, the last the smallest of
+// the NR right edges'.
+template <int NL, int NR>
+int32_t DrawConvexRows(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const EdgeStep_t *left,
+                       const EdgeStep_t *right, int64_t rowFirst, int64_t rowLast, int64_t clipLo, int64_t clipHi)
+{
+    EdgeStep_t l[NL], r[NR];
+    for (int i = 0; i < NL; i++)
+        l[i] = left[i];
+    for (int i = 0; i < NR; i++)
+        r[i] = right[i];
+    const SpanFunc_t span = k.flatSpan;
+    const TexRow_t tr = {};
+    const int64_t cf[4] = {0, 0, 0, 0};
+    int32_t written = 0;
+    for (int64_t py = rowFirst; py <= rowLast; py++) {
+        int64_t lo = clipLo, hi = clipHi;
+        for (int i = 0; i < NL; i++) {
+            lo = std::max(lo, l[i].q + (l[i].r != 0));
+            int64_t rr = l[i].r + l[i].dr, carry = (int64_t)(rr >= l[i].d);
+            l[i].q += l[i].dq + carry;
+            l[i].r = rr - carry * l[i].d;
+        }
+        for (int i = 0; i < NR; i++) {
+            hi = std::min(hi, r[i].q);
+            int64_t rr = r[i].r + r[i].dr, carry = (int64_t)(rr >= r[i].d);
+            r[i].q += r[i].dq + carry;
+            r[i].r = rr - carry * r[i].d;
+        }
+        if (lo <= hi)
+            written += span(k, (uint16_t *)(rowBase + (intptr_t)py * pitch), lo, hi, cf, tr);
+    }
+    return written;
+}
+
+typedef int32_t (*ConvexRowsFunc_t)(const Span_t &, uint8_t *, intptr_t, const EdgeStep_t *, const EdgeStep_t *,
+                                    int64_t, int64_t, int64_t, int64_t);
+
+// A strictly convex polygon of up to 8 corners, drawn in a flat mode as one
+// piece: its pixels are those of the fan of triangles the fill rule gives
+// (a centre on an inner edge of the fan belongs to one of its triangles,
+// and on an outer edge the rule is the same), found with one row per row.
+// -1 when the polygon is not one (the fan then draws it).
+int32_t DrawConvexFlat(KRXSurface_t *target, const int32_t *clip, const Span_t &k, const int64_t *X,
+                       const int64_t *Y, int32_t n, double area)
+{
+    if (k.flatSpan == nullptr || n > 8)
+        return -1;
+    int64_t px[8], py[8];
+    for (int32_t i = 0; i < n; i++) {   // clockwise on the screen
+        int32_t j = area > 0.0 ? i : n - 1 - i;
+        px[i] = X[j];
+        py[i] = Y[j];
+    }
+    // Every turn the same way, and the edges going down then up only once.
+    for (int32_t i = 0; i < n; i++) {
+        int32_t i1 = (i + 1) % n, i2 = (i + 2) % n;
+        int64_t cross = (px[i1] - px[i]) * (py[i2] - py[i1]) - (py[i1] - py[i]) * (px[i2] - px[i1]);
+        if (cross <= 0)
+            return -1;
+    }
+    int dirs[8], m = 0, changes = 0;
+    for (int32_t i = 0; i < n; i++) {
+        int64_t dy = py[(i + 1) % n] - py[i];
+        if (dy != 0)
+            dirs[m++] = dy > 0 ? 1 : -1;
+    }
+    for (int i = 0; i < m; i++)
+        changes += dirs[i] != dirs[(i + 1) % m];
+    if (changes != 2)
+        return -1;
+
+    int64_t ymin = py[0], ymax = py[0], xmin = px[0], xmax = px[0];
+    for (int32_t i = 1; i < n; i++) {
+        ymin = std::min(ymin, py[i]);
+        ymax = std::max(ymax, py[i]);
+        xmin = std::min(xmin, px[i]);
+        xmax = std::max(xmax, px[i]);
+    }
+    int64_t rowFirst = std::max(CeilDiv(ymin - HALF, SUB), (int64_t)clip[1]);
+    int64_t rowLast = std::min(FloorDiv(ymax - HALF, SUB), (int64_t)clip[3] - 1);
+    if (rowFirst > rowLast || FloorDiv(xmax - HALF, SUB) < clip[0] || CeilDiv(xmin - HALF, SUB) > clip[2] - 1)
+        return 0;
+    Edge_t e[8];
+    for (int32_t i = 0; i < n; i++) {
+        int32_t i1 = (i + 1) % n;
+        e[i].A = py[i] - py[i1];
+        e[i].B = px[i1] - px[i];
+        e[i].C = -(e[i].A * px[i] + e[i].B * py[i]);
+        e[i].bias = (e[i].A > 0 || (e[i].A == 0 && e[i].B > 0)) ? 0 : 1;
+        if (e[i].A != 0)
+            continue;
+        int64_t M = e[i].B * (rowFirst * SUB + HALF) + e[i].C - e[i].bias;
+        int64_t dM = e[i].B * SUB;
+        if (dM > 0)
+            rowFirst += std::max(CeilDiv(-M, dM), (int64_t)0);
+        else if (dM < 0)
+            rowLast = std::min(rowLast, rowFirst + FloorDiv(M, -dM));
+        else
+            return -1;
+    }
+    if (rowFirst > rowLast)
+        return 0;
+    EdgeStep_t left[8], right[8];
+    int nl = 0, nr = 0;
+    for (int32_t i = 0; i < n; i++) {
+        if (e[i].A == 0)
+            continue;
+        EdgeStep_t st;
+        EdgeStepStart(&st, e[i], rowFirst);
+        if (st.kind > 0)
+            left[nl++] = st;
+        else
+            right[nr++] = st;
+    }
+    if (nl == 0 || nr == 0 || nl > 3 || nr > 3)
+        return nl == 0 || nr == 0 ? 0 : -1;
+    static const ConvexRowsFunc_t rows[3][3] = {
+        {DrawConvexRows<1, 1>, DrawConvexRows<1, 2>, DrawConvexRows<1, 3>},
+        {DrawConvexRows<2, 1>, DrawConvexRows<2, 2>, DrawConvexRows<2, 3>},
+        {DrawConvexRows<3, 1>, DrawConvexRows<3, 2>, DrawConvexRows<3, 3>}};
+    return rows[nl - 1][nr - 1](k, (uint8_t *)target->pixels, target->pitch, left, right, rowFirst, rowLast, clip[0],
+                                clip[2] - 1);
+}
+
 int TargetUsable(KRXSurface_t *target, const KRXRasterMode_t *mode)
 {
     return target != nullptr && mode != nullptr && target->pixels != nullptr && target->width > 0 &&
@@ -1506,8 +1637,17 @@ void KRXRasterClearIn(KRXSurface_t *target, const KRXRasterClip_t *clip, uint16_
         return;
     for (int32_t y = c[1]; y < c[3]; y++) {
         uint16_t *row = RowOf(target, y);
+#if defined(KRX_RASTER_SIMD)
+        const __m128i p = _mm_set1_epi16((int16_t)pixel);
+        int32_t x = c[0];
+        for (; x + 8 <= c[2]; x += 8)
+            _mm_storeu_si128((__m128i *)(row + x), p);
+        for (; x < c[2]; x++)
+            row[x] = pixel;
+#else
         for (int32_t x = c[0]; x < c[2]; x++)
             row[x] = pixel;
+#endif
     }
 }
 
@@ -1643,10 +1783,15 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
         return 0;
     double area = 0.0;
     int64_t px = 0, py = 0;
+    int64_t corners[2][8] = {{X0}, {Y0}};
     for (int32_t i = 1; i < count; i++) {
         int64_t X, Y;
         if (!ToFixed(v[i].x, &X) || !ToFixed(v[i].y, &Y))
             return 0;
+        if (i < 8) {
+            corners[0][i] = X;
+            corners[1][i] = Y;
+        }
         X -= X0;
         Y -= Y0;
         area += (double)(px * Y - X * py);
@@ -1661,6 +1806,11 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
 
     Span_t k;
     SpanResolve(&k, s);
+    if (k.flatSpan != nullptr && count <= 8) {
+        int32_t whole = DrawConvexFlat(target, cl, k, corners[0], corners[1], count, area);
+        if (whole >= 0)
+            return whole;
+    }
     double texW = s.textured ? (double)s.tex->width : 0.0;
     double texH = s.textured ? (double)s.tex->height : 0.0;
     auto convert = [&](const KRXRasterVertex_t &in, Vtx_t *out) {
