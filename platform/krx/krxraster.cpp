@@ -906,6 +906,13 @@ int32_t SpanColour(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const
     return written;
 }
 
+// The colour k of a keyed texel (flag not 0), else its own c.
+RASTER_INLINE uint32_t KeyedOr(uint8_t flag, uint32_t k, uint32_t c)
+{
+    uint32_t m = 0u - (uint32_t)(flag != 0);
+    return (k & m) | (c & ~m);
+}
+
 // Textured spans over a repeating texture of power-of-two sides. Each
 // block of eight pixels is sampled one pixel at a time (texel colours,
 // keyed ones marked in the top byte), then shaded, blended and written
@@ -933,8 +940,8 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
     int32_t written = 0;
     for (int64_t x = x0; x <= x1; x += 8) {
         int n = (int)std::min<int64_t>(8, x1 - x + 1);
-        uint32_t col[8];
-        for (int i = 0; i < 8; i++) {   // past the row's end the lanes are sampled and not written
+        // Past the row's end the lanes are sampled and not written.
+        auto sample = [&](int i) __attribute__((always_inline)) {
             if (x + i > st.last && i < n)
                 TexSpanEnter(tr, perspective, x + i, &st);
             uint32_t c;
@@ -953,11 +960,12 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
                     if (KEY) {
                         uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
                         uint32_t cn = colors[idx];
-                        mark = keyed[idx] ? 0xFF000000u : 0;
-                        c00 = keyed[t00] ? cn : c00;
-                        c10 = keyed[t10] ? cn : c10;
-                        c01 = keyed[t01] ? cn : c01;
-                        c11 = keyed[t11] ? cn : c11;
+                        // Without branches: keyed texels come as they will.
+                        mark = (uint32_t)(keyed[idx] != 0) * 0xFF000000u;
+                        c00 = KeyedOr(keyed[t00], cn, c00);
+                        c10 = KeyedOr(keyed[t10], cn, c10);
+                        c01 = KeyedOr(keyed[t01], cn, c01);
+                        c11 = KeyedOr(keyed[t11], cn, c11);
                     }
                     c = (Bilinear(c00, c10, c01, c11, fx, fy) & 0xFFFFFFu) | mark;
                 }
@@ -965,14 +973,16 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
                 uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
                 c = colors[idx];
                 if (KEY)
-                    c = (c & 0xFFFFFFu) | (keyed[idx] ? 0xFF000000u : 0);
+                    c = (c & 0xFFFFFFu) | (uint32_t)(keyed[idx] != 0) * 0xFF000000u;
             }
-            col[i] = c;
             st.S += st.dS;
             st.T += st.dT;
-        }
-        __m128i v0 = _mm_set_epi32((int)col[3], (int)col[2], (int)col[1], (int)col[0]);
-        __m128i v1 = _mm_set_epi32((int)col[7], (int)col[6], (int)col[5], (int)col[4]);
+            return c;
+        };
+        uint32_t c0 = sample(0), c1 = sample(1), c2 = sample(2), c3 = sample(3);
+        uint32_t c4 = sample(4), c5 = sample(5), c6 = sample(6), c7 = sample(7);
+        __m128i v0 = _mm_set_epi32((int)c3, (int)c2, (int)c1, (int)c0);
+        __m128i v1 = _mm_set_epi32((int)c7, (int)c6, (int)c5, (int)c4);
         __m128i tr8, tg8, tb8;
         Channels8(v0, v1, &tr8, &tg8, &tb8);
         if (GOUR) {
@@ -1264,6 +1274,25 @@ struct Edge_t {
     int64_t A, B, C, bias;
 };
 
+// floor(n / d) and the remainder for d > 0 and |n| < 2^52: the quotient
+// of the doubles is off by at most a little, and the remainder puts it
+// right (a division in doubles costs far less than one in 64-bit integers).
+RASTER_INLINE void FloorDivRem(int64_t n, int64_t d, int64_t *q, int64_t *r)
+{
+    int64_t k = Floor64((double)n / (double)d);
+    int64_t m = n - k * d;
+    while (m < 0) {
+        k--;
+        m += d;
+    }
+    while (m >= d) {
+        k++;
+        m -= d;
+    }
+    *q = k;
+    *r = m;
+}
+
 void EdgeStepStart(EdgeStep_t *e, const Edge_t &edge, int64_t row)
 {
     int64_t K = edge.A * SUB;
@@ -1287,10 +1316,8 @@ void EdgeStepStart(EdgeStep_t *e, const Edge_t &edge, int64_t row)
         N = M;
         E = dM;
     }
-    e->q = FloorDiv(N, e->d);
-    e->r = N - e->q * e->d;
-    e->dq = FloorDiv(E, e->d);
-    e->dr = E - e->dq * e->d;
+    FloorDivRem(N, e->d, &e->q, &e->r);
+    FloorDivRem(E, e->d, &e->dq, &e->dr);
 }
 
 
