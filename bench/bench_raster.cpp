@@ -39,6 +39,7 @@ void RunOurs(benchmark::State &state, int32_t kind)
     KRX3DSetWorkers(1, 0, 0);
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     state.counters["polygons"] = rasterscene::QUADS;
+    state.counters["threads"] = (double)state.range(0);
 }
 
 #if defined(HV_BENCH_PEER)
@@ -217,6 +218,7 @@ void RunPeer(benchmark::State &state, int32_t kind)
     // The first frames of a mode build its programs: not timed.
     for (int i = 0; i < 3; i++)
         p.Frame(kind);
+    double total = 0.0;
     for (auto _ : state) {
         double t = p.Frame(kind);
         if (t < 0) {
@@ -224,9 +226,11 @@ void RunPeer(benchmark::State &state, int32_t kind)
             break;
         }
         state.SetIterationTime(t);
+        total += t;
     }
-    state.counters["threads"] = p.threads;
+    state.counters["fps"] = total > 0.0 ? (double)state.iterations() / total : 0.0;
     state.counters["polygons"] = rasterscene::QUADS;
+    state.counters["threads"] = p.threads;
 }
 #endif
 
