@@ -914,8 +914,8 @@ RASTER_INLINE uint32_t KeyedOr(uint8_t flag, uint32_t k, uint32_t c)
 }
 
 // Textured spans over a repeating texture of power-of-two sides. Each
-// block of eight pixels is sampled one pixel at a time (texel colours,
-// keyed ones marked in the top byte), then shaded, blended and written
+// block of eight pixels is sampled one pixel at a time (texel colours and
+// which are keyed), then shaded, blended and written
 // eight at a time. QUADS: a filtered texel's four colours come from the
 // texture's table of them in one read.
 template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
@@ -940,6 +940,7 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
     int32_t written = 0;
     for (int64_t x = x0; x <= x1; x += 8) {
         int n = (int)std::min<int64_t>(8, x1 - x + 1);
+        alignas(16) uint16_t keep[8];   // 0 for a keyed lane
         // Past the row's end the lanes are sampled and not written.
         auto sample = [&](int i) __attribute__((always_inline)) {
             if (x + i > st.last && i < n)
@@ -956,24 +957,23 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
                     const uint8_t *row0 = texels + (j0 << sw), *row1 = texels + (j1 << sw);
                     uint32_t t00 = row0[i0], t10 = row0[i1], t01 = row1[i0], t11 = row1[i1];
                     uint32_t c00 = colors[t00], c10 = colors[t10], c01 = colors[t01], c11 = colors[t11];
-                    uint32_t mark = 0;
                     if (KEY) {
                         uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
                         uint32_t cn = colors[idx];
                         // Without branches: keyed texels come as they will.
-                        mark = (uint32_t)(keyed[idx] != 0) * 0xFF000000u;
+                        keep[i] = (uint16_t)((uint32_t)(keyed[idx] != 0) - 1u);
                         c00 = KeyedOr(keyed[t00], cn, c00);
                         c10 = KeyedOr(keyed[t10], cn, c10);
                         c01 = KeyedOr(keyed[t01], cn, c01);
                         c11 = KeyedOr(keyed[t11], cn, c11);
                     }
-                    c = (Bilinear(c00, c10, c01, c11, fx, fy) & 0xFFFFFFu) | mark;
+                    c = Bilinear(c00, c10, c01, c11, fx, fy);
                 }
             } else {
                 uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
                 c = colors[idx];
                 if (KEY)
-                    c = (c & 0xFFFFFFu) | (uint32_t)(keyed[idx] != 0) * 0xFF000000u;
+                    keep[i] = (uint16_t)((uint32_t)(keyed[idx] != 0) - 1u);
             }
             st.S += st.dS;
             st.T += st.dT;
@@ -1000,10 +1000,8 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
             tg8 = Mul255x8(tg8, g);
             tb8 = Mul255x8(tb8, b);
         }
-        __m128i keep = all;
-        if (KEY)   // kept where the top byte is clear
-            keep = _mm_cmpeq_epi16(_mm_packs_epi32(_mm_srai_epi32(v0, 24), _mm_srai_epi32(v1, 24)), _mm_setzero_si128());
-        written += Put8<BLEND, KEY>(bl, row + x, n, tr8, tg8, tb8, a, keep);
+        written += Put8<BLEND, KEY>(bl, row + x, n, tr8, tg8, tb8, a,
+                                    KEY ? _mm_load_si128((const __m128i *)keep) : all);
     }
     return written;
 }
