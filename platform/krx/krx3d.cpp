@@ -360,14 +360,15 @@ inline float ReadFloat(const uint8_t *p)
     return std::bit_cast<float>(LeRead32(p));
 }
 
-// Reads count vertices of a format into the scratch list.
-void Krx3DReadVertices(const uint8_t *data, uint32_t count, uint32_t flags, uint32_t vertexSize)
+// Reads count vertices of a format into a list from its element first on.
+void Krx3DReadVertices(const uint8_t *data, uint32_t count, uint32_t flags, uint32_t vertexSize,
+                       std::vector<KRXRasterVertex_t> *list, size_t first)
 {
-    if (_krx3DVertices.size() < count)
-        _krx3DVertices.resize(count);
+    if (list->size() < first + count)
+        list->resize(first + count);
     for (uint32_t i = 0; i < count; i++) {
         const uint8_t *v = data + (size_t)i * vertexSize;
-        KRXRasterVertex_t &out = _krx3DVertices[i];
+        KRXRasterVertex_t &out = (*list)[first + i];
         out.x = ReadFloat(v + offsetof(KRXVertexFlat_t, x));
         out.y = ReadFloat(v + offsetof(KRXVertexFlat_t, y));
         out.r = out.g = out.b = out.a = 1.0f;
@@ -437,8 +438,6 @@ int32_t Krx3DDrawPrimitive(Context3D_t *c, KRXSurface_t *target, uint32_t code, 
     }
     if (target == nullptr || target->lost || target->pixels == nullptr)
         return KRX3D_OK;
-    Krx3DReadVertices(data, count, flags, vertexSize);
-    const KRXRasterVertex_t *v = _krx3DVertices.data();
     if (_krx3DFrame.target == target) {
         Frame_t &f = _krx3DFrame;
         Drawing_t d;
@@ -449,10 +448,12 @@ int32_t Krx3DDrawPrimitive(Context3D_t *c, KRXSurface_t *target, uint32_t code, 
         d.textured = mode.texture != nullptr;
         d.texture = d.textured ? texture : KRXRasterTexture_t{};
         d.pixel = 0;
-        f.vertices.insert(f.vertices.end(), v, v + count);
+        Krx3DReadVertices(data, count, flags, vertexSize, &f.vertices, d.first);
         Krx3DFrameAdd(d);
         return KRX3D_OK;
     }
+    Krx3DReadVertices(data, count, flags, vertexSize, &_krx3DVertices, 0);
+    const KRXRasterVertex_t *v = _krx3DVertices.data();
     switch (code) {
     case KRX_PRM_POINTS:
         for (uint32_t i = 0; i < count; i++)
