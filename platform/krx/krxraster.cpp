@@ -779,6 +779,21 @@ RASTER_INLINE void Gouraud8Next(Gouraud8_t *g, int channels)
     }
 }
 
+// The colours of the eight pixels (RGB: red, green and blue, ALPHA: the
+// opacity), then on to the next eight.
+template <bool RGB, bool ALPHA>
+RASTER_INLINE void Gouraud8Take(Gouraud8_t *gc, __m128i *r, __m128i *g, __m128i *b, __m128i *a)
+{
+    if (RGB) {
+        *r = FixByte8(gc->lo[0], gc->hi[0]);
+        *g = FixByte8(gc->lo[1], gc->hi[1]);
+        *b = FixByte8(gc->lo[2], gc->hi[2]);
+    }
+    if (ALPHA)
+        *a = FixByte8(gc->lo[3], gc->hi[3]);
+    Gouraud8Next(gc, ALPHA ? 4 : 3);
+}
+
 // The pixels written of eight lanes: the count of set bits of a byte.
 struct BitCounts_t {
     uint8_t n[256];
@@ -893,14 +908,8 @@ int32_t SpanColour(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const
     int32_t written = 0;
     for (int64_t x = x0; x <= x1; x += 8) {
         int n = (int)std::min<int64_t>(8, x1 - x + 1);
-        if (GOUR) {
-            r = FixByte8(gc.lo[0], gc.hi[0]);
-            g = FixByte8(gc.lo[1], gc.hi[1]);
-            b = FixByte8(gc.lo[2], gc.hi[2]);
-            if (BLEND)
-                a = FixByte8(gc.lo[3], gc.hi[3]);
-            Gouraud8Next(&gc, BLEND ? 4 : 3);
-        }
+        if (GOUR)
+            Gouraud8Take<true, BLEND>(&gc, &r, &g, &b, &a);
         written += Put8<BLEND, false>(bl, row + x, n, r, g, b, a, all);
     }
     return written;
@@ -985,16 +994,8 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
         __m128i v1 = _mm_set_epi32((int)c7, (int)c6, (int)c5, (int)c4);
         __m128i tr8, tg8, tb8;
         Channels8(v0, v1, &tr8, &tg8, &tb8);
-        if (GOUR) {
-            if (MOD) {
-                r = FixByte8(gc.lo[0], gc.hi[0]);
-                g = FixByte8(gc.lo[1], gc.hi[1]);
-                b = FixByte8(gc.lo[2], gc.hi[2]);
-            }
-            if (BLEND)
-                a = FixByte8(gc.lo[3], gc.hi[3]);
-            Gouraud8Next(&gc, channels);
-        }
+        if (GOUR)
+            Gouraud8Take<MOD, BLEND>(&gc, &r, &g, &b, &a);
         if (MOD) {
             tr8 = Mul255x8(tr8, r);
             tg8 = Mul255x8(tg8, g);
@@ -1272,6 +1273,34 @@ struct Edge_t {
     int64_t A, B, C, bias;
 };
 
+// The edge from (x0, y0) to (x1, y1) of a clockwise polygon: A x + B y + C
+// is positive inside; a centre on it is inside on a top or left edge.
+inline Edge_t EdgeOf(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+    Edge_t e;
+    e.A = y0 - y1;
+    e.B = x1 - x0;
+    e.C = -(e.A * x0 + e.B * y0);
+    e.bias = (e.A > 0 || (e.A == 0 && e.B > 0)) ? 0 : 1;
+    return e;
+}
+
+// A horizontal edge keeps the rows whose centres lie on its inner side
+// (M >= 0, M changing by dM per row): the rows first .. last are cut to
+// them. 0 for an edge of no length.
+inline int HorizontalRows(const Edge_t &e, int64_t *rowFirst, int64_t *rowLast)
+{
+    int64_t M = e.B * (*rowFirst * SUB + HALF) + e.C - e.bias;
+    int64_t dM = e.B * SUB;
+    if (dM > 0)
+        *rowFirst += std::max(CeilDiv(-M, dM), (int64_t)0);
+    else if (dM < 0)
+        *rowLast = std::min(*rowLast, *rowFirst + FloorDiv(M, -dM));
+    else
+        return 0;
+    return 1;
+}
+
 // floor(n / d) and the remainder for d > 0 and |n| < 2^52: the quotient
 // of the doubles is off by at most a little, and the remainder puts it
 // right (a division in doubles costs far less than one in 64-bit integers).
@@ -1328,15 +1357,8 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
     const Shade_t &s = *k.shade;
     const Vtx_t *v[3] = {va, vb, vc};
     Edge_t e[3];
-    for (int i = 0; i < 3; i++) {
-        const Vtx_t *p0 = v[i];
-        const Vtx_t *p1 = v[(i + 1) % 3];
-        e[i].A = p0->Y - p1->Y;
-        e[i].B = p1->X - p0->X;
-        e[i].C = -(e[i].A * p0->X + e[i].B * p0->Y);
-        int topLeft = e[i].A > 0 || (e[i].A == 0 && e[i].B > 0);
-        e[i].bias = topLeft ? 0 : 1;
-    }
+    for (int i = 0; i < 3; i++)
+        e[i] = EdgeOf(v[i]->X, v[i]->Y, v[(i + 1) % 3]->X, v[(i + 1) % 3]->Y);
     int64_t ymin = std::min(va->Y, std::min(vb->Y, vc->Y));
     int64_t ymax = std::max(va->Y, std::max(vb->Y, vc->Y));
     int64_t xmin = std::min(va->X, std::min(vb->X, vc->X));
@@ -1346,20 +1368,10 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
     if (rowFirst > rowLast || FloorDiv(xmax - HALF, SUB) < clip[0] || CeilDiv(xmin - HALF, SUB) > clip[2] - 1)
         return 0;
 
-    // A horizontal edge keeps the rows whose centres lie on its inner side
-    // (M >= 0, M changing by dM per row); the others bound the columns.
-    for (int i = 0; i < 3; i++) {
-        if (e[i].A != 0)
-            continue;
-        int64_t M = e[i].B * (rowFirst * SUB + HALF) + e[i].C - e[i].bias;
-        int64_t dM = e[i].B * SUB;
-        if (dM > 0)
-            rowFirst += std::max(CeilDiv(-M, dM), (int64_t)0);
-        else if (dM < 0)
-            rowLast = std::min(rowLast, rowFirst + FloorDiv(M, -dM));
-        else
+    // Horizontal edges bound the rows, the others the columns.
+    for (int i = 0; i < 3; i++)
+        if (e[i].A == 0 && !HorizontalRows(e[i], &rowFirst, &rowLast))
             return 0;
-    }
     if (rowFirst > rowLast)
         return 0;
     Rows_t t;
@@ -1551,20 +1563,8 @@ int32_t DrawConvexFlat(KRXSurface_t *target, const int32_t *clip, const Span_t &
         return 0;
     Edge_t e[8];
     for (int32_t i = 0; i < n; i++) {
-        int32_t i1 = (i + 1) % n;
-        e[i].A = py[i] - py[i1];
-        e[i].B = px[i1] - px[i];
-        e[i].C = -(e[i].A * px[i] + e[i].B * py[i]);
-        e[i].bias = (e[i].A > 0 || (e[i].A == 0 && e[i].B > 0)) ? 0 : 1;
-        if (e[i].A != 0)
-            continue;
-        int64_t M = e[i].B * (rowFirst * SUB + HALF) + e[i].C - e[i].bias;
-        int64_t dM = e[i].B * SUB;
-        if (dM > 0)
-            rowFirst += std::max(CeilDiv(-M, dM), (int64_t)0);
-        else if (dM < 0)
-            rowLast = std::min(rowLast, rowFirst + FloorDiv(M, -dM));
-        else
+        e[i] = EdgeOf(px[i], py[i], px[(i + 1) % n], py[(i + 1) % n]);
+        if (e[i].A == 0 && !HorizontalRows(e[i], &rowFirst, &rowLast))
             return -1;
     }
     if (rowFirst > rowLast)

@@ -10,6 +10,7 @@
 
 #include "bench/raster_scene.h"
 #include "platform/krx/krxtiles.h"
+#include "tests/platform/krx/krx3d_raster_modes.h"
 #include "tests/support/krx3d_testutil.h"
 
 namespace {
@@ -66,32 +67,12 @@ TEST(KrxTiles, EveryModeDrawnClipByClipIsTheWholeImage)
         return s;
     };
     KRXSurface_t sw = surface(whole), st = surface(tiled);
-    const uint32_t bits[] = {KRX_FEAT_GOURAUD,     KRX_FEAT_TEXTURE,   KRX_FEAT_MODULATE, KRX_FEAT_BLEND,
-                             KRX_FEAT_PERSPECTIVE, KRX_FEAT_COLORKEY, KRX_FEAT_FILTER,   KRX_FEAT_WRAP};
     int32_t modes = 0;
     int64_t total = 0;
     for (int32_t pow2 = 0; pow2 < 2; pow2++) {
         int32_t tw = pow2 ? 32 : 20, th = pow2 ? 16 : 12;
-        uint32_t seed = 7 + (uint32_t)pow2;
-        auto rnd = [&seed](uint32_t m) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 8) % m;
-        };
-        std::vector<uint8_t> texels((size_t)(tw * th));
-        for (uint8_t &t : texels)
-            t = (uint8_t)rnd(256);
-        uint32_t colors[256];
-        uint16_t pixels[256];
-        uint8_t keyed[256];
-        for (uint32_t i = 0; i < 256; i++) {
-            colors[i] = rnd(1u << 24);
-            pixels[i] = KRXRasterPixelOfColor(colors[i]);
-            keyed[i] = (i % 5) == 0;
-        }
-        std::vector<uint32_t> table((size_t)KRXRasterQuadsSize(tw, th));
-        if (!table.empty())
-            KRXRasterBuildQuads(tw, th, texels.data(), colors, table.data());
-        KRXRasterTexture_t tex = {tw, th, texels.data(), colors, pixels, keyed, table.empty() ? nullptr : table.data()};
+        rastermodes::Random rnd{7 + (uint32_t)pow2};
+        rastermodes::Texture tex(tw, th, 5, rnd, true);
         auto vertex = [&](float x, float y) {
             return KRXRasterVertex_t{x,
                                      y,
@@ -127,21 +108,9 @@ TEST(KrxTiles, EveryModeDrawnClipByClipIsTheWholeImage)
         shapes.push_back(lines);
         shapes.push_back(poly);
         shapes.push_back(points);
-        for (uint32_t m = 0; m < 256; m++)
-            for (uint32_t bs = 0; bs < 3; bs++) {
-                KRXRasterMode_t mode{};
-                mode.features = KRX_FEAT_WRITE;
-                for (int32_t b = 0; b < 8; b++)
-                    if (m & (1u << b))
-                        mode.features |= bits[b];
-                mode.blendSrc = bs == 2 ? KRX_BLEND_ONE : KRX_BLEND_ALPHA;
-                mode.blendDst = bs == 1 ? KRX_BLEND_ONE : KRX_BLEND_INV_ALPHA;
-                mode.alphaCutoff = bs * 40;
-                mode.cull = KRX_CULL_NONE;
-                mode.color = 0x80C06030;
-                mode.vertexColors = 1;
-                mode.vertexTexture = 1;
-                mode.texture = &tex;
+        for (uint32_t m = 0; m < rastermodes::MODES; m++)
+            for (uint32_t bs = 0; bs < rastermodes::BLENDS; bs++) {
+                KRXRasterMode_t mode = rastermodes::Mode(m, bs, &tex.t);
                 for (int32_t i = 0; i < W * H; i++)
                     whole[(size_t)i] = tiled[(size_t)i] = (uint16_t)(((uint32_t)i * 2654435761u) >> 9);
                 int64_t n = DrawShapes(&sw, nullptr, mode, shapes), nt = 0;
