@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// The SSE2 forms (every x86-64 has them); KRX_RASTER_NO_SIMD builds the
+// scalar forms alone, which draw the same pixels.
+#if defined(__SSE2__) && !defined(KRX_RASTER_NO_SIMD)
+#define KRX_RASTER_SIMD 1
 #include <emmintrin.h>
 #endif
 
@@ -459,7 +462,7 @@ struct TexSpans_t {
     TexStep_t s[RASTER_ROW_SPANS];
 };
 
-#if defined(__SSE2__)
+#if defined(KRX_RASTER_SIMD)
 // TexAt at two pixels at once: the same operations on two lanes. floor is
 // taken by rounding with 2^52 + 2^51 added (exact below 2^51, the texel
 // limit times 65536 being 2^46) and one taken off where that rounded up,
@@ -497,7 +500,7 @@ RASTER_INLINE void TexSpanBegin(const TexRow_t &tr, int perspective, int64_t x, 
     int64_t first = tr.start + ((x - tr.start) & ~(int64_t)(KRX_RASTER_TEXTURE_SPAN - 1));
     int64_t last = std::min(first + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
     int64_t S1, T1;
-#if defined(__SSE2__)
+#if defined(KRX_RASTER_SIMD)
     int64_t S[2], T[2];
     TexAt2(tr, perspective, first, last, S, T);
     st->S = S[0];
@@ -624,7 +627,7 @@ struct Span_t {
     const uint32_t *quads;   // the texture's table of four colours per texel, or NULL
     uint32_t maskW, maskH, shiftW;
     Blend_t bl;
-#if defined(__SSE2__)
+#if defined(KRX_RASTER_SIMD)
     // The colours of eight pixels from the first one's (c + lane x dc), and
     // their step per eight pixels, in 32-bit lanes.
     __m128i lane[4][2], step8[4];
@@ -637,9 +640,7 @@ int32_t SpanReference(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, co
     return DrawSpan<TEX, GOUR>(*k.shade, row, x0, x1, cf, k.dc, tr);
 }
 
-
-#if defined(__SSE2__)
-#define KRX_RASTER_SIMD 1
+#if defined(KRX_RASTER_SIMD)
 
 // Bilinear weights of a fraction f (0..255): (256 - f) in four 16-bit
 // lanes, then f in four.
@@ -1006,7 +1007,7 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
     }
     return written;
 }
-#endif   // __SSE2__
+#endif   // KRX_RASTER_SIMD
 
 // One colour, opaque.
 int32_t SpanFill(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *, const TexRow_t &)
@@ -1447,7 +1448,7 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
                         kt.func = kt.reference;
                 }
         }
-#if defined(__SSE2__)
+#if defined(KRX_RASTER_SIMD)
         if (kt.func != kt.reference)
             for (int i = 0; i < 4; i++) {
                 int32_t d = (int32_t)kt.dc[i];
