@@ -1087,8 +1087,9 @@ struct Rows_t {
     intptr_t pitch;
 };
 
-// SPANS: the span form takes its texture spans worked out ahead.
-template <SpanFunc_t SPAN, bool SPANS>
+// TEX: the span form takes no texture rows (0), texture rows (1), or texture
+// rows with their spans worked out ahead (2).
+template <SpanFunc_t SPAN, int TEX>
 int32_t DrawRows(const Span_t &k, const Rows_t &t)
 {
     const Shade_t &s = *k.shade;
@@ -1133,7 +1134,7 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
     };
     auto prepare = [&](const Row_t &row, TexRow_t *tr, TexSpans_t *spans) __attribute__((always_inline)) {
         *tr = TexRow_t{row.loRaw, row.hiRaw, 1.0, 0.0, 0.0, 0.0, t.ps.dx, t.pt.dx, nullptr};
-        if (s.textured) {
+        if (TEX > 0 && s.textured) {
             double cy = (double)row.y + 0.5;
             double rx = (double)row.loRaw + 0.5;
             tr->sq = PlaneAt(t.ps, t.geo, rx, cy);
@@ -1142,7 +1143,7 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
                 tr->q = PlaneAt(t.pq, t.geo, rx, cy);
                 tr->dq = t.pq.dx;
             }
-            if (SPANS) {
+            if (TEX == 2) {
                 TexSpansPrepare(*tr, s.perspective, row.lo, row.hi, spans);
                 tr->spans = spans;
             }
@@ -1150,7 +1151,7 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
     };
     int32_t written = 0;
     int64_t cf[4] = {0, 0, 0, 0};
-    TexSpans_t spans[SPANS ? 2 : 1];
+    TexSpans_t spans[TEX == 2 ? 2 : 1];
     int which = 0;
     // Each row is prepared one row ahead of the one being drawn.
     Row_t cur = {0, 0, 0, 0, 0}, after;
@@ -1158,8 +1159,8 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
     int have = 0;
     for (;;) {
         int haveAfter = next(&after);
-        if (haveAfter)
-            prepare(after, &trAfter, &spans[SPANS ? which : 0]);
+        if (haveAfter && TEX > 0)
+            prepare(after, &trAfter, &spans[TEX == 2 ? which : 0]);
         if (have) {
             if (s.gouraud)
                 for (int i = 0; i < 4; i++)
@@ -1169,7 +1170,8 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
         if (!haveAfter)
             break;
         cur = after;
-        tr = trAfter;
+        if (TEX > 0)
+            tr = trAfter;
         which ^= 1;
         have = 1;
     }
@@ -1181,10 +1183,10 @@ template <bool FILT, bool KEY, bool MOD, bool GOUR>
 RowsFunc_t SpanTextureOf(int blend, int quads)
 {
     if (FILT && !KEY && quads)
-        return blend ? DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, true, FILT && !KEY>, true>
-                     : DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, false, FILT && !KEY>, true>;
-    return blend ? DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, true, false>, true>
-                 : DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, false, false>, true>;
+        return blend ? DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, true, FILT && !KEY>, 2>
+                     : DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, false, FILT && !KEY>, 2>;
+    return blend ? DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, true, false>, 2>
+                 : DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, false, false>, 2>;
 }
 
 template <bool FILT, bool KEY, bool MOD>
@@ -1221,9 +1223,9 @@ void SpanResolve(Span_t *k, const Shade_t &s)
     k->referenceSpan = s.textured ? (s.gouraud ? SpanReference<true, true> : SpanReference<true, false>)
                                   : (s.gouraud ? SpanReference<false, true> : SpanReference<false, false>);
     k->reference = s.textured
-                       ? (s.gouraud ? DrawRows<SpanReference<true, true>, false> : DrawRows<SpanReference<true, false>, false>)
-                       : (s.gouraud ? DrawRows<SpanReference<false, true>, false>
-                                    : DrawRows<SpanReference<false, false>, false>);
+                       ? (s.gouraud ? DrawRows<SpanReference<true, true>, 1> : DrawRows<SpanReference<true, false>, 1>)
+                       : (s.gouraud ? DrawRows<SpanReference<false, true>, 0>
+                                    : DrawRows<SpanReference<false, false>, 0>);
     k->func = k->fast = k->reference;
     k->flatSpan = nullptr;
     int repeatPow2 = s.textured && s.wrap && s.texPow2W && s.texPow2H;
@@ -1239,16 +1241,16 @@ void SpanResolve(Span_t *k, const Shade_t &s)
     if (s.textured && !repeatPow2)
         return;
     if (s.textured && !blend && !s.modulate && !s.filter) {
-        k->fast = DrawRows<SpanDirect, true>;
+        k->fast = DrawRows<SpanDirect, 2>;
     } else if (!s.textured && !gouraud && !blend) {
-        k->fast = DrawRows<SpanFill, false>;
+        k->fast = DrawRows<SpanFill, 0>;
         k->flatSpan = SpanFill;
     } else {
 #if defined(KRX_RASTER_SIMD)
         if (!s.textured) {
-            k->fast = gouraud ? (blend ? DrawRows<SpanColour<true, true>, false> : DrawRows<SpanColour<true, false>, false>)
-                              : (blend ? DrawRows<SpanColour<false, true>, false>
-                                       : DrawRows<SpanColour<false, false>, false>);
+            k->fast = gouraud ? (blend ? DrawRows<SpanColour<true, true>, 0> : DrawRows<SpanColour<true, false>, 0>)
+                              : (blend ? DrawRows<SpanColour<false, true>, 0>
+                                       : DrawRows<SpanColour<false, false>, 0>);
             if (!gouraud)
                 k->flatSpan = SpanColour<false, true>;
         } else {
