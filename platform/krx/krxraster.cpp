@@ -620,11 +620,10 @@ struct Span_t {
     RowsFunc_t func;        // the rows of a triangle drawn with the form chosen for it
     RowsFunc_t fast;        // with the fast form of the mode (or the reference)
     RowsFunc_t reference;   // with DrawSpan
-    SpanFunc_t referenceSpan;
     SpanFunc_t flatSpan;    // a flat mode's span form for whole polygons, or NULL
     int64_t dc[4];          // the triangle's colour steps per pixel
     TexLocal_t tex;
-    const uint32_t *quads;   // the texture's table of four colours per texel, or NULL
+    const uint32_t *quads;  // the texture's table of four colours per texel, or NULL
     uint32_t maskW, maskH, shiftW;
     Blend_t bl;
 #if defined(KRX_RASTER_SIMD)
@@ -1220,8 +1219,6 @@ void SpanResolve(Span_t *k, const Shade_t &s)
     for (int i = 0; i < 4; i++)
         k->dc[i] = 0;
     k->tex = s.textured ? TexLocalOf(s) : TexLocal_t{};
-    k->referenceSpan = s.textured ? (s.gouraud ? SpanReference<true, true> : SpanReference<true, false>)
-                                  : (s.gouraud ? SpanReference<false, true> : SpanReference<false, false>);
     k->reference = s.textured
                        ? (s.gouraud ? DrawRows<SpanReference<true, true>, 1> : DrawRows<SpanReference<true, false>, 1>)
                        : (s.gouraud ? DrawRows<SpanReference<false, true>, 0>
