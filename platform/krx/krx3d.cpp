@@ -196,7 +196,7 @@ void Krx3DFrameAdd(const Drawing_t &d)
         for (uint32_t i = 0; i < d.count; i++) {
             const KRXRasterVertex_t &v = f.vertices[d.first + i];
             if (v.x != v.x || v.y != v.y)
-                return;   // a NaN position draws nothing
+                continue;   // a NaN position draws nothing itself (nor a polygon it is a corner of)
             x0 = std::min(x0, Krx3DPixelBelow(v.x));
             x1 = std::max(x1, Krx3DPixelAbove(v.x));
             y0 = std::min(y0, Krx3DPixelBelow(v.y));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -220,6 +221,10 @@ TEST_F(KrxTilesWorkersExec, BuffersDrawTheirPointsLinesClearsAndPolygonsInOrder)
     good.Flat(KRX_PRM_LINES, {-5, 2.5f, 70, 44.5f, 3.5f, 47.5f, 3.5f, -1, 10, 9, 55, 9});
     good.State(KRX_STA_FG_COLOR, 0xFF00FFFF).Flat(KRX_PRM_POLYLINE, {1, 1, 62.5f, 5.5f, 33, 46, 2.5f, 20});
     good.State(KRX_STA_FG_COLOR, 0xFFFF00FF).Flat(KRX_PRM_POINTS, {0, 0, 4.5f, 2.5f, 5, 3, 63.9f, 47.9f, 20, 20});
+    // A NaN corner drops its own point, line or segment and no other.
+    good.Flat(KRX_PRM_POINTS, {NAN, 1, 30.5f, 30.5f, 45.5f, 12.5f});
+    good.Flat(KRX_PRM_LINES, {1, 40, 60, 44, NAN, 3, 9, 9});
+    good.Flat(KRX_PRM_POLYLINE, {2, 30, 30, 33, NAN, 20, 61, 2, 40, 6});
     Buffer bad(context);
     translucent(bad, 0x90FFFFFF);
     bad.Flat(KRX_PRM_POLYGON, {2, 2, 61, 7, 33, 45});
