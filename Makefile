@@ -31,6 +31,7 @@ test-tsan: deps
 	cd build/tsan/tests/platform/os/work/test_os && ../../test_os
 	cd build/tsan/tests/lib/gui/work/test_gui && ../../test_gui
 	cd build/tsan/tests/source/main/work/test_main && ../../test_main
+	cd build/tsan/tests/platform/krx/work/test_krx && ../../test_krx --gtest_filter='KrxTilesWorkers*'
 
 # Each fuzz target runs FUZZ_SECONDS on the readers of files and packets that
 # reach the game, from its seeds - the committed corpus tests/fuzz/corpus/<t>

@@ -1,126 +1,275 @@
-// Frames per second of the software 3D path at 800 x 600: a scene of some
-// thousands of polygons written through the command buffer, executed and
-// rasterised, with the frame cleared first as the display does.
+// Frames of the software 3D path at 800 x 600 (bench/raster_scene.h): the
+// scene written through the command buffer, executed and rasterised, with
+// one worker and with eight; and the same scene through the software
+// OpenGL renderer the bench is built against (the peer), with one thread
+// and with all of the machine's, in the same run.
+//
+// The peer picks its thread count once per process, so each count runs in
+// a child process of its own, started before anything else: the parent
+// asks it for a frame of a scene and gets back the time the frame took.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <vector>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <sys/wait.h>
 
-#include "lib/render/contextkrx.h"
-#include "platform/krx/krx.h"
-#include "platform/krx/krx3d.h"
+#include "bench/raster_scene.h"
+
+#if defined(HV_BENCH_PEER)
+#include <GL/osmesa.h>
+
+#include <chrono>
+#endif
 
 namespace {
 
-const int32_t WIDTH = 800;
-const int32_t HEIGHT = 600;
-const int32_t QUADS = 3000;
+using rasterscene::KINDS;
 
-struct Scene {
-    int32_t device = 0;
-    int32_t context = 0;
-    KRXSurface_t *target = nullptr;
-    int32_t texture = 0;
-    ContextKRX ctx;
-    std::vector<KRXVertexTexture_t> vertices;   // 4 per quad
+void RunOurs(benchmark::State &state, int32_t kind)
+{
+    rasterscene::Scene scene;
+    KRX3DSetWorkers((int32_t)state.range(0), 0, 0);
+    for (auto _ : state) {
+        scene.Frame(KINDS[kind]);
+        benchmark::DoNotOptimize(scene.target->pixels[0]);
+    }
+    KRX3DSetWorkers(1, 0, 0);
+    state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["polygons"] = rasterscene::QUADS;
+    state.counters["threads"] = (double)state.range(0);
+}
 
-    Scene()
+#if defined(HV_BENCH_PEER)
+// ---------------------------------------------------------------------------
+// The peer: the scene in the fixed-function pipeline, into an RGB565 buffer.
+
+struct Peer {
+    OSMesaContext gl = nullptr;
+    std::vector<uint16_t> buffer;
+    GLuint texture = 0;
+    std::vector<float> xyzw, rgba, st;   // the quads as vertex arrays, w carried for perspective
+
+    int Start()
     {
-        KRXPresentSetBackend(KRX_BACKEND_HEADLESS);
-        KRXInitialize(0);
-        device = KRXOpenDevice("SOFTWARE", 0, 1, 0);
-        context = KRXCreateContext(device);
-        target = KRXCreateSurface(device, WIDTH, HEIGHT, KRX_SURFACE_OFFSCREEN, KRX_CAPS_SYSTEMMEMORY, nullptr, 0, 0);
-        KRXAttachSurface(context, target, KRX_ATTACH_BACKBUFFER);
-        ctx.Setup(context);
+        gl = OSMesaCreateContextExt(OSMESA_RGB_565, 0, 0, 0, nullptr);
+        if (gl == nullptr)
+            return 0;
+        buffer.assign((size_t)(rasterscene::WIDTH * rasterscene::HEIGHT), 0);
+        if (!OSMesaMakeCurrent(gl, buffer.data(), GL_UNSIGNED_SHORT_5_6_5, rasterscene::WIDTH, rasterscene::HEIGHT))
+            return 0;
+        OSMesaPixelStore(OSMESA_Y_UP, 0);
+        glViewport(0, 0, rasterscene::WIDTH, rasterscene::HEIGHT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, rasterscene::WIDTH, rasterscene::HEIGHT, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        // The texture with the key colour as opacity 0.
+        std::vector<uint8_t> texels = rasterscene::SceneTexels();
+        std::vector<uint32_t> colors = rasterscene::SceneColors();
+        std::vector<uint8_t> rgbaTexels(texels.size() * 4);
+        for (size_t i = 0; i < texels.size(); i++) {
+            uint32_t c = colors[texels[i]];
+            rgbaTexels[i * 4 + 0] = (uint8_t)(c & 0xFF);
+            rgbaTexels[i * 4 + 1] = (uint8_t)((c >> 8) & 0xFF);
+            rgbaTexels[i * 4 + 2] = (uint8_t)((c >> 16) & 0xFF);
+            rgbaTexels[i * 4 + 3] = (c & 0xFFFFFF) == 0xFF00FF ? 0 : 255;
+        }
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rasterscene::TEXTURE_SIZE, rasterscene::TEXTURE_SIZE, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgbaTexels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        for (const KRXVertexTexture_t &v : rasterscene::SceneVertices()) {
+            xyzw.insert(xyzw.end(), {v.x * v.w, v.y * v.w, 0.0f, v.w});
+            rgba.insert(rgba.end(), {v.r, v.g, v.b, v.a});
+            st.insert(st.end(), {v.u, v.v});
+        }
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(4, GL_FLOAT, 0, xyzw.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, st.data());
+        glColorPointer(4, GL_FLOAT, 0, rgba.data());
+        glFinish();
+        return 1;
+    }
 
-        // A 64 x 64 texture of bands and a palette of 256 colours, index 0
-        // the key colour.
-        texture = KRX3DCreateTexture(context, 160, 8, 64, 64);
-        std::vector<uint8_t> texels(64 * 64);
-        for (int32_t y = 0; y < 64; y++)
-            for (int32_t x = 0; x < 64; x++)
-                texels[(size_t)(y * 64 + x)] = (uint8_t)(((x / 8 + y / 8) % 2) ? (x * 4 + y) & 0xFF : 0);
-        std::vector<uint32_t> colors(256);
-        for (uint32_t i = 0; i < 256; i++)
-            colors[i] = i == 0 ? 0xFF00FFu : (i | ((255 - i) << 8) | (((i * 5) & 0xFF) << 16));
-        int32_t palette = KRX3DCreatePalette(context, 32, 256);
-        KRX3DFillPalette(context, palette, 128, 32, 0, 256, colors.data());
-        KRX3DLoadTexture(context, 8, 0, 64, 64, 64, texture, 0xFF00FF, texels.data());
-        KRX3DAttachPalette(context, texture, palette);
-
-        // Quads of 12 to 44 pixels across, somewhat turned, with depth.
-        uint32_t seed = 2024;
-        auto next = [&seed](uint32_t range) {
-            seed = seed * 1103515245u + 12345u;
-            return (float)((seed >> 8) % range);
-        };
-        vertices.reserve(QUADS * 4);
-        for (int32_t q = 0; q < QUADS; q++) {
-            float cx = next(WIDTH + 40) - 20, cy = next(HEIGHT + 40) - 20;
-            float sx = 6 + next(16), sy = 6 + next(16), skew = next(9) - 4;
-            float wl = 1 + next(40) / 10.0f, wr = 1 + next(40) / 10.0f;
-            float shade = 0.3f + next(70) / 100.0f;
-            float u1 = 1 + next(2);
-            vertices.push_back({cx - sx, cy - sy + skew, shade, shade, shade, 0.8f, 0, 0, wl});
-            vertices.push_back({cx + sx, cy - sy - skew, 1, shade, shade, 0.8f, u1, 0, wr});
-            vertices.push_back({cx + sx + skew, cy + sy, shade, 1, shade, 0.6f, u1, 1, wr});
-            vertices.push_back({cx - sx + skew, cy + sy, shade, shade, 1, 0.9f, 0, 1, wl});
+    // The drawing mode of a scene, as the predefined states of the same
+    // number draw (lib/render/contextkrx.cpp).
+    void Mode(const rasterscene::Kind_t &k)
+    {
+        bool textured = (k.flags & KRX_VTX_TEXTURE) != 0;
+        bool blended = k.state >= 10;
+        bool keyed = k.state == 9;
+        bool nearest = k.state == 7 || k.state == 9;
+        if (k.flags & KRX_VTX_COLOR) {
+            glEnableClientState(GL_COLOR_ARRAY);
+        } else {
+            glDisableClientState(GL_COLOR_ARRAY);
+            uint32_t c = rasterscene::FOREGROUND;
+            glColor4ub((GLubyte)(c & 0xFF), (GLubyte)(c >> 8), (GLubyte)(c >> 16), (GLubyte)(c >> 24));
+        }
+        glShadeModel(k.state == 1 || textured ? GL_SMOOTH : GL_FLAT);
+        if (textured) {
+            glEnable(GL_TEXTURE_2D);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        if (keyed || blended) {
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(keyed ? GL_GREATER : GL_GEQUAL, keyed ? 0.0f : (textured ? 1.0f : 10.0f) / 255.0f);
+        } else {
+            glDisable(GL_ALPHA_TEST);
         }
     }
 
-    ~Scene()
+    double Frame(const rasterscene::Kind_t &k)
     {
-        ctx.Cleanup();
-        KRX3DShutdown();
-        KRXTerminate();
-    }
-
-    void Frame(int32_t state, uint16_t flags)
-    {
-        uint16_t size = flags == 0 ? 8 : flags == KRX_VTX_COLOR ? 24 : 36;
-        ctx.BeginFrame();
-        ctx.PutOption(1);
-        ctx.SelectState(state);
-        ctx.SetTexture(texture);
-        ctx.SetForegroundColor(0xC040A0E0);
-        for (int32_t q = 0; q < QUADS; q++) {
-            if (!ctx.BeginPrimitive(KRX_PRM_POLYGON, flags, 4, size))
-                break;
-            for (int32_t i = 0; i < 4; i++) {
-                std::memcpy(ctx.p, &vertices[(size_t)(q * 4 + i)], size);
-                ctx.p += size;
-            }
-        }
-        ctx.EndFrame(0);
+        auto t0 = std::chrono::steady_clock::now();
+        Mode(k);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(GL_QUADS, 0, rasterscene::QUADS * 4);
+        glFinish();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
 };
 
-void Run(benchmark::State &state, int32_t predefined, uint16_t flags)
-{
-    Scene scene;
-    for (auto _ : state) {
-        scene.Frame(predefined, flags);
-        benchmark::DoNotOptimize(scene.target->pixels[0]);
+// A child process drawing the peer's frames with one thread count.
+struct PeerProcess {
+    pid_t pid = -1;
+    int ask = -1, answer = -1;
+    int threads = 0;
+
+    void Start(int count)
+    {
+        threads = count;
+        int up[2], down[2];
+        if (pipe(up) != 0 || pipe(down) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            close(down[1]);
+            close(up[0]);
+            setenv("LP_NUM_THREADS", std::to_string(count).c_str(), 1);
+            setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+            Peer peer;
+            int ok = peer.Start();
+            int32_t kind;
+            while (read(down[0], &kind, sizeof(kind)) == (ssize_t)sizeof(kind) && kind >= 0) {
+                double t = ok ? peer.Frame(KINDS[kind]) : -1.0;
+                if (write(up[1], &t, sizeof(t)) != (ssize_t)sizeof(t))
+                    break;
+            }
+            _exit(0);
+        }
+        close(down[0]);
+        close(up[1]);
+        ask = down[1];
+        answer = up[0];
     }
-    state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["polygons"] = QUADS;
+
+    // The time of one frame, or a negative value when the peer cannot draw.
+    double Frame(int32_t kind)
+    {
+        double t = -1.0;
+        if (pid <= 0 || write(ask, &kind, sizeof(kind)) != (ssize_t)sizeof(kind) ||
+            read(answer, &t, sizeof(t)) != (ssize_t)sizeof(t))
+            return -1.0;
+        return t;
+    }
+
+    void Stop()
+    {
+        if (pid <= 0)
+            return;
+        int32_t quit = -1;
+        if (write(ask, &quit, sizeof(quit)) != (ssize_t)sizeof(quit)) {
+        }
+        close(ask);
+        close(answer);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+};
+
+PeerProcess _peerOne, _peerAll;
+
+void RunPeer(benchmark::State &state, int32_t kind)
+{
+    PeerProcess &p = state.range(0) == 1 ? _peerOne : _peerAll;
+    // The first frames of a mode build its programs: not timed.
+    for (int i = 0; i < 3; i++)
+        p.Frame(kind);
+    double total = 0.0;
+    for (auto _ : state) {
+        double t = p.Frame(kind);
+        if (t < 0) {
+            state.SkipWithError("the peer cannot draw");
+            break;
+        }
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["fps"] = total > 0.0 ? (double)state.iterations() / total : 0.0;
+    state.counters["polygons"] = rasterscene::QUADS;
+    state.counters["threads"] = p.threads;
 }
-
-void BM_FlatScene(benchmark::State &state) { Run(state, 0, 0); }
-void BM_GouraudScene(benchmark::State &state) { Run(state, 1, KRX_VTX_COLOR); }
-void BM_FlatTranslucentScene(benchmark::State &state) { Run(state, 10, 0); }
-void BM_TexturedLitFilteredScene(benchmark::State &state) { Run(state, 6, KRX_VTX_COLOR | KRX_VTX_TEXTURE); }
-void BM_TexturedLitNearestScene(benchmark::State &state) { Run(state, 7, KRX_VTX_COLOR | KRX_VTX_TEXTURE); }
-void BM_TexturedKeyedScene(benchmark::State &state) { Run(state, 9, KRX_VTX_COLOR | KRX_VTX_TEXTURE); }
-void BM_TexturedTranslucentScene(benchmark::State &state) { Run(state, 16, KRX_VTX_COLOR | KRX_VTX_TEXTURE); }
-
-BENCHMARK(BM_FlatScene)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GouraudScene)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FlatTranslucentScene)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TexturedLitFilteredScene)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TexturedLitNearestScene)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TexturedKeyedScene)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TexturedTranslucentScene)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
+
+int main(int argc, char **argv)
+{
+    int all = (int)std::thread::hardware_concurrency();
+    (void)all;
+#if defined(HV_BENCH_PEER)
+    _peerOne.Start(1);
+    _peerAll.Start(all > 0 ? all : 1);
+#else
+    std::printf("bench_raster: built without the software OpenGL peer (libosmesa6-dev not found); "
+                "only our rasteriser is timed\n");
+#endif
+    for (int32_t k = 0; k < (int32_t)(sizeof(KINDS) / sizeof(KINDS[0])); k++) {
+        std::string name = std::string("BM_") + KINDS[k].name + "Scene";
+        benchmark::RegisterBenchmark(name.c_str(), [k](benchmark::State &s) { RunOurs(s, k); })
+            ->ArgName("workers")
+            ->Arg(1)
+            ->Arg(8)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+#if defined(HV_BENCH_PEER)
+        benchmark::RegisterBenchmark((name + "Peer").c_str(), [k](benchmark::State &s) { RunPeer(s, k); })
+            ->ArgName("threads")
+            ->Arg(1)
+            ->Arg(all > 0 ? all : 1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+#endif
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+#if defined(HV_BENCH_PEER)
+    _peerOne.Stop();
+    _peerAll.Stop();
+#endif
+    return 0;
+}

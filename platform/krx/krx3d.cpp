@@ -1,12 +1,16 @@
 // The 3D command interface of the rendering library: see krx3d.h.
 #include "platform/krx/krx3d.h"
 
+#include <algorithm>
 #include <bit>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "platform/krx/krx.h"
+#include "platform/krx/krxtiles.h"
 #include "platform/os/osbytes.h"
 
 namespace {
@@ -124,6 +128,7 @@ struct Texture_t {
     uint32_t colors[256];
     uint16_t pixels[256];
     uint8_t keyed[256];
+    std::vector<uint32_t> quads;   // four colours per texel, for filtered drawing (empty: none)
 };
 
 struct State_t {
@@ -137,6 +142,146 @@ uint32_t _krx3DSerial = 0;
 int32_t _krx3DHookInstalled = 0;
 KRX3DExecuteHook_t _krx3DExecuteHook = nullptr;
 std::vector<KRXRasterVertex_t> _krx3DVertices;
+
+// ---------------------------------------------------------------------------
+// Frames drawn in tiles: with more than one worker, what a buffer draws is
+// kept in order (each drawing with its mode, texture and vertices) and
+// drawn at its end, every tile by one worker drawing, in that order, each
+// primitive that reaches the tile, clipped to it.
+
+int32_t _krx3DWorkers = 1;
+int32_t _krx3DTileWidth = 0;    // 0: the target's width
+int32_t _krx3DTileHeight = KRX3D_DEFAULT_TILE_HEIGHT;
+
+struct Drawing_t {
+    uint32_t code;              // a primitive code, or KRX_PKT_OPTION for a clear
+    uint32_t first, count;      // vertices in the frame's list
+    KRXRasterMode_t mode;       // mode.texture is set when drawn
+    KRXRasterTexture_t texture;
+    int32_t textured;
+    uint16_t pixel;             // of a clear
+};
+
+struct Frame_t {
+    KRXSurface_t *target = nullptr;
+    std::vector<Drawing_t> drawings;
+    std::vector<KRXRasterVertex_t> vertices;
+    int32_t columns = 0, rows = 0, tileWidth = 0, tileHeight = 0;
+    std::vector<std::vector<uint32_t>> bins;   // per tile, the drawings that reach it
+};
+
+Frame_t _krx3DFrame;
+
+// The pixels a coordinate may reach, one more on each side.
+inline int32_t Krx3DPixelBelow(float f)
+{
+    double d = std::max(std::min((double)f, (double)KRX_RASTER_COORD_LIMIT), -(double)KRX_RASTER_COORD_LIMIT);
+    return (int32_t)std::floor(d) - 1;
+}
+
+inline int32_t Krx3DPixelAbove(float f)
+{
+    double d = std::max(std::min((double)f, (double)KRX_RASTER_COORD_LIMIT), -(double)KRX_RASTER_COORD_LIMIT);
+    return (int32_t)std::floor(d) + 1;
+}
+
+void Krx3DFrameAdd(const Drawing_t &d)
+{
+    Frame_t &f = _krx3DFrame;
+    uint32_t index = (uint32_t)f.drawings.size();
+    f.drawings.push_back(d);
+    int32_t c0 = 0, r0 = 0, c1 = f.columns - 1, r1 = f.rows - 1;
+    if (d.code != KRX_PKT_OPTION) {
+        int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        for (uint32_t i = 0; i < d.count; i++) {
+            const KRXRasterVertex_t &v = f.vertices[d.first + i];
+            if (v.x != v.x || v.y != v.y)
+                continue;   // a NaN position draws nothing itself (nor a polygon it is a corner of)
+            x0 = std::min(x0, Krx3DPixelBelow(v.x));
+            x1 = std::max(x1, Krx3DPixelAbove(v.x));
+            y0 = std::min(y0, Krx3DPixelBelow(v.y));
+            y1 = std::max(y1, Krx3DPixelAbove(v.y));
+        }
+        if (x1 < 0 || y1 < 0 || x0 >= f.target->width || y0 >= f.target->height)
+            return;
+        c0 = std::max(x0, 0) / f.tileWidth;
+        c1 = std::min(x1, f.target->width - 1) / f.tileWidth;
+        r0 = std::max(y0, 0) / f.tileHeight;
+        r1 = std::min(y1, f.target->height - 1) / f.tileHeight;
+    }
+    for (int32_t r = r0; r <= r1; r++)
+        for (int32_t c = c0; c <= c1; c++)
+            f.bins[(size_t)(r * f.columns + c)].push_back(index);
+}
+
+void Krx3DDrawTile(void *data, int32_t tile)
+{
+    const Frame_t &f = *(const Frame_t *)data;
+    int32_t c = tile % f.columns, r = tile / f.columns;
+    KRXRasterClip_t clip = {c * f.tileWidth, r * f.tileHeight, (c + 1) * f.tileWidth, (r + 1) * f.tileHeight};
+    KRXSurface_t *target = f.target;
+    for (uint32_t index : f.bins[(size_t)tile]) {
+        const Drawing_t &d = f.drawings[index];
+        KRXRasterMode_t mode = d.mode;
+        mode.texture = d.textured ? &d.texture : nullptr;
+        const KRXRasterVertex_t *v = f.vertices.data() + d.first;
+        switch (d.code) {
+        case KRX_PKT_OPTION:
+            KRXRasterClearIn(target, &clip, d.pixel);
+            break;
+        case KRX_PRM_POINTS:
+            for (uint32_t i = 0; i < d.count; i++)
+                KRXRasterPointIn(target, &clip, &mode, &v[i]);
+            break;
+        case KRX_PRM_LINES:
+            for (uint32_t i = 0; i + 1 < d.count; i += 2)
+                KRXRasterLineIn(target, &clip, &mode, &v[i], &v[i + 1], 1);
+            break;
+        case KRX_PRM_POLYLINE:
+            for (uint32_t i = 0; i + 1 < d.count; i++)
+                KRXRasterLineIn(target, &clip, &mode, &v[i], &v[i + 1], i + 2 == d.count);
+            break;
+        default:
+            KRXRasterPolygonIn(target, &clip, &mode, v, (int32_t)d.count);
+            break;
+        }
+    }
+}
+
+// Starts keeping a buffer's drawings; 0 when it draws at once (one worker,
+// no usable target).
+int Krx3DFrameBegin(KRXSurface_t *target)
+{
+    Frame_t &f = _krx3DFrame;
+    f.target = nullptr;
+    if (_krx3DWorkers <= 1 || target == nullptr || target->lost || target->pixels == nullptr ||
+        target->width <= 0 || target->height <= 0)
+        return 0;
+    f.target = target;
+    f.tileWidth = _krx3DTileWidth > 0 ? std::min(_krx3DTileWidth, target->width) : target->width;
+    f.tileHeight = std::min(_krx3DTileHeight, target->height);
+    f.columns = (target->width + f.tileWidth - 1) / f.tileWidth;
+    f.rows = (target->height + f.tileHeight - 1) / f.tileHeight;
+    f.drawings.clear();
+    f.vertices.clear();
+    size_t tiles = (size_t)f.columns * (size_t)f.rows;
+    if (f.bins.size() < tiles)
+        f.bins.resize(tiles);
+    for (size_t i = 0; i < tiles; i++)
+        f.bins[i].clear();
+    return 1;
+}
+
+// Draws what the buffer kept, tile by tile over the workers.
+void Krx3DFrameEnd(void)
+{
+    Frame_t &f = _krx3DFrame;
+    if (f.target == nullptr)
+        return;
+    if (!f.drawings.empty())
+        KRXTilesRun(_krx3DWorkers, f.columns * f.rows, Krx3DDrawTile, &f);
+    f.target = nullptr;
+}
 
 void Krx3DContextReleased(int32_t context, void *data3D)
 {
@@ -193,6 +338,9 @@ int Krx3DTextureForDraw(Texture_t *t, KRXRasterTexture_t *out)
             t->pixels[i] = KRXRasterPixelOfColor(c);
             t->keyed[i] = (uint8_t)(t->hasKey && c == key);
         }
+        t->quads.resize((size_t)KRXRasterQuadsSize(t->width, t->height));
+        if (!t->quads.empty())
+            KRXRasterBuildQuads(t->width, t->height, t->texels, t->colors, t->quads.data());
         t->cachePalette = t->palette;
         t->cachePaletteSerial = p->serial;
         t->cacheSerial = t->serial;
@@ -203,6 +351,7 @@ int Krx3DTextureForDraw(Texture_t *t, KRXRasterTexture_t *out)
     out->colors = t->colors;
     out->pixels = t->pixels;
     out->keyed = t->keyed;
+    out->quads = t->quads.empty() ? nullptr : t->quads.data();
     return 1;
 }
 
@@ -211,14 +360,15 @@ inline float ReadFloat(const uint8_t *p)
     return std::bit_cast<float>(LeRead32(p));
 }
 
-// Reads count vertices of a format into the scratch list.
-void Krx3DReadVertices(const uint8_t *data, uint32_t count, uint32_t flags, uint32_t vertexSize)
+// Reads count vertices of a format into a list from its element first on.
+void Krx3DReadVertices(const uint8_t *data, uint32_t count, uint32_t flags, uint32_t vertexSize,
+                       std::vector<KRXRasterVertex_t> *list, size_t first)
 {
-    if (_krx3DVertices.size() < count)
-        _krx3DVertices.resize(count);
+    if (list->size() < first + count)
+        list->resize(first + count);
     for (uint32_t i = 0; i < count; i++) {
         const uint8_t *v = data + (size_t)i * vertexSize;
-        KRXRasterVertex_t &out = _krx3DVertices[i];
+        KRXRasterVertex_t &out = (*list)[first + i];
         out.x = ReadFloat(v + offsetof(KRXVertexFlat_t, x));
         out.y = ReadFloat(v + offsetof(KRXVertexFlat_t, y));
         out.r = out.g = out.b = out.a = 1.0f;
@@ -288,7 +438,21 @@ int32_t Krx3DDrawPrimitive(Context3D_t *c, KRXSurface_t *target, uint32_t code, 
     }
     if (target == nullptr || target->lost || target->pixels == nullptr)
         return KRX3D_OK;
-    Krx3DReadVertices(data, count, flags, vertexSize);
+    if (_krx3DFrame.target == target) {
+        Frame_t &f = _krx3DFrame;
+        Drawing_t d;
+        d.code = code;
+        d.first = (uint32_t)f.vertices.size();
+        d.count = count;
+        d.mode = mode;
+        d.textured = mode.texture != nullptr;
+        d.texture = d.textured ? texture : KRXRasterTexture_t{};
+        d.pixel = 0;
+        Krx3DReadVertices(data, count, flags, vertexSize, &f.vertices, d.first);
+        Krx3DFrameAdd(d);
+        return KRX3D_OK;
+    }
+    Krx3DReadVertices(data, count, flags, vertexSize, &_krx3DVertices, 0);
     const KRXRasterVertex_t *v = _krx3DVertices.data();
     switch (code) {
     case KRX_PRM_POINTS:
@@ -308,6 +472,18 @@ int32_t Krx3DDrawPrimitive(Context3D_t *c, KRXSurface_t *target, uint32_t code, 
         break;
     }
     return KRX3D_OK;
+}
+
+void Krx3DClear(KRXSurface_t *target, uint16_t pixel)
+{
+    if (_krx3DFrame.target != target) {
+        KRXRasterClear(target, pixel);
+        return;
+    }
+    Drawing_t d{};
+    d.code = KRX_PKT_OPTION;
+    d.pixel = pixel;
+    Krx3DFrameAdd(d);
 }
 
 int32_t Krx3DSetState(Context3D_t *c, uint32_t state, uint32_t value)
@@ -405,7 +581,7 @@ int32_t Krx3DRun(int32_t context, Context3D_t *c, KRXSurface_t *target, uint32_t
                 c->framesEnded++;
             else if ((LeRead32(pkt + offsetof(KRXPktShort_t, value)) & KRX_OPT_CLEAR) && target != nullptr &&
                      !target->lost)
-                KRXRasterClear(target, KRXRasterPixelOfColor(c->clearColor));
+                Krx3DClear(target, KRXRasterPixelOfColor(c->clearColor));
             off += sizeof(KRXPktShort_t);
             break;
         case KRX_PRM_POINTS:
@@ -451,8 +627,12 @@ int32_t KRX3DExecute(int32_t context, int32_t size, const void *buffer, int32_t 
         rv = KRX3D_ERR_CONTEXT;
     else if (size < 0)
         rv = KRX3D_ERR_SIZE;
-    else
-        rv = Krx3DRun(context, c, KRXContextGetTarget(context), (uint32_t)size, (const uint8_t *)buffer, &stop);
+    else {
+        KRXSurface_t *target = KRXContextGetTarget(context);
+        Krx3DFrameBegin(target);
+        rv = Krx3DRun(context, c, target, (uint32_t)size, (const uint8_t *)buffer, &stop);
+        Krx3DFrameEnd();
+    }
     if (result != nullptr && resultSize >= 8) {
         LeWrite32(result, (uint32_t)rv);
         LeWrite32((uint8_t *)result + 4, stop);
@@ -502,6 +682,20 @@ void KRX3DSetExecuteHook(KRX3DExecuteHook_t hook)
     _krx3DExecuteHook = hook;
 }
 
+void KRX3DSetWorkers(int32_t workers, int32_t tileWidth, int32_t tileHeight)
+{
+    _krx3DWorkers = std::max(1, std::min(workers, KRX3D_MAX_WORKERS));
+    _krx3DTileWidth = std::max(tileWidth, 0);
+    _krx3DTileHeight = tileHeight > 0 ? tileHeight : KRX3D_DEFAULT_TILE_HEIGHT;
+    if (_krx3DWorkers == 1)
+        KRXTilesStop();
+}
+
+int32_t KRX3DGetWorkers(void)
+{
+    return _krx3DWorkers;
+}
+
 // ---------------------------------------------------------------------------
 // Textures
 
@@ -510,10 +704,9 @@ int32_t KRX3DCreateTexture(int32_t context, int32_t format, int32_t bitsPerPixel
     if (Krx3DContext(context) == nullptr || bitsPerPixel != 8 || width < 1 || height < 1 ||
         width > KRX3D_MAX_TEXTURE_SIZE || height > KRX3D_MAX_TEXTURE_SIZE)
         return 0;
-    Texture_t *t = new (std::nothrow) Texture_t;
+    Texture_t *t = new (std::nothrow) Texture_t{};
     if (t == nullptr)
         return 0;
-    std::memset(t, 0, sizeof(*t));
     t->texels = new (std::nothrow) uint8_t[(size_t)width * (size_t)height]();
     if (t->texels == nullptr) {
         delete t;
@@ -628,6 +821,7 @@ void KRX3DShutdown(void)
     for (auto &s : _krx3DStates.slots)
         if (s.handle != 0)
             KRX3DReleaseState(0, s.handle);
+    KRXTilesStop();
 }
 
 int32_t KRX3DGetTextureCount(void)

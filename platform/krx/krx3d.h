@@ -245,6 +245,21 @@ int32_t KRX3DGetStateCount(void);
 uint32_t KRX3DGetFramesBegun(int32_t context);
 uint32_t KRX3DGetFramesEnded(int32_t context);
 
+// Workers of the 3D half (1..KRX3D_MAX_WORKERS; 1, the start, draws every
+// primitive at once on the calling thread). With more, a buffer's
+// primitives and clears are kept in order and drawn when KRX3DExecute
+// ends: the target is cut into tiles of tileWidth x tileHeight pixels (0:
+// the target's width, KRX3D_DEFAULT_TILE_HEIGHT rows) and each tile is
+// drawn by one worker (the calling thread is one of them), which draws,
+// in the buffer's order, every primitive that reaches the tile, clipped
+// to it. A pixel's value does not depend on the clip (krxraster.h), so the
+// frame is the same image as with one worker, translucent overlaps
+// included. The call returns when the whole frame is drawn.
+#define KRX3D_MAX_WORKERS 64
+#define KRX3D_DEFAULT_TILE_HEIGHT 16
+void KRX3DSetWorkers(int32_t workers, int32_t tileWidth, int32_t tileHeight);
+int32_t KRX3DGetWorkers(void);
+
 // Test hook: called at the start of every KRX3DExecute with its arguments
 // (NULL removes it).
 typedef void (*KRX3DExecuteHook_t)(int32_t context, int32_t size, const void *buffer);

@@ -4,6 +4,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+// The SSE2 forms (every x86-64 has them); KRX_RASTER_NO_SIMD builds the
+// scalar forms alone, which draw the same pixels.
+#if defined(__SSE2__) && !defined(KRX_RASTER_NO_SIMD)
+#define KRX_RASTER_SIMD 1
+#include <emmintrin.h>
+#endif
 
 #define RASTER_INLINE inline __attribute__((always_inline))
 
@@ -386,15 +394,17 @@ RASTER_INLINE uint32_t FixByte(int64_t v)
 
 // The texture interpolants of a row at the pixel centre of its unclipped
 // first pixel, and their change per pixel.
+struct TexSpans_t;
 struct TexRow_t {
     int64_t start;     // the unclipped first pixel of the row
     int64_t end;       // the unclipped last pixel
     double q, sq, tq;
     double dq, dsq, dtq;
+    const TexSpans_t *spans;   // the row's spans worked out ahead, or NULL
 };
 
 // Texel coordinates (1/65536 texel) at pixel x of a row.
-RASTER_INLINE void TexAt(const TexRow_t &t, int perspective, int64_t x, int64_t *S, int64_t *T)
+[[maybe_unused]] RASTER_INLINE void TexAt(const TexRow_t &t, int perspective, int64_t x, int64_t *S, int64_t *T)
 {
     double n = (double)(x - t.start);
     double su = t.sq + t.dsq * n;
@@ -410,9 +420,130 @@ RASTER_INLINE void TexAt(const TexRow_t &t, int perspective, int64_t x, int64_t 
     *T = Floor64(LimitTexel(tv) * 65536.0);
 }
 
-// One span of a triangle: pixels x0..x1 of a row.
+// The texture span of pixel x: its first and last pixel, counted from the
+// row's unclipped start, the exact coordinates at x and their step.
+RASTER_INLINE int64_t TruncDivSmall(int64_t v, int64_t n)   // 1 <= n < 16, |v| < 2^60
+{
+    // ceil(2^64 / n): the high word of the product is the quotient.
+    static const uint64_t reciprocal[16] = {0,
+                                            0,
+                                            0x8000000000000000ull,
+                                            0x5555555555555556ull,
+                                            0x4000000000000000ull,
+                                            0x3333333333333334ull,
+                                            0x2AAAAAAAAAAAAAABull,
+                                            0x2492492492492493ull,
+                                            0x2000000000000000ull,
+                                            0x1C71C71C71C71C72ull,
+                                            0x199999999999999Aull,
+                                            0x1745D1745D1745D2ull,
+                                            0x1555555555555556ull,
+                                            0x13B13B13B13B13B2ull,
+                                            0x124924924924924Aull,
+                                            0x1111111111111112ull};
+    if (n == 1)
+        return v;
+    uint64_t m = (uint64_t)(v < 0 ? -v : v);
+    int64_t q = (int64_t)(uint64_t)(((unsigned __int128)m * reciprocal[n]) >> 64);
+    return v < 0 ? -q : q;
+}
+
+struct TexStep_t {
+    int64_t S, T, dS, dT, last;
+};
+
+// The texture spans of a row's pixels lo..hi, worked out before the row is
+// drawn (while the row before it is drawn, so that the divisions do not
+// hold up its pixels): span jFirst + i starts at lo or at its first pixel.
+#define RASTER_ROW_SPANS 64
+struct TexSpans_t {
+    int64_t jFirst;
+    int64_t count;
+    TexStep_t s[RASTER_ROW_SPANS];
+};
+
+#if defined(KRX_RASTER_SIMD)
+// TexAt at two pixels at once: the same operations on two lanes. floor is
+// taken by rounding with 2^52 + 2^51 added (exact below 2^51, the texel
+// limit times 65536 being 2^46) and one taken off where that rounded up,
+// which holds in every rounding mode.
+RASTER_INLINE void TexAt2(const TexRow_t &t, int perspective, int64_t xa, int64_t xb, int64_t *S, int64_t *T)
+{
+    __m128d n = _mm_set_pd((double)(xb - t.start), (double)(xa - t.start));
+    __m128d su = _mm_add_pd(_mm_set1_pd(t.sq), _mm_mul_pd(_mm_set1_pd(t.dsq), n));
+    __m128d tv = _mm_add_pd(_mm_set1_pd(t.tq), _mm_mul_pd(_mm_set1_pd(t.dtq), n));
+    if (perspective) {
+        __m128d q = _mm_add_pd(_mm_set1_pd(t.q), _mm_mul_pd(_mm_set1_pd(t.dq), n));
+        __m128d inv = _mm_div_pd(_mm_set1_pd(1.0), _mm_max_pd(_mm_set1_pd(1e-300), q));
+        su = _mm_mul_pd(su, inv);
+        tv = _mm_mul_pd(tv, inv);
+    }
+    const __m128d limit = _mm_set1_pd(TEXEL_LIMIT), low = _mm_set1_pd(-TEXEL_LIMIT), scale = _mm_set1_pd(65536.0);
+    const __m128d magic = _mm_set1_pd(6755399441055744.0), one = _mm_set1_pd(1.0);
+    su = _mm_mul_pd(_mm_max_pd(low, _mm_min_pd(limit, su)), scale);
+    tv = _mm_mul_pd(_mm_max_pd(low, _mm_min_pd(limit, tv)), scale);
+    __m128d fs = _mm_sub_pd(_mm_add_pd(su, magic), magic);
+    __m128d ft = _mm_sub_pd(_mm_add_pd(tv, magic), magic);
+    fs = _mm_sub_pd(fs, _mm_and_pd(_mm_cmpgt_pd(fs, su), one));
+    ft = _mm_sub_pd(ft, _mm_and_pd(_mm_cmpgt_pd(ft, tv), one));
+    __m128i is = _mm_sub_epi64(_mm_castpd_si128(_mm_add_pd(fs, magic)), _mm_castpd_si128(magic));
+    __m128i it = _mm_sub_epi64(_mm_castpd_si128(_mm_add_pd(ft, magic)), _mm_castpd_si128(magic));
+    S[0] = _mm_cvtsi128_si64(is);
+    S[1] = _mm_cvtsi128_si64(_mm_unpackhi_epi64(is, is));
+    T[0] = _mm_cvtsi128_si64(it);
+    T[1] = _mm_cvtsi128_si64(_mm_unpackhi_epi64(it, it));
+}
+#endif
+
+RASTER_INLINE void TexSpanBegin(const TexRow_t &tr, int perspective, int64_t x, TexStep_t *st)
+{
+    int64_t first = tr.start + ((x - tr.start) & ~(int64_t)(KRX_RASTER_TEXTURE_SPAN - 1));
+    int64_t last = std::min(first + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
+    int64_t S1, T1;
+#if defined(KRX_RASTER_SIMD)
+    int64_t S[2], T[2];
+    TexAt2(tr, perspective, first, last, S, T);
+    st->S = S[0];
+    st->T = T[0];
+    S1 = S[1];
+    T1 = T[1];
+#else
+    TexAt(tr, perspective, first, &st->S, &st->T);
+    TexAt(tr, perspective, last, &S1, &T1);
+#endif
+    int64_t n = last - first;
+    st->dS = n > 0 ? TruncDivSmall(S1 - st->S, n) : 0;
+    st->dT = n > 0 ? TruncDivSmall(T1 - st->T, n) : 0;
+    st->S += st->dS * (x - first);
+    st->T += st->dT * (x - first);
+    st->last = last;
+}
+
+void TexSpansPrepare(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
+{
+    int64_t jFirst = (lo - tr.start) >> 4, jLast = (hi - tr.start) >> 4;
+    int64_t count = std::min<int64_t>(jLast - jFirst + 1, RASTER_ROW_SPANS);
+    out->jFirst = jFirst;
+    out->count = count;
+    TexSpanBegin(tr, perspective, lo, &out->s[0]);
+    for (int64_t j = 1; j < count; j++)
+        TexSpanBegin(tr, perspective, tr.start + (jFirst + j) * KRX_RASTER_TEXTURE_SPAN, &out->s[j]);
+}
+
+// The span of pixel x, entered at x (the row's first pixel or the span's).
+RASTER_INLINE void TexSpanEnter(const TexRow_t &tr, int perspective, int64_t x, TexStep_t *st)
+{
+    int64_t j = ((x - tr.start) >> 4) - tr.spans->jFirst;
+    if (j < tr.spans->count)
+        *st = tr.spans->s[j];
+    else
+        TexSpanBegin(tr, perspective, x, st);
+}
+
+// One span of a triangle, pixels x0..x1 of a row, every feature tested per
+// pixel: the reference form, drawn where no faster form applies.
 template <bool TEX, bool GOUR>
-int32_t DrawSpan(const Shade_t &s, uint16_t *row, int64_t x0, int64_t x1, int64_t *cf, const int64_t *dc,
+int32_t DrawSpan(const Shade_t &s, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf, const int64_t *dc,
                  const TexRow_t &tr)
 {
     int32_t written = 0;
@@ -433,23 +564,10 @@ int32_t DrawSpan(const Shade_t &s, uint16_t *row, int64_t x0, int64_t x1, int64_
     const Blend_t bl = BlendOf(s);
     int64_t c0 = cf[0], c1 = cf[1], c2 = cf[2], c3 = cf[3];
     const int64_t d0 = dc[0], d1 = dc[1], d2 = dc[2], d3 = dc[3];
-    // The texture span being stepped: its last pixel, the coordinates of
-    // the current pixel and their step.
-    int64_t S = 0, T = 0, dS = 0, dT = 0, spanLast = x0 - 1;
+    TexStep_t st = {0, 0, 0, 0, x0 - 1};
     for (int64_t x = x0; x <= x1; x++) {
-        if (TEX && x > spanLast) {
-            int64_t first = tr.start + (x - tr.start) / KRX_RASTER_TEXTURE_SPAN * KRX_RASTER_TEXTURE_SPAN;
-            int64_t last = std::min(first + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
-            int64_t S1, T1;
-            TexAt(tr, perspective, first, &S, &T);
-            TexAt(tr, perspective, last, &S1, &T1);
-            int64_t n = last - first;
-            dS = n > 0 ? (S1 - S) / n : 0;
-            dT = n > 0 ? (T1 - T) / n : 0;
-            S += dS * (x - first);
-            T += dT * (x - first);
-            spanLast = last;
-        }
+        if (TEX && x > st.last)
+            TexSpanBegin(tr, perspective, x, &st);
         if (GOUR) {
             r = FixByte(c0);
             g = FixByte(c1);
@@ -464,9 +582,9 @@ int32_t DrawSpan(const Shade_t &s, uint16_t *row, int64_t x0, int64_t x1, int64_
         }
         if (TEX) {
             uint32_t texel, index;
-            int keep = TexSample(tex, S, T, &texel, &index);
-            S += dS;
-            T += dT;
+            int keep = TexSample(tex, st.S, st.T, &texel, &index);
+            st.S += st.dS;
+            st.T += st.dT;
             if (!keep)
                 continue;
             if (direct) {
@@ -488,12 +606,459 @@ int32_t DrawSpan(const Shade_t &s, uint16_t *row, int64_t x0, int64_t x1, int64_
     return written;
 }
 
-typedef int32_t (*SpanFunc_t)(const Shade_t &, uint16_t *, int64_t, int64_t, int64_t *, const int64_t *,
-                              const TexRow_t &);
+// ---------------------------------------------------------------------------
+// Spans as the hot loops take them: the mode's choices made once per
+// polygon (template arguments), what they read held in one record.
 
-struct Edge_t {
-    int64_t A, B, C, bias;
+struct Span_t;
+struct Rows_t;
+typedef int32_t (*SpanFunc_t)(const Span_t &, uint16_t *, int64_t, int64_t, const int64_t *, const TexRow_t &);
+typedef int32_t (*RowsFunc_t)(const Span_t &, const Rows_t &);
+
+struct Span_t {
+    const Shade_t *shade;
+    RowsFunc_t func;        // the rows of a triangle drawn with the form chosen for it
+    RowsFunc_t fast;        // with the fast form of the mode (or the reference)
+    RowsFunc_t reference;   // with DrawSpan
+    SpanFunc_t flatSpan;    // a flat mode's span form for whole polygons, or NULL
+    int64_t dc[4];          // the triangle's colour steps per pixel
+    TexLocal_t tex;
+    const uint32_t *quads;  // the texture's table of four colours per texel, or NULL
+    uint32_t maskW, maskH, shiftW;
+    Blend_t bl;
+#if defined(KRX_RASTER_SIMD)
+    // The colours of eight pixels from the first one's (c + lane x dc), and
+    // their step per eight pixels, in 32-bit lanes.
+    __m128i lane[4][2], step8[4];
+#endif
 };
+
+template <bool TEX, bool GOUR>
+int32_t SpanReference(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf, const TexRow_t &tr)
+{
+    return DrawSpan<TEX, GOUR>(*k.shade, row, x0, x1, cf, k.dc, tr);
+}
+
+#if defined(KRX_RASTER_SIMD)
+
+// Bilinear weights of a fraction f (0..255): (256 - f) in four 16-bit
+// lanes, then f in four.
+struct alignas(16) Weights_t {
+    uint16_t w[256][8];
+};
+
+constexpr Weights_t RasterMakeWeights()
+{
+    Weights_t t{};
+    for (int f = 0; f < 256; f++)
+        for (int i = 0; i < 8; i++)
+            t.w[f][i] = (uint16_t)(i < 4 ? 256 - f : f);
+    return t;
+}
+
+alignas(16) constexpr Weights_t _rasterWeights = RasterMakeWeights();
+
+RASTER_INLINE __m128i WeightsOf(uint32_t f)
+{
+    return _mm_load_si128((const __m128i *)_rasterWeights.w[f]);
+}
+
+// The four texels' mix as 0x00BBGGRR: sum(c w) / 65536 rounded, done as
+// (256 - fy) (c00 (256 - fx) + c10 fx) + fy (c01 (256 - fx) + c11 fx),
+// which is the same integer.
+RASTER_INLINE uint32_t Bilinear(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fx, uint32_t fy)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)c00), _mm_cvtsi32_si128((int)c10));
+    __m128i bot = _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)c01), _mm_cvtsi32_si128((int)c11));
+    __m128i wx = WeightsOf(fx);
+    __m128i t = _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), wx);   // each at most 255 x 256
+    __m128i b = _mm_mullo_epi16(_mm_unpacklo_epi8(bot, zero), wx);
+    __m128i h = _mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b));   // the sums stay below 2^16
+    __m128i wy = WeightsOf(fy);
+    __m128i lo = _mm_mullo_epi16(h, wy), hi = _mm_mulhi_epu16(h, wy);
+    __m128i sum = _mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi));
+    sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32768)), 16);
+    sum = _mm_packs_epi32(sum, sum);
+    return (uint32_t)_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum));
+}
+
+// The same from a texel's four colours c00, c10, c01, c11 in a row.
+RASTER_INLINE uint32_t BilinearQuad(const uint32_t *q, uint32_t fx, uint32_t fy)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i c = _mm_loadu_si128((const __m128i *)q);
+    __m128i wx = WeightsOf(fx);
+    __m128i t = _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), wx);
+    __m128i b = _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), wx);
+    __m128i h = _mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b));
+    __m128i wy = WeightsOf(fy);
+    __m128i lo = _mm_mullo_epi16(h, wy), hi = _mm_mulhi_epu16(h, wy);
+    __m128i sum = _mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi));
+    sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32768)), 16);
+    sum = _mm_packs_epi32(sum, sum);
+    return (uint32_t)_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)) & 0xFFFFFFu;
+}
+
+// Eight pixels at a time, one channel per register in 16-bit lanes.
+
+// (v x 31 + 127) / 255 and (v x 63 + 127) / 255, packed as RGB565.
+RASTER_INLINE __m128i Pack565x8(__m128i r, __m128i g, __m128i b)
+{
+    const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
+    __m128i r5 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(r, _mm_set1_epi16(31)), k128), k257);
+    __m128i g6 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(g, _mm_set1_epi16(63)), k128), k257);
+    __m128i b5 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(b, _mm_set1_epi16(31)), k128), k257);
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r5, 11), _mm_slli_epi16(g6, 5)), b5);
+}
+
+// RGB565 read back as 8-bit channels by bit replication.
+RASTER_INLINE void Unpack565x8(__m128i d, __m128i *r, __m128i *g, __m128i *b)
+{
+    __m128i r5 = _mm_srli_epi16(d, 11);
+    __m128i g6 = _mm_and_si128(_mm_srli_epi16(d, 5), _mm_set1_epi16(63));
+    __m128i b5 = _mm_and_si128(d, _mm_set1_epi16(31));
+    *r = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
+    *g = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
+    *b = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+}
+
+// The rounded product of two 0..255 channels (RasterMul255).
+RASTER_INLINE __m128i Mul255x8(__m128i t, __m128i c)
+{
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(t, c), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// min(255, (x + y + 127) / 255) for products x, y of two 0..255 values:
+// each is split into q 255 + r (q = (x + 1) 257 / 65536 is exact there),
+// and the remainders' sum with 127 adds 0, 1 or 2.
+RASTER_INLINE __m128i BlendSum255x8(__m128i x, __m128i y)
+{
+    const __m128i one = _mm_set1_epi16(1), k257 = _mm_set1_epi16(257), k255 = _mm_set1_epi16(255);
+    __m128i xq = _mm_mulhi_epu16(_mm_add_epi16(x, one), k257);
+    __m128i yq = _mm_mulhi_epu16(_mm_add_epi16(y, one), k257);
+    __m128i xr = _mm_sub_epi16(x, _mm_mullo_epi16(xq, k255));
+    __m128i yr = _mm_sub_epi16(y, _mm_mullo_epi16(yq, k255));
+    __m128i t = _mm_add_epi16(_mm_add_epi16(xr, yr), _mm_set1_epi16(127));
+    __m128i q = _mm_add_epi16(xq, yq);
+    q = _mm_sub_epi16(q, _mm_cmpgt_epi16(t, _mm_set1_epi16(254)));
+    q = _mm_sub_epi16(q, _mm_cmpgt_epi16(t, _mm_set1_epi16(509)));
+    return _mm_min_epi16(q, k255);
+}
+
+// A colour channel of eight pixels from its 1/65536 values in two 32-bit
+// vectors (FixByte).
+RASTER_INLINE __m128i FixByte8(__m128i lo, __m128i hi)
+{
+    const __m128i half = _mm_set1_epi32(32768);
+    __m128i v = _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(lo, half), 16), _mm_srai_epi32(_mm_add_epi32(hi, half), 16));
+    return _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), _mm_set1_epi16(255));
+}
+
+// The Gouraud colours of a row, eight pixels per step.
+struct Gouraud8_t {
+    __m128i lo[4], hi[4], step[4];
+};
+
+RASTER_INLINE void Gouraud8Start(Gouraud8_t *g, const Span_t &k, const int64_t *cf, int channels)
+{
+    for (int i = 0; i < channels; i++) {
+        __m128i c = _mm_set1_epi32((int32_t)cf[i]);
+        g->lo[i] = _mm_add_epi32(c, k.lane[i][0]);
+        g->hi[i] = _mm_add_epi32(c, k.lane[i][1]);
+        g->step[i] = k.step8[i];
+    }
+}
+
+RASTER_INLINE void Gouraud8Next(Gouraud8_t *g, int channels)
+{
+    for (int i = 0; i < channels; i++) {
+        g->lo[i] = _mm_add_epi32(g->lo[i], g->step[i]);
+        g->hi[i] = _mm_add_epi32(g->hi[i], g->step[i]);
+    }
+}
+
+// The colours of the eight pixels (RGB: red, green and blue, ALPHA: the
+// opacity), then on to the next eight.
+template <bool RGB, bool ALPHA>
+RASTER_INLINE void Gouraud8Take(Gouraud8_t *gc, __m128i *r, __m128i *g, __m128i *b, __m128i *a)
+{
+    if (RGB) {
+        *r = FixByte8(gc->lo[0], gc->hi[0]);
+        *g = FixByte8(gc->lo[1], gc->hi[1]);
+        *b = FixByte8(gc->lo[2], gc->hi[2]);
+    }
+    if (ALPHA)
+        *a = FixByte8(gc->lo[3], gc->hi[3]);
+    Gouraud8Next(gc, ALPHA ? 4 : 3);
+}
+
+// The pixels written of eight lanes: the count of set bits of a byte.
+struct BitCounts_t {
+    uint8_t n[256];
+};
+
+constexpr BitCounts_t RasterMakeBitCounts()
+{
+    BitCounts_t t{};
+    for (int i = 0; i < 256; i++)
+        for (int b = 0; b < 8; b++)
+            t.n[i] = (uint8_t)(t.n[i] + ((i >> b) & 1));
+    return t;
+}
+
+constexpr BitCounts_t _rasterBitCounts = RasterMakeBitCounts();
+
+// The first n (1..7) pixels of a row into the low lanes, and back.
+RASTER_INLINE __m128i LoadPartial(const uint16_t *p, int n)
+{
+    alignas(16) uint16_t tmp[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int o = 0;
+    if (n & 4) {
+        std::memcpy(tmp, p, 8);
+        o = 4;
+    }
+    if (n & 2) {
+        std::memcpy(tmp + o, p + o, 4);
+        o += 2;
+    }
+    if (n & 1)
+        tmp[o] = p[o];
+    return _mm_load_si128((const __m128i *)tmp);
+}
+
+RASTER_INLINE void StorePartial(uint16_t *p, int n, __m128i v)
+{
+    int o = 0;
+    if (n & 4) {
+        _mm_storel_epi64((__m128i *)p, v);
+        v = _mm_srli_si128(v, 8);
+        o = 4;
+    }
+    if (n & 2) {
+        uint32_t w = (uint32_t)_mm_cvtsi128_si32(v);
+        std::memcpy(p + o, &w, 4);
+        v = _mm_srli_si128(v, 4);
+        o += 2;
+    }
+    if (n & 1)
+        p[o] = (uint16_t)_mm_cvtsi128_si32(v);
+}
+
+// The channels of eight 0x00BBGGRR colours.
+RASTER_INLINE void Channels8(__m128i v0, __m128i v1, __m128i *r, __m128i *g, __m128i *b)
+{
+    const __m128i m = _mm_set1_epi32(0xFF);
+    *r = _mm_packs_epi32(_mm_and_si128(v0, m), _mm_and_si128(v1, m));
+    *g = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(v0, 8), m), _mm_and_si128(_mm_srli_epi32(v1, 8), m));
+    *b = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(v0, 16), m), _mm_and_si128(_mm_srli_epi32(v1, 16), m));
+}
+
+// Eight fragments r, g, b, a (16-bit lanes) written where keep is set;
+// n (1..8) of them lie on the row. Returns the pixels written.
+template <bool BLEND, bool MASKED>
+RASTER_INLINE int32_t Put8(const Blend_t &bl, uint16_t *dst, int n, __m128i r, __m128i g, __m128i b, __m128i a,
+                           __m128i keep)
+{
+    if (!BLEND && !MASKED) {
+        __m128i out = Pack565x8(r, g, b);
+        if (n == 8)
+            _mm_storeu_si128((__m128i *)dst, out);
+        else
+            StorePartial(dst, n, out);
+        return n;
+    }
+    __m128i d = n == 8 ? _mm_loadu_si128((const __m128i *)dst) : LoadPartial(dst, n);
+    if (BLEND) {
+        keep = _mm_andnot_si128(_mm_cmpgt_epi16(_mm_set1_epi16((int16_t)std::min<uint32_t>(bl.cutoff, 256)), a), keep);
+        __m128i fs = _mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16((int16_t)bl.srcMul)),
+                                   _mm_set1_epi16((int16_t)bl.srcAdd));
+        __m128i fd = _mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16((int16_t)bl.dstMul)),
+                                   _mm_set1_epi16((int16_t)bl.dstAdd));
+        __m128i dr, dg, db;
+        Unpack565x8(d, &dr, &dg, &db);
+        r = BlendSum255x8(_mm_mullo_epi16(r, fs), _mm_mullo_epi16(dr, fd));
+        g = BlendSum255x8(_mm_mullo_epi16(g, fs), _mm_mullo_epi16(dg, fd));
+        b = BlendSum255x8(_mm_mullo_epi16(b, fs), _mm_mullo_epi16(db, fd));
+    }
+    __m128i out = Pack565x8(r, g, b);
+    out = _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d));
+    uint32_t bits = (uint32_t)_mm_movemask_epi8(_mm_packs_epi16(keep, _mm_setzero_si128())) & ((1u << n) - 1u);
+    if (n == 8)
+        _mm_storeu_si128((__m128i *)dst, out);
+    else
+        StorePartial(dst, n, out);
+    return _rasterBitCounts.n[bits];
+}
+
+// Untextured spans with Gouraud colours, opaque or blended.
+
+template <bool GOUR, bool BLEND>
+int32_t SpanColour(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf, const TexRow_t &tr)
+{
+    const Shade_t &s = *k.shade;
+    const Blend_t bl = k.bl;
+    __m128i r = _mm_set1_epi16((int16_t)s.flat[0]), g = _mm_set1_epi16((int16_t)s.flat[1]);
+    __m128i b = _mm_set1_epi16((int16_t)s.flat[2]), a = _mm_set1_epi16((int16_t)s.flat[3]);
+    const __m128i all = _mm_set1_epi16(-1);
+    Gouraud8_t gc;
+    if (GOUR)
+        Gouraud8Start(&gc, k, cf, BLEND ? 4 : 3);
+    int32_t written = 0;
+    for (int64_t x = x0; x <= x1; x += 8) {
+        int n = (int)std::min<int64_t>(8, x1 - x + 1);
+        if (GOUR)
+            Gouraud8Take<true, BLEND>(&gc, &r, &g, &b, &a);
+        written += Put8<BLEND, false>(bl, row + x, n, r, g, b, a, all);
+    }
+    return written;
+}
+
+// The colour k of a keyed texel (flag not 0), else its own c.
+RASTER_INLINE uint32_t KeyedOr(uint8_t flag, uint32_t k, uint32_t c)
+{
+    uint32_t m = 0u - (uint32_t)(flag != 0);
+    return (k & m) | (c & ~m);
+}
+
+// Textured spans over a repeating texture of power-of-two sides. Each
+// block of eight pixels is sampled one pixel at a time (texel colours and
+// which are keyed), then shaded, blended and written
+// eight at a time. QUADS: a filtered texel's four colours come from the
+// texture's table of them in one read.
+template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
+int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf, const TexRow_t &tr)
+{
+    const Shade_t &s = *k.shade;
+    const int perspective = s.perspective;
+    const Blend_t bl = k.bl;
+    const uint8_t *texels = k.tex.texels;
+    const uint32_t *colors = k.tex.colors;
+    const uint32_t *quads = k.quads;
+    const uint8_t *keyed = k.tex.keyed;
+    const uint32_t mw = k.maskW, mh = k.maskH, sw = k.shiftW;
+    __m128i r = _mm_set1_epi16((int16_t)s.flat[0]), g = _mm_set1_epi16((int16_t)s.flat[1]);
+    __m128i b = _mm_set1_epi16((int16_t)s.flat[2]), a = _mm_set1_epi16((int16_t)s.flat[3]);
+    const __m128i all = _mm_set1_epi16(-1);
+    Gouraud8_t gc;
+    const int channels = BLEND ? 4 : 3;
+    if (GOUR)
+        Gouraud8Start(&gc, k, cf, channels);
+    TexStep_t st = {0, 0, 0, 0, x0 - 1};
+    int32_t written = 0;
+    for (int64_t x = x0; x <= x1; x += 8) {
+        int n = (int)std::min<int64_t>(8, x1 - x + 1);
+        alignas(16) uint16_t keep[8];   // 0 for a keyed lane
+        // Past the row's end the lanes are sampled and not written.
+        auto sample = [&](int i) __attribute__((always_inline)) {
+            if (x + i > st.last && i < n)
+                TexSpanEnter(tr, perspective, x + i, &st);
+            uint32_t c;
+            if (FILT) {
+                int64_t S2 = st.S - 32768, T2 = st.T - 32768;
+                uint32_t fx = (uint32_t)(S2 >> 8) & 0xFF, fy = (uint32_t)(T2 >> 8) & 0xFF;
+                uint32_t i0 = (uint32_t)(S2 >> 16) & mw, j0 = (uint32_t)(T2 >> 16) & mh;
+                if (QUADS) {
+                    c = BilinearQuad(quads + (size_t)((j0 << sw) + i0) * 4, fx, fy);
+                } else {
+                    uint32_t i1 = (i0 + 1) & mw, j1 = (j0 + 1) & mh;
+                    const uint8_t *row0 = texels + (j0 << sw), *row1 = texels + (j1 << sw);
+                    uint32_t t00 = row0[i0], t10 = row0[i1], t01 = row1[i0], t11 = row1[i1];
+                    uint32_t c00 = colors[t00], c10 = colors[t10], c01 = colors[t01], c11 = colors[t11];
+                    if (KEY) {
+                        uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
+                        uint32_t cn = colors[idx];
+                        // Without branches: keyed texels come as they will.
+                        keep[i] = (uint16_t)((uint32_t)(keyed[idx] != 0) - 1u);
+                        c00 = KeyedOr(keyed[t00], cn, c00);
+                        c10 = KeyedOr(keyed[t10], cn, c10);
+                        c01 = KeyedOr(keyed[t01], cn, c01);
+                        c11 = KeyedOr(keyed[t11], cn, c11);
+                    }
+                    c = Bilinear(c00, c10, c01, c11, fx, fy);
+                }
+            } else {
+                uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
+                c = colors[idx];
+                if (KEY)
+                    keep[i] = (uint16_t)((uint32_t)(keyed[idx] != 0) - 1u);
+            }
+            st.S += st.dS;
+            st.T += st.dT;
+            return c;
+        };
+        uint32_t c0 = sample(0), c1 = sample(1), c2 = sample(2), c3 = sample(3);
+        uint32_t c4 = sample(4), c5 = sample(5), c6 = sample(6), c7 = sample(7);
+        __m128i v0 = _mm_set_epi32((int)c3, (int)c2, (int)c1, (int)c0);
+        __m128i v1 = _mm_set_epi32((int)c7, (int)c6, (int)c5, (int)c4);
+        __m128i tr8, tg8, tb8;
+        Channels8(v0, v1, &tr8, &tg8, &tb8);
+        if (GOUR)
+            Gouraud8Take<MOD, BLEND>(&gc, &r, &g, &b, &a);
+        if (MOD) {
+            tr8 = Mul255x8(tr8, r);
+            tg8 = Mul255x8(tg8, g);
+            tb8 = Mul255x8(tb8, b);
+        }
+        written += Put8<BLEND, KEY>(bl, row + x, n, tr8, tg8, tb8, a,
+                                    KEY ? _mm_load_si128((const __m128i *)keep) : all);
+    }
+    return written;
+}
+#endif   // KRX_RASTER_SIMD
+
+// One colour, opaque.
+int32_t SpanFill(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *, const TexRow_t &)
+{
+#if defined(KRX_RASTER_SIMD)
+    const __m128i p = _mm_set1_epi16((int16_t)k.shade->flatPixel);
+    int64_t n = x1 - x0 + 1;
+    if (n < 8) {
+        StorePartial(row + x0, (int)n, p);
+        return (int32_t)n;
+    }
+    for (int64_t x = x0; x + 7 <= x1; x += 8)
+        _mm_storeu_si128((__m128i *)(row + x), p);
+    _mm_storeu_si128((__m128i *)(row + x1 - 7), p);   // the last eight, over some written already
+    return (int32_t)n;
+#else
+    const uint16_t pixel = k.shade->flatPixel;
+    for (int64_t x = x0; x <= x1; x++)
+        row[x] = pixel;
+    return (int32_t)(x1 - x0 + 1);
+#endif
+}
+
+// Nearest texels neither shaded nor blended: the texture's own RGB565.
+int32_t SpanDirect(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *, const TexRow_t &tr)
+{
+    const int perspective = k.shade->perspective;
+    const uint8_t *texels = k.tex.texels;
+    const uint16_t *pixels = k.tex.pixels;
+    const uint8_t *keyed = k.tex.keyed;
+    const int key = k.tex.key;
+    const uint32_t mw = k.maskW, mh = k.maskH, sw = k.shiftW;
+    TexStep_t st = {0, 0, 0, 0, x0 - 1};
+    int32_t written = 0;
+    for (int64_t x = x0; x <= x1; x++) {
+        if (x > st.last)
+            TexSpanEnter(tr, perspective, x, &st);
+        uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
+        st.S += st.dS;
+        st.T += st.dT;
+        if (key && keyed[idx])
+            continue;
+        row[x] = pixels[idx];
+        written++;
+    }
+    return written;
+}
+
+
+
+// ---------------------------------------------------------------------------
+// The rows of a triangle
 
 // The bound an edge puts on the pixels of successive rows, stepped exactly:
 // for an edge that bounds on the left, the first pixel x with
@@ -505,16 +1070,263 @@ struct EdgeStep_t {
     int64_t q, r;      // N = q d + r, 0 <= r < d
     int64_t dq, dr;    // the step of N per row, likewise
     int64_t d;
-    int64_t M, dM;     // horizontal edges: the value itself
 };
+
+// What the rows of one triangle need: its edges (e[0] bounds on the left,
+// e[2] on the right, e[1] on the side e1Left says), its rows inside the
+// clip, and the interpolants.
+struct Rows_t {
+    EdgeStep_t e[3];
+    int e1Left;
+    int64_t rowFirst, rowLast, clipLo, clipHi;
+    int64_t co[4], dr[4], ox, oy;
+    Plane_t ps, pt, pq;
+    double geo[7];
+    uint8_t *rowBase;
+    intptr_t pitch;
+};
+
+// TEX: the span form takes no texture rows (0), texture rows (1), or texture
+// rows with their spans worked out ahead (2).
+template <SpanFunc_t SPAN, int TEX>
+int32_t DrawRows(const Span_t &k, const Rows_t &t)
+{
+    const Shade_t &s = *k.shade;
+    int64_t q0 = t.e[0].q, r0 = t.e[0].r, q1 = t.e[1].q, r1 = t.e[1].r, q2 = t.e[2].q, r2 = t.e[2].r;
+    const int64_t dq0 = t.e[0].dq, dr0 = t.e[0].dr, d0 = t.e[0].d;
+    const int64_t dq1 = t.e[1].dq, dr1 = t.e[1].dr, d1 = t.e[1].d;
+    const int64_t dq2 = t.e[2].dq, dr2 = t.e[2].dr, d2 = t.e[2].d;
+    const int64_t clipLo = t.clipLo, clipHi = t.clipHi;
+    const bool e1Left = t.e1Left != 0;
+    int64_t py = t.rowFirst;
+    // The next row with pixels inside the clip: its number, its part inside
+    // and its unclipped bounds. 0 past the last row.
+    struct Row_t {
+        int64_t y, lo, hi, loRaw, hiRaw;
+    };
+    auto next = [&](Row_t *row) __attribute__((always_inline)) {
+        for (; py <= t.rowLast; py++) {
+            int64_t c0 = q0 + (r0 != 0), c1 = q1 + (r1 != 0);
+            int64_t loRaw = e1Left ? std::max(c0, c1) : c0;
+            int64_t hiRaw = e1Left ? q2 : std::min(q1, q2);
+            // The carries, without a branch: they are as likely as not.
+            r0 += dr0;
+            int64_t k0 = (int64_t)(r0 >= d0);
+            q0 += dq0 + k0;
+            r0 -= k0 * d0;
+            r1 += dr1;
+            int64_t k1 = (int64_t)(r1 >= d1);
+            q1 += dq1 + k1;
+            r1 -= k1 * d1;
+            r2 += dr2;
+            int64_t k2 = (int64_t)(r2 >= d2);
+            q2 += dq2 + k2;
+            r2 -= k2 * d2;
+            int64_t lo = std::max(loRaw, clipLo), hi = std::min(hiRaw, clipHi);
+            if (lo <= hi) {
+                *row = Row_t{py, lo, hi, loRaw, hiRaw};
+                py++;
+                return 1;
+            }
+        }
+        return 0;
+    };
+    auto prepare = [&](const Row_t &row, TexRow_t *tr, TexSpans_t *spans) __attribute__((always_inline)) {
+        *tr = TexRow_t{row.loRaw, row.hiRaw, 1.0, 0.0, 0.0, 0.0, t.ps.dx, t.pt.dx, nullptr};
+        if (TEX > 0 && s.textured) {
+            double cy = (double)row.y + 0.5;
+            double rx = (double)row.loRaw + 0.5;
+            tr->sq = PlaneAt(t.ps, t.geo, rx, cy);
+            tr->tq = PlaneAt(t.pt, t.geo, rx, cy);
+            if (s.perspective) {
+                tr->q = PlaneAt(t.pq, t.geo, rx, cy);
+                tr->dq = t.pq.dx;
+            }
+            if (TEX == 2) {
+                TexSpansPrepare(*tr, s.perspective, row.lo, row.hi, spans);
+                tr->spans = spans;
+            }
+        }
+    };
+    int32_t written = 0;
+    int64_t cf[4] = {0, 0, 0, 0};
+    TexSpans_t spans[TEX == 2 ? 2 : 1];
+    int which = 0;
+    // Each row is prepared one row ahead of the one being drawn.
+    Row_t cur = {0, 0, 0, 0, 0}, after;
+    TexRow_t tr = {}, trAfter = {};
+    int have = 0;
+    for (;;) {
+        int haveAfter = next(&after);
+        if (haveAfter && TEX > 0)
+            prepare(after, &trAfter, &spans[TEX == 2 ? which : 0]);
+        if (have) {
+            if (s.gouraud)
+                for (int i = 0; i < 4; i++)
+                    cf[i] = t.co[i] + k.dc[i] * (cur.lo - t.ox) + t.dr[i] * (cur.y - t.oy);
+            written += SPAN(k, (uint16_t *)(t.rowBase + (intptr_t)cur.y * t.pitch), cur.lo, cur.hi, cf, tr);
+        }
+        if (!haveAfter)
+            break;
+        cur = after;
+        if (TEX > 0)
+            tr = trAfter;
+        which ^= 1;
+        have = 1;
+    }
+    return written;
+}
+
+#if defined(KRX_RASTER_SIMD)
+template <bool FILT, bool KEY, bool MOD, bool GOUR>
+RowsFunc_t SpanTextureOf(int blend, int quads)
+{
+    if (FILT && !KEY && quads)
+        return blend ? DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, true, FILT && !KEY>, 2>
+                     : DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, false, FILT && !KEY>, 2>;
+    return blend ? DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, true, false>, 2>
+                 : DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, false, false>, 2>;
+}
+
+template <bool FILT, bool KEY, bool MOD>
+RowsFunc_t SpanTextureOf(int gouraud, int blend, int quads)
+{
+    return gouraud ? SpanTextureOf<FILT, KEY, MOD, true>(blend, quads)
+                   : SpanTextureOf<FILT, KEY, MOD, false>(blend, quads);
+}
+
+template <bool FILT, bool KEY>
+RowsFunc_t SpanTextureOf(int modulate, int gouraud, int blend, int quads)
+{
+    return modulate ? SpanTextureOf<FILT, KEY, true>(gouraud, blend, quads)
+                    : SpanTextureOf<FILT, KEY, false>(gouraud, blend, quads);
+}
+#endif
+
+inline uint32_t Log2Of(int32_t n)   // n a power of two
+{
+    uint32_t k = 0;
+    while ((1 << k) < n)
+        k++;
+    return k;
+}
+
+// The span forms of a polygon's mode.
+void SpanResolve(Span_t *k, const Shade_t &s)
+{
+    k->shade = &s;
+    k->bl = BlendOf(s);
+    for (int i = 0; i < 4; i++)
+        k->dc[i] = 0;
+    k->tex = s.textured ? TexLocalOf(s) : TexLocal_t{};
+    k->reference = s.textured
+                       ? (s.gouraud ? DrawRows<SpanReference<true, true>, 1> : DrawRows<SpanReference<true, false>, 1>)
+                       : (s.gouraud ? DrawRows<SpanReference<false, true>, 0>
+                                    : DrawRows<SpanReference<false, false>, 0>);
+    k->func = k->fast = k->reference;
+    k->flatSpan = nullptr;
+    int repeatPow2 = s.textured && s.wrap && s.texPow2W && s.texPow2H;
+    int blend = s.blend != 0;
+    int gouraud = s.gouraud != 0;
+    k->quads = nullptr;
+    if (s.textured) {
+        k->quads = s.tex->quads;
+        k->maskW = (uint32_t)s.tex->width - 1;
+        k->maskH = (uint32_t)s.tex->height - 1;
+        k->shiftW = s.texPow2W ? Log2Of(s.tex->width) : 0;
+    }
+    if (s.textured && !repeatPow2)
+        return;
+    if (s.textured && !blend && !s.modulate && !s.filter) {
+        k->fast = DrawRows<SpanDirect, 2>;
+    } else if (!s.textured && !gouraud && !blend) {
+        k->fast = DrawRows<SpanFill, 0>;
+        k->flatSpan = SpanFill;
+    } else {
+#if defined(KRX_RASTER_SIMD)
+        if (!s.textured) {
+            k->fast = gouraud ? (blend ? DrawRows<SpanColour<true, true>, 0> : DrawRows<SpanColour<true, false>, 0>)
+                              : (blend ? DrawRows<SpanColour<false, true>, 0>
+                                       : DrawRows<SpanColour<false, false>, 0>);
+            if (!gouraud)
+                k->flatSpan = SpanColour<false, true>;
+        } else {
+            int mod = s.modulate != 0;
+            // Without modulation the colour serves only the opacity.
+            int gour = gouraud && (mod || blend);
+            int quads = k->quads != nullptr;
+            if (s.filter)
+                k->fast = s.key ? SpanTextureOf<true, true>(mod, gour, blend, quads)
+                                : SpanTextureOf<true, false>(mod, gour, blend, quads);
+            else
+                k->fast = s.key ? SpanTextureOf<false, true>(mod, gour, blend, quads)
+                                : SpanTextureOf<false, false>(mod, gour, blend, quads);
+        }
+#endif
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Triangles
+
+struct Edge_t {
+    int64_t A, B, C, bias;
+};
+
+// The edge from (x0, y0) to (x1, y1) of a clockwise polygon: A x + B y + C
+// is positive inside; a centre on it is inside on a top or left edge.
+inline Edge_t EdgeOf(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+    Edge_t e;
+    e.A = y0 - y1;
+    e.B = x1 - x0;
+    e.C = -(e.A * x0 + e.B * y0);
+    e.bias = (e.A > 0 || (e.A == 0 && e.B > 0)) ? 0 : 1;
+    return e;
+}
+
+// A horizontal edge keeps the rows whose centres lie on its inner side
+// (M >= 0, M changing by dM per row): the rows first .. last are cut to
+// them. 0 for an edge of no length.
+inline int HorizontalRows(const Edge_t &e, int64_t *rowFirst, int64_t *rowLast)
+{
+    int64_t M = e.B * (*rowFirst * SUB + HALF) + e.C - e.bias;
+    int64_t dM = e.B * SUB;
+    if (dM > 0)
+        *rowFirst += std::max(CeilDiv(-M, dM), (int64_t)0);
+    else if (dM < 0)
+        *rowLast = std::min(*rowLast, *rowFirst + FloorDiv(M, -dM));
+    else
+        return 0;
+    return 1;
+}
+
+// floor(n / d) and the remainder for d > 0 and |n| < 2^52: the quotient
+// of the doubles is off by at most a little, and the remainder puts it
+// right (a division in doubles costs far less than one in 64-bit integers).
+RASTER_INLINE void FloorDivRem(int64_t n, int64_t d, int64_t *q, int64_t *r)
+{
+    int64_t k = Floor64((double)n / (double)d);
+    int64_t m = n - k * d;
+    while (m < 0) {
+        k--;
+        m += d;
+    }
+    while (m >= d) {
+        k++;
+        m -= d;
+    }
+    *q = k;
+    *r = m;
+}
 
 void EdgeStepStart(EdgeStep_t *e, const Edge_t &edge, int64_t row)
 {
     int64_t K = edge.A * SUB;
     int64_t M = edge.A * HALF + edge.B * (row * SUB + HALF) + edge.C - edge.bias;
     int64_t dM = edge.B * SUB;
-    e->M = M;
-    e->dM = dM;
+    e->q = e->r = e->dq = e->dr = 0;
+    e->d = 1;
     if (K == 0) {
         e->kind = 0;
         return;
@@ -531,55 +1343,66 @@ void EdgeStepStart(EdgeStep_t *e, const Edge_t &edge, int64_t row)
         N = M;
         E = dM;
     }
-    e->q = FloorDiv(N, e->d);
-    e->r = N - e->q * e->d;
-    e->dq = FloorDiv(E, e->d);
-    e->dr = E - e->dq * e->d;
+    FloorDivRem(N, e->d, &e->q, &e->r);
+    FloorDivRem(E, e->d, &e->dq, &e->dr);
 }
 
-RASTER_INLINE void EdgeStepNext(EdgeStep_t *e)
-{
-    if (e->kind == 0) {
-        e->M += e->dM;
-        return;
-    }
-    // Without a branch: the carry is as likely as not.
-    int64_t r = e->r + e->dr;
-    int64_t carry = (int64_t)(r >= e->d);
-    e->q += e->dq + carry;
-    e->r = r - carry * e->d;
-}
 
-// One triangle whose vertices run clockwise on the screen (area2 > 0).
-int32_t DrawTriangle(KRXSurface_t *target, const Shade_t &s, const Vtx_t *va, const Vtx_t *vb, const Vtx_t *vc,
-                     int64_t area2)
+// One triangle whose vertices run clockwise on the screen (area2 > 0),
+// drawn inside the clip (pixels clip[0] <= x < clip[2], clip[1] <= y <
+// clip[3], within the target).
+int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const Vtx_t *va, const Vtx_t *vb,
+                     const Vtx_t *vc, int64_t area2)
 {
+    const Shade_t &s = *k.shade;
     const Vtx_t *v[3] = {va, vb, vc};
     Edge_t e[3];
-    for (int i = 0; i < 3; i++) {
-        const Vtx_t *p0 = v[i];
-        const Vtx_t *p1 = v[(i + 1) % 3];
-        e[i].A = p0->Y - p1->Y;
-        e[i].B = p1->X - p0->X;
-        e[i].C = -(e[i].A * p0->X + e[i].B * p0->Y);
-        int topLeft = e[i].A > 0 || (e[i].A == 0 && e[i].B > 0);
-        e[i].bias = topLeft ? 0 : 1;
-    }
-    int64_t ymin = va->Y, ymax = va->Y;
-    for (int i = 1; i < 3; i++) {
-        if (v[i]->Y < ymin)
-            ymin = v[i]->Y;
-        if (v[i]->Y > ymax)
-            ymax = v[i]->Y;
-    }
-    int64_t rowFirst = CeilDiv(ymin - HALF, SUB);
-    int64_t rowLast = FloorDiv(ymax - HALF, SUB);
-    if (rowFirst < 0)
-        rowFirst = 0;
-    if (rowLast > target->height - 1)
-        rowLast = target->height - 1;
+    for (int i = 0; i < 3; i++)
+        e[i] = EdgeOf(v[i]->X, v[i]->Y, v[(i + 1) % 3]->X, v[(i + 1) % 3]->Y);
+    int64_t ymin = std::min(va->Y, std::min(vb->Y, vc->Y));
+    int64_t ymax = std::max(va->Y, std::max(vb->Y, vc->Y));
+    int64_t xmin = std::min(va->X, std::min(vb->X, vc->X));
+    int64_t xmax = std::max(va->X, std::max(vb->X, vc->X));
+    int64_t rowFirst = std::max(CeilDiv(ymin - HALF, SUB), (int64_t)clip[1]);
+    int64_t rowLast = std::min(FloorDiv(ymax - HALF, SUB), (int64_t)clip[3] - 1);
+    if (rowFirst > rowLast || FloorDiv(xmax - HALF, SUB) < clip[0] || CeilDiv(xmin - HALF, SUB) > clip[2] - 1)
+        return 0;
+
+    // Horizontal edges bound the rows, the others the columns.
+    for (int i = 0; i < 3; i++)
+        if (e[i].A == 0 && !HorizontalRows(e[i], &rowFirst, &rowLast))
+            return 0;
     if (rowFirst > rowLast)
         return 0;
+    Rows_t t;
+    int lefts = 0, rights = 0, e1 = 0;
+    for (int i = 0; i < 3; i++) {
+        EdgeStep_t st;
+        EdgeStepStart(&st, e[i], rowFirst);
+        if (st.kind > 0 && lefts == 0) {
+            t.e[0] = st;
+            lefts++;
+        } else if (st.kind < 0 && rights == 0) {
+            t.e[2] = st;
+            rights++;
+        } else if (st.kind != 0) {
+            t.e[1] = st;
+            t.e1Left = st.kind > 0;
+            e1 = 1;
+        }
+    }
+    if (lefts == 0 || rights == 0)
+        return 0;
+    if (!e1) {   // one edge was horizontal
+        t.e[1] = t.e[0];
+        t.e1Left = 1;
+    }
+    t.rowFirst = rowFirst;
+    t.rowLast = rowLast;
+    t.clipLo = clip[0];
+    t.clipHi = clip[2] - 1;
+    t.rowBase = (uint8_t *)target->pixels;
+    t.pitch = target->pitch;
 
     // Interpolation planes in pixel units.
     double geo[7];
@@ -594,17 +1417,45 @@ int32_t DrawTriangle(KRXSurface_t *target, const Shade_t &s, const Vtx_t *va, co
     Plane_t ps = {0, 0, 0}, pt = {0, 0, 0}, pq = {1, 0, 0};
     // Colours in 1/65536 units, stepped exactly: value at pixel (x, y) =
     // co + dc (x - ox) + dr (y - oy), anchored at the first vertex's pixel.
-    int64_t dc[4] = {0, 0, 0, 0}, dr[4] = {0, 0, 0, 0}, co[4] = {0, 0, 0, 0};
+    Span_t &kt = k;
+    kt.func = kt.fast;
+    int64_t dr[4] = {0, 0, 0, 0}, co[4] = {0, 0, 0, 0};
     int64_t ox = FloorDiv(va->X, SUB), oy = FloorDiv(va->Y, SUB);
     if (s.gouraud) {
-        for (int k = 0; k < 4; k++) {
-            Plane_t pc = PlaneOf(va->c[k], vb->c[k], vc->c[k], geo);
+        for (int i = 0; i < 4; i++) {
+            Plane_t pc = PlaneOf(va->c[i], vb->c[i], vc->c[i], geo);
             pc.dx = ClampD(pc.dx, COLOR_GRADIENT_LIMIT);
             pc.dy = ClampD(pc.dy, COLOR_GRADIENT_LIMIT);
-            dc[k] = RoundFix16(pc.dx, COLOR_GRADIENT_LIMIT);
-            dr[k] = RoundFix16(pc.dy, COLOR_GRADIENT_LIMIT);
-            co[k] = RoundFix16(PlaneAt(pc, geo, (double)ox + 0.5, (double)oy + 0.5), 1073741824.0);
+            kt.dc[i] = RoundFix16(pc.dx, COLOR_GRADIENT_LIMIT);
+            dr[i] = RoundFix16(pc.dy, COLOR_GRADIENT_LIMIT);
+            co[i] = RoundFix16(PlaneAt(pc, geo, (double)ox + 0.5, (double)oy + 0.5), 1073741824.0);
         }
+        // The fast forms step colours in 32-bit lanes, eight pixels at once:
+        // the colours over the triangle's rows and columns (and a block
+        // past them) must stay well inside them. Being linear, they are
+        // largest at the corners.
+        int64_t cols[2] = {std::max(CeilDiv(xmin - HALF, SUB), (int64_t)clip[0]), FloorDiv(xmax - HALF, SUB) + 8};
+        int64_t rows[2] = {rowFirst, rowLast};
+        const int64_t LIMIT = (int64_t)1 << 30;
+        for (int i = 0; i < 4; i++) {
+            if (kt.dc[i] <= -((int64_t)1 << 24) || kt.dc[i] >= ((int64_t)1 << 24))
+                kt.func = kt.reference;
+            for (int cx = 0; cx < 2; cx++)
+                for (int cy = 0; cy < 2; cy++) {
+                    int64_t c = co[i] + kt.dc[i] * (cols[cx] - ox) + dr[i] * (rows[cy] - oy);
+                    if (c <= -LIMIT || c >= LIMIT)
+                        kt.func = kt.reference;
+                }
+        }
+#if defined(KRX_RASTER_SIMD)
+        if (kt.func != kt.reference)
+            for (int i = 0; i < 4; i++) {
+                int32_t d = (int32_t)kt.dc[i];
+                kt.lane[i][0] = _mm_set_epi32(3 * d, 2 * d, d, 0);
+                kt.lane[i][1] = _mm_set_epi32(7 * d, 6 * d, 5 * d, 4 * d);
+                kt.step8[i] = _mm_set1_epi32(8 * d);
+            }
+#endif
     }
     if (s.textured) {
         ps = PlaneOf(va->s, vb->s, vc->s, geo);
@@ -612,58 +1463,155 @@ int32_t DrawTriangle(KRXSurface_t *target, const Shade_t &s, const Vtx_t *va, co
         if (s.perspective)
             pq = PlaneOf(va->q, vb->q, vc->q, geo);
     }
-    SpanFunc_t span = s.textured ? (s.gouraud ? DrawSpan<true, true> : DrawSpan<true, false>)
-                                 : (s.gouraud ? DrawSpan<false, true> : DrawSpan<false, false>);
+    t.ps = ps;
+    t.pt = pt;
+    t.pq = pq;
+    for (int i = 0; i < 7; i++)
+        t.geo[i] = geo[i];
+    for (int i = 0; i < 4; i++) {
+        t.co[i] = co[i];
+        t.dr[i] = dr[i];
+    }
+    t.ox = ox;
+    t.oy = oy;
+    return kt.func(kt, t);
+}
 
+// The rows of a whole convex polygon of a flat mode: the first pixel of a
+// row is the largest of the NL left edges' bounds, the last the smallest of
+// the NR right edges'.
+template <int NL, int NR>
+int32_t DrawConvexRows(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const EdgeStep_t *left,
+                       const EdgeStep_t *right, int64_t rowFirst, int64_t rowLast, int64_t clipLo, int64_t clipHi)
+{
+    EdgeStep_t l[NL], r[NR];
+    for (int i = 0; i < NL; i++)
+        l[i] = left[i];
+    for (int i = 0; i < NR; i++)
+        r[i] = right[i];
+    const SpanFunc_t span = k.flatSpan;
+    const TexRow_t tr = {};
+    const int64_t cf[4] = {0, 0, 0, 0};
     int32_t written = 0;
-    int64_t width = target->width;
-    EdgeStep_t step[3];
-    for (int i = 0; i < 3; i++)
-        EdgeStepStart(&step[i], e[i], rowFirst);
     for (int64_t py = rowFirst; py <= rowLast; py++) {
-        // The row of the triangle, then the part of it on the surface.
-        int64_t loRaw = INT64_MIN / 4, hiRaw = INT64_MAX / 4;
-        int empty = 0;
-        for (int i = 0; i < 3; i++) {
-            const EdgeStep_t &t = step[i];
-            if (t.kind > 0) {
-                int64_t b = t.q + (t.r != 0);
-                loRaw = b > loRaw ? b : loRaw;
-            } else if (t.kind < 0) {
-                hiRaw = t.q < hiRaw ? t.q : hiRaw;
-            } else if (t.M < 0) {
-                empty = 1;
-            }
+        int64_t lo = clipLo, hi = clipHi;
+        for (int i = 0; i < NL; i++) {
+            lo = std::max(lo, l[i].q + (l[i].r != 0));
+            int64_t rr = l[i].r + l[i].dr, carry = (int64_t)(rr >= l[i].d);
+            l[i].q += l[i].dq + carry;
+            l[i].r = rr - carry * l[i].d;
         }
-        for (int i = 0; i < 3; i++)
-            EdgeStepNext(&step[i]);
-        int64_t lo = loRaw > 0 ? loRaw : 0, hi = hiRaw < width - 1 ? hiRaw : width - 1;
-        if (empty || lo > hi)
-            continue;
-        double cy = (double)py + 0.5;
-        int64_t cf[4] = {0, 0, 0, 0};
-        if (s.gouraud)
-            for (int k = 0; k < 4; k++)
-                cf[k] = co[k] + dc[k] * (lo - ox) + dr[k] * (py - oy);
-        TexRow_t tr = {loRaw, hiRaw, 1.0, 0.0, 0.0, 0.0, ps.dx, pt.dx};
-        if (s.textured) {
-            double rx = (double)loRaw + 0.5;
-            tr.sq = PlaneAt(ps, geo, rx, cy);
-            tr.tq = PlaneAt(pt, geo, rx, cy);
-            if (s.perspective) {
-                tr.q = PlaneAt(pq, geo, rx, cy);
-                tr.dq = pq.dx;
-            }
+        for (int i = 0; i < NR; i++) {
+            hi = std::min(hi, r[i].q);
+            int64_t rr = r[i].r + r[i].dr, carry = (int64_t)(rr >= r[i].d);
+            r[i].q += r[i].dq + carry;
+            r[i].r = rr - carry * r[i].d;
         }
-        written += span(s, RowOf(target, py), lo, hi, cf, dc, tr);
+        if (lo <= hi)
+            written += span(k, (uint16_t *)(rowBase + (intptr_t)py * pitch), lo, hi, cf, tr);
     }
     return written;
+}
+
+typedef int32_t (*ConvexRowsFunc_t)(const Span_t &, uint8_t *, intptr_t, const EdgeStep_t *, const EdgeStep_t *,
+                                    int64_t, int64_t, int64_t, int64_t);
+
+// A strictly convex polygon of up to 8 corners, drawn in a flat mode as one
+// piece: its pixels are those of the fan of triangles the fill rule gives
+// (a centre on an inner edge of the fan belongs to one of its triangles,
+// and on an outer edge the rule is the same), found with one row per row.
+// -1 when the polygon is not one (the fan then draws it).
+int32_t DrawConvexFlat(KRXSurface_t *target, const int32_t *clip, const Span_t &k, const int64_t *X,
+                       const int64_t *Y, int32_t n, double area)
+{
+    if (k.flatSpan == nullptr || n > 8)
+        return -1;
+    int64_t px[8], py[8];
+    for (int32_t i = 0; i < n; i++) {   // clockwise on the screen
+        int32_t j = area > 0.0 ? i : n - 1 - i;
+        px[i] = X[j];
+        py[i] = Y[j];
+    }
+    // Every turn the same way, and the edges going down then up only once.
+    for (int32_t i = 0; i < n; i++) {
+        int32_t i1 = (i + 1) % n, i2 = (i + 2) % n;
+        int64_t cross = (px[i1] - px[i]) * (py[i2] - py[i1]) - (py[i1] - py[i]) * (px[i2] - px[i1]);
+        if (cross <= 0)
+            return -1;
+    }
+    int dirs[8], m = 0, changes = 0;
+    for (int32_t i = 0; i < n; i++) {
+        int64_t dy = py[(i + 1) % n] - py[i];
+        if (dy != 0)
+            dirs[m++] = dy > 0 ? 1 : -1;
+    }
+    for (int i = 0; i < m; i++)
+        changes += dirs[i] != dirs[(i + 1) % m];
+    if (changes != 2)
+        return -1;
+
+    int64_t ymin = py[0], ymax = py[0], xmin = px[0], xmax = px[0];
+    for (int32_t i = 1; i < n; i++) {
+        ymin = std::min(ymin, py[i]);
+        ymax = std::max(ymax, py[i]);
+        xmin = std::min(xmin, px[i]);
+        xmax = std::max(xmax, px[i]);
+    }
+    int64_t rowFirst = std::max(CeilDiv(ymin - HALF, SUB), (int64_t)clip[1]);
+    int64_t rowLast = std::min(FloorDiv(ymax - HALF, SUB), (int64_t)clip[3] - 1);
+    if (rowFirst > rowLast || FloorDiv(xmax - HALF, SUB) < clip[0] || CeilDiv(xmin - HALF, SUB) > clip[2] - 1)
+        return 0;
+    Edge_t e[8];
+    for (int32_t i = 0; i < n; i++) {
+        e[i] = EdgeOf(px[i], py[i], px[(i + 1) % n], py[(i + 1) % n]);
+        if (e[i].A == 0 && !HorizontalRows(e[i], &rowFirst, &rowLast))
+            return -1;
+    }
+    if (rowFirst > rowLast)
+        return 0;
+    EdgeStep_t left[8], right[8];
+    int nl = 0, nr = 0;
+    for (int32_t i = 0; i < n; i++) {
+        if (e[i].A == 0)
+            continue;
+        EdgeStep_t st;
+        EdgeStepStart(&st, e[i], rowFirst);
+        if (st.kind > 0)
+            left[nl++] = st;
+        else
+            right[nr++] = st;
+    }
+    if (nl == 0 || nr == 0 || nl > 3 || nr > 3)
+        return nl == 0 || nr == 0 ? 0 : -1;
+    static const ConvexRowsFunc_t rows[3][3] = {
+        {DrawConvexRows<1, 1>, DrawConvexRows<1, 2>, DrawConvexRows<1, 3>},
+        {DrawConvexRows<2, 1>, DrawConvexRows<2, 2>, DrawConvexRows<2, 3>},
+        {DrawConvexRows<3, 1>, DrawConvexRows<3, 2>, DrawConvexRows<3, 3>}};
+    return rows[nl - 1][nr - 1](k, (uint8_t *)target->pixels, target->pitch, left, right, rowFirst, rowLast, clip[0],
+                                clip[2] - 1);
 }
 
 int TargetUsable(KRXSurface_t *target, const KRXRasterMode_t *mode)
 {
     return target != nullptr && mode != nullptr && target->pixels != nullptr && target->width > 0 &&
            target->height > 0 && (mode->features & KRX_FEAT_WRITE) != 0;
+}
+
+// The clip as pixel bounds x0, y0, x1, y1 (exclusive) inside the target;
+// 0 when nothing of the target is left.
+int ClipOf(const KRXSurface_t *target, const KRXRasterClip_t *clip, int32_t *out)
+{
+    out[0] = 0;
+    out[1] = 0;
+    out[2] = target->width;
+    out[3] = target->height;
+    if (clip != nullptr) {
+        out[0] = std::max(out[0], clip->x0);
+        out[1] = std::max(out[1], clip->y0);
+        out[2] = std::min(out[2], clip->x1);
+        out[3] = std::min(out[3], clip->y1);
+    }
+    return out[0] < out[2] && out[1] < out[3];
 }
 
 }  // namespace
@@ -680,71 +1628,117 @@ void KRXRasterUnpack565(uint16_t pixel, uint32_t *r, uint32_t *g, uint32_t *b)
     *b = _rasterTables.from5[pixel & 0x1F];
 }
 
+int32_t KRXRasterQuadsSize(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0 || (width & (width - 1)) != 0 || (height & (height - 1)) != 0 ||
+        (int64_t)width * height > KRX_RASTER_QUADS_MAX_TEXELS)
+        return 0;
+    return width * height * 4;
+}
+
+void KRXRasterBuildQuads(int32_t width, int32_t height, const uint8_t *texels, const uint32_t *colors,
+                         uint32_t *quads)
+{
+    for (int32_t j = 0; j < height; j++)
+        for (int32_t i = 0; i < width; i++) {
+            int32_t i1 = (i + 1) & (width - 1), j1 = (j + 1) & (height - 1);
+            uint32_t *q = quads + (size_t)(j * width + i) * 4;
+            q[0] = colors[texels[j * width + i]] & 0xFFFFFFu;
+            q[1] = colors[texels[j * width + i1]] & 0xFFFFFFu;
+            q[2] = colors[texels[j1 * width + i]] & 0xFFFFFFu;
+            q[3] = colors[texels[j1 * width + i1]] & 0xFFFFFFu;
+        }
+}
+
 uint16_t KRXRasterPixelOfColor(uint32_t color)
 {
     return RasterPack(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-void KRXRasterClear(KRXSurface_t *target, uint16_t pixel)
+void KRXRasterClearIn(KRXSurface_t *target, const KRXRasterClip_t *clip, uint16_t pixel)
 {
-    if (target == nullptr || target->pixels == nullptr)
+    int32_t c[4];
+    if (target == nullptr || target->pixels == nullptr || !ClipOf(target, clip, c))
         return;
-    for (int32_t y = 0; y < target->height; y++) {
+    for (int32_t y = c[1]; y < c[3]; y++) {
         uint16_t *row = RowOf(target, y);
-        for (int32_t x = 0; x < target->width; x++)
+#if defined(KRX_RASTER_SIMD)
+        const __m128i p = _mm_set1_epi16((int16_t)pixel);
+        int32_t x = c[0];
+        for (; x + 8 <= c[2]; x += 8)
+            _mm_storeu_si128((__m128i *)(row + x), p);
+        for (; x < c[2]; x++)
             row[x] = pixel;
+#else
+        for (int32_t x = c[0]; x < c[2]; x++)
+            row[x] = pixel;
+#endif
     }
 }
 
-int32_t KRXRasterPoint(KRXSurface_t *target, const KRXRasterMode_t *mode, const KRXRasterVertex_t *v)
+void KRXRasterClear(KRXSurface_t *target, uint16_t pixel)
 {
-    if (!TargetUsable(target, mode) || v == nullptr)
+    KRXRasterClearIn(target, nullptr, pixel);
+}
+
+int32_t KRXRasterPointIn(KRXSurface_t *target, const KRXRasterClip_t *clip, const KRXRasterMode_t *mode,
+                         const KRXRasterVertex_t *v)
+{
+    int32_t cl[4];
+    if (!TargetUsable(target, mode) || v == nullptr || !ClipOf(target, clip, cl))
         return 0;
     int64_t X, Y;
     if (!ToFixed(v->x, &X) || !ToFixed(v->y, &Y))
         return 0;
     int64_t px = FloorDiv(X, SUB), py = FloorDiv(Y, SUB);
-    if (px < 0 || py < 0 || px >= target->width || py >= target->height)
+    if (px < cl[0] || py < cl[1] || px >= cl[2] || py >= cl[3])
         return 0;
     Shade_t s;
     ShadeResolve(&s, mode, v);
     return PutFragment(BlendOf(s), RowOf(target, py) + px, s.flat[0], s.flat[1], s.flat[2], s.flat[3]);
 }
 
-int32_t KRXRasterLine(KRXSurface_t *target, const KRXRasterMode_t *mode, const KRXRasterVertex_t *a,
-                      const KRXRasterVertex_t *b, int32_t drawLast)
+int32_t KRXRasterPoint(KRXSurface_t *target, const KRXRasterMode_t *mode, const KRXRasterVertex_t *v)
 {
-    if (!TargetUsable(target, mode) || a == nullptr || b == nullptr)
+    return KRXRasterPointIn(target, nullptr, mode, v);
+}
+
+int32_t KRXRasterLineIn(KRXSurface_t *target, const KRXRasterClip_t *clip, const KRXRasterMode_t *mode,
+                        const KRXRasterVertex_t *a, const KRXRasterVertex_t *b, int32_t drawLast)
+{
+    int32_t cl[4];
+    if (!TargetUsable(target, mode) || a == nullptr || b == nullptr || !ClipOf(target, clip, cl))
         return 0;
     int64_t P0[2], P1[2];
     if (!ToFixed(a->x, &P0[0]) || !ToFixed(a->y, &P0[1]) || !ToFixed(b->x, &P1[0]) || !ToFixed(b->y, &P1[1]))
         return 0;
     Shade_t s;
     ShadeResolve(&s, mode, a);
+    const Blend_t bl = BlendOf(s);
     double ca[4] = {Unit255(a->r), Unit255(a->g), Unit255(a->b), Unit255(a->a)};
     double cb[4] = {Unit255(b->r), Unit255(b->g), Unit255(b->b), Unit255(b->a)};
 
     int64_t d0 = P1[0] - P0[0], d1 = P1[1] - P0[1];
     int major = (d0 < 0 ? -d0 : d0) >= (d1 < 0 ? -d1 : d1) ? 0 : 1;
     int minor = 1 - major;
-    int64_t limit[2] = {target->width, target->height};
+    int64_t lower[2] = {cl[0], cl[1]}, upper[2] = {cl[2], cl[3]};   // pixels lower <= p < upper
     int64_t dM = P1[major] - P0[major], dm = P1[minor] - P0[minor];
     int64_t pa = FloorDiv(P0[major], SUB), pb = FloorDiv(P1[major], SUB);
     int64_t step = pb >= pa ? 1 : -1;
     int64_t n = pb >= pa ? pb - pa : pa - pb;
     int64_t last = drawLast ? n : n - 1;
-    // Only the steps whose pixel lies inside the target along the major axis.
+    // Only the steps whose pixel lies inside the clip along the major axis.
     int64_t iFirst = 0, iLast = last;
     if (step > 0) {
-        if (pa < 0)
-            iFirst = -pa;
-        if (pa + iLast > limit[major] - 1)
-            iLast = limit[major] - 1 - pa;
+        if (pa < lower[major])
+            iFirst = lower[major] - pa;
+        if (pa + iLast > upper[major] - 1)
+            iLast = upper[major] - 1 - pa;
     } else {
-        if (pa > limit[major] - 1)
-            iFirst = pa - (limit[major] - 1);
-        if (pa - iLast < 0)
-            iLast = pa;
+        if (pa > upper[major] - 1)
+            iFirst = pa - (upper[major] - 1);
+        if (pa - iLast < lower[major])
+            iLast = pa - lower[major];
     }
     int64_t lo = P0[major] < P1[major] ? P0[major] : P1[major];
     int64_t hi = P0[major] < P1[major] ? P1[major] : P0[major];
@@ -770,22 +1764,29 @@ int32_t KRXRasterLine(KRXSurface_t *target, const KRXRasterMode_t *mode, const K
             pm = FloorDiv(num, den);
             t = (double)(cM - P0[major]) / (double)dM;
         }
-        if (pm < 0 || pm >= limit[minor])
+        if (pm < lower[minor] || pm >= upper[minor])
             continue;
         int64_t px = major == 0 ? pM : pm, py = major == 0 ? pm : pM;
         uint32_t c[4] = {s.flat[0], s.flat[1], s.flat[2], s.flat[3]};
         if (s.gouraud)
             for (int k = 0; k < 4; k++)
                 c[k] = Round255(ca[k] + (cb[k] - ca[k]) * t);
-        written += PutFragment(BlendOf(s), RowOf(target, py) + px, c[0], c[1], c[2], c[3]);
+        written += PutFragment(bl, RowOf(target, py) + px, c[0], c[1], c[2], c[3]);
     }
     return written;
 }
 
-int32_t KRXRasterPolygon(KRXSurface_t *target, const KRXRasterMode_t *mode, const KRXRasterVertex_t *v,
-                         int32_t count)
+int32_t KRXRasterLine(KRXSurface_t *target, const KRXRasterMode_t *mode, const KRXRasterVertex_t *a,
+                      const KRXRasterVertex_t *b, int32_t drawLast)
 {
-    if (!TargetUsable(target, mode) || v == nullptr || count < 3)
+    return KRXRasterLineIn(target, nullptr, mode, a, b, drawLast);
+}
+
+int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, const KRXRasterMode_t *mode,
+                           const KRXRasterVertex_t *v, int32_t count)
+{
+    int32_t cl[4];
+    if (!TargetUsable(target, mode) || v == nullptr || count < 3 || !ClipOf(target, clip, cl))
         return 0;
     Shade_t s;
     ShadeResolve(&s, mode, &v[0]);
@@ -798,16 +1799,24 @@ int32_t KRXRasterPolygon(KRXSurface_t *target, const KRXRasterMode_t *mode, cons
             }
         }
     }
+    // A flat fragment below the cut-off is never drawn.
+    if (s.blend && !s.gouraud && s.flat[3] < s.cutoff)
+        return 0;
     // Winding from the signed area, relative to the first vertex.
     int64_t X0, Y0;
     if (!ToFixed(v[0].x, &X0) || !ToFixed(v[0].y, &Y0))
         return 0;
     double area = 0.0;
     int64_t px = 0, py = 0;
+    int64_t corners[2][8] = {{X0}, {Y0}};
     for (int32_t i = 1; i < count; i++) {
         int64_t X, Y;
         if (!ToFixed(v[i].x, &X) || !ToFixed(v[i].y, &Y))
             return 0;
+        if (i < 8) {
+            corners[0][i] = X;
+            corners[1][i] = Y;
+        }
         X -= X0;
         Y -= Y0;
         area += (double)(px * Y - X * py);
@@ -820,18 +1829,27 @@ int32_t KRXRasterPolygon(KRXSurface_t *target, const KRXRasterMode_t *mode, cons
     if ((cull == KRX_CULL_CLOCKWISE && area > 0.0) || (cull == KRX_CULL_ANTICLOCKWISE && area < 0.0))
         return 0;
 
+    Span_t k;
+    SpanResolve(&k, s);
+    if (k.flatSpan != nullptr && count <= 8) {
+        int32_t whole = DrawConvexFlat(target, cl, k, corners[0], corners[1], count, area);
+        if (whole >= 0)
+            return whole;
+    }
     double texW = s.textured ? (double)s.tex->width : 0.0;
     double texH = s.textured ? (double)s.tex->height : 0.0;
     auto convert = [&](const KRXRasterVertex_t &in, Vtx_t *out) {
         ToFixed(in.x, &out->X);
         ToFixed(in.y, &out->Y);
-        out->c[0] = Unit255(in.r);
-        out->c[1] = Unit255(in.g);
-        out->c[2] = Unit255(in.b);
-        out->c[3] = Unit255(in.a);
         out->q = 1.0;
         out->s = 0.0;
         out->t = 0.0;
+        if (s.gouraud) {
+            out->c[0] = Unit255(in.r);
+            out->c[1] = Unit255(in.g);
+            out->c[2] = Unit255(in.b);
+            out->c[3] = Unit255(in.a);
+        }
         if (s.textured) {
             double q = s.perspective ? 1.0 / (double)in.w : 1.0;
             out->q = q;
@@ -839,7 +1857,7 @@ int32_t KRXRasterPolygon(KRXSurface_t *target, const KRXRasterMode_t *mode, cons
             out->t = ClampD((double)in.v * texH, TEXEL_LIMIT) * q;
         }
     };
-    Vtx_t a, b, c;
+    Vtx_t a{}, b{}, c{};
     convert(v[0], &a);
     convert(v[1], &b);
     int32_t written = 0;
@@ -847,10 +1865,16 @@ int32_t KRXRasterPolygon(KRXSurface_t *target, const KRXRasterMode_t *mode, cons
         convert(v[i], &c);
         int64_t area2 = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
         if (area2 > 0)
-            written += DrawTriangle(target, s, &a, &b, &c, area2);
+            written += DrawTriangle(target, cl, k, &a, &b, &c, area2);
         else if (area2 < 0)
-            written += DrawTriangle(target, s, &a, &c, &b, -area2);
+            written += DrawTriangle(target, cl, k, &a, &c, &b, -area2);
         b = c;
     }
     return written;
+}
+
+int32_t KRXRasterPolygon(KRXSurface_t *target, const KRXRasterMode_t *mode, const KRXRasterVertex_t *v,
+                         int32_t count)
+{
+    return KRXRasterPolygonIn(target, nullptr, mode, v, count);
 }

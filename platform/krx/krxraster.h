@@ -109,6 +109,12 @@ typedef struct KRXRasterTexture_t {
     const uint32_t *colors;   // 256 colours 0x00BBGGRR
     const uint16_t *pixels;   // the same 256 colours as RGB565 (rounded as above)
     const uint8_t *keyed;     // 256 flags: 1 for an index of the key colour
+    // Optional (NULL: not given): for texel (i, j) of a texture of
+    // power-of-two sides, the colours of texels (i, j), (i + 1, j),
+    // (i, j + 1) and (i + 1, j + 1), repeating, four per texel
+    // (KRXRasterBuildQuads). Only read; repeating filtered drawing takes a
+    // texel's four colours from it at once, with the same pixels.
+    const uint32_t *quads;
 } KRXRasterTexture_t;
 
 typedef struct KRXRasterMode_t {
@@ -123,11 +129,22 @@ typedef struct KRXRasterMode_t {
     const KRXRasterTexture_t *texture;  // NULL: untextured
 } KRXRasterMode_t;
 
+// A rectangle of pixels x0 <= x < x1, y0 <= y < y1. Drawing inside a clip
+// writes exactly the pixels of the clip that drawing without it writes,
+// with the same values: no pixel's colour or texel depends on the clip (so
+// a frame drawn clip by clip is the same image).
+typedef struct KRXRasterClip_t {
+    int32_t x0, y0, x1, y1;
+} KRXRasterClip_t;
+
 // Each returns the number of pixels written. A NULL target or mode, a
 // target without pixels and a mode without KRX_FEAT_WRITE draw nothing.
+// The ...In forms draw only inside the clip (NULL: the whole target).
 
 // The pixel that contains the point.
 int32_t KRXRasterPoint(KRXSurface_t *target, const KRXRasterMode_t *mode, const KRXRasterVertex_t *v);
+int32_t KRXRasterPointIn(KRXSurface_t *target, const KRXRasterClip_t *clip, const KRXRasterMode_t *mode,
+                         const KRXRasterVertex_t *v);
 // A one-pixel line from a to b: along its major axis (x when |dx| >= |dy|)
 // one pixel per column (row) from the pixel of a to the pixel of b, each
 // with the minor coordinate of the line at the pixel's centre. The pixel of
@@ -136,14 +153,27 @@ int32_t KRXRasterPoint(KRXSurface_t *target, const KRXRasterMode_t *mode, const 
 // Untextured.
 int32_t KRXRasterLine(KRXSurface_t *target, const KRXRasterMode_t *mode, const KRXRasterVertex_t *a,
                       const KRXRasterVertex_t *b, int32_t drawLast);
+int32_t KRXRasterLineIn(KRXSurface_t *target, const KRXRasterClip_t *clip, const KRXRasterMode_t *mode,
+                        const KRXRasterVertex_t *a, const KRXRasterVertex_t *b, int32_t drawLast);
 // A convex polygon of count (>= 3) vertices.
 int32_t KRXRasterPolygon(KRXSurface_t *target, const KRXRasterMode_t *mode, const KRXRasterVertex_t *v,
                          int32_t count);
-// Fills the whole surface with one pixel value.
+int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, const KRXRasterMode_t *mode,
+                           const KRXRasterVertex_t *v, int32_t count);
+// Fills the whole surface (the clip) with one pixel value.
 void KRXRasterClear(KRXSurface_t *target, uint16_t pixel);
+void KRXRasterClearIn(KRXSurface_t *target, const KRXRasterClip_t *clip, uint16_t pixel);
 
 // RGB565 from 8-bit channels (rounded to nearest), and back (replicated).
 uint16_t KRXRasterPack565(uint32_t r, uint32_t g, uint32_t b);
 void KRXRasterUnpack565(uint16_t pixel, uint32_t *r, uint32_t *g, uint32_t *b);
 // RGB565 of a packed colour 0x..BBGGRR.
 uint16_t KRXRasterPixelOfColor(uint32_t color);
+
+// The table of four colours per texel: its length in words for a texture
+// of the size (0 when the sides are not powers of two or it has more than
+// KRX_RASTER_QUADS_MAX_TEXELS texels), and the table itself.
+#define KRX_RASTER_QUADS_MAX_TEXELS 65536
+int32_t KRXRasterQuadsSize(int32_t width, int32_t height);
+void KRXRasterBuildQuads(int32_t width, int32_t height, const uint8_t *texels, const uint32_t *colors,
+                         uint32_t *quads);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/krx/krxraster.h"
+#include "tests/platform/krx/krx3d_raster_modes.h"
 
 namespace {
 
@@ -332,7 +333,7 @@ struct Texture {
             pixels[i] = KRXRasterPixelOfColor(colors[i]);
             keyed[i] = keyIndex >= 0 && colors[i] == colors[(size_t)keyIndex];
         }
-        t = KRXRasterTexture_t{w, h, texels.data(), colors.data(), pixels.data(), keyed.data()};
+        t = KRXRasterTexture_t{w, h, texels.data(), colors.data(), pixels.data(), keyed.data(), nullptr};
     }
 };
 
@@ -591,8 +592,10 @@ TEST(KrxRaster, GouraudLinesInterpolateAlongTheMajorAxis)
 // key, filter, perspective and wrap features, with three blend set-ups, over
 // a power-of-two texture and another) drawing the same scene of polygons
 // that cross every edge of the surface: the hash of each image folded into
-// one value, pinned. Any change of a pixel in any mode changes it.
-uint64_t RasterModesHash(int32_t *distinct)
+// one value, pinned. Any change of a pixel in any mode changes it. With
+// quads, the power-of-two texture carries its table of four colours per
+// texel, which must change no pixel.
+uint64_t RasterModesHash(int32_t *distinct, bool quads)
 {
     const int32_t W = 203, H = 157;
     std::vector<uint16_t> px((size_t)(W * H));
@@ -601,44 +604,16 @@ uint64_t RasterModesHash(int32_t *distinct)
     s.height = H;
     s.pitch = W * 2;
     s.pixels = px.data();
-    const uint32_t bits[] = {KRX_FEAT_GOURAUD,     KRX_FEAT_TEXTURE,   KRX_FEAT_MODULATE, KRX_FEAT_BLEND,
-                             KRX_FEAT_PERSPECTIVE, KRX_FEAT_COLORKEY, KRX_FEAT_FILTER,   KRX_FEAT_WRAP};
     uint64_t all = 1469598103934665603ull;
     std::vector<uint64_t> seen;
     for (int32_t pow2 = 0; pow2 < 2; pow2++) {
         int32_t tw = pow2 ? 64 : 24, th = pow2 ? 32 : 20;
-        uint32_t seed = 99;
-        auto rnd = [&seed](uint32_t m) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 8) % m;
-        };
-        std::vector<uint8_t> texels((size_t)(tw * th));
-        for (uint8_t &t : texels)
-            t = (uint8_t)rnd(256);
-        uint32_t colors[256];
-        uint16_t pixels[256];
-        uint8_t keyed[256];
-        for (uint32_t i = 0; i < 256; i++) {
-            colors[i] = rnd(1u << 24);
-            pixels[i] = KRXRasterPixelOfColor(colors[i]);
-            keyed[i] = (i % 7) == 0;
-        }
-        KRXRasterTexture_t tex = {tw, th, texels.data(), colors, pixels, keyed};
-        for (uint32_t m = 0; m < 256; m++)
-            for (uint32_t bs = 0; bs < 3; bs++) {
-                KRXRasterMode_t mode{};
-                mode.features = KRX_FEAT_WRITE;
-                for (int32_t b = 0; b < 8; b++)
-                    if (m & (1u << b))
-                        mode.features |= bits[b];
-                mode.blendSrc = bs == 2 ? KRX_BLEND_ONE : KRX_BLEND_ALPHA;
-                mode.blendDst = bs == 1 ? KRX_BLEND_ONE : KRX_BLEND_INV_ALPHA;
-                mode.alphaCutoff = bs * 40;
-                mode.cull = KRX_CULL_NONE;
-                mode.color = 0x80C06030;
-                mode.vertexColors = 1;
-                mode.vertexTexture = 1;
-                mode.texture = &tex;
+        rastermodes::Random rnd{99};
+        rastermodes::Texture tex(tw, th, 7, rnd, quads);
+        EXPECT_EQ(tex.quads.empty(), pow2 == 0);
+        for (uint32_t m = 0; m < rastermodes::MODES; m++)
+            for (uint32_t bs = 0; bs < rastermodes::BLENDS; bs++) {
+                KRXRasterMode_t mode = rastermodes::Mode(m, bs, &tex.t);
                 for (int32_t i = 0; i < W * H; i++)
                     px[(size_t)i] = (uint16_t)(((uint32_t)i * 2654435761u) >> 7);
                 uint64_t written = 0;
@@ -673,10 +648,12 @@ uint64_t RasterModesHash(int32_t *distinct)
 }
 TEST(KrxRaster, EveryModeKeepsItsPinnedPixels)
 {
-    int32_t distinct = 0;
-    uint64_t hash = RasterModesHash(&distinct);
-    EXPECT_EQ(hash, 0x74f74a5e6d2c44fdull);
-    EXPECT_EQ(distinct, 1536);   // every mode draws its own picture
+    for (bool quads : {false, true}) {
+        int32_t distinct = 0;
+        uint64_t hash = RasterModesHash(&distinct, quads);
+        EXPECT_EQ(hash, 0x74f74a5e6d2c44fdull) << "quads " << quads;
+        EXPECT_EQ(distinct, 1536);   // every mode draws its own picture
+    }
 }
 
 }  // namespace

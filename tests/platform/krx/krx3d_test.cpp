@@ -194,7 +194,7 @@ TEST_F(Krx3DExec, EveryPredefinedStateDrawsWithTheModeOfItsPackets)
         keyed[i] = all[i] == 0x00FF00;
         pixels[i] = KRXRasterPixelOfColor(all[i]);
     }
-    KRXRasterTexture_t rt = {4, 4, texels.data(), all.data(), pixels.data(), keyed.data()};
+    KRXRasterTexture_t rt = {4, 4, texels.data(), all.data(), pixels.data(), keyed.data(), nullptr};
 
     std::vector<uint16_t> want((size_t)W * H);
     KRXSurface_t mine{};

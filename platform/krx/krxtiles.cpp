@@ -1,0 +1,124 @@
+// The worker pool of the rendering library: see krxtiles.h.
+#include "platform/krx/krxtiles.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// One job at a time. A worker waits for the job number to change, takes
+// tiles from the shared counter until none is left, and reports when it
+// has finished; the caller takes tiles as well, then waits for the others.
+struct Pool_t {
+    std::mutex lock;
+    std::condition_variable start;
+    std::condition_variable done;
+    std::vector<std::thread> threads;
+    uint64_t jobNumber = 0;      // under lock
+    int32_t wanted = 0;          // workers of the job besides the caller, under lock
+    int32_t finished = 0;        // of those, under lock
+    int quit = 0;                // under lock
+    KRXTileJob_t job = nullptr;  // set under lock before the job number changes
+    void *data = nullptr;
+    int32_t tiles = 0;
+    std::atomic<int32_t> next{0};
+
+    ~Pool_t() { Stop(); }
+
+    void Take()
+    {
+        for (;;) {
+            int32_t tile = next.fetch_add(1, std::memory_order_relaxed);
+            if (tile >= tiles)
+                return;
+            job(data, tile);
+        }
+    }
+
+    void Work(int32_t index)
+    {
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            start.wait(hold, [&] { return quit || (jobNumber != seen && index < wanted); });
+            if (quit)
+                return;
+            seen = jobNumber;
+            hold.unlock();
+            Take();
+            hold.lock();
+            finished++;
+            if (finished == wanted)
+                done.notify_one();
+        }
+    }
+
+    void Run(int32_t workers, int32_t count, KRXTileJob_t f, void *d)
+    {
+        int32_t helpers = workers - 1;
+        if (helpers > count - 1)
+            helpers = count - 1;
+        if (helpers <= 0) {
+            for (int32_t t = 0; t < count; t++)
+                f(d, t);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            while ((int32_t)threads.size() < helpers) {
+                int32_t index = (int32_t)threads.size();
+                threads.emplace_back([this, index] { Work(index); });
+            }
+            job = f;
+            data = d;
+            tiles = count;
+            next.store(0, std::memory_order_relaxed);
+            wanted = helpers;
+            finished = 0;
+            jobNumber++;
+        }
+        start.notify_all();
+        Take();
+        std::unique_lock<std::mutex> hold(lock);
+        done.wait(hold, [&] { return finished == wanted; });
+    }
+
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            quit = 1;
+        }
+        start.notify_all();
+        for (std::thread &t : threads)
+            t.join();
+        threads.clear();
+        std::lock_guard<std::mutex> hold(lock);
+        quit = 0;
+    }
+};
+
+Pool_t _krxTilePool;
+
+}  // namespace
+
+void KRXTilesRun(int32_t workers, int32_t tiles, KRXTileJob_t job, void *data)
+{
+    if (job == nullptr || tiles <= 0)
+        return;
+    _krxTilePool.Run(workers, tiles, job, data);
+}
+
+void KRXTilesStop(void)
+{
+    _krxTilePool.Stop();
+}
+
+int32_t KRXTilesGetThreadCount(void)
+{
+    std::lock_guard<std::mutex> hold(_krxTilePool.lock);
+    return (int32_t)_krxTilePool.threads.size();
+}
