@@ -324,14 +324,6 @@ typedef struct _MilMover_t {
     int32_t held;            // a monster waiting for its next sector to clear
 } _MilMover_t;
 
-// The copy leaves the list; with removeOrder its move order goes too.
-static void _MilLeave(_MilMover_t *mover, int32_t removeOrder)
-{
-    mover->moving = 0;
-    if (removeOrder)
-        _MilRemoveOrder(mover->copy);
-}
-
 static TaskForce_t *_MilMoverTaskForce(const _MilMover_t *mover) { return ShipTaskForceFind(mover->taskForceId, 0); }
 
 // The stored path of the mover's task force, NULL when it has none.
@@ -345,6 +337,19 @@ static void _MilDropPath(TaskForce_t *taskForce)
     if (taskForce->path != 0)
         PathListRemove(taskForce->owner, taskForce->path);
     taskForce->path = 0;
+}
+
+// The copy leaves the list; with removeOrder its move order goes too, and
+// with it the task force's stored path.
+static void _MilLeave(_MilMover_t *mover, int32_t removeOrder)
+{
+    mover->moving = 0;
+    if (!removeOrder)
+        return;
+    _MilRemoveOrder(mover->copy);
+    TaskForce_t *taskForce = _MilMoverTaskForce(mover);
+    if (taskForce != NULL)
+        _MilDropPath(taskForce);
 }
 
 static void _MilMoveStep(_MilMover_t *mover, int32_t pass)
@@ -432,16 +437,13 @@ static void _MilEncounter(_MilMover_t *mover)
         stop = _MilIntercept(taskForce, sector);
     if (!stop)
         return;
-    taskForce = _MilMoverTaskForce(mover);
-    _MilEngage(taskForce->sectorPos);
-    _MilDropPath(taskForce);
+    _MilEngage(_MilMoverTaskForce(mover)->sectorPos);
     _MilLeave(mover, 1);
 }
 
 // The move is complete: the path goes, and so do the copy and the order.
-static void _MilArrive(_MilMover_t *mover, TaskForce_t *taskForce)
+static void _MilArrive(_MilMover_t *mover, const TaskForce_t *taskForce)
 {
-    _MilDropPath(taskForce);
     _MilEngage(taskForce->sectorPos);
     _MilLeave(mover, 1);
 }
@@ -484,7 +486,6 @@ static void _MilEndCheck(_MilMover_t *mover, int32_t pass)
     const int32_t empire = mover->copy->empire;
     if (GCurrentGame.multiPlayer && _MilIsHuman(empire) && empire != GCurrentGame.playerEmpire) {
         // Its owner's machine plots it again.
-        _MilDropPath(taskForce);
         _MilLeave(mover, 1);
         return;
     }
