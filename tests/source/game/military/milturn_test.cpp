@@ -106,6 +106,24 @@ protected:
     }
     static void Move(int32_t taskForceId, SectorPos_t to) { Move(ShipTaskForceGet(taskForceId, 0)->owner, taskForceId, to); }
 
+    // A one-scout task force of the first monster race, in the galaxy's
+    // monster list.
+    static int32_t NewMonster(SectorPos_t position)
+    {
+        TaskForce_t taskForce;
+        ShipTaskForceInit(&taskForce);
+        taskForce.owner = RACE_MONSTER_FIRST;
+        taskForce.ownerKind = TASKFORCE_OWNER_MONSTER;
+        taskForce.sectorPos = position;
+        const int32_t id = ShipTaskForceCreate(&taskForce);
+        ShipTaskForceAddShip(id, NewShip(RACE_MONSTER_FIRST, kScout));
+        ShipTaskForceAddToSector(ShipTaskForceGet(id, 0));
+        int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+        *item = (int16_t)id;
+        GdlListAppend(GGalaxyExt.monsters, item);
+        return id;
+    }
+
     static SectorPos_t Where(int32_t taskForceId) { return ShipTaskForceGet(taskForceId, 0)->sectorPos; }
 
     static bool Engaged(SectorPos_t p)
@@ -235,6 +253,25 @@ TEST_F(MilTurnTest, TheSectorListsHoldTheMoversNewSectors)
     Turn();
     EXPECT_TRUE(InList(RealList(At(5, 3)), t));
     EXPECT_FALSE(InList(RealList(At(5, 1)), t));
+}
+
+
+TEST_F(MilTurnTest, AMonsterWaitsWhileAnotherMonsterStandsInItsNextSector)
+{
+    const int32_t blocker = NewMonster(At(5, 2));
+    const int32_t waiting = NewMonster(At(5, 1));
+    const int32_t free = NewMonster(At(7, 1));
+    Move(waiting, At(5, 3));
+    Move(free, At(7, 3));
+    Turn();
+    EXPECT_EQ(Where(waiting).col, 1);
+    EXPECT_EQ(Pending(MILITARY_ORDER_MOVE, waiting).size(), 1u);
+    EXPECT_EQ(Where(free).col, 3);
+    EXPECT_EQ(Where(blocker).col, 2);
+    // Once the way is clear it goes on.
+    ShipTaskForceGet(blocker, 0)->sectorPos = At(9, 9);
+    Turn();
+    EXPECT_EQ(Where(waiting).col, 3);
 }
 
 // ---------------------------------------------------------------------------
