@@ -468,6 +468,23 @@ TEST_F(MilTurnTest, AStandingMoverPassesWhenTheDrawReachesTheValue)
     EXPECT_EQ(Pending(MILITARY_ORDER_MOVE, t).size(), 1u);
 }
 
+TEST_F(MilTurnTest, ACloakedMoverLowersTheValueByFifty)
+{
+    ClaimAll(1u << 2);
+    const int32_t interceptor = NewTaskForce(2, At(6, 4), {kScout});
+    ShipTaskForceGet(interceptor, 0)->mission = TF_MISSION_INTERCEPT;
+    const int32_t t = NewTaskForce(1, At(5, 1), {kScout});
+    ShipTaskForceGet(t, 0)->mission = TF_MISSION_STANDBY;
+    ShipTaskForceGet(t, 0)->cloaked = 1;
+    Move(t, At(5, 6));
+    const int32_t draw = StandingDraw();
+    // Uncloaked this would be caught (25 + scans = draw + 50).
+    GalaxyGetSector(At(5, 2))->scanStrength[2] = draw + 25;
+    Turn();
+    EXPECT_EQ(Where(t).col, 4);
+    EXPECT_EQ(Where(interceptor).row, 6);
+}
+
 TEST_F(MilTurnTest, NoScansOfTheInterceptorsEmpireMeanNoDrawAndNoCatch)
 {
     ClaimAll(1u << 2);
