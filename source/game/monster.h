@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "source/universe/galaxy.h"
+
 // Creates the monster index from the galaxy's monster list (new game and
 // load), and frees it (game end).
 void MonsterIndexCreate(void);
@@ -17,3 +19,5 @@ void MonsterIndexFree(void);
 void MonsterProcessTurn(void);
 // 1 while the index exists.
 int32_t MonsterIndexExists(void);
+// 1 when a task force of the galaxy's monster list stands in the sector.
+int32_t MonsterAtSectorPos(SectorPos_t position);

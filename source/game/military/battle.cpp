@@ -23,3 +23,5 @@ void BattleShutdown(void)
 }
 
 int32_t BattleIsStarted(void) { return _battleStarted; }
+
+int32_t BattleProcessTurn(void) { return 1; }

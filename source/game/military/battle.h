@@ -3,7 +3,8 @@
 // and writing its outcome back into the game.
 //
 // For now only the module's start-up is built: the battle state starts
-// empty and the battle lock exists. Battles themselves come later.
+// empty and the battle lock exists. Battles themselves come later; the
+// military step already calls the battle phase, which does nothing yet.
 //
 // Main thread only (the lock guards the state that network messages reach).
 #pragma once
@@ -16,3 +17,7 @@ void BattleStartup(void);
 void BattleShutdown(void);
 // 1 after BattleStartup.
 int32_t BattleIsStarted(void);
+// The battle phase of the military step, over its engaged sectors: 1, or 0
+// when the multiplayer battle list check failed. For now no battle is found
+// and the result is 1.
+int32_t BattleProcessTurn(void);

@@ -256,6 +256,10 @@ int32_t MilitaryLoad(void)
 
 GHeap_t *MilitaryEngagedSectors(void) { return _engagedSectors; }
 
+GHeap_t *MilitaryInterceptors(void) { return _interceptors; }
+
+GHeap_t *MilitaryAttackSectors(void) { return _attackSectors; }
+
 uint32_t MilitaryEngagedSectorsCrc(void)
 {
     const int32_t count = _engagedSectors != NULL ? _engagedSectors->curSize : 0;

@@ -82,6 +82,10 @@ int32_t MilitaryLoad(void);
 
 // The set of sectors with a battle this turn (filled by the military turn).
 GHeap_t *MilitaryEngagedSectors(void);
+// The military step's other two sets: copies of the task forces on the
+// intercept mission, and the sectors whose systems are attacked.
+GHeap_t *MilitaryInterceptors(void);
+GHeap_t *MilitaryAttackSectors(void);
 // CRC-16 of the engaged sectors in array order, 8 bytes each (row then
 // column, little-endian); 0 for none.
 uint32_t MilitaryEngagedSectorsCrc(void);
