@@ -20,6 +20,11 @@ void MilitaryRecomputeMovePaths(void);
 // + 1) x the base combat factor of its race record; 0 when the race has no
 // record held.
 double MilitaryRaceStrengthFactor(int32_t raceId);
+// Contact between races a and b in the sector: nothing when a = b or b is
+// dead. Each of the two that has not yet met the other gets a first-contact
+// military result (visible to it when an empire) naming the other; then
+// both have met each other.
+void MilitaryRacesMeet(int32_t a, int32_t b, SectorPos_t position);
 // The sector joins the turn's set of sectors whose systems are attacked after
 // the battles (the attack mission). Until the military turn keeps that set
 // this does nothing.

@@ -8,6 +8,7 @@
 #include "source/game/alien.h"
 #include "source/game/diplo/treaty.h"
 #include "source/game/empire.h"
+#include "source/game/military/milturn.h"
 #include "source/game/military/shipclass.h"
 #include "source/game/ship.h"
 #include "source/game/starbase.h"
@@ -250,6 +251,11 @@ void OobBuild(Sector_t *sector, OrderOfBattle_t *orderOfBattle, uint32_t battleN
             scanStrength[starBase->owner] = sector->scanStrength[starBase->owner];
         }
     }
+
+    for (int32_t i = 0; i < MAX_EMPIRES; i++)
+        for (int32_t j = 0; j < OOB_MINOR_RACE_ENTRY; j++)
+            if (i != j && (present & _OobBit(i)) && (present & _OobBit(j)))
+                MilitaryRacesMeet(i, j, sector->sectorPos);
 
     if (aggressors == 0)
         return;

@@ -3,6 +3,7 @@
 // damage counters of the sides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "source/game/empire.h"
 #include "source/game/military/oob.h"
 #include "source/game/starbase.h"
+#include "source/game/turn/results.h"
+#include "source/game/military/milresult.h"
 #include "tests/source/game/military/fleetworld.h"
 
 namespace {
@@ -215,6 +218,51 @@ TEST_F(OobTest, NoAggressorLeavesTheRecordEmpty)
     zero.sector = Here();
     zero.battleNumber = 3;
     EXPECT_EQ(std::memcmp(&oob, &zero, sizeof(oob)), 0) << "the record is zeroed";
+}
+
+TEST_F(OobTest, ThePartiesPresentMeetEvenWithoutABattle)
+{
+    Empire(0, TF_MISSION_STANDBY);
+    Empire(2, TF_MISSION_STANDBY);
+    Minor(7);
+    Empire(1, TF_MISSION_STANDBY, {kFighter}, 0);
+    ShipTaskForceGet(NewTaskForce(3, kElsewhere, {kFighter}), 0)->mission = TF_MISSION_ENGAGE;
+    RaceSetAdd(&GEmpires[0].racesMet, 2);
+    RaceSetAdd(&GEmpires[2].racesMet, 0);
+    ResultsClear();
+    Build();
+    EXPECT_EQ(oob.numberOfSides, 0u);
+    struct Contact {
+        int32_t race, other, visible;
+        bool operator==(const Contact &o) const { return race == o.race && other == o.other && visible == o.visible; }
+    };
+    std::vector<Contact> contacts;
+    for (const Result_t *r = (const Result_t *)GdlListGetFirst(ResultsGetList()); r != nullptr;
+         r = (const Result_t *)GdlListGetNext(r)) {
+        ASSERT_EQ(r->resultClass, (uint32_t)RESULT_MILITARY);
+        ASSERT_EQ(ResultsGetDetail(r), (uint32_t)MIL_RESULT_FIRST_CONTACT << RESULT_DETAIL_SHIFT);
+        const MilitaryResult_t *payload = (const MilitaryResult_t *)r->data;
+        EXPECT_EQ(payload->actor, r->race);
+        EXPECT_EQ(payload->sectorPos.row, kHere.row);
+        EXPECT_EQ(payload->sectorPos.col, kHere.col);
+        contacts.push_back({r->race, payload->otherRace, r->visibleMask});
+    }
+    // The result list keeps its own order: compare by race, then race met.
+    std::sort(contacts.begin(), contacts.end(),
+              [](const Contact &x, const Contact &y) { return x.race != y.race ? x.race < y.race : x.other < y.other; });
+    const std::vector<Contact> expected = {{0, 1, 1}, {0, 7, 1}, {1, 0, 2}, {1, 2, 2}, {1, 7, 2},
+                                           {2, 1, 4}, {2, 7, 4}, {7, 0, 0}, {7, 1, 0}, {7, 2, 0}};
+    ASSERT_EQ(contacts.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i++)
+        EXPECT_TRUE(contacts[i] == expected[i]) << i << ": " << contacts[i].race << " meets " << contacts[i].other
+                                                << " seen by " << contacts[i].visible;
+    EXPECT_TRUE(RaceSetHas(&GAliens[7].racesMet, 1));
+    EXPECT_TRUE(RaceSetHas(&GEmpires[1].racesMet, 7));
+    EXPECT_FALSE(RaceSetHas(&GEmpires[0].racesMet, 3)) << "only the sector's parties meet";
+
+    ResultsClear();
+    Build();
+    EXPECT_EQ(GdlListGetCount(ResultsGetList()), 0) << "a second meeting is no first contact";
 }
 
 TEST_F(OobTest, ShipsFallIntoTheGroupsOfTheirRoles)
