@@ -18,12 +18,13 @@
 // Owners below this are empires and minor races; from it on, monster kinds.
 #define _OOB_FIRST_MONSTER 36
 #define _OOB_OWNER_BITS 64
+#define IS_MAJOR_RACE(race) ((race) >= 0 && (race) < MAX_EMPIRES)
 
 static const int8_t _oobGroupOfRole[SHIP_CLASS_ROLE_COUNT] = {0, 0, 2, 1, 2, 3, OOB_NO_GROUP, OOB_NO_GROUP, 4, 3};
 
 static int32_t _OobIsMajor(int32_t race)
 {
-    return race >= 0 && race < MAX_EMPIRES;
+    return IS_MAJOR_RACE(race);
 }
 
 static uint64_t _OobBit(int32_t race)
@@ -53,11 +54,12 @@ void OobAddShips(OobRace_t *race, const TaskForce_t *taskForce)
         if (!GASSERT(ShipClassGet(ship->classId, &record)))
             continue;
         ship->flags = (uint8_t)((ship->flags & ~SHIP_FLAG_CLOAKED) | (taskForce->cloaked & 1 ? SHIP_FLAG_CLOAKED : 0));
-        const int32_t g = OobGroupOfRole(record.role);
-        if (!GASSERT(g >= 0 && g < MAX_SHIPGROUPS))
+        // A role without a group wraps to a large index.
+        const uint32_t g = (uint32_t)OobGroupOfRole(record.role);
+        if (!GASSERT(g < MAX_SHIPGROUPS))
             continue;
         OobGroup_t *group = &race->group[g];
-        group->kind = (uint32_t)g;
+        group->kind = g;
         if (group->numberOfShips == group->capacity) {
             const uint32_t capacity = group->capacity + (uint32_t)taskForce->shipCount;
             Ship_t **grown = group->ship == NULL
@@ -244,7 +246,8 @@ void OobBuild(Sector_t *sector, OrderOfBattle_t *orderOfBattle, uint32_t battleN
     StarBase_t *starBase = NULL;
     if (sector->starBaseId >= 0) {
         StarBase_t *candidate = ShipStarbaseGet(sector->starBaseId);
-        if (candidate != NULL && ShipStarbaseIsComplete(candidate) && GASSERT(_OobIsMajor(candidate->owner))) {
+        const int32_t race = candidate != NULL ? candidate->owner : -1;
+        if (candidate != NULL && ShipStarbaseIsComplete(candidate) && GASSERT(IS_MAJOR_RACE(race))) {
             starBase = candidate;
             present |= _OobBit(starBase->owner);
             aggressors |= _OobBit(starBase->owner);

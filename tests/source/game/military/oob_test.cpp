@@ -511,6 +511,31 @@ TEST_F(OobTest, AFinishedStarbaseIsAnAggressor)
     }
 }
 
+TEST_F(OobTest, BrokenPartiesAreInternalErrors)
+{
+    const int32_t a = Empire(0, TF_MISSION_ENGAGE, {kFighter});
+    ShipTaskForceAddShip(a, NewShip(0, kOutpost));
+    Empire(1, TF_MISSION_STANDBY);
+    RaceSetAdd(&GEmpires[0].racesMet, 1);
+    RaceSetAdd(&GEmpires[1].racesMet, 0);
+    gAsserts.clear();
+    Build();
+    ASSERT_EQ(gAsserts.size(), 1u);
+    EXPECT_EQ(gAsserts[0], "g < MAX_SHIPGROUPS");
+    EXPECT_EQ(ShipsOf(0, 0, 0), (std::vector<int32_t>{FirstShip(a)})) << "the ship of a starbase role stays out";
+    OobFree(&oob);
+
+    TearDown();
+    SetUp();
+    Empire(1, TF_MISSION_STANDBY);
+    Starbase(7, 1000.0);
+    gAsserts.clear();
+    Build();
+    ASSERT_EQ(gAsserts.size(), 1u);
+    EXPECT_EQ(gAsserts[0], "IS_MAJOR_RACE(race)");
+    EXPECT_EQ(oob.numberOfSides, 0u) << "a minor race's starbase takes no part";
+}
+
 TEST_F(OobTest, EveryMonsterTaskForceIsASideOfItsOwn)
 {
     Empire(0, TF_MISSION_STANDBY);
