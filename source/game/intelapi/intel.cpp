@@ -438,13 +438,13 @@ static int32_t _IntelTryFraming(int32_t e, int32_t j, int32_t grade, int32_t are
     return 1;
 }
 
-// The success of an attempt in its area. The actions of the areas are not
-// carried out yet: the draw of the area is counted.
+// The success of an attempt in its area. The actions themselves are not
+// carried out yet, so every run ends in the fallback.
 static void _IntelRunArea(int32_t e, int32_t j, int32_t grade, int32_t area)
 {
     (void)e;
-    (void)j;
-    (void)grade;
+    const int32_t side = j > INTEL_RIVALS ? INTEL_SIDE_SABOTAGE : INTEL_SIDE_ESPIONAGE;
+    IntelRunAreaActions(area, side, grade, NULL, NULL, NULL);
     _intelAreaDraws[area]++;
 }
 
@@ -719,6 +719,105 @@ int32_t IntelDestroyRandomReports(int32_t empire, int32_t n)
 }
 
 // ---------------------------------------------------------------------------
+// Areas and actions
+
+// Per area (general, economy, science, military), side and grade.
+static const uint32_t _intelActionMasks[INTEL_AREAS][2][5] = {
+    {{0xff, 0xff, 0xfc, 0xe9, 0xc9}, {0xf, 0xf, 0xf, 0xd, 0xd}},
+    {{6, 6, 7, 7, 4}, {5, 5, 7, 6, 6}},
+    {{0x1e, 0x1e, 0x1c, 0xd, 9}, {5, 7, 7, 7, 6}},
+    {{0xd, 0x3d, 0x3f, 0xf, 8}, {0x1c, 0x15, 7, 6, 4}},
+};
+
+static const uint32_t _intelActionsNamed[INTEL_AREAS][2] = {{0x90, 0xf}, {7, 7}, {0x1f, 7}, {0x3f, 0x1e}};
+
+uint32_t IntelActionsNamed(int32_t area, int32_t side)
+{
+    return area >= 0 && area < INTEL_AREAS && side >= 0 && side <= 1 ? _intelActionsNamed[area][side] : 0;
+}
+
+uint32_t IntelActionMask(int32_t area, int32_t side, int32_t grade)
+{
+    if (area < 0 || area >= INTEL_AREAS || side < 0 || side > 1 || grade < 0 || grade > 4)
+        return 0;
+    return _intelActionMasks[area][side][grade];
+}
+
+int32_t IntelRunAreaActions(int32_t area, int32_t side, int32_t grade, IntelActionFunc_t tryAction,
+                            void *userData, int32_t *gradeUsed)
+{
+    for (int32_t g = grade < 0 ? 0 : grade; g <= 4; g++) {
+        uint32_t mask = IntelActionMask(area, side, g);
+        int32_t n = 0;
+        for (uint32_t m = mask; m != 0; m &= m - 1)
+            n++;
+        while (n > 0) {
+            int32_t pick = RANDOM_INT() % n;
+            int32_t bit = 0;
+            for (; bit < 32; bit++)
+                if (((mask >> bit) & 1u) && pick-- == 0)
+                    break;
+            const int32_t named = (int32_t)((IntelActionsNamed(area, side) >> bit) & 1u);
+            if (named && tryAction != NULL && tryAction(area, side, bit, g, userData)) {
+                if (gradeUsed != NULL)
+                    *gradeUsed = g;
+                return bit;
+            }
+            mask &= ~(1u << bit);
+            n--;
+        }
+    }
+    if (gradeUsed != NULL)
+        *gradeUsed = 4;
+    return -1;
+}
+
+int32_t IntelPopulationLoss(int32_t p, int32_t grade, int32_t homeSystem)
+{
+    static const double k[5] = {0.15, 0.12, 0.09, 0.06, 0.03};
+    static const double floor[5] = {50, 40, 30, 20, 10};
+    if (grade < 0 || grade > 4 || p <= 0)
+        return 0;
+    const double raw = p * k[grade];
+    int32_t h = (int32_t)(raw > floor[grade] ? raw : floor[grade]);
+    // A loss that would take the whole population follows the rule of a
+    // larger one.
+    if (p <= h) {
+        if (homeSystem)
+            h = (int32_t)(p * 0.5);
+        else if (p <= 10 || grade <= 1)
+            h = p - 1;
+        else
+            h = (int32_t)(p * (grade == 2 ? 0.75 : 0.5));
+    }
+    return h < 2 ? 0 : h;
+}
+
+int32_t IntelCreditsAmount(int32_t treasury, int32_t victimHuman, int32_t difficulty, int32_t grade)
+{
+    static const double k[5] = {0.4, 0.3, 0.2, 0.1, 0.05};
+    if (grade < 0 || grade > 4)
+        return 0;
+    int32_t base = treasury;
+    if (!victimHuman && difficulty >= 3)
+        base /= difficulty - 1;
+    if (base <= 0)
+        return 0;
+    return (int32_t)(base * k[grade]);
+}
+
+int32_t IntelStructuresRemoved(int32_t c, int32_t grade)
+{
+    static const double k[5] = {0.25, 0.2, 0.15, 0.1, 0.05};
+    static const double floor[5] = {5, 4, 3, 2, 1};
+    if (grade < 0 || grade > 4 || c <= 0)
+        return 0;
+    const double raw = c * k[grade];
+    const int32_t r = (int32_t)(raw > floor[grade] ? raw : floor[grade]);
+    return r < c ? r : c;
+}
+
+// ---------------------------------------------------------------------------
 // Elimination
 
 void IntelEmpireEliminated(int32_t x)
@@ -736,6 +835,32 @@ void IntelEmpireEliminated(int32_t x)
             r->allocation[j] = 0;
         }
     }
+    // Pending allocations that give x a share keep the share in security;
+    // every other pending intelligence order goes.
+    Order_t *templateOrder = OrdersNew(ORDER_INTEL, ORDER_EMPIRE_ANY);
+    if (!GASSERT(templateOrder != NULL))
+        return;
+    GdlList_t *kept = OrdersQuery(templateOrder);
+    OrdersKill(templateOrder, 1);
+    OrdersFree(templateOrder);
+    for (Order_t *order = (Order_t *)GdlListGetFirst(kept); order != NULL; order = (Order_t *)GdlListGetNext(order)) {
+        if (order->data == NULL || order->size != sizeof(IntelOrder_t) || !_IntelIsEmpire(order->empire) ||
+            order->empire == x)
+            continue;
+        IntelOrder_t *o = (IntelOrder_t *)order->data;
+        if (o->kind != INTEL_ORDER_ALLOCATION)
+            continue;
+        int32_t share = 0;
+        for (int32_t kind = 1; kind <= 2; kind++) {
+            const int32_t j = IntelTargetIndex(order->empire, x, kind);
+            share += o->allocation[j];
+            o->allocation[0] += o->allocation[j];
+            o->allocation[j] = 0;
+        }
+        if (share != 0)
+            OrdersSubmit(order);
+    }
+    OrdersFreeQuery(kept);
 }
 
 // ---------------------------------------------------------------------------

@@ -255,6 +255,33 @@ IntelReport_t *IntelReportSlot(int32_t empire, int32_t slot);
 // Destroys up to n reports at random; the number destroyed.
 int32_t IntelDestroyRandomReports(int32_t empire, int32_t n);
 
+// ---------------------------------------------------------------------------
+// Areas and actions
+
+#define INTEL_SIDE_ESPIONAGE 0
+#define INTEL_SIDE_SABOTAGE 1
+
+// The actions an area and side allow at a grade (bit n: action n).
+uint32_t IntelActionMask(int32_t area, int32_t side, int32_t grade);
+// The bits of an area and side that name an action; a pick of another
+// bit fails.
+uint32_t IntelActionsNamed(int32_t area, int32_t side);
+// Tries one action (bit of the area's table) at a grade: 1 when it took
+// place.
+typedef int32_t (*IntelActionFunc_t)(int32_t area, int32_t side, int32_t action, int32_t grade, void *userData);
+// The area run: the allowed actions of the grade in random order, then the
+// weaker grades up to 4. The action that took place (its bit), or -1 when
+// the fallback action is to run; *gradeUsed the grade of the action.
+int32_t IntelRunAreaActions(int32_t area, int32_t side, int32_t grade, IntelActionFunc_t tryAction,
+                            void *userData, int32_t *gradeUsed);
+// Population a kill takes from a system of population p at a grade; 0 when
+// below 2 (nothing happens).
+int32_t IntelPopulationLoss(int32_t population, int32_t grade, int32_t homeSystem);
+// Credits a theft or destruction takes from a treasury at a grade.
+int32_t IntelCreditsAmount(int32_t treasury, int32_t victimHuman, int32_t difficulty, int32_t grade);
+// Structures a sabotage removes of the count a system has.
+int32_t IntelStructuresRemoved(int32_t count, int32_t grade);
+
 // An empire was eliminated: allocations against it move to security.
 void IntelEmpireEliminated(int32_t empire);
 

@@ -407,6 +407,34 @@ TEST_F(IntelTest, EliminationMovesTheSharesToSecurity)
     EXPECT_EQ(IntelGetRecord(2)->allocation[0], 0);
 }
 
+TEST_F(IntelTest, EliminationKeepsOnlyAllocationsThatGaveTheFallenAShare)
+{
+    // Empire 0: espionage against 2 is index 2, sabotage index 6.
+    const IntelOrder_t share = Allocation({40, 0, 30, 0, 0, 0, 20, 0, 0});
+    const IntelOrder_t noShare = Allocation({40, 60, 0, 0, 0, 0, 0, 0, 0});
+    IntelOrder_t image, focus;
+    IntelOrderInit(&image);
+    for (int32_t r = 0; r < 4; r++)
+        image.areaFocus[r] = 1;
+    IntelOrderSetAreaFocus(&focus, &image);
+    const IntelOrder_t *payloads[] = {&share, &noShare, &focus};
+    for (const IntelOrder_t *payload : payloads) {
+        Order_t *order = OrdersNew(ORDER_INTEL, 0);
+        std::memcpy(order->data, payload, sizeof(*payload));
+        ASSERT_EQ(OrdersSubmit(order), 1);
+        OrdersFree(order);
+    }
+    IntelEmpireEliminated(2);
+    std::vector<IntelOrder_t> left;
+    for (const Order_t *o = (const Order_t *)GdlListGetFirst(OrdersGetList()); o != NULL;
+         o = (const Order_t *)GdlListGetNext(o))
+        left.push_back(*(const IntelOrder_t *)o->data);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].allocation[0], 90);
+    EXPECT_EQ(left[0].allocation[2], 0);
+    EXPECT_EQ(left[0].allocation[6], 0);
+}
+
 TEST_F(IntelTest, InitialisationFromTheTable)
 {
     const IntelTable_t *table = IntelDefaultTable();
@@ -485,6 +513,95 @@ TEST_F(IntelTest, TheBlockGoesThroughTheArchive)
     ASSERT_EQ(IntelLoad(), 1);
     ArcClose("intel.sav");
     EXPECT_EQ(StateBytes(), saved);
+}
+
+TEST_F(IntelTest, PopulationLosses)
+{
+    struct Case {
+        int32_t population, grade, home, loss;
+    };
+    const Case cases[] = {
+        {30, 0, 0, 29}, {25, 2, 0, 18}, {30, 2, 0, 22}, {1000, 0, 0, 150}, {400, 1, 0, 48}, {100, 4, 0, 10},
+        {40, 3, 0, 20}, {8, 4, 0, 7}, {30, 0, 1, 15}, {2, 2, 0, 0}, {3, 3, 1, 0}, {0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.population << " grade " << c.grade << " home " << c.home);
+        EXPECT_EQ(IntelPopulationLoss(c.population, c.grade, c.home), c.loss);
+    }
+}
+
+TEST_F(IntelTest, CreditsAndStructureLosses)
+{
+    struct Credits {
+        int32_t treasury, human, difficulty, grade, amount;
+    };
+    const Credits credits[] = {{1000, 0, 5, 0, 100}, {1000, 1, 5, 0, 400}, {1000, 0, 2, 4, 50},
+                               {1000, 0, 3, 1, 150}, {0, 1, 1, 0, 0},      {-50, 1, 1, 0, 0}};
+    for (const Credits &c : credits)
+        EXPECT_EQ(IntelCreditsAmount(c.treasury, c.human, c.difficulty, c.grade), c.amount)
+            << c.treasury << " " << c.difficulty << " " << c.grade;
+    struct Structures {
+        int32_t count, grade, removed;
+    };
+    const Structures structures[] = {{3, 4, 1}, {30, 0, 7}, {3, 0, 3}, {40, 4, 2}, {10, 3, 2}, {0, 0, 0}};
+    for (const Structures &c : structures)
+        EXPECT_EQ(IntelStructuresRemoved(c.count, c.grade), c.removed) << c.count << " " << c.grade;
+}
+
+// The actions that can take place in a test of the area run.
+struct AreaProbe {
+    uint32_t works[5];                  // per grade, bits of actions that take place
+    std::vector<std::pair<int32_t, int32_t>> tried;   // (grade, bit)
+};
+
+static int32_t _ProbeAction(int32_t area, int32_t side, int32_t action, int32_t grade, void *userData)
+{
+    (void)area;
+    (void)side;
+    AreaProbe *probe = (AreaProbe *)userData;
+    probe->tried.emplace_back(grade, action);
+    return (probe->works[grade] >> action) & 1u;
+}
+
+TEST_F(IntelTest, EachAreaActionsByGradeWithTheFallback)
+{
+    struct Case {
+        const char *name;
+        int32_t area, side, grade;
+        uint32_t works[5];
+        int32_t action, gradeUsed;
+    };
+    const Case cases[] = {
+        {"economy espionage takes its only working action", INTEL_AREA_ECONOMY, 0, 0, {4, 0, 0, 0, 0}, 2, 0},
+        {"military sabotage at grade 4 falls back", INTEL_AREA_MILITARY, 1, 4, {0, 0, 0, 0, 0}, -1, 4},
+        {"general espionage at grade 3 spies on structures", INTEL_AREA_GENERAL, 0, 3, {0, 0, 0, 0xff, 0}, 7, 3},
+        {"science sabotage moves to a weaker grade", INTEL_AREA_SCIENCE, 1, 0, {0, 0, 2, 0, 0}, 1, 2},
+        {"nothing works anywhere", INTEL_AREA_GENERAL, 1, 0, {0, 0, 0, 0, 0}, -1, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AreaProbe probe;
+        std::memcpy(probe.works, c.works, sizeof(probe.works));
+        int32_t gradeUsed = -9;
+        EXPECT_EQ(IntelRunAreaActions(c.area, c.side, c.grade, _ProbeAction, &probe, &gradeUsed), c.action);
+        EXPECT_EQ(gradeUsed, c.gradeUsed);
+        for (const auto &t : probe.tried) {
+            EXPECT_GE(t.first, c.grade);
+            EXPECT_NE((IntelActionMask(c.area, c.side, t.first) & IntelActionsNamed(c.area, c.side)) >> t.second & 1u, 0u)
+                << "only allowed actions that exist";
+        }
+        int32_t tries = 0;
+        for (int32_t g = c.grade; g <= c.gradeUsed; g++)
+            for (uint32_t m = IntelActionMask(c.area, c.side, g) & IntelActionsNamed(c.area, c.side); m != 0;
+                 m &= m - 1)
+                tries++;
+        if (c.action < 0) {
+            EXPECT_EQ((int32_t)probe.tried.size(), tries) << "every allowed action is tried once per grade";
+        }
+    }
+    EXPECT_EQ(IntelActionMask(INTEL_AREA_MILITARY, 1, 4), 4u);
+    EXPECT_EQ(IntelActionMask(INTEL_AREA_GENERAL, 0, 4), 0xc9u);
+    EXPECT_EQ(IntelActionMask(INTEL_AREA_SCIENCE, 0, 5), 0u);
 }
 
 // Five computer empires with fixed allocations play 100 turn steps; the
