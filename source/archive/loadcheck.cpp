@@ -21,6 +21,7 @@
 #include "source/game/game.h"
 #include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
+#include "source/game/intelapi/intel.h"
 #include "source/game/military/milheap.h"
 #include "source/game/military/shipclass.h"
 #include "source/game/military/shipname.h"
@@ -516,6 +517,17 @@ int32_t _LoadCheckShipNames(LoadCheck_t *c)
     return 1;
 }
 
+int32_t _LoadCheckIntel(LoadCheck_t *c)
+{
+    std::vector<uint8_t> bytes;
+    if (!_LoadCheckRead(c, INTEL_BLOCK, &bytes, 1))
+        return 0;
+    const char *problem = IntelCheckBlock(bytes.data(), (int32_t)bytes.size());
+    if (problem != NULL)
+        return _LoadCheckFail(c, "intelligence: %s", problem);
+    return 1;
+}
+
 int32_t _LoadCheckTreaties(LoadCheck_t *c)
 {
     std::vector<uint8_t> bytes;
@@ -552,7 +564,7 @@ int32_t LoadCheckFile(const char *path, char *reason, size_t size)
     LoadCheck_t *c = &check;
     if (!_LoadCheckValues(c, path) || !_LoadCheckRecord(c) || !_LoadCheckGalaxy(c) || !_LoadCheckEmpires(c) ||
         !_LoadCheckStructures(c) || !_LoadCheckOrders(c) || !_LoadCheckResearch(c) || !_LoadCheckTreaties(c) ||
-        !_LoadCheckFleets(c) || !_LoadCheckShipNames(c))
+        !_LoadCheckFleets(c) || !_LoadCheckShipNames(c) || !_LoadCheckIntel(c))
         return 0;
     std::vector<uint8_t> bytes;
     _LoadCheckRead(c, GAL_INFO_BLOCK, &bytes, 1);

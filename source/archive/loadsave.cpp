@@ -149,8 +149,8 @@ static int32_t _LoadSaveStopsAt(int32_t step) { return _loadSaveStopStep != 0 &&
 
 int32_t LoadSaveWriteBlocks(void)
 {
-    // The blocks in their fixed order. Random events, treaties and
-    // intelligence have no saved state yet.
+    // The blocks in their fixed order. Random events have no saved state
+    // yet.
     int32_t ok = LoadSaveWriteVersion();
     ok = ok && RandomSaveState();
     ok = ok && GameWriteInfo() >= 0;
@@ -164,6 +164,7 @@ int32_t LoadSaveWriteBlocks(void)
     ok = ok && DiploSave();
     ok = ok && MilitarySave();
     ok = ok && ShipNameSaveBlock();
+    ok = ok && IntelSave();
     ok = ok && GameAISave();
     return ok;
 }
@@ -324,8 +325,7 @@ int32_t LoadSaveReadGameFromFile(const char *path)
     ok = ok && DiploLoad();
     ok = ok && MilitaryLoad();
     ok = ok && ShipNameLoadBlock();
-    if (ok)
-        IntelInit();
+    ok = ok && IntelLoad();
     ok = ok && GameAILoad();
     if (!ok)
         return _LoadSaveAbandon(path);

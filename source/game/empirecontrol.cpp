@@ -11,6 +11,7 @@
 #include "source/game/empirepriv.h"
 #include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
+#include "source/game/intelapi/intel.h"
 #include "source/game/military/milheap.h"
 #include "source/game/ship.h"
 #include "source/game/starbase.h"
@@ -85,6 +86,7 @@ int32_t EmpireEliminate(int32_t empireId)
         if (GalaxyGetSystem(id)->inhabitants == (uint16_t)empireId)
             SolarReduceMorale((int16_t)id, EMPIRE_ELIMINATION_MORALE);
     AlienEliminate(empireId);
+    IntelEmpireEliminated(empireId);
     return 0;
 }
 

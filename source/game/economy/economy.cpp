@@ -16,6 +16,7 @@
 #include "source/game/economy/prodqueue.h"
 #include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
+#include "source/game/intelapi/intel.h"
 #include "source/game/military/milresult.h"
 #include "source/game/tech/techresult.h"
 #include "source/universe/galaxy.h"
@@ -125,6 +126,7 @@ void EconomyRegisterOrderTypes(void)
     MilitaryResultRegister();
     TechResultRegister();
     DiploRegister();
+    IntelRegister();
 }
 
 void EconomyApplyOrders(const Order_t *query, const char *step, EconomyOrderRefusal_t refusal,

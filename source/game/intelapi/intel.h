@@ -2,17 +2,289 @@
 // allocation to security, espionage and sabotage against each rival, and the
 // turn step that runs the attempts and reports them.
 //
-// For now the engine is not built: initialising it only marks the state as
-// existing, and the turn step does nothing.
+// Target indices of an empire: 0 security; 1-4 espionage and 5-8 sabotage
+// against the four other empires in ascending id order, the empire itself
+// skipped. The whole state is one block of the saved game, "intelInfo".
 //
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-// New game: builds the intelligence state.
+#define INTEL_EMPIRES 5
+#define INTEL_TARGETS 9
+#define INTEL_RIVALS 4
+#define INTEL_AREAS 4
+#define INTEL_HISTORY 20
+#define INTEL_RING 40
+#define INTEL_TABLE_VALUES 24
+#define INTEL_NO_EMPIRE 255
+#define INTEL_BLOCK "intelInfo"
+
+#define INTEL_AREA_GENERAL 0
+#define INTEL_AREA_ECONOMY 1
+#define INTEL_AREA_SCIENCE 2
+#define INTEL_AREA_MILITARY 3
+
+#define INTEL_ORDER_FOCUS 0
+#define INTEL_ORDER_ALLOCATION 1
+#define INTEL_ORDER_FRAMED 2
+
+// The grade of an attempt with no effect.
+#define INTEL_GRADE_NONE (-1)
+
+#pragma pack(push, 4)
+
+// The payload of an intelligence order.
+typedef struct IntelOrder_t {
+    int32_t kind;                        // INTEL_ORDER_..., -1 fresh
+    int32_t areaFocus[INTEL_RIVALS];     // 0-3 per rival slot, -1 fresh
+    int32_t allocation[INTEL_TARGETS];   // percent per target index
+    uint8_t attacker;                    // framed attack: empire ids, 255 fresh
+    uint8_t victim;
+    uint8_t blamed;
+    uint8_t pad59;
+    int32_t targetIndex;                 // -1 fresh
+    int32_t grade;                       // 0-4, -1 fresh
+    int32_t area;                        // 0-3, -1 fresh
+} IntelOrder_t;
+static_assert(sizeof(IntelOrder_t) == 72);
+static_assert(offsetof(IntelOrder_t, allocation) == 20);
+static_assert(offsetof(IntelOrder_t, attacker) == 56);
+static_assert(offsetof(IntelOrder_t, targetIndex) == 60);
+static_assert(offsetof(IntelOrder_t, area) == 68);
+
+// The payload of an intelligence result.
+typedef struct IntelResult_t {
+    int32_t slot;
+    uint8_t culprit;
+    uint8_t race;
+    uint8_t pad6[2];
+    int32_t category;   // 0 other, 1 espionage, 2 sabotage
+    int32_t urgency;
+    char text[100];
+} IntelResult_t;
+static_assert(sizeof(IntelResult_t) == 116);
+static_assert(offsetof(IntelResult_t, text) == 16);
+
+// One report of an empire's ring.
+typedef struct IntelReport_t {
+    int32_t slot;
+    int32_t turn;
+    uint8_t culprit;
+    uint8_t race;
+    uint8_t pad10[2];
+    int32_t area;
+    char title[20];
+    uint32_t blameKey;
+    uint32_t reserved40;
+    uint32_t introKey;
+    uint32_t specificKey;
+    uint32_t taglineKey;
+    char arg[5][40];
+} IntelReport_t;
+static_assert(sizeof(IntelReport_t) == 256);
+static_assert(offsetof(IntelReport_t, introKey) == 44);
+static_assert(offsetof(IntelReport_t, arg) == 56);
+
+typedef struct IntelTarget_t {
+    int32_t lastAttemptTurn;
+    int32_t points;
+    int32_t history[INTEL_HISTORY];
+} IntelTarget_t;
+static_assert(sizeof(IntelTarget_t) == 88);
+
+typedef struct IntelRecord_t {
+    int32_t historyIndex;
+    int32_t espionageCost[INTEL_EMPIRES];
+    int32_t sabotageCost[INTEL_EMPIRES];
+    int32_t moraleDefence[8];
+    int32_t relationCost[4];
+    int32_t reserved92;
+    int32_t areaFocus[INTEL_RIVALS];
+    int32_t allocation[INTEL_TARGETS];
+    int32_t framing[4];
+    IntelTarget_t target[INTEL_TARGETS];
+    int32_t areaValue[INTEL_RIVALS][INTEL_AREAS];
+    int32_t reportFirst;
+    int32_t reportNext;
+    int32_t reportCount;
+    IntelReport_t reports[INTEL_RING];
+    int32_t lastAttempt[INTEL_EMPIRES];
+} IntelRecord_t;
+static_assert(sizeof(IntelRecord_t) == 11292);
+static_assert(offsetof(IntelRecord_t, areaFocus) == 96);
+static_assert(offsetof(IntelRecord_t, allocation) == 112);
+static_assert(offsetof(IntelRecord_t, framing) == 148);
+static_assert(offsetof(IntelRecord_t, target) == 164);
+static_assert(offsetof(IntelRecord_t, areaValue) == 956);
+static_assert(offsetof(IntelRecord_t, reportFirst) == 1020);
+static_assert(offsetof(IntelRecord_t, reports) == 1032);
+static_assert(offsetof(IntelRecord_t, lastAttempt) == 11272);
+
+// What an observing empire last learned of each empire: economic strength,
+// military strength, tech standing and morale level.
+typedef struct IntelViewGroup_t {
+    int32_t stamp[INTEL_EMPIRES];
+    int16_t value[INTEL_EMPIRES];
+    uint8_t pad30[2];
+} IntelViewGroup_t;
+static_assert(sizeof(IntelViewGroup_t) == 32);
+
+typedef struct IntelView_t {
+    IntelViewGroup_t group[4];
+} IntelView_t;
+static_assert(sizeof(IntelView_t) == 128);
+
+typedef struct IntelState_t {
+    int32_t lead[2];
+    IntelOrder_t workingOrder;
+    int32_t afterOrder[2];
+    IntelView_t views[INTEL_EMPIRES];
+    IntelRecord_t records[INTEL_EMPIRES];
+} IntelState_t;
+static_assert(sizeof(IntelState_t) == 57188);
+static_assert(offsetof(IntelState_t, views) == 88);
+static_assert(offsetof(IntelState_t, records) == 728);
+
+// "intel.bin": one record of 24 values per empire.
+typedef struct IntelTable_t {
+    int32_t value[INTEL_EMPIRES][INTEL_TABLE_VALUES];
+} IntelTable_t;
+static_assert(sizeof(IntelTable_t) == 480);
+
+#pragma pack(pop)
+
+// ---------------------------------------------------------------------------
+// Set-up, turn step and saved game
+
+// New game: builds the intelligence state from the table.
 void IntelInit(void);
 // The turn step.
 void IntelProcessTurn(void);
-// 1 after IntelInit.
+// 1 after IntelInit or IntelLoad.
 int32_t IntelIsInitialised(void);
+// The live state.
+IntelState_t *IntelGetState(void);
+IntelRecord_t *IntelGetRecord(int32_t empire);
+
+// The table used by IntelInit: set from the 480 bytes of "intel.bin" (1), or
+// refused when the size is wrong (0, the table is unchanged).
+int32_t IntelLoadTable(const uint8_t *bytes, int32_t size);
+// The table the game starts with when none is loaded.
+const IntelTable_t *IntelDefaultTable(void);
+
+// The block "intelInfo" of the open archive. 1, or 0 on failure.
+int32_t IntelSave(void);
+int32_t IntelLoad(void);
+// The check of a stored block before a load: NULL when it may be read, else
+// what is wrong.
+const char *IntelCheckBlock(const uint8_t *bytes, int32_t size);
+
+// Registers the order payload routines of ORDER_INTEL.
+void IntelRegister(void);
+
+// ---------------------------------------------------------------------------
+// Targets, points and attempts
+
+// The empire of a target index (-1 for index 0 or outside 1-8).
+int32_t IntelTargetEmpire(int32_t empire, int32_t index);
+// The target index of another empire: kind 1 espionage, 2 sabotage, 0
+// security (0); -1 when other is not a rival.
+int32_t IntelTargetIndex(int32_t empire, int32_t other, int32_t kind);
+
+// One history slot of the accrual: allocation A, output and the target's
+// modifier percentage.
+int32_t IntelAccrualSlot(int32_t output, int32_t allocation, int32_t modifier);
+// The accrual step of one empire.
+void IntelAccruePoints(int32_t empire);
+// Cost of an attempt: trunc(relationCost x 0.01 x base x (1 + 0.01 x last)).
+int32_t IntelAttemptCost(int32_t relationCost, int32_t base, int32_t lastAttemptTurn);
+int32_t IntelAttemptReady(int32_t empire, int32_t index);
+int32_t IntelChooseArea(int32_t empire, int32_t index);
+// The ratio term of the roll, -50 to 50.
+int32_t IntelRatioModifier(int32_t attack, int32_t defence);
+// Bonus minus malus at difficulty 4 and 5.
+int32_t IntelDifficultyModifier(int32_t difficulty, int32_t attackerHuman, int32_t defenderHuman,
+                                int32_t attackerSystems, int32_t defenderSystems, int32_t ratioModifier);
+// The grade of a roll total: 0-4 success, -1 nothing, 5-9 failure.
+int32_t IntelGradeOfTotal(int32_t total);
+int32_t IntelRollAttempt(int32_t empire, int32_t index);
+// Loss percentage of a failure grade from the two draws (0 for 5 and 6).
+int32_t IntelFailureLoss(int32_t grade, int32_t g, int32_t h);
+void IntelFailure(int32_t empire, int32_t index, int32_t grade);
+
+// 1 when the attacker is identified: the draw (0-99) is below the grade's
+// threshold; always outside grades 0-4.
+int32_t IntelAttackerIdentified(int32_t grade, int32_t draw);
+// The empire a framing names: blamed when it is among the candidates (bit
+// per empire), else INTEL_NO_EMPIRE (255 and 0xFFFF are none).
+int32_t IntelFramingCulprit(int32_t blamed, uint32_t candidates);
+// The candidates a framing of victim by attacker may blame.
+uint32_t IntelFramingCandidates(int32_t attacker, int32_t victim);
+
+// ---------------------------------------------------------------------------
+// Orders
+
+void IntelOrderInit(void *payload);
+int32_t IntelOrderMatches(const void *templatePayload, const void *payload);
+int32_t IntelOrderSameAllocation(const IntelOrder_t *a, const IntelOrder_t *b);
+void IntelOrderSetAreaFocus(IntelOrder_t *order, const IntelOrder_t *image);
+void IntelOrderSetAllocation(IntelOrder_t *order, const IntelOrder_t *image);
+void IntelOrderSetFraming(IntelOrder_t *order, const IntelOrder_t *image);
+int32_t IntelRecordApplyOrder(IntelRecord_t *record, const IntelOrder_t *order);
+// 1 when an order of issuer may run: allocations 0-100 summing to at most
+// 100, focus values 0-3, and a framed attack only when it matches an attempt
+// this machine set aside for framing in the last turn.
+int32_t IntelOrderAcceptable(int32_t issuer, const IntelOrder_t *order);
+// The framing attempts set aside in the last turn step.
+void IntelClearFramings(void);
+void IntelNoteFraming(int32_t attacker, int32_t victim, int32_t index, int32_t grade, int32_t area,
+                      uint32_t candidates);
+
+// ---------------------------------------------------------------------------
+// Reports
+
+// Takes the next ring slot of an empire: the slot written.
+int32_t IntelReportAdvance(int32_t empire);
+int32_t IntelReportNext(int32_t empire);
+int32_t IntelReportCount(int32_t empire);
+// The report in a slot, or NULL for a slot outside 0-39.
+IntelReport_t *IntelReportSlot(int32_t empire, int32_t slot);
+// Destroys up to n reports at random; the number destroyed.
+int32_t IntelDestroyRandomReports(int32_t empire, int32_t n);
+
+// ---------------------------------------------------------------------------
+// Areas and actions
+
+#define INTEL_SIDE_ESPIONAGE 0
+#define INTEL_SIDE_SABOTAGE 1
+
+// The actions an area and side allow at a grade (bit n: action n).
+uint32_t IntelActionMask(int32_t area, int32_t side, int32_t grade);
+// The bits of an area and side that name an action; a pick of another
+// bit fails.
+uint32_t IntelActionsNamed(int32_t area, int32_t side);
+// Tries one action (bit of the area's table) at a grade: 1 when it took
+// place.
+typedef int32_t (*IntelActionFunc_t)(int32_t area, int32_t side, int32_t action, int32_t grade, void *userData);
+// The area run: the allowed actions of the grade in random order, then the
+// weaker grades up to 4. The action that took place (its bit), or -1 when
+// the fallback action is to run; *gradeUsed the grade of the action.
+int32_t IntelRunAreaActions(int32_t area, int32_t side, int32_t grade, IntelActionFunc_t tryAction,
+                            void *userData, int32_t *gradeUsed);
+// Population a kill takes from a system of population p at a grade; 0 when
+// below 2 (nothing happens).
+int32_t IntelPopulationLoss(int32_t population, int32_t grade, int32_t homeSystem);
+// Credits a theft or destruction takes from a treasury at a grade.
+int32_t IntelCreditsAmount(int32_t treasury, int32_t victimHuman, int32_t difficulty, int32_t grade);
+// Structures a sabotage removes of the count a system has.
+int32_t IntelStructuresRemoved(int32_t count, int32_t grade);
+
+// An empire was eliminated: allocations against it move to security.
+void IntelEmpireEliminated(int32_t empire);
+
+// Area draws of the turn steps since IntelInit, per area (for the tests and
+// soak runs).
+int32_t IntelAreaDrawCount(int32_t area);
