@@ -18,14 +18,14 @@
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 
+#include "lexwords.h"
+
 #define _GAMESTAT_ACTUAL 1             // the actual mode of tallies and outputs
 #define _GAMESTAT_FLAG_STARTSHIPS 0x800
 #define _GAMESTAT_BENEFIT_DEFENCE_A 17
 #define _GAMESTAT_BENEFIT_DEFENCE_B 19
 #define _GAMESTAT_MINOR_FIRST 5
 #define _GAMESTAT_MINOR_LAST 35
-#define _GAMESTAT_WORD_DOMINATION 247
-#define _GAMESTAT_WORD_ALLIANCE 30
 #define _GAMESTAT_SCORE_CAP 4000000000u
 
 static char _gameStatTestSwitch = 'z';
@@ -354,7 +354,7 @@ static uint8_t _GameStatDomination(void)
                 return (uint8_t)(1u << e);
             if (e != player)
                 return 0;
-            const int32_t answer = _GameStatAskPlayer(_GAMESTAT_WORD_DOMINATION);
+            const int32_t answer = _GameStatAskPlayer(WORD_ASK_DOMINATION_VICTORY);
             if (answer == 0)
                 return 0;
             _gameStatDominationAnswer = answer;
@@ -374,7 +374,7 @@ static uint8_t _GameStatDomination(void)
             return alliances[a];
         if ((alliances[a] & _GameStatLocalBit()) == 0)
             continue;
-        const int32_t answer = _GameStatAskPlayer(_GAMESTAT_WORD_ALLIANCE);
+        const int32_t answer = _GameStatAskPlayer(WORD_ASK_ALLIANCE_VICTORY);
         if (answer == 0)
             return 0;
         _gameStatAllianceAnswer = answer;
