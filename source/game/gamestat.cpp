@@ -451,6 +451,8 @@ uint8_t victoryCheck(void)
     return result;
 }
 
+uint8_t GameStatGetLastResult(void) { return _gameStatLastResult; }
+
 int32_t GameStatIsWinner(int32_t empireId)
 {
     if (empireId < 0 || empireId >= MAX_EMPIRES)

@@ -27,6 +27,8 @@ void GameUpdateStatistics(void);
 // alone when the local player has lost, 0
 // while the game goes on.
 uint8_t victoryCheck(void);
+// The last victory mask victoryCheck returned.
+uint8_t GameStatGetLastResult(void);
 // 1 when the empire's bit is set in the last result.
 int32_t GameStatIsWinner(int32_t empireId);
 // The name of the end-of-game slideshow script for the winners' mask
