@@ -15,6 +15,8 @@
 #include "source/game/ship.h"
 #include "source/game/starbase.h"
 #include "source/game/tech/research.h"
+#include "source/game/view.h"
+#include "source/system/pref.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 
@@ -27,6 +29,7 @@
 #define _GAMESTAT_MINOR_FIRST 5
 #define _GAMESTAT_MINOR_LAST 35
 #define _GAMESTAT_SCORE_CAP 4000000000u
+#define _GAMESTAT_FADE_OUT 1
 
 static char _gameStatTestSwitch = 'z';
 static int32_t _gameStatVictoryType;
@@ -492,7 +495,17 @@ void GameStatGetEndScript(uint8_t winners, char *name, int32_t size)
         std::snprintf(name, (size_t)size, "%ceogalli.scr", EmpireGetLetter(last < 0 ? GCurrentGame.playerEmpire : last));
 }
 
-void GameStatShowEndScreen(uint8_t winners) { (void)winners; }
+void GameStatShowEndScreen(uint8_t winners)
+{
+    // The slideshow screen keeps the name it is given while it runs.
+    static char script[32];
+    GameStatGetEndScript(winners, script, sizeof(script));
+    ViewSoundThreadStartFade(_GAMESTAT_FADE_OUT, 100, 2500);
+    if (GPreferences.movieOn)
+        ViewScreensSwitchTo(SCREEN_SLIDESHOW, (intptr_t)script);
+    else
+        ViewScreensSwitchTo(SCREEN_POWER, 0);
+}
 
 void GameStatResetVictory(int32_t victoryType)
 {

@@ -10,6 +10,8 @@
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
 #include "source/game/gamestat.h"
+#include "source/game/view.h"
+#include "source/system/pref.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
 #include "source/system/memory.h"
@@ -338,4 +340,50 @@ TEST_F(GameStatWorld, TheLastEmpireWins)
     EmpireRemoveSystem(0, 0);
     EXPECT_EQ(victoryCheck(), GAMESTAT_LOST);
     EXPECT_EQ(GameStatIsWinner(0), 0);
+}
+
+namespace {
+
+int32_t gScreen;
+std::string gScreenParam;
+int32_t gFadeKind;
+
+void RecordSwitch(int32_t screenId, intptr_t param)
+{
+    gScreen = screenId;
+    gScreenParam = param != 0 ? (const char *)param : "";
+}
+
+void RecordFade(int32_t kind, int32_t percent, int32_t milliseconds)
+{
+    gFadeKind = kind * 1000000 + percent * 10000 + milliseconds;
+}
+
+}  // namespace
+
+TEST_F(GameStatWorld, TheEndScreenShowsTheSlideshowOrTheScores)
+{
+    ViewServices_t services = {};
+    services.screensSwitchTo = RecordSwitch;
+    services.soundThreadStartFade = RecordFade;
+    ViewSetServices(&services);
+    const uint8_t movieOn = GPreferences.movieOn;
+    Give(0, 0, 10, 0);
+    struct Case {
+        uint8_t movieOn;
+        int32_t screen;
+        const char *param;
+    };
+    const Case cases[] = {{1, SCREEN_SLIDESHOW, "Keoganni.scr"}, {0, SCREEN_POWER, ""}};
+    for (const Case &c : cases) {
+        GPreferences.movieOn = c.movieOn;
+        gScreen = -1;
+        gFadeKind = 0;
+        GameStatShowEndScreen(0x01);
+        EXPECT_EQ(gScreen, c.screen);
+        EXPECT_EQ(gScreenParam, c.param);
+        EXPECT_EQ(gFadeKind, 1 * 1000000 + 100 * 10000 + 2500);   // fade out, 100 %, 2500 ms
+    }
+    GPreferences.movieOn = movieOn;
+    ViewSetServices(nullptr);
 }
