@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "lib/containers/gheap.h"
+#include "source/game/building/edifformat.h"
 #include "source/game/map/gridmap.h"
 #include "source/game/military/mileval.h"
 #include "source/system/memory.h"
+#include "source/universe/sysquery.h"
+#include "tests/source/game/military/fleetworld.h"
 
 namespace {
 
@@ -153,4 +157,112 @@ TEST_F(MilEvalPaint, LinearFallOff)
     EXPECT_DOUBLE_EQ(GridMapGet(map, 3, 4), 10.0);
     EXPECT_DOUBLE_EQ(GridMapGet(map, 4, 3), 10.0);   // d = 4: f = 1
     EXPECT_DOUBLE_EQ(GridMapGet(map, 1, 5), 10.0);   // d = 5: f = 1
+}
+
+// ---------------------------------------------------------------------------
+// Fleets and troops against a system
+
+namespace {
+
+int CompareIds(const void *a, const void *b)
+{
+    const int16_t x = *(const int16_t *)a;
+    const int16_t y = *(const int16_t *)b;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+}  // namespace
+
+class MilEvalFleetWorld : public FleetWorld {
+protected:
+    static constexpr uint16_t kBunker = 40;
+
+    std::vector<FleetClass> Classes() const override
+    {
+        FleetClass warship;
+        warship.id = 1;
+        warship.role = 0;
+        FleetClass colony;
+        colony.id = 2;
+        colony.role = 5;
+        FleetClass troops;
+        troops.id = 3;
+        troops.role = SHIP_ROLE_TROOPS;
+        troops.capacity = 100;
+        return {warship, colony, troops};
+    }
+
+    std::vector<EconFixtureStructure> Structures() const override
+    {
+        EconFixtureStructure bunker;
+        bunker.id = kBunker;
+        bunker.benefitType = SB_GROUND_DEFENSE;
+        bunker.value = 4;
+        return {bunker};
+    }
+
+    void SetUp() override
+    {
+        FleetWorld::SetUp();
+        ships = GHeapCreate(CompareIds, nullptr, nullptr, nullptr, sizeof(int16_t), 8, GHEAP_GROWABLE);
+        ASSERT_NE(ships, nullptr);
+    }
+
+    void TearDown() override
+    {
+        GHeapDestroy(ships);
+        FleetWorld::TearDown();
+    }
+
+    void Add(int32_t owner, int32_t classId)
+    {
+        const int16_t id = (int16_t)NewShip(owner, classId);
+        ASSERT_GE(id, 0);
+        GHeapInsert(ships, &id);
+    }
+
+    GHeap_t *ships = nullptr;
+};
+
+TEST_F(MilEvalFleetWorld, FleetsAgainstTheGroundDefences)
+{
+    SolarSystem_t *native = GalaxyGetSystem(1);
+    native->owner = 35;
+    native->inhabitants = 35;
+    native->population = 80;
+    // No ships at all: nothing.
+    EXPECT_DOUBLE_EQ(MilEvalFleetAgainstSystem(ships, 1), 0.0);
+    Add(0, 2);
+    // Without ground defences the system is open to any ships.
+    EXPECT_DOUBLE_EQ(MilEvalFleetAgainstSystem(ships, 1), 1.0);
+    Room(1);
+    Build(1, kBunker, 2);
+    ASSERT_EQ(SolarCountGroundDefenseStructures(1), 2);
+    // Defences and no armed ship: nothing.
+    EXPECT_DOUBLE_EQ(MilEvalFleetAgainstSystem(ships, 1), 0.0);
+    // An armed ship against a people with no research (race 35): a defence
+    // of 0 is no defence.
+    Add(0, 1);
+    EXPECT_DOUBLE_EQ(MilEvalFleetAgainstSystem(ships, 1), 1.0);
+}
+
+TEST_F(MilEvalFleetWorld, TroopsNeedPeopleAndTroopShips)
+{
+    SolarSystem_t *system = GalaxyGetSystem(2);
+    system->owner = 35;
+    system->inhabitants = 35;
+    system->population = 0;
+    Add(0, 3);
+    EXPECT_DOUBLE_EQ(MilEvalTroopsAgainstSystem(ships, 2), 0.0);   // nobody to fight
+    system->population = 50;
+    GHeap_t *empty = GHeapCreate(CompareIds, nullptr, nullptr, nullptr, sizeof(int16_t), 2, 0);
+    EXPECT_DOUBLE_EQ(MilEvalTroopsAgainstSystem(empty, 2), 0.0);   // no ships
+    GHeapDestroy(empty);
+    GHeap_t *colonists = GHeapCreate(CompareIds, nullptr, nullptr, nullptr, sizeof(int16_t), 2, 0);
+    const int16_t colony = (int16_t)NewShip(0, 2);
+    GHeapInsert(colonists, &colony);
+    EXPECT_DOUBLE_EQ(MilEvalTroopsAgainstSystem(colonists, 2), 0.0);   // no troop ships
+    GHeapDestroy(colonists);
+    // Troops against a people of no strength factor take it whole.
+    EXPECT_DOUBLE_EQ(MilEvalTroopsAgainstSystem(ships, 2), 1.0);
 }
