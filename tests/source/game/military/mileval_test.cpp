@@ -1,5 +1,6 @@
 // The military evaluation: the matchup table's check, the value ordering,
-// the role ranks and the two grid paintings.
+// the role ranks, the two grid paintings, fleets and troops against a system
+// and an empire's military strength.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "lib/containers/gheap.h"
 #include "source/game/building/edifformat.h"
+#include "source/game/gamestat.h"
 #include "source/game/map/gridmap.h"
 #include "source/game/military/mileval.h"
 #include "source/system/memory.h"
@@ -265,4 +267,24 @@ TEST_F(MilEvalFleetWorld, TroopsNeedPeopleAndTroopShips)
     GHeapDestroy(colonists);
     // Troops against a people of no strength factor take it whole.
     EXPECT_DOUBLE_EQ(MilEvalTroopsAgainstSystem(ships, 2), 1.0);
+}
+
+TEST_F(MilEvalFleetWorld, MilitaryStrengthCountsWarshipsTroopsAndGroundDefences)
+{
+    EXPECT_EQ(GameStatMilitaryStrength(0), 0);
+    Add(0, 1);
+    Add(0, 1);
+    Add(0, 2);   // colony ships add nothing
+    Add(1, 1);   // another empire's
+    EXPECT_EQ(GameStatMilitaryStrength(0), 200 / 20);
+    Add(0, 3);   // troops count
+    EXPECT_EQ(GameStatMilitaryStrength(0), 300 / 20);
+    // Four bunkers of build cost 10 in an owned system: 10 x 4 / 2.
+    Give(0, 1);
+    Room(1);
+    Build(1, kBunker, 4);
+    EXPECT_EQ(GameStatMilitaryStrength(0), 320 / 20);
+    // A dead empire has none.
+    RaceSetAdd(&GCurrentGame.deadRaces, 0);
+    EXPECT_EQ(GameStatMilitaryStrength(0), 0);
 }
