@@ -66,6 +66,7 @@
 #include "source/game/empire.h"
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
+#include "source/game/gamestat.h"
 #include "source/game/military/milheap.h"
 #include "source/game/tech/research.h"
 #include "source/game/turn/orders.h"
@@ -460,6 +461,10 @@ int main(int argc, char **argv)
         if (over) {
             // The game was decided; the end screen would take over here.
             fprintf(lines, "turn %d game over hash %08X\n", (int)n, (unsigned)HashGameState());
+            char script[32];
+            const uint8_t winners = GameStatGetLastResult();
+            GameStatGetEndScript(winners, script, sizeof(script));
+            fprintf(lines, "result winners %02X script %s\n", (unsigned)winners, script);
         } else {
             fprintf(lines, "turn %d hash %08X\n", (int)n, (unsigned)HashGameState());
         }

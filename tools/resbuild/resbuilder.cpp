@@ -18,6 +18,7 @@
 #include "tools/resbuild/piccompile.h"
 #include "tools/resbuild/planetcompile.h"
 #include "tools/resbuild/racecompile.h"
+#include "tools/resbuild/combatcompile.h"
 #include "tools/resbuild/shipcompile.h"
 #include "tools/resbuild/starcompile.h"
 #include "tools/resbuild/srctext.h"
@@ -187,6 +188,10 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
     // the classes' levels and the races' ships are checked against them.
     if (ok && fs::is_directory(data / "ships", ec) &&
         !ShipCompileFolder((data / "ships").string(), display + "/ships", members, errors))
+        ok = 0;
+    // The matchup table, from the class database just built
+    // (tools/resbuild/combatcompile.h).
+    if (ok && fs::is_directory(data / "ships", ec) && !CombatCompileMembers(members, errors))
         ok = 0;
 
     // The morale event table (tools/resbuild/moralecompile.h).
