@@ -106,3 +106,40 @@ void *DbFileLoadChecked(const char *fileName, DbFileCheck_t check, const char *f
     }
     return buffer;
 }
+
+int32_t DbFileReadHeld(DbFileHeld_t *held, const char *name, const char *failText)
+{
+    int32_t size = 0;
+    void *buffer = DbFileLoadMember(name, failText, &size);
+    if (buffer == NULL)
+        return 0;
+    uint8_t *mem = (uint8_t *)MemoryAllocDB(size > 0 ? (size_t)size : 1);
+    if (mem == NULL) {
+        UnzipFreeFile(buffer);
+        return DbFileRefuse(failText, name, "no memory to hold it");
+    }
+    if (size > 0)
+        std::memcpy(mem, buffer, (size_t)size);
+    UnzipFreeFile(buffer);
+    held->mem = mem;
+    held->size = size;
+    std::snprintf(held->name, sizeof(held->name), "%s", name);
+    return 1;
+}
+
+void DbFileReleaseHeld(DbFileHeld_t *held)
+{
+    if (held->mem != NULL)
+        MemoryFree(held->mem);
+    held->mem = NULL;
+    held->size = 0;
+    held->name[0] = 0;
+}
+
+int32_t DbFileRefuseHeld(DbFileHeld_t *held, const char *failText, const char *reason)
+{
+    char name[DB_HELD_NAME_SIZE];
+    std::snprintf(name, sizeof(name), "%s", held->name);
+    DbFileReleaseHeld(held);
+    return DbFileRefuse(failText, name, reason);
+}

@@ -46,3 +46,20 @@ typedef int32_t (*DbFileCheck_t)(const uint8_t *data, int32_t size, char *messag
 // member is refused (DbFileRefuse) with failText and the reason. NULL then
 // (when the assertion returns).
 void *DbFileLoadChecked(const char *fileName, DbFileCheck_t check, const char *failText, int32_t *size);
+
+// A database member held whole in the database pool, with the member's name.
+#define DB_HELD_NAME_SIZE 16
+typedef struct DbFileHeld_t {
+    uint8_t *mem;                    // NULL while not held
+    int32_t size;
+    char name[DB_HELD_NAME_SIZE];    // the member it was read from
+} DbFileHeld_t;
+
+// Reads the member whole into held (which must be free): 1, or 0 after the
+// member was refused with failText.
+int32_t DbFileReadHeld(DbFileHeld_t *held, const char *name, const char *failText);
+// Gives the bytes back; held is free again.
+void DbFileReleaseHeld(DbFileHeld_t *held);
+// A damaged member: released, then refused with failText, its name and the
+// reason. Returns 0 (when the assertion returns).
+int32_t DbFileRefuseHeld(DbFileHeld_t *held, const char *failText, const char *reason);

@@ -11,7 +11,6 @@
 #include "source/lexicon/lexicon.h"
 #include "source/system/memory.h"
 
-#define SHIP_MEMBER_NAME_SIZE 16
 
 #define SHIP_TEXT_COUNT_FAIL "num ships in binary not same as SHIPLIST.H\n"
 #define SHIP_TEXT_RACE_HELD "shipRaceIndexMem is not NULL\n"
@@ -27,11 +26,7 @@
 #define SHIP_WORD_RANGE_OTHER 797
 
 // One file held whole.
-typedef struct ShipFile_t {
-    uint8_t *mem;                         // NULL while not held
-    int32_t size;
-    char name[SHIP_MEMBER_NAME_SIZE];     // the member it was read from
-} ShipFile_t;
+typedef DbFileHeld_t ShipFile_t;
 
 static ShipFile_t _shipClassMem;
 static ShipFile_t _shipTechMem;
@@ -57,46 +52,6 @@ static int _shipSameMember(const char *a, const char *b)
     }
 }
 
-static void _shipRelease(ShipFile_t *file)
-{
-    if (file->mem != NULL)
-        MemoryFree(file->mem);
-    file->mem = NULL;
-    file->size = 0;
-    file->name[0] = 0;
-}
-
-// Reads member name whole into file (which must be free): 1, or 0 after the
-// member was refused with failText.
-static int32_t _shipRead(ShipFile_t *file, const char *name, const char *failText)
-{
-    int32_t size = 0;
-    void *buffer = DbFileLoadMember(name, failText, &size);
-    if (buffer == NULL)
-        return 0;
-    uint8_t *mem = (uint8_t *)MemoryAllocDB(size > 0 ? (size_t)size : 1);
-    if (mem == NULL) {
-        UnzipFreeFile(buffer);
-        return DbFileRefuse(failText, name, "no memory to hold it");
-    }
-    if (size > 0)
-        std::memcpy(mem, buffer, (size_t)size);
-    UnzipFreeFile(buffer);
-    file->mem = mem;
-    file->size = size;
-    std::snprintf(file->name, sizeof(file->name), "%s", name);
-    return 1;
-}
-
-// A damaged file: released, then refused with failText and the reason.
-static int32_t _shipRefuse(ShipFile_t *file, const char *failText, const char *reason)
-{
-    char name[SHIP_MEMBER_NAME_SIZE];
-    std::snprintf(name, sizeof(name), "%s", file->name);
-    _shipRelease(file);
-    return DbFileRefuse(failText, name, reason);
-}
-
 // The start of a load: 1 when file already holds the member (nothing more to
 // do), 0 to go on reading it.
 static int32_t _shipHeld(const ShipFile_t *file, const char *name)
@@ -110,13 +65,13 @@ int32_t ShipClassLoadList(const char *fileName)
         return 1;
     if (!GASSERT_MSG(_shipClassMem.mem == NULL, "shipClassMem is not NULL\n"))
         return 0;
-    if (!_shipRead(&_shipClassMem, fileName, SHIP_TEXT_COUNT_FAIL))
+    if (!DbFileReadHeld(&_shipClassMem, fileName, SHIP_TEXT_COUNT_FAIL))
         return 0;
     char reason[160];
     if (_shipClassMem.size != SHIP_CLASS_COUNT * SHIP_CLASS_RECORD_SIZE) {
         std::snprintf(reason, sizeof(reason), "%d bytes, not %d class records of %d\n", (int)_shipClassMem.size,
                       SHIP_CLASS_COUNT, SHIP_CLASS_RECORD_SIZE);
-        return _shipRefuse(&_shipClassMem, SHIP_TEXT_COUNT_FAIL, reason);
+        return DbFileRefuseHeld(&_shipClassMem, SHIP_TEXT_COUNT_FAIL, reason);
     }
     for (int32_t id = 0; id < SHIP_CLASS_COUNT; id++) {
         const uint8_t *record = _shipClassMem.mem + (size_t)id * SHIP_CLASS_RECORD_SIZE;
@@ -124,7 +79,7 @@ int32_t ShipClassLoadList(const char *fileName)
             std::memchr(record + offsetof(ShipClassRecord_t, altName), 0, SHIP_CLASS_NAME_SIZE) == NULL ||
             std::memchr(record + offsetof(ShipClassRecord_t, pictureStem), 0, SHIP_CLASS_PICTURE_SIZE) == NULL) {
             std::snprintf(reason, sizeof(reason), "a text of class record %d is not terminated\n", (int)id);
-            return _shipRefuse(&_shipClassMem, SHIP_TEXT_COUNT_FAIL, reason);
+            return DbFileRefuseHeld(&_shipClassMem, SHIP_TEXT_COUNT_FAIL, reason);
         }
     }
     return 1;
@@ -136,13 +91,13 @@ int32_t ShipClassLoadTech(const char *fileName)
         return 1;
     if (!GASSERT_MSG(_shipTechMem.mem == NULL, "shipTechMem is not NULL\n"))
         return 0;
-    if (!_shipRead(&_shipTechMem, fileName, SHIP_TEXT_COUNT_FAIL))
+    if (!DbFileReadHeld(&_shipTechMem, fileName, SHIP_TEXT_COUNT_FAIL))
         return 0;
     if (_shipTechMem.size != SHIP_CLASS_COUNT * SHIP_TECH_RECORD_SIZE) {
         char reason[160];
         std::snprintf(reason, sizeof(reason), "%d bytes, not %d tech records of %d\n", (int)_shipTechMem.size,
                       SHIP_CLASS_COUNT, SHIP_TECH_RECORD_SIZE);
-        return _shipRefuse(&_shipTechMem, SHIP_TEXT_COUNT_FAIL, reason);
+        return DbFileRefuseHeld(&_shipTechMem, SHIP_TEXT_COUNT_FAIL, reason);
     }
     return 1;
 }
@@ -153,20 +108,20 @@ int32_t ShipClassLoadRaces(const char *fileName)
         return 1;
     if (!GASSERT_MSG(_shipRaceIndexMem.mem == NULL, SHIP_TEXT_RACE_HELD))
         return 0;
-    if (!_shipRead(&_shipRaceIndexMem, fileName, SHIP_TEXT_RACE_FAIL))
+    if (!DbFileReadHeld(&_shipRaceIndexMem, fileName, SHIP_TEXT_RACE_FAIL))
         return 0;
     char reason[160];
     if (_shipRaceIndexMem.size != SHIP_RACE_FILE_SIZE) {
         std::snprintf(reason, sizeof(reason), "%d bytes, not %d first classes of 4\n", (int)_shipRaceIndexMem.size,
                       SHIP_RACE_COUNT);
-        return _shipRefuse(&_shipRaceIndexMem, SHIP_TEXT_RACE_FAIL, reason);
+        return DbFileRefuseHeld(&_shipRaceIndexMem, SHIP_TEXT_RACE_FAIL, reason);
     }
     for (int32_t race = 0; race < SHIP_RACE_COUNT; race++) {
         int32_t first = (int32_t)LeRead32(_shipRaceIndexMem.mem + race * 4);
         if (first < -1 || first >= SHIP_CLASS_COUNT) {
             std::snprintf(reason, sizeof(reason), "the first class of race %d is %d, neither -1 nor 0 to %d\n",
                           (int)race, (int)first, SHIP_CLASS_COUNT - 1);
-            return _shipRefuse(&_shipRaceIndexMem, SHIP_TEXT_RACE_FAIL, reason);
+            return DbFileRefuseHeld(&_shipRaceIndexMem, SHIP_TEXT_RACE_FAIL, reason);
         }
     }
     return 1;
@@ -180,27 +135,27 @@ int32_t ShipClassLoadDescriptions(const char *fileName)
         return 0;
     if (_shipClassMem.mem == NULL)
         return DbFileRefuse(SHIP_TEXT_DESC_FIRST, fileName, "the class file is not loaded");
-    if (!_shipRead(&_shipDescMem, fileName, SHIP_TEXT_DESC_FAIL))
+    if (!DbFileReadHeld(&_shipDescMem, fileName, SHIP_TEXT_DESC_FAIL))
         return 0;
     char reason[160];
     if (_shipDescMem.size == 0 || _shipDescMem.mem[_shipDescMem.size - 1] != 0)
-        return _shipRefuse(&_shipDescMem, SHIP_TEXT_DESC_FAIL, "the last text is not terminated\n");
+        return DbFileRefuseHeld(&_shipDescMem, SHIP_TEXT_DESC_FAIL, "the last text is not terminated\n");
     for (int32_t id = 0; id < SHIP_CLASS_COUNT; id++) {
         uint32_t offset = LeRead32(_shipClassMem.mem + (size_t)id * SHIP_CLASS_RECORD_SIZE +
                                    offsetof(ShipClassRecord_t, descOffset));
         if (offset >= (uint32_t)_shipDescMem.size) {
             std::snprintf(reason, sizeof(reason), "the description of class %d (at %u) lies past its %d bytes\n",
                           (int)id, (unsigned)offset, (int)_shipDescMem.size);
-            return _shipRefuse(&_shipDescMem, SHIP_TEXT_DESC_FAIL, reason);
+            return DbFileRefuseHeld(&_shipDescMem, SHIP_TEXT_DESC_FAIL, reason);
         }
     }
     return 1;
 }
 
-void ShipClassFreeDescriptions(void) { _shipRelease(&_shipDescMem); }
-void ShipClassFreeTech(void) { _shipRelease(&_shipTechMem); }
-void ShipClassFreeList(void) { _shipRelease(&_shipClassMem); }
-void ShipClassFreeRaces(void) { _shipRelease(&_shipRaceIndexMem); }
+void ShipClassFreeDescriptions(void) { DbFileReleaseHeld(&_shipDescMem); }
+void ShipClassFreeTech(void) { DbFileReleaseHeld(&_shipTechMem); }
+void ShipClassFreeList(void) { DbFileReleaseHeld(&_shipClassMem); }
+void ShipClassFreeRaces(void) { DbFileReleaseHeld(&_shipRaceIndexMem); }
 
 // ---------------------------------------------------------------------------
 // Lookups

@@ -12,14 +12,9 @@
 #include "source/game/dbfile.h"
 #include "source/system/memory.h"
 
-#define TECH_MEMBER_NAME_SIZE 16
 
 // One whole file held from the resource archive.
-typedef struct TechFile_t {
-    uint8_t *mem;                        // NULL while not held
-    int32_t size;
-    char name[TECH_MEMBER_NAME_SIZE];    // the member it was read from
-} TechFile_t;
+typedef DbFileHeld_t TechFile_t;
 
 static TechFile_t _techtree;
 static TechFile_t _techdesc;
@@ -38,47 +33,6 @@ static int _techSameMember(const char *a, const char *b)
         if (ca == 0)
             return 1;
     }
-}
-
-// Reads member name whole into file (which must be free). 1, or 0 after the
-// member was refused with failText.
-static int _techReadMember(TechFile_t *file, const char *name, const char *failText)
-{
-    int32_t size = 0;
-    void *buffer = DbFileLoadMember(name, failText, &size);
-    if (buffer == NULL)
-        return 0;
-    uint8_t *mem = (uint8_t *)MemoryAllocDB(size > 0 ? (size_t)size : 1);
-    if (mem == NULL) {
-        UnzipFreeFile(buffer);
-        return DbFileRefuse(failText, name, "no memory to hold it");
-    }
-    if (size > 0)
-        std::memcpy(mem, buffer, (size_t)size);
-    UnzipFreeFile(buffer);
-    file->mem = mem;
-    file->size = size;
-    std::snprintf(file->name, sizeof(file->name), "%s", name);
-    return 1;
-}
-
-static void _techReleaseFile(TechFile_t *file)
-{
-    if (file->mem != NULL)
-        MemoryFree(file->mem);
-    file->mem = NULL;
-    file->size = 0;
-    file->name[0] = 0;
-}
-
-// A damaged file: released, and the program ends with failText, the file's
-// name and the reason.
-static int _techRefuse(TechFile_t *file, const char *failText, const char *message)
-{
-    char name[TECH_MEMBER_NAME_SIZE];
-    std::snprintf(name, sizeof(name), "%s", file->name);
-    _techReleaseFile(file);
-    return DbFileRefuse(failText, name, message);
 }
 
 // The tree and the descriptions loaded together: every record's description
@@ -114,14 +68,14 @@ int32_t TechTreeLoad(const char *name)
     if (!GASSERT_MSG(_techtree.mem == NULL, "techtreeMem is not NULL\n"))
         return 0;
     const char *failText = "Cannot retrieve the tech tree binary data\n";
-    if (!_techReadMember(&_techtree, name, failText))
+    if (!DbFileReadHeld(&_techtree, name, failText))
         return 0;
 
     char message[160];
     if (_techtree.size != TECH_RECORD_COUNT * (int32_t)sizeof(TechTreeRecord_t)) {
         std::snprintf(message, sizeof(message), "Damaged tech tree: %d bytes instead of %d records of %d\n",
                       (int)_techtree.size, TECH_RECORD_COUNT, (int)sizeof(TechTreeRecord_t));
-        return _techRefuse(&_techtree, failText, message);
+        return DbFileRefuseHeld(&_techtree, failText, message);
     }
     for (int32_t i = 0; i < TECH_RECORD_COUNT; i++) {
         const uint8_t *rec = _techtree.mem + (size_t)i * sizeof(TechTreeRecord_t);
@@ -132,17 +86,17 @@ int32_t TechTreeLoad(const char *name)
             std::snprintf(message, sizeof(message),
                           "Damaged tech tree: record %d says index %d, field %d, level %d\n", (int)i, (int)index,
                           (int)field, (int)level);
-            return _techRefuse(&_techtree, failText, message);
+            return DbFileRefuseHeld(&_techtree, failText, message);
         }
         if (!_techTerminated(rec + offsetof(TechTreeRecord_t, name), TECH_NAME_SIZE) ||
             !_techTerminated(rec + offsetof(TechTreeRecord_t, pictureStem), TECH_PICTURE_STEM_SIZE)) {
             std::snprintf(message, sizeof(message), "Damaged tech tree: a text of record %d is not terminated\n",
                           (int)i);
-            return _techRefuse(&_techtree, failText, message);
+            return DbFileRefuseHeld(&_techtree, failText, message);
         }
     }
     if (!_techCheckDescriptions(message, sizeof(message)))
-        return _techRefuse(&_techtree, failText, message);
+        return DbFileRefuseHeld(&_techtree, failText, message);
     return 1;
 }
 
@@ -153,13 +107,13 @@ int32_t TechDescLoad(const char *name)
     if (!GASSERT_MSG(_techdesc.mem == NULL, "techdescMem is not NULL\n"))
         return 0;
     const char *failText = "Cannot retrieve the tech description binary data\n";
-    if (!_techReadMember(&_techdesc, name, failText))
+    if (!DbFileReadHeld(&_techdesc, name, failText))
         return 0;
     if (_techdesc.size < 1 || _techdesc.mem[_techdesc.size - 1] != 0)
-        return _techRefuse(&_techdesc, failText, "Damaged tech descriptions: the last text is not terminated\n");
+        return DbFileRefuseHeld(&_techdesc, failText, "Damaged tech descriptions: the last text is not terminated\n");
     char message[200];
     if (!_techCheckDescriptions(message, sizeof(message)))
-        return _techRefuse(&_techdesc, failText, message);
+        return DbFileRefuseHeld(&_techdesc, failText, message);
     return 1;
 }
 
@@ -170,16 +124,16 @@ int32_t TechFieldLoad(const char *name)
     if (!GASSERT_MSG(_techfield.mem == NULL, "tech field_and_manifestation_Mem is not NULL\n"))
         return 0;
     const char *failText = "Cannot retrieve the tech field binary data\n";
-    if (!_techReadMember(&_techfield, name, failText))
+    if (!DbFileReadHeld(&_techfield, name, failText))
         return 0;
     char message[160];
     if (_techfield.size < TECH_FIELD_COUNT_SIZE)
-        return _techRefuse(&_techfield, failText, "Damaged tech fields: no record count\n");
+        return DbFileRefuseHeld(&_techfield, failText, "Damaged tech fields: no record count\n");
     int32_t count = LeRead16(_techfield.mem);
     if (TECH_FIELD_COUNT_SIZE + count * TECH_FIELD_RECORD_SIZE > _techfield.size) {
         std::snprintf(message, sizeof(message), "Damaged tech fields: %d records do not fit in %d bytes\n",
                       (int)count, (int)_techfield.size);
-        return _techRefuse(&_techfield, failText, message);
+        return DbFileRefuseHeld(&_techfield, failText, message);
     }
     // Records past the count are not read, but a piece of one means the
     // file was cut or written wrong.
@@ -187,22 +141,22 @@ int32_t TechFieldLoad(const char *name)
         std::snprintf(message, sizeof(message),
                       "Damaged tech fields: %d bytes are no whole number of %d-byte records\n", (int)_techfield.size,
                       (int)TECH_FIELD_RECORD_SIZE);
-        return _techRefuse(&_techfield, failText, message);
+        return DbFileRefuseHeld(&_techfield, failText, message);
     }
     for (int32_t i = 0; i < count; i++) {
         const uint8_t *rec = _techfield.mem + TECH_FIELD_COUNT_SIZE + i * TECH_FIELD_RECORD_SIZE;
         if (!_techTerminated(rec, TECH_FIELD_NAME_SIZE)) {
             std::snprintf(message, sizeof(message), "Damaged tech fields: the name of record %d is not terminated\n",
                           (int)i);
-            return _techRefuse(&_techfield, failText, message);
+            return DbFileRefuseHeld(&_techfield, failText, message);
         }
     }
     return 1;
 }
 
-void TechTreeFree(void) { _techReleaseFile(&_techtree); }
-void TechDescFree(void) { _techReleaseFile(&_techdesc); }
-void TechFieldFree(void) { _techReleaseFile(&_techfield); }
+void TechTreeFree(void) { DbFileReleaseHeld(&_techtree); }
+void TechDescFree(void) { DbFileReleaseHeld(&_techdesc); }
+void TechFieldFree(void) { DbFileReleaseHeld(&_techfield); }
 int32_t TechTreeIsLoaded(void) { return _techtree.mem != NULL; }
 
 int32_t TechTreeGetByIndex(int32_t index, TechTreeRecord_t *out)
@@ -260,13 +214,13 @@ int32_t RaceTechOpen(const char *name)
     if (_raceResearch.mem != NULL)
         return 1;
     const char *failText = "Cannot retrieve the race research binary data\n";
-    if (!_techReadMember(&_raceResearch, name, failText))
+    if (!DbFileReadHeld(&_raceResearch, name, failText))
         return 0;
     char message[160];
     if (_raceResearch.size < RACETECH_TABLE_SIZE) {
         std::snprintf(message, sizeof(message), "Damaged race research file: %d bytes, no room for its table\n",
                       (int)_raceResearch.size);
-        return _techRefuse(&_raceResearch, failText, message);
+        return DbFileRefuseHeld(&_raceResearch, failText, message);
     }
     for (int32_t i = 0; i < RACETECH_ENTRY_COUNT; i++) {
         uint32_t at = LeRead32(_raceResearch.mem + 4 * i);
@@ -274,7 +228,7 @@ int32_t RaceTechOpen(const char *name)
             std::snprintf(message, sizeof(message),
                           "Damaged race research file: entry %d points at %u, outside its records\n", (int)i,
                           (unsigned)at);
-            return _techRefuse(&_raceResearch, failText, message);
+            return DbFileRefuseHeld(&_raceResearch, failText, message);
         }
         // The levels index the tech tree.
         for (int32_t field = 0; field < TECH_FIELD_COUNT; field++) {
@@ -284,14 +238,14 @@ int32_t RaceTechOpen(const char *name)
                 std::snprintf(message, sizeof(message),
                               "Damaged race research file: the record of entry %d has level %u in field %d\n", (int)i,
                               (unsigned)level, (int)field);
-                return _techRefuse(&_raceResearch, failText, message);
+                return DbFileRefuseHeld(&_raceResearch, failText, message);
             }
         }
     }
     return 1;
 }
 
-void RaceTechClose(void) { _techReleaseFile(&_raceResearch); }
+void RaceTechClose(void) { DbFileReleaseHeld(&_raceResearch); }
 int32_t RaceTechIsOpen(void) { return _raceResearch.mem != NULL; }
 
 int32_t RaceTechGetStart(int32_t race, int32_t level, ResearchRecord_t *out)
