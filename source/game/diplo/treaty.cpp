@@ -306,30 +306,37 @@ static void _TreatyVoidWithOtherEmpires(int32_t minor, int32_t empire)
         }
 }
 
-static void _TreatyFriendshipEnact(int32_t id)
+// The opening of a friendship or an affiliation: the treaty starts in the
+// minor race's way and the race records the new state towards the empire.
+// Returns the treaty, NULL when the id names none.
+static Treaty_t *_TreatyMinorEnactStart(int32_t id, int32_t state)
 {
     Treaty_t *treaty = TreatyGet(id);
     if (!GASSERT(treaty != NULL))
-        return;
-    const int32_t empire = _TreatyEmpireOf(treaty), minor = _TreatyMinorOf(treaty);
+        return NULL;
+    const int32_t empire = _TreatyEmpireOf(treaty);
     _TreatyStartTurns(treaty, _TREATY_STARTS_MINOR);
-    AlienInfo_t *alien = AlienGetLive(minor);
+    AlienInfo_t *alien = AlienGetLive(_TreatyMinorOf(treaty));
     if (alien != NULL && _TreatyIsEmpire(empire))
-        alien->treatyState[empire] = ALIEN_TREATY_FRIENDSHIP;
-    _TreatyExploreHome(minor, empire);
+        alien->treatyState[empire] = state;
+    return treaty;
+}
+
+static void _TreatyFriendshipEnact(int32_t id)
+{
+    const Treaty_t *treaty = _TreatyMinorEnactStart(id, ALIEN_TREATY_FRIENDSHIP);
+    if (treaty == NULL)
+        return;
+    _TreatyExploreHome(_TreatyMinorOf(treaty), _TreatyEmpireOf(treaty));
     TreatyPay(id, TREATY_PARTY_A);
 }
 
 static void _TreatyAffiliationEnact(int32_t id)
 {
-    Treaty_t *treaty = TreatyGet(id);
-    if (!GASSERT(treaty != NULL))
+    const Treaty_t *treaty = _TreatyMinorEnactStart(id, ALIEN_TREATY_AFFILIATION);
+    if (treaty == NULL)
         return;
     const int32_t empire = _TreatyEmpireOf(treaty), minor = _TreatyMinorOf(treaty);
-    _TreatyStartTurns(treaty, _TREATY_STARTS_MINOR);
-    AlienInfo_t *alien = AlienGetLive(minor);
-    if (alien != NULL && _TreatyIsEmpire(empire))
-        alien->treatyState[empire] = ALIEN_TREATY_AFFILIATION;
     DiploEndOtherTreatiesOf(minor, id);
     TreatyPay(id, TREATY_PARTY_A);
     _TreatyExploreHome(minor, empire);

@@ -11,6 +11,8 @@
 
 #include "lib/containers/gdllist.h"
 #include "source/game/ship.h"
+#include "source/game/starbase.h"
+#include "source/universe/galaxy.h"
 #include "source/universe/sector.h"
 #include "tests/source/game/military/fleetclasses.h"
 #include "tests/support/dbdamage.h"
@@ -60,6 +62,22 @@ protected:
         for (int32_t classId : classes)
             ShipTaskForceAddShip(id, NewShip(owner, classId));
         ShipTaskForceAddToSector(ShipTaskForceGet(id, 0));
+        return id;
+    }
+
+    // A new starbase of the class for the owner at the position, finished
+    // when complete is set, entered as its sector's starbase: its id.
+    static int32_t NewBase(int32_t owner, SectorPos_t position, int32_t classId, bool complete = false)
+    {
+        StarBase_t base;
+        ShipStarbaseInit(&base);
+        base.owner = (int16_t)owner;
+        base.sectorPos = position;
+        ShipStarbaseSetClass(&base, classId);
+        if (complete)
+            base.built = base.cost;
+        const int32_t id = ShipStarbaseAdd(&base);
+        GalaxyGetSector(position)->starBaseId = (int16_t)id;
         return id;
     }
 

@@ -345,13 +345,7 @@ TEST_F(MilTurnTest, AWiderOrderStaysWithinItsTaskForcesRangeClass)
 
 TEST_F(MilTurnTest, AScrapOrderRemovesOnlyItsOwnEmpiresStarbase)
 {
-    StarBase_t base;
-    ShipStarbaseInit(&base);
-    base.owner = 0;
-    base.sectorPos = At(4, 4);
-    ShipStarbaseSetClass(&base, kOutpost);
-    const int32_t id = ShipStarbaseAdd(&base);
-    GalaxyGetSector(At(4, 4))->starBaseId = (int16_t)id;
+    const int32_t id = NewBase(0, At(4, 4), kOutpost);
 
     Order_t *forged = OrdersNew(ORDER_MILITARY, 1);
     MilitaryOrderAllocData(MilitaryOrderGetData(forged), MILITARY_ORDER_MOVE);
@@ -392,12 +386,7 @@ TEST_F(MilTurnTest, NoInterceptionInUnclaimedSpace)
 
 TEST_F(MilTurnTest, AHostileStarbaseStopsAMoverOnlyInClaimedSpace)
 {
-    StarBase_t base;
-    ShipStarbaseInit(&base);
-    base.owner = 2;
-    base.sectorPos = At(5, 2);
-    ShipStarbaseSetClass(&base, kOutpost);
-    GalaxyGetSector(At(5, 2))->starBaseId = (int16_t)ShipStarbaseAdd(&base);
+    NewBase(2, At(5, 2), kOutpost);
     const int32_t free = NewTaskForce(1, At(5, 1), {kScout});
     Move(free, At(5, 6));
     Turn();
@@ -812,12 +801,7 @@ struct RepairCase {
 
 TEST_F(MilTurnTest, RepairRestoresHullByTheSectorsRateAndRefillsShields)
 {
-    StarBase_t base;
-    ShipStarbaseInit(&base);
-    base.owner = 3;
-    base.sectorPos = At(4, 4);
-    ShipStarbaseSetClass(&base, kOutpost);
-    GalaxyGetSector(At(4, 4))->starBaseId = (int16_t)ShipStarbaseAdd(&base);
+    NewBase(3, At(4, 4), kOutpost);
     // Class hull 200, shields 30.
     const RepairCase cases[] = {
         {"system", At(0, 1), 100, 120},

@@ -391,14 +391,7 @@ TEST_F(MissionTest, RaidsPassOverWhatTheyMayNotRaid)
 
 TEST_F(MissionTest, UpgradingAnOutpostStartsTheNewClassAtAQuarter)
 {
-    StarBase_t base;
-    ShipStarbaseInit(&base);
-    base.owner = 0;
-    base.sectorPos = At(2, 2);
-    ShipStarbaseSetClass(&base, kOutpost);
-    base.built = base.cost;
-    const int32_t id = ShipStarbaseAdd(&base);
-    GalaxyGetSector(At(2, 2))->starBaseId = (int16_t)id;
+    const int32_t id = NewBase(0, At(2, 2), kOutpost, true);
 
     const int32_t t = NewTaskForce(0, At(2, 2), {kBuilder, kWarship});
     Order(t, MISSION_UPGRADE_STARBASE);
@@ -466,12 +459,7 @@ TEST_F(MissionTest, BuildingAStarbaseCompletesAndCallsOffTheOtherBuilders)
 
 TEST_F(MissionTest, AnotherRacesStarbaseEndsTheBuild)
 {
-    StarBase_t base;
-    ShipStarbaseInit(&base);
-    base.owner = 1;
-    base.sectorPos = At(2, 2);
-    ShipStarbaseSetClass(&base, kOutpost);
-    GalaxyGetSector(At(2, 2))->starBaseId = (int16_t)ShipStarbaseAdd(&base);
+    NewBase(1, At(2, 2), kOutpost);
     const int32_t t = NewTaskForce(0, At(2, 2), {kBuilder});
     Order(t, MISSION_BUILD_STARBASE);
     Resolve();

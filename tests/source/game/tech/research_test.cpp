@@ -26,62 +26,22 @@
 #include "source/system/memory.h"
 #include "source/util/random.h"
 #include "tests/support/gamefixture.h"
+#include "tests/source/game/tech/techgame.h"
 
 namespace {
 
 const int32_t kMinors[] = {5, 6, 9};
 
-class ResearchTest : public ::testing::Test {
+class ResearchTest : public TechBuiltGameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        MemoryInit();
-        ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
-        LexiconLoad();
-        EdificeLoad("edifice.bst");
-        TechTreeLoad(TECH_TREE_FILE);
-        TechDescLoad(TECH_DESC_FILE);
-        TechFieldLoad(TECH_FIELD_FILE);
-        TechHashCreate();
-        TechHashBuild();
-    }
-    static void TearDownTestSuite()
-    {
-        TechHashFree();
-        TechFieldFree();
-        TechDescFree();
-        TechTreeFree();
-        EdificeFree();
-        LexiconFree();
-        UnzipCloseArchive();
-    }
-
     void SetUp() override
     {
-        GameFixtureReset();
-        GameFixtureStartTurnModule();
-        RandomReset();
-        RandomSeedGame(4711, 1);
-        RaceSetClear(&GCurrentGame.racesInGame);
-        for (int32_t race = 0; race < 5; race++) {
-            RaceSetAdd(&GCurrentGame.racesInGame, race);
-            GCurrentGame.civLevel[race] = 1;
-        }
-        for (int32_t race : kMinors)
-            RaceSetAdd(&GCurrentGame.racesInGame, race);
-        int32_t count = 0;
-        RaceLoad(&GCurrentGame.racesInGame, &count);
-        GCurrentGame.minorTechLevel = 3;
+        StartGame(4711, {kMinors[0], kMinors[1], kMinors[2]}, 3);
         GCurrentGame.difficulty = 3;
         ResearchInit();
         ASSERT_EQ(ResearchRecordCount(), 8);
         for (int32_t e = 0; e < 5; e++)
             std::memset(&GEmpires[e].tally[1], 0, sizeof(GEmpires[e].tally[1]));
-    }
-    void TearDown() override
-    {
-        GameFixtureReset();
-        RaceFree();
     }
 
     static ResearchFieldEntry_t *Fields(int32_t race) { return ResearchFieldEntries(race); }

@@ -23,6 +23,7 @@
 #include "source/util/random.h"
 #include "tests/support/gamefixture.h"
 #include "tests/support/techfixture.h"
+#include "tests/source/game/tech/techgame.h"
 
 namespace {
 
@@ -188,51 +189,12 @@ TEST(TechResultReportLimit, SixteenStructuresEndTheProgram)
 // ---------------------------------------------------------------------------
 // Texts and reports over the build's databases.
 
-class TechResultTexts : public ::testing::Test {
+class TechResultTexts : public TechBuiltGameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        MemoryInit();
-        ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
-        LexiconLoad();
-        EdificeLoad("edifice.bst");
-        TechTreeLoad(TECH_TREE_FILE);
-        TechDescLoad(TECH_DESC_FILE);
-        TechFieldLoad(TECH_FIELD_FILE);
-        TechHashCreate();
-        TechHashBuild();
-    }
-    static void TearDownTestSuite()
-    {
-        TechHashFree();
-        TechFieldFree();
-        TechDescFree();
-        TechTreeFree();
-        EdificeFree();
-        LexiconFree();
-        UnzipCloseArchive();
-    }
     void SetUp() override
     {
-        GameFixtureReset();
-        GameFixtureStartTurnModule();
-        RandomReset();
-        RandomSeedGame(99, 1);
-        RaceSetClear(&GCurrentGame.racesInGame);
-        for (int32_t race = 0; race < 5; race++) {
-            RaceSetAdd(&GCurrentGame.racesInGame, race);
-            GCurrentGame.civLevel[race] = 1;
-        }
-        RaceSetAdd(&GCurrentGame.racesInGame, 6);
-        int32_t count = 0;
-        RaceLoad(&GCurrentGame.racesInGame, &count);
-        GCurrentGame.minorTechLevel = 2;
+        StartGame(99, {6}, 2);
         ResearchInit();
-    }
-    void TearDown() override
-    {
-        GameFixtureReset();
-        RaceFree();
     }
 
     static void SetLevels(int32_t race, int32_t level)
