@@ -6,7 +6,9 @@
 #include <cfenv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 #if defined(__x86_64__) || defined(__i386__)
 #include <fpu_control.h>
@@ -19,6 +21,7 @@
 #include "lib/gui/mouse.h"
 #include "lib/gui/wdf.h"
 #include "lib/gui/widget.h"
+#include "platform/krx/krx3d.h"
 #include "platform/krx/krxpresent.h"
 #include "platform/os/osmsg.h"
 #include "platform/os/osthread.h"
@@ -126,6 +129,21 @@ void MainSetFpuControlWord(void)
 // Nothing animates: the pass sleeps until a message arrives or the next
 // timer is due, but never longer than a step of the mouse thread, whose
 // drawing on the screen the message loop presents (DisplayPumpCursor).
+int32_t MainRenderWorkers(void)
+{
+    const char *text = std::getenv(MAIN_RENDER_WORKERS_ENV);
+    if (text != nullptr && text[0] != '\0') {
+        char *end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        if (*end == '\0' && value >= 1 && value <= KRX3D_MAX_WORKERS)
+            return (int32_t)value;
+        std::fprintf(stderr, "%s=%s is not a worker count of 1 to %d; the default is used\n", MAIN_RENDER_WORKERS_ENV,
+                     text, KRX3D_MAX_WORKERS);
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return (int32_t)std::clamp<unsigned>(cores, 1u, MAIN_RENDER_WORKERS_DEFAULT_MAX);
+}
+
 static void _MainIdleWait(void)
 {
     int32_t due = TmrGetNextDueMs();
@@ -392,6 +410,7 @@ int WinMain(void *instance, void *prevInstance, const char *commandLine, int32_t
         return 0;
     }
     MainSetFpuControlWord();
+    KRX3DSetWorkers(MainRenderWorkers(), 0, 0);
 
     _mainInitState |= MAIN_INIT_RENDER;
     dduiFontMgrInit(MAIN_FONT_COUNT);

@@ -80,6 +80,15 @@ void MainFreeDatabases(void);
 // exceptions cleared first) and the SSE state to the same rules.
 void MainSetFpuControlWord(void);
 
+// The number of workers that draw a 3D frame together: the environment
+// variable MAIN_RENDER_WORKERS_ENV (1 to KRX3D_MAX_WORKERS; 1 draws on the
+// calling thread alone), else the machine's hardware threads, at most
+// MAIN_RENDER_WORKERS_DEFAULT_MAX. A value out of range is reported and the
+// default used.
+#define MAIN_RENDER_WORKERS_ENV "HVVKR_RENDER_WORKERS"
+#define MAIN_RENDER_WORKERS_DEFAULT_MAX 8u
+int32_t MainRenderWorkers(void);
+
 // Start-up progress flags (MAIN_INIT_...); never cleared.
 int32_t MainGetInitState(void);
 

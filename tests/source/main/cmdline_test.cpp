@@ -3,11 +3,16 @@
 // 16-character limit, and where parsing stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "source/game/gamestat.h"
+#include "platform/krx/krx3d.h"
 #include "source/game/gameinfo.h"
+#include "source/main/main.h"
 #include "source/main/mainexit.h"
 #include "source/system/pref.h"
 #include "source/util/random.h"
@@ -165,6 +170,37 @@ TEST(CommandLine, TheAddressBufferIsTerminatedAfterSixteenCharacters)
     MainParseCommandLine("-c -i 1.2");
     EXPECT_STREQ(MainGetHostAddress(), "1.2");
     ResetAll();
+}
+
+
+// The number of workers that draw a 3D frame: the environment's count when it
+// is one of 1 to the library's limit, else the machine's threads up to the
+// default's cap.
+TEST(RenderWorkers, TheEnvironmentChoosesWithinTheLimitsElseTheMachine)
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int32_t fallback = (int32_t)std::clamp<unsigned>(cores, 1u, MAIN_RENDER_WORKERS_DEFAULT_MAX);
+    const struct {
+        const char *value;  // NULL: unset
+        int32_t expected;
+        bool refused;       // said on the standard error
+    } cases[] = {
+        {nullptr, fallback, false}, {"", fallback, false},   {"1", 1, false},          {"3", 3, false},
+        {"64", KRX3D_MAX_WORKERS, false}, {"0", fallback, true}, {"65", fallback, true}, {"-2", fallback, true},
+        {"4x", fallback, true},     {"many", fallback, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);
+        if (c.value == nullptr)
+            unsetenv(MAIN_RENDER_WORKERS_ENV);
+        else
+            setenv(MAIN_RENDER_WORKERS_ENV, c.value, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(MainRenderWorkers(), c.expected);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(!said.empty(), c.refused) << said;
+    }
+    unsetenv(MAIN_RENDER_WORKERS_ENV);
 }
 
 }  // namespace
