@@ -1,6 +1,8 @@
 // Statement texts: the attitude class, the choice among the entries of the
-// race's diplomatic texts and the order form.
+// race's diplomatic texts, the order form, and every statement key the
+// empire diplomacy forms present in the five empires' built text files.
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,49 @@ TEST_F(AIStatement, OrderStatementSetsTheFlagAndText)
     EXPECT_EQ(data->hasStatement, 1);
     EXPECT_STREQ(data->statement, "let us have peace");
     OrdersFree(order);
+}
+
+// Every statement key (part | topic | reason) that the empire diplomacy,
+// its event handlers and its answers form.
+const uint32_t kEmpireStatementKeys[] = {
+    // Openings and closings.
+    0x0008, 0x0018, 0x0620, 0x0039, 0x0041,
+    // Bodies: cancellations, declarations of war, proposals.
+    0x287A, 0x297A, 0x2A7A, 0x1C72, 0x1D72, 0x1E72, 0x2072, 0x2172, 0x2272, 0x2472, 0x2572, 0x2672, 0x2772,
+    0x6A72, 0x0D52, 0x615A, 0x4B2A, 0x5B2A, 0x5C52, 0x622A, 0x1352, 0x1552,
+    // Answers: acceptance (3) and refusal (4).
+    0x002B, 0x002C, 0x5B2B, 0x5B2C, 0x5C53, 0x5C54, 0x1353, 0x1354, 0x0D53, 0x0D54, 0x605B, 0x605C, 0x5F5B,
+    0x5F5C, 0x0104,
+    // Reactions: complaints and approval.
+    0x2B85, 0x2C85, 0x2F85, 0x3085, 0x3185, 0x3285, 0x3385, 0x3585, 0x3685, 0x3785, 0x3885, 0x3985, 0x3B85,
+    0x3C85, 0x3E85, 0x5D85, 0x5E85, 0x6B85, 0x3F8D, 0x418D, 0x428D, 0x458D, 0x488D, 0x498D,
+};
+
+TEST_F(AIStatement, EveryEmpireHasEveryStatementText)
+{
+    UnzipCloseArchive();
+    ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
+    for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
+        AIAgent_t *speaker = AIGetOrCreateRaceAgent(empire);
+        ASSERT_NE(speaker, nullptr);
+        const int32_t recipient = (empire + 1) % MAX_EMPIRES;
+        std::set<std::string> openings;
+        for (int16_t attitude : {100, 500, 900}) {
+            AIAgentGetRelation(speaker, recipient)->attitude = attitude;
+            char opening[DIPLO_STATEMENT_SIZE];
+            AIAgentMakeSimpleDipStatement(speaker, opening, sizeof(opening), recipient, 0, 0x18, 0);
+            openings.insert(opening);
+            for (uint32_t key : kEmpireStatementKeys) {
+                char text[DIPLO_STATEMENT_SIZE];
+                AIAgentMakeSimpleDipStatement(speaker, text, sizeof(text), recipient, key, 0, 0);
+                EXPECT_STRNE(text, AI_STATEMENT_NO_TEXT) << "empire " << empire << " key 0x" << std::hex << key;
+                EXPECT_GT(std::strlen(text), 10u) << "empire " << empire << " key 0x" << std::hex << key;
+            }
+        }
+        // The cool, warm and cordial openings differ.
+        EXPECT_EQ(openings.size(), 3u) << "empire " << empire;
+    }
+    EXPECT_TRUE(AIWorldAsserts().empty());
 }
 
 }  // namespace
