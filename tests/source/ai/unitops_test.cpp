@@ -226,6 +226,61 @@ TEST_F(AIUnitOps, MoveKeepsAnOrderToTheSameSectorAndReplacesAnother)
     EXPECT_TRUE(AIWorldAsserts().empty());
 }
 
+TEST_F(AIUnitOps, SplitAndMoveSendsOnlyTheTaskForcesAway)
+{
+    // A move order of this turn to `ordered`; the task's location is kThere.
+    struct Case {
+        SectorPos_t ordered;
+        SectorPos_t position;
+        int32_t ordersLeft;
+    } cases[] = {
+        {kThere, kThere, 1},   // away, ordered to the location already: kept
+        {{1, 1}, kThere, 0},   // away, ordered elsewhere: replaced (no path yet, so none)
+        {{1, 1}, kHere, 1},    // at the position: untouched
+    };
+    int16_t ship = 1;
+    int32_t id = -100;
+    for (const Case &c : cases) {
+        AddForce(id, kHere, {{ship, 12}, {(int16_t)(ship + 1), 12}});
+        Assign({ship, (int16_t)(ship + 1)});
+        Order_t *order = OrdersNew(ORDER_MILITARY, 0);
+        MilitaryOrderSetMove(order, id, c.ordered.row, c.ordered.col, kHere.row, kHere.col, 1, 0, 0);
+        OrdersSubmit(order);
+        OrdersFree(order);
+        task->location = kThere;
+        AITaskSplitAndMove(task, c.position);
+        EXPECT_EQ(MoveOrders(id), c.ordersLeft) << id;
+        EXPECT_NE(ShipGet(ship)->taskForce, ShipGet(ship + 1)->taskForce) << id;
+        AITaskReleaseAllShips(task->id);
+        ship = (int16_t)(ship + 2);
+        id--;
+    }
+    EXPECT_TRUE(AIWorldAsserts().empty());
+}
+
+TEST_F(AIUnitOps, TargetThreatened)
+{
+    const SectorPos_t none = {-1, -1};
+    struct Case {
+        const char *what;
+        bool withShip;
+        SectorPos_t location;
+        int32_t expected;
+    } cases[] = {
+        {"no ships and no location", false, none, 0},
+        {"no ships, at the target", false, kThere, 0},
+        {"no ships, no path from the location", false, kHere, 1},
+        {"a ship at the target", true, none, 0},
+    };
+    AddForce(-100, kThere, {{1, 12}});
+    for (const Case &c : cases) {
+        if (c.withShip)
+            Assign({1});
+        task->location = c.location;
+        EXPECT_EQ(AITaskTargetThreatened(task, AI_ROLE_WAR, kThere), c.expected) << c.what;
+    }
+}
+
 TEST_F(AIUnitOps, RallyPointIsTheTargetWhileAShipIsElsewhere)
 {
     AddForce(-100, kHere, {{1, 12}});
