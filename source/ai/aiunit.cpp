@@ -127,11 +127,11 @@ void AIUnitDestroySystemUnit(AISystemUnit_t *unit)
 // The evaluations' answers. Each query stands for the evaluation function
 // named beside it and answers "none" until that evaluation is wired here.
 
-// AIMilEvalShipFlags: the capability flags of the ship's class.
-static uint32_t _AIUnitShipFlags(const AIAgent_t *agent, int32_t classId)
+// AIMilEvalShipFlags: the capability flags of a ship's class.
+static uint32_t _AIUnitShipFlags(int32_t owner, const ShipClassRecord_t *record)
 {
-    (void)agent;
-    (void)classId;
+    (void)owner;
+    (void)record;
     return 0;
 }
 
@@ -156,12 +156,15 @@ static int32_t _AIUnitFindTaskForcePath(AIAgent_t *agent, int32_t taskForceId, S
 }
 
 // AIMilEvalFindPath: a stored path from start to goal, 0 for none.
-static int32_t _AIUnitFindPath(AIAgent_t *agent, SectorPos_t start, SectorPos_t goal, int32_t rangeClass)
+static int32_t _AIUnitFindPath(AIAgent_t *agent, SectorPos_t start, SectorPos_t goal, int32_t rangeClass,
+                               uint32_t preferredAvoid, uint32_t requiredAvoid)
 {
     (void)agent;
     (void)start;
     (void)goal;
     (void)rangeClass;
+    (void)preferredAvoid;
+    (void)requiredAvoid;
     return 0;
 }
 
@@ -246,6 +249,15 @@ static int32_t _AIUnitTaskRace(const AITask_t *task)
 // combat values of the class's weapon groups.
 static int32_t _AIUnitClassStrength(int32_t classId) { return MilEvalClassCombatValue(classId); }
 
+// 1 when the ship's class makes it armed or a combat ship.
+static int32_t _AIUnitShipFights(const Ship_t *ship)
+{
+    ShipClassRecord_t record;
+    if (ship == NULL || ShipClassGet(ship->classId, &record) == 0)
+        return 0;
+    return (_AIUnitShipFlags(ship->owner, &record) & (AI_SHIP_ARMED | AI_SHIP_COMBAT)) != 0;
+}
+
 // Splits the ship off its working task force into a new one of its own (a
 // copy of the old one's values with a new planned id); the new id, or the
 // old one when the ship already stands alone.
@@ -263,6 +275,7 @@ static int32_t _AIUnitSplitShip(Ship_t *ship)
     single.shipCount = 1;
     single.ships[0] = ship->shipId;
     ShipTaskForceDropShipId(old, ship->shipId);
+    ShipTaskForceRecalculate(old);
     ShipTaskForceRecalculate(&single);
     ShipWorkingTaskForceAdd(&single);
     ship->taskForce = single.taskForceId;
@@ -305,6 +318,8 @@ static void _AIUnitMergePass(AITask_t *task, int32_t cloaking)
                 break;
             }
         }
+        if (old->shipCount > 0)
+            ShipTaskForceRecalculate(old);
         ShipTaskForceRecalculate(target);
         ship->taskForce = target->taskForceId;
     }
@@ -440,8 +455,8 @@ int32_t AITaskCheckRoute(AITask_t *task, int16_t shipId, int32_t *turns)
     if (race < 0 || ship == NULL || force == NULL || ShipClassGet(ship->classId, &record) == 0)
         return 0;
     if (!GalaxySectorPosEqual(force->sectorPos, task->location)) {
-        const int32_t path =
-            _AIUnitFindPath(AIAgentGet(task->agentId), force->sectorPos, task->location, (int32_t)record.rangeClass);
+        const int32_t path = _AIUnitFindPath(AIAgentGet(task->agentId), force->sectorPos, task->location,
+                                             (int32_t)record.rangeClass, 0, 0);
         if (path == 0)
             return 0;
         *out = PathFindTurnsForPath(path, race, record.move);
@@ -551,13 +566,12 @@ void AITaskComputeOwnStrength(AITask_t *task)
 {
     if (task == NULL)
         return;
-    const AIAgent_t *agent = AIAgentGet(task->agentId);
     double sum = 0.0;
     int32_t count = 0;
     for (const int16_t *id = (const int16_t *)HashTableGetFirst(task->ships); id != NULL;
          id = (const int16_t *)HashTableGetNext(task->ships, id)) {
         const Ship_t *ship = ShipGet(*id);
-        if (ship == NULL || (_AIUnitShipFlags(agent, ship->classId) & (AI_SHIP_ARMED | AI_SHIP_COMBAT)) == 0)
+        if (!_AIUnitShipFights(ship))
             continue;
         sum += _AIUnitClassStrength(ship->classId);
         count++;
@@ -570,7 +584,6 @@ void AITaskComputeEnemyStrength(AITask_t *task, GHeap_t *hostileShips, int32_t s
 {
     if (task == NULL)
         return;
-    const AIAgent_t *agent = AIAgentGet(task->agentId);
     double sum = 0.0;
     int32_t units = 0;
     if (hostileShips != NULL) {
@@ -578,7 +591,7 @@ void AITaskComputeEnemyStrength(AITask_t *task, GHeap_t *hostileShips, int32_t s
              id = (const int16_t *)GHeapGetNext(hostileShips, id)) {
             units++;
             const Ship_t *ship = ShipGet(*id);
-            if (ship == NULL || (_AIUnitShipFlags(agent, ship->classId) & (AI_SHIP_ARMED | AI_SHIP_COMBAT)) == 0)
+            if (!_AIUnitShipFights(ship))
                 continue;
             sum += _AIUnitClassStrength(ship->classId);
             sum = (double)DetDoubleToInt32Trunc(sum + AI_EXPERIENCE_STEP * ship->experienceLevel * sum);

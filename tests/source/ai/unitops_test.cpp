@@ -151,6 +151,15 @@ TEST_F(AIUnitOps, MergeGroupsCloakingShipsThenTheOthersInNines)
     EXPECT_EQ(sizes[9], 1);
     EXPECT_EQ(sizes[3], 2);
     EXPECT_EQ(cloakingForces, 2);
+    // Every ship stands in exactly one working task force.
+    std::map<int32_t, int32_t> listed;
+    for (const TaskForce_t *force = (const TaskForce_t *)GHeapGetFirst(GWTForce); force != nullptr;
+         force = (const TaskForce_t *)GHeapGetNext(GWTForce, force))
+        for (int32_t i = 0; i < force->shipCount; i++)
+            listed[force->ships[i]]++;
+    EXPECT_EQ(listed.size(), 15u);
+    for (const auto &[ship, times] : listed)
+        EXPECT_EQ(times, 1) << ship;
     EXPECT_TRUE(AIWorldAsserts().empty());
 }
 
