@@ -368,6 +368,7 @@ void AITaskMoveTaskForce(AITask_t *task, int32_t taskForceId, SectorPos_t target
     GASSERT_MSG(GdlListGetCount(given) < 2, "count < 2");
     int32_t oldPath = 0;
     const Order_t *previous = (const Order_t *)GdlListGetFirst(given);
+    const int32_t replaced = previous != NULL;
     if (previous != NULL) {
         const MilitaryOrder_t *move = MilitaryOrderGetData(previous);
         if (move != NULL && GalaxySectorPosEqual(move->sectorPos, target)) {
@@ -390,6 +391,11 @@ void AITaskMoveTaskForce(AITask_t *task, int32_t taskForceId, SectorPos_t target
     TaskForce_t *force = ShipTaskForceFind(taskForceId, 1);
     if (path == 0 || force == NULL)
         return;
+    if (!replaced) {
+        // The real task force's path before the move, as the transfers name it.
+        const TaskForce_t *real = ShipTaskForceFind(taskForceId, 0);
+        oldPath = real != NULL && real->path != path ? real->path : 0;
+    }
     force->mission = missionFlag == 1 ? TF_MISSION_ENGAGE : TF_MISSION_STANDBY;
     force->missionData = SectorIndex(target.row, target.col);
     force->path = path;
