@@ -1,4 +1,5 @@
-// Ship and system units.
+// Ship and system units, and the task-force operations of the ship-using
+// task types.
 #include "source/ai/aiunit.h"
 
 #include <cstring>
