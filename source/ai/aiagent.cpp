@@ -8,6 +8,8 @@
 #include "source/ai/ai.h"
 #include "source/ai/aitask.h"
 #include "source/ai/aiunit.h"
+#include "source/game/diplo/diplo.h"
+#include "source/game/diplo/diplotext.h"
 #include "source/game/diplo/treaty.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
@@ -148,6 +150,9 @@ void AIAgentDestroy(AIAgent_t *agent)
     GdlListDestroy(agent->systemList);
     agent->tasks = agent->relations = NULL;
     agent->priorityList = agent->candidateSystems = agent->freeShips = agent->systemList = NULL;
+    // The diplomacy normally lets the texts go itself; an agent that ends
+    // with them loaded still returns their memory.
+    AIAgentFreeDipTextDB(agent);
     if (agent->shipUnits != NULL) {
         while (HashTableGetSize(agent->shipUnits) > 0) {
             const int16_t shipId = *(const int16_t *)HashTableGetFirst(agent->shipUnits);
@@ -838,6 +843,80 @@ void AIAgentFreeDipTextDB(AIAgent_t *agent)
         return;
     TextDBFree(agent->dipTextDB);
     agent->dipTextDB = NULL;
+}
+
+#define AI_STATEMENT_TRUST 750
+#define AI_STATEMENT_WARM_LEVEL 4
+#define AI_STATEMENT_CORDIAL_LEVEL 6
+
+uint32_t AIAgentStatementClassBit(AIAgent_t *agent, int32_t recipient)
+{
+    const AIRelation_t *r = AIAgentGetRelation(agent, recipient);
+    if (r == NULL)
+        return AI_STATEMENT_BIT_COOL;
+    const int32_t level = AIAgentAttitudeToLevel(r->attitude);
+    if (level < AI_STATEMENT_WARM_LEVEL || r->trust < AI_STATEMENT_TRUST)
+        return AI_STATEMENT_BIT_COOL;
+    return level < AI_STATEMENT_CORDIAL_LEVEL ? AI_STATEMENT_BIT_WARM : AI_STATEMENT_BIT_CORDIAL;
+}
+
+static int _AIStatementKeyFilter(void *userData, uint32_t key)
+{
+    return (key & AI_STATEMENT_KEY_LOW) == (*(const uint32_t *)userData & AI_STATEMENT_KEY_LOW);
+}
+
+static void _AIStatementCopy(char *buffer, size_t bufferSize, const char *text)
+{
+    std::strncpy(buffer, text, bufferSize - 1);
+    buffer[bufferSize - 1] = '\0';
+}
+
+void AIAgentMakeSimpleDipStatement(AIAgent_t *agent, char *buffer, size_t bufferSize, int32_t recipient,
+                                   uint32_t key, uint32_t key2, uint32_t key3)
+{
+    if (buffer == NULL || bufferSize == 0)
+        return;
+    buffer[0] = '\0';
+    if (!GASSERT_MSG(recipient >= 0 && recipient < MAX_EMPIRES, "AIAgentMakeSimpleDipStatement: invalid empire id") ||
+        agent == NULL)
+        return;
+    const uint32_t recipientBit = 1u << (AI_STATEMENT_RECIPIENT_SHIFT + recipient);
+    const uint32_t classBit = AIAgentStatementClassBit(agent, recipient);
+    uint32_t wanted = key | key2 | key3 | recipientBit | AI_STATEMENT_BIT_BASE | classBit | AI_STATEMENT_BIT_AI;
+    if (agent->dipTextDB == NULL)
+        agent->dipTextDB = DiploTextDBLoad((int32_t)agent->raceId);
+    if (!GASSERT_MSG(agent->dipTextDB != NULL, "agent->dipTextDB != NULL")) {
+        _AIStatementCopy(buffer, bufferSize, AI_STATEMENT_NO_TEXT);
+        return;
+    }
+    GdlList_t *selected = TextDBSelect(agent->dipTextDB, _AIStatementKeyFilter, &wanted);
+    const TextDBEntry_t *best = NULL;
+    int32_t bestScore = -1;
+    for (const TextDBEntry_t *entry = (const TextDBEntry_t *)GdlListGetFirst(selected); entry != NULL;
+         entry = (const TextDBEntry_t *)GdlListGetNext(entry)) {
+        // The recipient's bit outweighs the attitude class bit.
+        const int32_t score = ((entry->key & recipientBit) != 0 ? 2 : 0) + ((entry->key & classBit) != 0 ? 1 : 0);
+        if (score > bestScore) {
+            best = entry;
+            bestScore = score;
+        }
+    }
+    if (best != NULL)
+        TextDBEntryCopyText(best, buffer, bufferSize);
+    else
+        _AIStatementCopy(buffer, bufferSize, AI_STATEMENT_NO_TEXT);
+    if (selected != NULL)
+        GdlListDestroy(selected);
+}
+
+void AIAgentMakeDipOrderStatement(AIAgent_t *agent, Order_t *order, int32_t recipient, uint32_t key, uint32_t key2,
+                                  uint32_t key3)
+{
+    DiploOrder_t *data = order != NULL ? DiploOrderGetData(order) : NULL;
+    if (!GASSERT(data != NULL))
+        return;
+    data->hasStatement = 1;
+    AIAgentMakeSimpleDipStatement(agent, data->statement, sizeof(data->statement), recipient, key, key2, key3);
 }
 
 void AIAgentChangeAttitude(int32_t raceId, int32_t otherRace, int32_t delta)

@@ -309,6 +309,32 @@ void AIAgentClearAnsweredProposals(AIAgent_t *agent);
 int32_t AIAgentMayMakeStatement(AIAgent_t *agent, int32_t raceId, int32_t kind);
 void AIAgentFreeDipTextDB(AIAgent_t *agent);
 
+// Statement keys: the caller's words fill the low 16 bits (part, topic and
+// reason); the text chosen also weighs the recipient and attitude class
+// bits of the entries' keys.
+#define AI_STATEMENT_KEY_LOW 0xFFFFu
+#define AI_STATEMENT_BIT_WARM 0x00010000u       // attitude level 4-5, trusted
+#define AI_STATEMENT_BIT_COOL 0x00020000u       // any other level, or distrusted
+#define AI_STATEMENT_BIT_CORDIAL 0x00040000u    // attitude level 6-8, trusted
+#define AI_STATEMENT_BIT_AI 0x00080000u
+#define AI_STATEMENT_BIT_BASE 0x00400000u
+#define AI_STATEMENT_RECIPIENT_SHIFT 23          // + the empire id 0-4
+#define AI_STATEMENT_NO_TEXT "No text entry."
+// The attitude class bit of the agent towards the empire.
+uint32_t AIAgentStatementClassBit(AIAgent_t *agent, int32_t recipient);
+// The text of a statement to an empire ("AIAgentMakeSimpleDipStatement:
+// invalid empire id" for another recipient) from the race's diplomatic
+// texts (loaded on first use, "agent->dipTextDB != NULL"): of the entries
+// whose key has the wanted low 16 bits, the first in database order with
+// the recipient's bit, else with the attitude class bit, else the first;
+// "No text entry." when none. At most bufferSize - 1 characters.
+void AIAgentMakeSimpleDipStatement(AIAgent_t *agent, char *buffer, size_t bufferSize, int32_t recipient,
+                                   uint32_t key, uint32_t key2, uint32_t key3);
+// The one-part statement of a diplomacy order: its statement flag 1 and its
+// text the statement's.
+void AIAgentMakeDipOrderStatement(AIAgent_t *agent, Order_t *order, int32_t recipient, uint32_t key, uint32_t key2,
+                                  uint32_t key3);
+
 // The game's request that a computer race's attitude towards another race
 // change by delta (negative: colder); nothing without an agent or relation.
 void AIAgentChangeAttitude(int32_t raceId, int32_t otherRace, int32_t delta);

@@ -1,13 +1,27 @@
-// Ship and system units.
+// Ship and system units, and the task-force operations of the ship-using
+// task types.
 #include "source/ai/aiunit.h"
 
 #include <cstring>
 
+#include "lib/detmath/detmath.h"
 #include "platform/os/osassert.h"
 #include "source/ai/ai.h"
+#include "source/ai/aiagent.h"
 #include "source/ai/aitask.h"
+#include "source/game/alien.h"
+#include "source/game/map/pathfind.h"
+#include "source/game/map/pathlist.h"
+#include "source/game/military/mileval.h"
+#include "source/game/military/milheap.h"
+#include "source/game/military/milorder.h"
 #include "source/game/military/shipclass.h"
 #include "source/game/ship.h"
+#include "source/game/starbase.h"
+#include "source/game/tech/techresult.h"
+#include "source/game/turn/orders.h"
+#include "source/universe/sector.h"
+#include "source/universe/sysquery.h"
 
 AIShipUnit_t *AIUnitCreateShipUnit(int16_t shipId)
 {
@@ -108,4 +122,493 @@ void AIUnitDestroySystemUnit(AISystemUnit_t *unit)
     HashTable_t *table = AISystemUnitTable();
     if (table != NULL && HashTableRemove(table, unit))
         HashTableFreeItem(table, unit);
+}
+
+// ---------------------------------------------------------------------------
+// The evaluations' answers. Each query stands for the evaluation function
+// named beside it and answers "none" until that evaluation is wired here.
+
+// AIMilEvalShipFlags: the capability flags of a ship's class.
+static uint32_t _AIUnitShipFlags(int32_t owner, const ShipClassRecord_t *record)
+{
+    (void)owner;
+    (void)record;
+    return 0;
+}
+
+// AIMilEvalTaskForceFlags: the flags of the working task force's ships.
+static uint32_t _AIUnitTaskForceFlags(int32_t taskForceId)
+{
+    (void)taskForceId;
+    return 0;
+}
+
+// AIMilEvalFindTaskForcePath: a stored path of the working task force to the
+// goal, 0 for none.
+static int32_t _AIUnitFindTaskForcePath(AIAgent_t *agent, int32_t taskForceId, SectorPos_t goal,
+                                        uint32_t preferredAvoid, uint32_t requiredAvoid)
+{
+    (void)agent;
+    (void)taskForceId;
+    (void)goal;
+    (void)preferredAvoid;
+    (void)requiredAvoid;
+    return 0;
+}
+
+// AIMilEvalFindPath: a stored path from start to goal, 0 for none.
+static int32_t _AIUnitFindPath(AIAgent_t *agent, SectorPos_t start, SectorPos_t goal, int32_t rangeClass,
+                               uint32_t preferredAvoid, uint32_t requiredAvoid)
+{
+    (void)agent;
+    (void)start;
+    (void)goal;
+    (void)rangeClass;
+    (void)preferredAvoid;
+    (void)requiredAvoid;
+    return 0;
+}
+
+// AIMilEvalPathExists: 1 when a path avoiding the flags' sectors exists.
+static int32_t _AIUnitPathExists(AIAgent_t *agent, SectorPos_t start, SectorPos_t goal, int32_t rangeClass,
+                                 uint32_t avoid)
+{
+    (void)agent;
+    (void)start;
+    (void)goal;
+    (void)rangeClass;
+    (void)avoid;
+    return 0;
+}
+
+// AIMilEvalStagingPos: the race's staging sector towards the target,
+// {-1, -1} for none.
+static SectorPos_t _AIUnitStagingPos(int32_t race, SectorPos_t target)
+{
+    (void)race;
+    (void)target;
+    const SectorPos_t none = {-1, -1};
+    return none;
+}
+
+// AIMilEvalHostileStrengthAt: 1 when hostile task forces stand there.
+static int32_t _AIUnitHostileStrengthAt(AIAgent_t *agent, SectorPos_t sector, int32_t *strength)
+{
+    (void)agent;
+    (void)sector;
+    *strength = 0;
+    return 0;
+}
+
+// AIMilEvalHostilePresenceAt: 1 when a hostile starbase or task force is
+// there.
+static int32_t _AIUnitHostilePresenceAt(AIAgent_t *agent, SectorPos_t sector)
+{
+    (void)agent;
+    (void)sector;
+    return 0;
+}
+
+// AIDipEvalIsThreat: 1 when the agent counts the race as a threat.
+static int32_t _AIUnitIsThreat(AIAgent_t *agent, int32_t race)
+{
+    (void)agent;
+    (void)race;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Task-force operations
+
+#define AI_SHIP_COMBAT 0x0002u
+#define AI_SHIP_SPECIAL 0x0080u
+#define AI_SHIP_ARMED 0x0800u
+#define AI_MERGE_GROUP_SIZE MAX_SHIPS_PER_TASKFORCE
+#define AI_SPLIT_PREFERRED_AVOID 19u
+#define AI_SPLIT_REQUIRED_AVOID 4u
+#define AI_THREAT_AVOID 7u
+#define AI_THREAT_STAGING_DISTANCE 4
+#define AI_THREAT_STAGING_DISTANCE_OWN 2
+#define AI_EXPERIENCE_STEP 0.05
+
+TaskForce_t *AIUnitShipTaskForce(int16_t shipId)
+{
+    const Ship_t *ship = ShipGet(shipId);
+    if (ship == NULL || ship->taskForce == INVALID_TASKFORCE_ID)
+        return NULL;
+    return ShipTaskForceFind(ship->taskForce, 1);
+}
+
+static int32_t _AIUnitPosSet(SectorPos_t pos) { return pos.row != -1 && pos.col != -1; }
+
+static int32_t _AIUnitTaskRace(const AITask_t *task)
+{
+    return task != NULL ? AIAgentGetRace(task->agentId) : -1;
+}
+
+// The class strength the AI weighs ships and starbases by: the summed base
+// combat values of the class's weapon groups.
+static int32_t _AIUnitClassStrength(int32_t classId) { return MilEvalClassCombatValue(classId); }
+
+// 1 when the ship's class makes it armed or a combat ship.
+static int32_t _AIUnitShipFights(const Ship_t *ship)
+{
+    ShipClassRecord_t record;
+    if (ship == NULL || ShipClassGet(ship->classId, &record) == 0)
+        return 0;
+    return (_AIUnitShipFlags(ship->owner, &record) & (AI_SHIP_ARMED | AI_SHIP_COMBAT)) != 0;
+}
+
+// Splits the ship off its working task force into a new one of its own (a
+// copy of the old one's values with a new planned id); the new id, or the
+// old one when the ship already stands alone.
+static int32_t _AIUnitSplitShip(Ship_t *ship)
+{
+    TaskForce_t *old = ShipTaskForceFind(ship->taskForce, 1);
+    if (old == NULL)
+        return INVALID_TASKFORCE_ID;
+    if (old->shipCount <= 1)
+        return old->taskForceId;
+    TaskForce_t single;
+    ShipTaskForceInit(&single);
+    ShipTaskForceCopyState(old, &single);
+    single.taskForceId = (int16_t)ShipNewWorkingTaskForceId(old->owner);
+    single.shipCount = 1;
+    single.ships[0] = ship->shipId;
+    ShipTaskForceDropShipId(old, ship->shipId);
+    ShipTaskForceRecalculate(old);
+    ShipTaskForceRecalculate(&single);
+    ShipWorkingTaskForceAdd(&single);
+    ship->taskForce = single.taskForceId;
+    return single.taskForceId;
+}
+
+// One pass of the merge over the ships whose class can cloak (cloaking 1) or
+// the others.
+static void _AIUnitMergePass(AITask_t *task, int32_t cloaking)
+{
+    int32_t n = 0;
+    int32_t group = INVALID_TASKFORCE_ID;
+    for (const int16_t *id = (const int16_t *)HashTableGetFirst(task->ships); id != NULL;
+         id = (const int16_t *)HashTableGetNext(task->ships, id)) {
+        Ship_t *ship = ShipGet(*id);
+        ShipClassRecord_t record;
+        if (ship == NULL || ShipClassGet(ship->classId, &record) == 0)
+            continue;
+        if (((record.abilityFlags & SHIP_CLASS_ABILITY_CLOAK) != 0) != (cloaking != 0))
+            continue;
+        if (ShipTaskForceFind(ship->taskForce, 1) == NULL)
+            continue;
+        if (n++ % AI_MERGE_GROUP_SIZE == 0) {
+            group = _AIUnitSplitShip(ship);
+            continue;
+        }
+        TaskForce_t *target = ShipTaskForceFind(group, 1);
+        TaskForce_t *old = ShipTaskForceFind(ship->taskForce, 1);
+        if (target == NULL || old == NULL)
+            continue;
+        if (!GASSERT_MSG(GalaxySectorPosEqual(target->sectorPos, old->sectorPos),
+                         "Can't merge task forces in different sectors!\n"))
+            continue;
+        if (target->taskForceId == old->taskForceId || target->shipCount >= MAX_SHIPS_PER_TASKFORCE)
+            continue;
+        target->ships[target->shipCount++] = ship->shipId;
+        for (int32_t slot = 0; slot < old->shipCount && slot < MAX_SHIPS_PER_TASKFORCE; slot++) {
+            if (old->ships[slot] == ship->shipId) {
+                ShipTaskForceDropShipAt(old, slot);
+                break;
+            }
+        }
+        if (old->shipCount > 0)
+            ShipTaskForceRecalculate(old);
+        ShipTaskForceRecalculate(target);
+        ship->taskForce = target->taskForceId;
+    }
+}
+
+void AITaskMergeTaskForces(AITask_t *task)
+{
+    if (task == NULL || task->state != AI_TASK_STATE_ASSEMBLED)
+        return;
+    _AIUnitMergePass(task, 1);
+    _AIUnitMergePass(task, 0);
+}
+
+void AITaskSplitAndMove(AITask_t *task, SectorPos_t position)
+{
+    if (task == NULL)
+        return;
+    for (const int16_t *id = (const int16_t *)HashTableGetFirst(task->ships); id != NULL;
+         id = (const int16_t *)HashTableGetNext(task->ships, id)) {
+        Ship_t *ship = ShipGet(*id);
+        if (ship == NULL)
+            continue;
+        const int32_t taskForceId = _AIUnitSplitShip(ship);
+        const TaskForce_t *force = ShipTaskForceFind(taskForceId, 1);
+        if (force != NULL && !GalaxySectorPosEqual(force->sectorPos, position))
+            AITaskMoveTaskForce(task, taskForceId, task->location, 0, -1, AI_SPLIT_PREFERRED_AVOID,
+                                AI_SPLIT_REQUIRED_AVOID);
+    }
+}
+
+void AITaskMoveTaskForce(AITask_t *task, int32_t taskForceId, SectorPos_t target, int32_t missionFlag,
+                         int32_t speed, uint32_t preferredAvoid, uint32_t requiredAvoid)
+{
+    const int32_t race = _AIUnitTaskRace(task);
+    if (race < 0 || ShipTaskForceFind(taskForceId, 1) == NULL)
+        return;
+    Order_t *query = OrdersNew(ORDER_MILITARY, race);
+    MilitaryOrder_t *templ = query != NULL ? MilitaryOrderGetData(query) : NULL;
+    if (!GASSERT(templ != NULL)) {
+        OrdersFree(query);
+        return;
+    }
+    templ->typeId = MILITARY_ORDER_MOVE;
+    templ->taskForceId = (int16_t)taskForceId;
+    GdlList_t *given = OrdersQuery(query);
+    GASSERT_MSG(GdlListGetCount(given) < 2, "count < 2");
+    int32_t oldPath = 0;
+    const Order_t *previous = (const Order_t *)GdlListGetFirst(given);
+    const int32_t replaced = previous != NULL;
+    if (previous != NULL) {
+        const MilitaryOrder_t *move = MilitaryOrderGetData(previous);
+        if (move != NULL && GalaxySectorPosEqual(move->sectorPos, target)) {
+            OrdersFreeQuery(given);
+            OrdersFree(query);
+            return;
+        }
+        if (move != NULL) {
+            oldPath = move->oldPathList;
+            if (move->pathList != 0)
+                PathListRemove(race, move->pathList);
+        }
+        OrdersKill(query, 1);
+    }
+    OrdersFreeQuery(given);
+    OrdersFree(query);
+
+    const int32_t path = _AIUnitFindTaskForcePath(AIAgentGet(task->agentId), taskForceId, target, preferredAvoid,
+                                                  requiredAvoid);
+    TaskForce_t *force = ShipTaskForceFind(taskForceId, 1);
+    if (path == 0 || force == NULL)
+        return;
+    if (!replaced) {
+        // The real task force's path before the move, as the transfers name it.
+        const TaskForce_t *real = ShipTaskForceFind(taskForceId, 0);
+        oldPath = real != NULL && real->path != path ? real->path : 0;
+    }
+    force->mission = missionFlag == 1 ? TF_MISSION_ENGAGE : TF_MISSION_STANDBY;
+    force->missionData = SectorIndex(target.row, target.col);
+    force->path = path;
+    if ((_AIUnitTaskForceFlags(taskForceId) & AI_SHIP_SPECIAL) != 0)
+        force->cloaked = 1;
+    Order_t *order = OrdersNew(ORDER_MILITARY, race);
+    MilitaryOrder_t *data = order != NULL ? MilitaryOrderGetData(order) : NULL;
+    if (GASSERT(data != NULL)) {
+        MilitaryOrderSetMove(order, taskForceId, target.row, target.col, force->sectorPos.row, force->sectorPos.col,
+                             (int32_t)force->range, path, oldPath);
+        data->speed = speed != -1 ? speed : (int32_t)force->speed;
+        OrdersSubmit(order);
+    }
+    OrdersFree(order);
+}
+
+SectorPos_t AITaskChooseRallyPoint(AITask_t *task, SectorPos_t target, int32_t zoneLimit)
+{
+    (void)zoneLimit;
+    if (task != NULL) {
+        for (const int16_t *id = (const int16_t *)HashTableGetFirst(task->ships); id != NULL;
+             id = (const int16_t *)HashTableGetNext(task->ships, id)) {
+            const TaskForce_t *force = AIUnitShipTaskForce(*id);
+            if (force != NULL && !GalaxySectorPosEqual(force->sectorPos, target))
+                return target;
+        }
+    }
+    return _AIUnitStagingPos(_AIUnitTaskRace(task), target);
+}
+
+int32_t AITaskShipsCanReach(AITask_t *task, SectorPos_t target, uint32_t objectMask)
+{
+    if (task == NULL)
+        return 1;
+    for (const int16_t *id = (const int16_t *)HashTableGetFirst(task->ships); id != NULL;
+         id = (const int16_t *)HashTableGetNext(task->ships, id)) {
+        const TaskForce_t *force = AIUnitShipTaskForce(*id);
+        if (force != NULL && GalaxySectorPosEqual(force->sectorPos, target))
+            return 1;
+    }
+    for (const int16_t *id = (const int16_t *)HashTableGetFirst(task->ships); id != NULL;
+         id = (const int16_t *)HashTableGetNext(task->ships, id)) {
+        const TaskForce_t *force = AIUnitShipTaskForce(*id);
+        if (force == NULL)
+            continue;
+        const int32_t reaches = objectMask != 0 ? PathFindWorkingPathExists(force->taskForceId, target, objectMask)
+                                                : PathFindWorkingPathExistsUnmasked(force->taskForceId, target);
+        if (!reaches)
+            return 0;
+    }
+    return 1;
+}
+
+int32_t AITaskCheckRoute(AITask_t *task, int16_t shipId, int32_t *turns)
+{
+    int32_t unused = 0;
+    int32_t *out = turns != NULL ? turns : &unused;
+    *out = 0;
+    const int32_t race = _AIUnitTaskRace(task);
+    const Ship_t *ship = ShipGet(shipId);
+    const TaskForce_t *force = AIUnitShipTaskForce(shipId);
+    ShipClassRecord_t record;
+    if (race < 0 || ship == NULL || force == NULL || ShipClassGet(ship->classId, &record) == 0)
+        return 0;
+    if (!GalaxySectorPosEqual(force->sectorPos, task->location)) {
+        const int32_t path = _AIUnitFindPath(AIAgentGet(task->agentId), force->sectorPos, task->location,
+                                             (int32_t)record.rangeClass, 0, 0);
+        if (path == 0)
+            return 0;
+        *out = PathFindTurnsForPath(path, race, record.move);
+        PathListRemove(race, path);
+    }
+    if (GalaxySectorPosEqual(force->sectorPos, task->destination) ||
+        GalaxySectorPosEqual(task->location, task->destination))
+        return 1;
+    const int32_t zone = PathFindGetRangeZone(race, task->destination);
+    return zone != PATHFIND_ZONE_NONE && (double)zone <= record.rangeClass;
+}
+
+int32_t AITaskTargetThreatened(AITask_t *task, int32_t role, SectorPos_t target)
+{
+    (void)role;
+    if (task == NULL)
+        return 0;
+    AIAgent_t *agent = AIAgentGet(task->agentId);
+    SectorPos_t start = task->location;
+    int32_t rangeClass = PATHFIND_ZONE_LONG;
+    const int16_t *first = (const int16_t *)HashTableGetFirst(task->ships);
+    if (first != NULL) {
+        const TaskForce_t *force = AIUnitShipTaskForce(*first);
+        if (force != NULL) {
+            start = force->sectorPos;
+            rangeClass = (int32_t)force->range;
+        }
+    }
+    if (!_AIUnitPosSet(start))
+        return 0;
+    if (!GalaxySectorPosEqual(start, target) && !_AIUnitPathExists(agent, start, target, rangeClass, AI_THREAT_AVOID))
+        return 1;
+    int32_t strength = 0;
+    if (_AIUnitHostileStrengthAt(agent, target, &strength))
+        return 1;
+    if (agent == NULL || agent->kind != AI_KIND_EMPIRE)
+        return 0;
+    RaceSet met;
+    AlienGetRacesMet(agent->raceId, &met);
+    const Sector_t *sector = GalaxyGetSector(target);
+    const int32_t own = sector != NULL && agent->raceId < MAX_EMPIRES &&
+                        (sector->territoryMask & (1u << agent->raceId)) != 0;
+    const int32_t limit = own ? AI_THREAT_STAGING_DISTANCE_OWN : AI_THREAT_STAGING_DISTANCE;
+    for (int32_t race = 0; race < RACE_MAX; race++) {
+        if (race == (int32_t)agent->raceId || !RaceSetHas(&met, race) || !_AIUnitIsThreat(agent, race))
+            continue;
+        const SectorPos_t staging = _AIUnitStagingPos(race, target);
+        if (_AIUnitPosSet(staging) && SolarSectorDistance(staging.row, staging.col, target.row, target.col) <= limit)
+            return 1;
+    }
+    return 0;
+}
+
+int32_t AITaskLocationUsable(const AITask_t *task)
+{
+    if (task == NULL || !_AIUnitPosSet(task->location))
+        return 0;
+    if (_AIUnitHostilePresenceAt(AIAgentGet(task->agentId), task->location))
+        return 0;
+    const Sector_t *sector = GalaxyGetSector(task->location);
+    if (sector == NULL || sector->starBaseId == -1)
+        return 1;
+    const StarBase_t *starBase = ShipStarbaseGet(sector->starBaseId);
+    if (starBase != NULL && (int32_t)starBase->owner != _AIUnitTaskRace(task) && ShipStarbaseIsComplete(starBase))
+        return 0;
+    return 1;
+}
+
+double AITaskMinShipRange(const AITask_t *task)
+{
+    double best = -1.0;
+    if (task == NULL)
+        return best;
+    for (const int16_t *id = (const int16_t *)HashTableGetFirst(task->ships); id != NULL;
+         id = (const int16_t *)HashTableGetNext(task->ships, id)) {
+        const Ship_t *ship = ShipGet(*id);
+        ShipClassRecord_t record;
+        if (ship != NULL && ShipClassGet(ship->classId, &record) != 0 && (best < 0.0 || record.rangeClass < best))
+            best = record.rangeClass;
+    }
+    return best;
+}
+
+int32_t AITaskFallbackRole(const AITask_t *task, int32_t role)
+{
+    const int32_t race = _AIUnitTaskRace(task);
+    if (race >= 0 && TechResultShipOfRole(race, role) >= 0)
+        return role;
+    switch (role) {
+    case AI_ROLE_SCOUT:
+    case AI_ROLE_COLONY:
+    case AI_ROLE_TRANSPORT:
+        return role;
+    case AI_ROLE_RAIDER:
+        return AI_ROLE_SCOUT;
+    case AI_ROLE_WAR:
+        return AI_ROLE_RAIDER;
+    case AI_ROLE_ARTILLERY:
+    case AI_ROLE_COMMAND:
+        return AI_ROLE_WAR;
+    default:
+        return AI_ROLE_SCOUT;
+    }
+}
+
+void AITaskComputeOwnStrength(AITask_t *task)
+{
+    if (task == NULL)
+        return;
+    double sum = 0.0;
+    int32_t count = 0;
+    for (const int16_t *id = (const int16_t *)HashTableGetFirst(task->ships); id != NULL;
+         id = (const int16_t *)HashTableGetNext(task->ships, id)) {
+        const Ship_t *ship = ShipGet(*id);
+        if (!_AIUnitShipFights(ship))
+            continue;
+        sum += _AIUnitClassStrength(ship->classId);
+        count++;
+    }
+    task->ownStrength = sum;
+    task->ownAverage = count > 0 ? sum / count : 0.0;
+}
+
+void AITaskComputeEnemyStrength(AITask_t *task, GHeap_t *hostileShips, int32_t starBaseId)
+{
+    if (task == NULL)
+        return;
+    double sum = 0.0;
+    int32_t units = 0;
+    if (hostileShips != NULL) {
+        for (const int16_t *id = (const int16_t *)GHeapGetFirst(hostileShips); id != NULL;
+             id = (const int16_t *)GHeapGetNext(hostileShips, id)) {
+            units++;
+            const Ship_t *ship = ShipGet(*id);
+            if (!_AIUnitShipFights(ship))
+                continue;
+            sum += _AIUnitClassStrength(ship->classId);
+            sum = (double)DetDoubleToInt32Trunc(sum + AI_EXPERIENCE_STEP * ship->experienceLevel * sum);
+        }
+    }
+    const StarBase_t *starBase = starBaseId != -1 ? ShipStarbaseGet(starBaseId) : NULL;
+    if (starBase != NULL && ShipStarbaseIsComplete(starBase)) {
+        sum += _AIUnitClassStrength(starBase->classId);
+        units++;
+    }
+    task->enemyStrength = sum;
+    task->enemyAverage = units > 0 ? sum / units : 0.0;
 }
