@@ -40,7 +40,10 @@ int32_t MonsterRace42IsHostileTo(int32_t race)
 {
     if (!MonsterRace42Present())
         return 1;
-    SolarSystem_t *system = GMonsterRace42.homeSystem >= 0 ? GalaxyGetSystem(GMonsterRace42.homeSystem) : NULL;
+    const int32_t home = GMonsterRace42.homeSystem;
+    SolarSystem_t *system = NULL;
+    if (home >= 0 && home < GGalaxy.systemCount && GGalaxyExt.systems != NULL)
+        system = GalaxyGetSystem(home);
     if (!GASSERT_MSG(system != NULL, "system != 0"))
         return 0;
     if (system->owner < MAX_EMPIRES)
