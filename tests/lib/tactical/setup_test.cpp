@@ -6,8 +6,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
+#include "lib/archive/unzip.h"
 #include "lib/tactical/tcinfo.h"
+#include "source/game/race.h"
+#include "source/lexicon/lexicon.h"
 #include "tests/lib/tactical/battlefixture.h"
 
 static const ::testing::Environment *const gBattleEnvironment =
@@ -495,4 +499,60 @@ TEST_F(BattleReplayTest, ARetreatAndARamTakeUnitsOutOfTheFight)
     EXPECT_EQ(E(kShipD)->ship.hull.hitPoints, 0);
     EXPECT_EQ(E(kMonster)->monster.hull.hitPoints, 700);
     EXPECT_EQ(GTcGroup[kGroupDE].leader, -1) << "no member of the group is left";
+}
+
+// ---------------------------------------------------------------------------
+// Kind names, with the dictionary of the build's archive
+
+class BattleNamesTest : public BattleTest {
+protected:
+    void SetUp() override
+    {
+        BattleTest::SetUp();
+        UnzipCloseArchive();
+        ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
+        ASSERT_EQ(LexiconLoad(), 1);
+    }
+
+    void TearDown() override
+    {
+        LexiconFree();
+        BattleTest::TearDown();
+    }
+
+    static std::string Word(int32_t n) { return LexiconGetWord(n); }
+};
+
+TEST_F(BattleNamesTest, UnitsAndGroupsAreNamedByTheirKind)
+{
+    EXPECT_EQ(TcInfoGetKindName(E(kShipA)), Word(1141));
+    EXPECT_EQ(TcInfoGetKindName(E(kStarbase)), Word(1174));
+    E(kStarbase)->base.baseData.role = 6;
+    EXPECT_EQ(TcInfoGetKindName(E(kStarbase)), Word(893));
+    struct Monster {
+        int16_t owner;
+        std::string name;
+    };
+    const Monster monsters[] = {{36, Word(207)}, {38, Word(1141)}, {41, Word(1141)}, {43, Word(235)},
+                                {37, RaceName(37)}, {39, RaceName(39)}, {40, RaceName(40)}, {42, RaceName(42)},
+                                {44, ""}, {3, ""}};
+    for (const Monster &m : monsters) {
+        S(kMonster)->owner = m.owner;
+        EXPECT_EQ(TcInfoGetKindName(E(kMonster)), m.name) << m.owner;
+        EXPECT_FALSE(m.owner >= 37 && m.owner <= 42 && m.name.empty()) << "a race name for " << m.owner;
+    }
+    const int32_t groupWords[] = {1137, 1138, 1140, 1139};
+    for (int32_t kind = 0; kind < 4; kind++) {
+        TcGroup_t group = GTcGroup[kGroupAB];
+        group.kind = kind;
+        EXPECT_EQ(TcInfoGetGroupKindName(&group), Word(groupWords[kind])) << kind;
+        EXPECT_NE(Word(groupWords[kind]), "") << kind;
+    }
+    S(kMonster)->owner = 40;
+    EXPECT_EQ(TcInfoGetGroupKindName(&GTcGroup[kGroupMonster]), RaceName(40));
+    GTcGroup[kGroupMonster].leader = -1;
+    EXPECT_EQ(TcInfoGetGroupKindName(&GTcGroup[kGroupMonster]), "") << "the race name of no race";
+    TcGroup_t odd = GTcGroup[kGroupAB];
+    odd.kind = 5;
+    EXPECT_DEATH(TcInfoGetGroupKindName(&odd), "tcinfo");
 }
