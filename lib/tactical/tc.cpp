@@ -391,6 +391,8 @@ int32_t TcCleanupBattle(void)
     if (GTcEntity != nullptr)
         MemoryFree(GTcEntity);
     GTcEntity = nullptr;
+    // No entity is left for the event list to replay on.
+    TcEventListSetReplayHooks(nullptr);
     TcEventFilesDelete();
     return 1;
 }

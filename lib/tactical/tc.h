@@ -334,8 +334,9 @@ extern const double GTcShipGroupSpeed[TC_SHIP_GROUP_KINDS];
 // be read, an empty battle or arrays still allocated are assertions ("tc").
 int32_t TcSetupBattle(OrderOfBattle_t *orderOfBattle);
 // Frees the event block, the path buffer, the groups and the entities (each
-// pointer back to null) and deletes the battle's event files; the counts
-// stay until the next set-up. Returns 1.
+// pointer back to null), takes the replay hooks out of the event list and
+// deletes the battle's event files; the counts stay until the next set-up.
+// Returns 1.
 int32_t TcCleanupBattle(void);
 // 1 when the entity lies whole inside the entity array, its next and
 // previous indices are in range and it is a ship or monster; else 0.

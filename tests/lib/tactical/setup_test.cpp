@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "lib/archive/unzip.h"
 #include "lib/tactical/tcinfo.h"
+#include "lib/tactical/tcutil/tcfile.h"
 #include "source/game/race.h"
 #include "source/lexicon/lexicon.h"
 #include "tests/lib/tactical/battlefixture.h"
@@ -255,11 +257,32 @@ TEST_F(BattleTest, TheEngineStartsAfresh)
     EXPECT_EQ(TcEventListGroupCount(), 4);
 }
 
+static bool FileExists(const char *name)
+{
+    FILE *file = std::fopen(name, "rb");
+    if (file != nullptr)
+        std::fclose(file);
+    return file != nullptr;
+}
+
+static void TouchFile(const char *name)
+{
+    FILE *file = std::fopen(name, "wb");
+    ASSERT_NE(file, nullptr) << name;
+    std::fclose(file);
+}
+
 TEST_F(BattleTest, CleanUpAndASecondSetUp)
 {
     TcEventRecord(TC_EVENT_TURNINITEND, nullptr);
     ASSERT_NE(GEventList, nullptr);
+    char turn1[TC_EVENT_FILE_NAME_SIZE];
+    TcEventFileName(1, turn1);
+    EXPECT_EQ(turn1[0], EmpireGetLetter(0)) << "the player's letter";
+    ASSERT_EQ(TcEventFileWrite(1), 1);
+    ASSERT_TRUE(FileExists(turn1));
     EXPECT_EQ(TcCleanupBattle(), 1);
+    EXPECT_FALSE(FileExists(turn1)) << "the battle's files are deleted";
     EXPECT_EQ(GTcEntity, nullptr);
     EXPECT_EQ(GTcGroup, nullptr);
     EXPECT_EQ(GSpline, nullptr);
@@ -272,7 +295,14 @@ TEST_F(BattleTest, CleanUpAndASecondSetUp)
     second.oob.numberOfSides = 1;
     second.oob.side[0].race[0].group[0].numberOfShips = 1;
     second.oob.side[0].race[0].group[1].numberOfShips = 0;
+    char old[TC_EVENT_FILE_NAME_SIZE];
+    TcEventFileName(4, old);
+    TouchFile(old);
+    TouchFile("notes.tac");
     ASSERT_EQ(TcSetupBattle(&second.oob), 1);
+    EXPECT_FALSE(FileExists(old)) << "the set-up deletes the old files";
+    EXPECT_TRUE(FileExists("notes.tac"));
+    std::remove("notes.tac");
     EXPECT_EQ(GTcEntityCount, 3 + 2);
     EXPECT_EQ(GTcGroupCount, 1);
     EXPECT_EQ(E(0)->next, 0) << "a group of one is a ring of one";
