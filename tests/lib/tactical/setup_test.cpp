@@ -586,3 +586,65 @@ TEST_F(BattleNamesTest, UnitsAndGroupsAreNamedByTheirKind)
     odd.kind = 5;
     EXPECT_DEATH(TcInfoGetGroupKindName(&odd), "tcinfo");
 }
+
+TEST_F(BattleReplayTest, ASplineAndAPivotSetThePath)
+{
+    std::memset(GSpline, 0, sizeof(*GSpline));
+    GSpline->numWayPoints = 2;
+    GSpline->numControlPoints = 2;
+    GSpline->wayPoints[1].time = 3.5;
+    for (int32_t i = 0; i < TC_ARC_PIECES; i++)
+        GSpline->arcLengths[0][i] = 1.5;
+    Record(100, TC_EVENT_SPLINE, kShipA, 0);
+    GSpline->wayPoints[0].state.angles = {0.5, 0.25, 0.0};
+    GSpline->wayPoints[0].state.speed = 9.0;
+    GSpline->wayPoints[1].time = 2.25;
+    Record(200, TC_EVENT_PIVOT, kShipD, 0);
+    ASSERT_EQ(TcEventListPlayTo(1.0, nullptr, nullptr), 1);
+    const TcEntity_t *a = E(kShipA);
+    EXPECT_EQ(a->pathKind, TC_PATH_SPLINE);
+    EXPECT_DOUBLE_EQ(a->pathLength, 15.0);
+    EXPECT_EQ(a->pathEndTime, 3.5);
+    EXPECT_EQ(a->pathStartTime, 100.0 / 65536.0);
+    TcWayPointInfo_t info;
+    TcEventGetWayPoints(a->pathWayPoints, &info);
+    EXPECT_EQ(info.numWayPoints, 2u);
+    TcControlInfo_t controls;
+    TcEventGetControlData(a->pathControlData, &controls);
+    EXPECT_EQ(controls.numControlPoints, 2u);
+    const TcEntity_t *d = E(kShipD);
+    EXPECT_EQ(d->pathKind, TC_PATH_PIVOT);
+    EXPECT_EQ(d->pathEndTime, 2.25);
+    EXPECT_EQ(d->pfs.angles.pitch, 0.25);
+    EXPECT_EQ(d->pfs.speed, 0.0) << "a turn on the spot";
+    // A NILPATH ends the path.
+    Record(300, TC_EVENT_NILPATH, kShipA, 0);
+    ASSERT_EQ(TcEventListPlayTo(2.0, nullptr, nullptr), 1);
+    EXPECT_EQ(E(kShipA)->pathKind, TC_PATH_NONE);
+    EXPECT_EQ(E(kShipA)->pathStartTime, 300.0 / 65536.0);
+}
+
+TEST_F(BattleReplayTest, ValidationCancelsTheShotOfADestroyedFirer)
+{
+    Record(100, TC_EVENT_DESTROYED, kShipD, 0);
+    TCBeamFired_t beam;
+    std::memset(&beam, 0, sizeof(beam));
+    beam.firer = kShipD;
+    beam.target = kShipA;
+    beam.damage = 10;
+    beam.outcome.damage.hitPoints = 1;
+    Record(200, TC_EVENT_BEAM_FIRED, 0, 0, 0, &beam);
+    beam.firer = kShipE;
+    Record(300, TC_EVENT_BEAM_FIRED, 0, 0, 0, &beam);
+    TcEventListValidate();
+    TcEvent_t event;
+    TcEventGet(2, &event, nullptr);
+    EXPECT_EQ(event.type, (uint32_t)TC_EVENT_NOEVENT);
+    EXPECT_EQ(event.time, 200u);
+    TcEventGet(3, &event, nullptr);
+    EXPECT_EQ(event.type, (uint32_t)TC_EVENT_BEAM_FIRED);
+    EXPECT_EQ(E(kShipD)->flags, TC_FLAG_DESTROYED);
+    EXPECT_EQ(E(kShipD)->destroyedBy, -1);
+    EXPECT_EQ(E(kShipA)->ship.hull.hitPoints, 1) << "E's shot applied";
+    EXPECT_EQ(E(kShipA)->eventTick, -1);
+}
