@@ -56,6 +56,13 @@ enum {
     kGroupMonster = 3,
 };
 
+// A copy of a field: the combat records are 4-byte packed, and a check
+// would otherwise bind a reference to a double at an unaligned address.
+template <typename T> inline T Value(T value)
+{
+    return value;
+}
+
 inline void BattleSetName(ShipClassRecord_t *r, const char *name)
 {
     std::snprintf(r->name, sizeof(r->name), "%s", name);

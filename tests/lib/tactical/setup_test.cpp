@@ -55,11 +55,11 @@ TEST_F(BattleTest, EntitiesStandInOrderWithTheirMissileSlots)
         EXPECT_EQ(e->previous, row.previous);
         EXPECT_EQ(e->group, row.group);
         EXPECT_EQ(e->viewObject, -1);
-        EXPECT_EQ(e->radius, 0.0);
+        EXPECT_EQ(Value(e->radius), 0.0);
         if (row.type == TC_ENTITY_MISSILE) {
             EXPECT_EQ(e->flags, 0);
-            EXPECT_EQ(e->maxSpeed, 425.0);
-            EXPECT_EQ(e->pfs.speed, 425.0);
+            EXPECT_EQ(Value(e->maxSpeed), 425.0);
+            EXPECT_EQ(Value(e->pfs.speed), 425.0);
             EXPECT_EQ(e->missile.target, -1);
         } else {
             EXPECT_EQ(e->flags, TC_FLAG_ACTIVE);
@@ -100,17 +100,17 @@ TEST_F(BattleTest, GroupsAndTheirFirstLeaders)
         EXPECT_EQ(g->firstEntity, row.first);
         EXPECT_EQ(g->leader, row.leader);
         EXPECT_EQ(g->tactic, TACTIC_UNSET);
-        EXPECT_EQ(g->slowestSpeed, row.slowest);
-        EXPECT_EQ(g->centre.x, 0.0);
+        EXPECT_EQ(Value(g->slowestSpeed), row.slowest);
+        EXPECT_EQ(Value(g->centre.x), 0.0);
     }
     EXPECT_EQ(GTcGroup[kGroupAB].original, &world.oob.side[0].race[0].group[0]);
     EXPECT_EQ(GTcGroup[kGroupMonster].original, &world.oob.side[2].race[0].group[4]);
     // Top speeds by group kind.
-    EXPECT_EQ(E(kShipA)->maxSpeed, 150.0);
-    EXPECT_EQ(E(kShipC)->maxSpeed, 50.0);
-    EXPECT_EQ(E(kShipD)->maxSpeed, 100.0);
-    EXPECT_EQ(E(kMonster)->maxSpeed, 200.0);
-    EXPECT_EQ(E(kStarbase)->maxSpeed, 0.0);
+    EXPECT_EQ(Value(E(kShipA)->maxSpeed), 150.0);
+    EXPECT_EQ(Value(E(kShipC)->maxSpeed), 50.0);
+    EXPECT_EQ(Value(E(kShipD)->maxSpeed), 100.0);
+    EXPECT_EQ(Value(E(kMonster)->maxSpeed), 200.0);
+    EXPECT_EQ(Value(E(kStarbase)->maxSpeed), 0.0);
 }
 
 TEST_F(BattleTest, CrewLevelFourFiresEveryStepAndTakesAQuarterOfTheDamage)
@@ -134,21 +134,21 @@ TEST_F(BattleTest, CrewLevelFourFiresEveryStepAndTakesAQuarterOfTheDamage)
 TEST_F(BattleTest, WeaponsAndDamageRecordsComeFromTheClassAndTheCrew)
 {
     const TcShip_t &b = E(kShipB)->ship;   // level 4: bonuses 20
-    EXPECT_DOUBLE_EQ(b.beamBank0.cosHalfArc, std::cos(45.0 * M_PI / 180.0));
-    EXPECT_EQ(b.beamBank0.range, 300.0);
+    EXPECT_DOUBLE_EQ(Value(b.beamBank0.cosHalfArc), std::cos(45.0 * M_PI / 180.0));
+    EXPECT_EQ(Value(b.beamBank0.range), 300.0);
     EXPECT_EQ(b.beamBank0.accuracy, 10 + 20);
     EXPECT_EQ(b.beamBank0.shots, 4);
     EXPECT_EQ(b.beamBank0.multiplier, 2);
     EXPECT_EQ(b.beamBank0.damage, 5);
     EXPECT_EQ(b.beamBank0.penetration, 1);
-    EXPECT_DOUBLE_EQ(b.beamBank1.cosHalfArc, std::cos(M_PI / 8.0));
-    EXPECT_EQ(b.beamBank1.range, 150.0);
+    EXPECT_DOUBLE_EQ(Value(b.beamBank1.cosHalfArc), std::cos(M_PI / 8.0));
+    EXPECT_EQ(Value(b.beamBank1.range), 150.0);
     EXPECT_EQ(b.beamBank1.accuracy, 7 + 20);
     EXPECT_EQ(b.beamBank1.shots, 2);
     EXPECT_EQ(b.beamBank1.multiplier, 1);
     EXPECT_EQ(b.beamBank1.penetration, 2);
-    EXPECT_EQ(b.launcher.launchDistance, 40.0);
-    EXPECT_EQ(b.launcher.range, 500.0);
+    EXPECT_EQ(Value(b.launcher.launchDistance), 40.0);
+    EXPECT_EQ(Value(b.launcher.range), 500.0);
     EXPECT_EQ(b.launcher.accuracy, 8 + 20);
     EXPECT_EQ(b.launcher.torpedoes, 2);
     EXPECT_EQ(b.launcher.multiplier, 3);
@@ -181,7 +181,7 @@ TEST_F(BattleTest, AClassWithoutTorpedoRangeGetsNoSlotsNorTorpedoes)
 {
     const TcEntity_t *c = E(kShipC);
     EXPECT_EQ(c->ship.launcher.torpedoes, 0);
-    EXPECT_EQ(c->ship.launcher.range, 0.0);
+    EXPECT_EQ(Value(c->ship.launcher.range), 0.0);
     EXPECT_EQ(E(kShipC + 1)->type, TC_ENTITY_STARBASE) << "no missile slot behind it";
     // A beam bank without range gets no shots.
     EXPECT_EQ(c->ship.beamBank0.shots, 0);
@@ -196,7 +196,7 @@ TEST_F(BattleTest, AClassWithoutTorpedoRangeGetsNoSlotsNorTorpedoes)
 TEST_F(BattleTest, TheStarbaseAndTheMonster)
 {
     const TcEntity_t *base = E(kStarbase);
-    EXPECT_EQ(base->base.beam.cosHalfArc, -1.0);
+    EXPECT_EQ(Value(base->base.beam.cosHalfArc), -1.0);
     EXPECT_EQ(base->base.beam.accuracy, 15);
     EXPECT_EQ(base->base.beam.interval, 262144 / 8);
     EXPECT_EQ(base->base.launcher.accuracy, 11);
@@ -452,14 +452,14 @@ TEST_F(BattleReplayTest, AStateAndALineSetTheMovement)
     GSpline->wayPoints[2].arcLength = 6.5;
     Record(200, TC_EVENT_LINE, kShipD, 0);
     ASSERT_EQ(TcEventListPlayTo(1.0, nullptr, nullptr), 1);
-    EXPECT_EQ(E(kShipA)->pfs.position.y, 20.0);
-    EXPECT_EQ(E(kShipA)->pfs.speed, 42.0);
-    EXPECT_DOUBLE_EQ(E(kShipA)->headingTrig.sine, std::sin(1.0));
+    EXPECT_EQ(Value(E(kShipA)->pfs.position.y), 20.0);
+    EXPECT_EQ(Value(E(kShipA)->pfs.speed), 42.0);
+    EXPECT_DOUBLE_EQ(Value(E(kShipA)->headingTrig.sine), std::sin(1.0));
     EXPECT_EQ(E(kShipD)->pathKind, TC_PATH_LINE);
-    EXPECT_EQ(E(kShipD)->pathLength, 11.5);
-    EXPECT_DOUBLE_EQ(E(kShipD)->pfs.angles.heading, 7.0 - 2.0 * M_PI) << "reduced to 0 .. 2 pi";
-    EXPECT_EQ(E(kShipD)->pfs.speed, 12.0);
-    EXPECT_EQ(E(kShipD)->pathStartTime, 200.0 / 65536.0);
+    EXPECT_EQ(Value(E(kShipD)->pathLength), 11.5);
+    EXPECT_DOUBLE_EQ(Value(E(kShipD)->pfs.angles.heading), 7.0 - 2.0 * M_PI) << "reduced to 0 .. 2 pi";
+    EXPECT_EQ(Value(E(kShipD)->pfs.speed), 12.0);
+    EXPECT_EQ(Value(E(kShipD)->pathStartTime), 200.0 / 65536.0);
 }
 
 TEST_F(BattleReplayTest, ATorpedoLaunchAndItsHit)
@@ -476,9 +476,9 @@ TEST_F(BattleReplayTest, ATorpedoLaunchAndItsHit)
     const TcEntity_t *missile = E(2);
     EXPECT_NE(missile->flags & TC_FLAG_ACTIVE, 0);
     EXPECT_EQ(missile->missile.target, kShipD);
-    EXPECT_EQ(missile->missile.aimPoint.y, 6.0);
+    EXPECT_EQ(Value(missile->missile.aimPoint.y), 6.0);
     EXPECT_EQ(missile->missile.warhead.damage, 20);
-    EXPECT_EQ(missile->pfs.position.z, 3.0) << "its launch state";
+    EXPECT_EQ(Value(missile->pfs.position.z), 3.0) << "its launch state";
 
     TCProjHit_t hit;
     std::memset(&hit, 0, sizeof(hit));
@@ -525,7 +525,7 @@ TEST_F(BattleReplayTest, ARetreatAndARamTakeUnitsOutOfTheFight)
     EXPECT_EQ(E(kShipE)->destroyedTurn, 2);
     EXPECT_EQ(E(kShipD)->flags, TC_FLAG_DESTROYED);
     EXPECT_EQ(E(kShipD)->destroyedBy, 1) << "the rammer's owner race";
-    EXPECT_EQ(E(kShipD)->pfs.position.x, 9.0);
+    EXPECT_EQ(Value(E(kShipD)->pfs.position.x), 9.0);
     EXPECT_EQ(E(kShipD)->ship.hull.hitPoints, 0);
     EXPECT_EQ(E(kMonster)->monster.hull.hitPoints, 700);
     EXPECT_EQ(GTcGroup[kGroupDE].leader, -1) << "no member of the group is left";
@@ -579,9 +579,9 @@ TEST_F(BattleNamesTest, UnitsAndGroupsAreNamedByTheirKind)
         EXPECT_NE(Word(groupWords[kind]), "") << kind;
     }
     S(kMonster)->owner = 40;
-    EXPECT_EQ(TcInfoGetGroupKindName(&GTcGroup[kGroupMonster]), RaceName(40));
+    EXPECT_STREQ(TcInfoGetGroupKindName(&GTcGroup[kGroupMonster]), RaceName(40));
     GTcGroup[kGroupMonster].leader = -1;
-    EXPECT_EQ(TcInfoGetGroupKindName(&GTcGroup[kGroupMonster]), "") << "the race name of no race";
+    EXPECT_STREQ(TcInfoGetGroupKindName(&GTcGroup[kGroupMonster]), "") << "the race name of no race";
     TcGroup_t odd = GTcGroup[kGroupAB];
     odd.kind = 5;
     EXPECT_DEATH(TcInfoGetGroupKindName(&odd), "tcinfo");
@@ -603,9 +603,9 @@ TEST_F(BattleReplayTest, ASplineAndAPivotSetThePath)
     ASSERT_EQ(TcEventListPlayTo(1.0, nullptr, nullptr), 1);
     const TcEntity_t *a = E(kShipA);
     EXPECT_EQ(a->pathKind, TC_PATH_SPLINE);
-    EXPECT_DOUBLE_EQ(a->pathLength, 15.0);
-    EXPECT_EQ(a->pathEndTime, 3.5);
-    EXPECT_EQ(a->pathStartTime, 100.0 / 65536.0);
+    EXPECT_DOUBLE_EQ(Value(a->pathLength), 15.0);
+    EXPECT_EQ(Value(a->pathEndTime), 3.5);
+    EXPECT_EQ(Value(a->pathStartTime), 100.0 / 65536.0);
     TcWayPointInfo_t info;
     TcEventGetWayPoints(a->pathWayPoints, &info);
     EXPECT_EQ(info.numWayPoints, 2u);
@@ -614,14 +614,14 @@ TEST_F(BattleReplayTest, ASplineAndAPivotSetThePath)
     EXPECT_EQ(controls.numControlPoints, 2u);
     const TcEntity_t *d = E(kShipD);
     EXPECT_EQ(d->pathKind, TC_PATH_PIVOT);
-    EXPECT_EQ(d->pathEndTime, 2.25);
-    EXPECT_EQ(d->pfs.angles.pitch, 0.25);
-    EXPECT_EQ(d->pfs.speed, 0.0) << "a turn on the spot";
+    EXPECT_EQ(Value(d->pathEndTime), 2.25);
+    EXPECT_EQ(Value(d->pfs.angles.pitch), 0.25);
+    EXPECT_EQ(Value(d->pfs.speed), 0.0) << "a turn on the spot";
     // A NILPATH ends the path.
     Record(300, TC_EVENT_NILPATH, kShipA, 0);
     ASSERT_EQ(TcEventListPlayTo(2.0, nullptr, nullptr), 1);
     EXPECT_EQ(E(kShipA)->pathKind, TC_PATH_NONE);
-    EXPECT_EQ(E(kShipA)->pathStartTime, 300.0 / 65536.0);
+    EXPECT_EQ(Value(E(kShipA)->pathStartTime), 300.0 / 65536.0);
 }
 
 TEST_F(BattleReplayTest, ValidationCancelsTheShotOfADestroyedFirer)

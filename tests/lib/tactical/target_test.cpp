@@ -189,7 +189,7 @@ TEST_F(TargetTest, ALeaderLostByAReplayedEventIsReplacedAndItsAttackersRetarget)
     EXPECT_EQ(E(kShipB)->flags, TC_FLAG_DESTROYED);
     EXPECT_EQ(E(kShipB)->destroyedBy, kShipD);
     EXPECT_EQ(E(kShipB)->destroyedTurn, 1);
-    EXPECT_EQ(E(kShipB)->pfs.position.y, 4.0);
+    EXPECT_EQ(Value(E(kShipB)->pfs.position.y), 4.0);
     EXPECT_EQ(E(kShipB)->ship.hull.hitPoints, 0);
     EXPECT_EQ(GTcGroup[kGroupAB].leader, kShipA) << "re-elected";
     // Its attackers go to the least attacked ship of its group, A.
