@@ -56,7 +56,7 @@
 #define TC_SHIP_OUT_OF_FIGHT 0x10u      // neither fires nor launches this turn
 
 // shipFlags of a ship entity.
-#define TC_SHIPFLAG_HAS_TARGET 0x01u    // its target was chosen for it this turn (kept)
+#define TC_SHIPFLAG_HAS_TARGET 0x01u    // orders given: its target stands this turn
 #define TC_SHIPFLAG_COMMAND 0x04u       // its class's role is 4
 #define TC_SHIPFLAG_FORWARD 0x08u       // set by the battle code: its group deploys forward
 
