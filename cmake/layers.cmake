@@ -7,10 +7,10 @@
 #   foundation    containers, archives, detmath (lib/); the memory pools,
 #                 timers and assertions (hv_sysbase) and the preferences
 #                 (hv_system) of source/system; source/util; the dictionary
-#   engine        the GUI toolkit, the render context and the combat engine
-#                 (lib/)
+#   engine        the GUI toolkit and the render context (lib/)
 #   model         the game model (hv_game: source/game, universe, archive,
-#                 comms)
+#                 comms) and the combat engine (hv_tactical, lib/tactical),
+#                 whose entities hold the model's ship and starbase records
 #   ai            the strategic AI (source/ai), above the model
 #   presentation  sound, the screen manager and its services (hv_ui), the
 #                 screens (hv_screens: source/ui/*/)
@@ -32,8 +32,8 @@ set(HV_TIERS platform foundation engine model ai presentation shell)
 set(HV_TIER_platform hv_os hv_heap hv_png hv_krx)
 set(HV_TIER_foundation hv_containers hv_unzip hv_crc hv_arc hv_detmath hv_sysbase hv_system hv_util hv_lexicon
     hv_lexwords)
-set(HV_TIER_engine hv_render hv_gui hv_tactical)
-set(HV_TIER_model hv_game)
+set(HV_TIER_engine hv_render hv_gui)
+set(HV_TIER_model hv_game hv_tactical)
 set(HV_TIER_ai hv_ai)
 set(HV_TIER_presentation hv_sound hv_ui hv_screens)
 set(HV_TIER_shell hv_main hvvkr)

@@ -33,7 +33,8 @@ typedef struct Ship_t {
     int32_t hull;
     int32_t experience;
     int32_t experienceLevel;   // 0-4
-    uint8_t reserved72[8];
+    int32_t order;             // in battle: the order code 1-13 the ship follows; 0 outside
+    int32_t target;            // in battle: an entity or group index, -1 none; 0 outside
     int16_t taskForce;         // -1 none
     int16_t classId;           // 0-124; -1 in a fresh record
     uint8_t reserved84[4];
@@ -77,6 +78,8 @@ static_assert(offsetof(Ship_t, experienceBonus) == 44);
 static_assert(offsetof(Ship_t, classValue) == 56);
 static_assert(offsetof(Ship_t, hull) == 60);
 static_assert(offsetof(Ship_t, experienceLevel) == 68);
+static_assert(offsetof(Ship_t, order) == 72);
+static_assert(offsetof(Ship_t, target) == 76);
 static_assert(offsetof(Ship_t, taskForce) == 80);
 static_assert(offsetof(Ship_t, classId) == 82);
 static_assert(offsetof(Ship_t, flags) == 88);

@@ -14,16 +14,20 @@ The tiers, lowest first; code includes only its own tier and those below:
   1  platform   platform/
   2  foundation lib/containers lib/archive lib/detmath
                 source/system source/util source/lexicon
-  3  engine     lib/gui lib/render lib/tactical lib/net lib/movie
+  3  engine     lib/gui lib/render lib/net lib/movie
   4a model      source/game/** source/universe source/archive source/comms
+                lib/tactical (the combat engine: its entities hold the
+                model's ship and starbase records)
   4b ai         source/ai (may include the model; the model not the AI)
   5  presentation source/sound source/ui/**
   6  shell      source/main
 
 And besides the order of the tiers:
   - lib/ takes from source/ only the memory pools, timers and assertions of
-    source/system (LIB_FROM_SOURCE);
-  - game rules (4a, 4b) include no display, GUI, sound, screen or shell,
+    source/system (LIB_FROM_SOURCE), except the combat engine, which takes
+    what the model may (LIB_WITH_MODEL);
+  - game rules (4a with the combat engine, 4b) include no display, GUI,
+    sound, screen or shell,
     even where the tier order would let them (VIEW);
   - tools/, tests/ and bench/ are outside the tiers and may include
     anything, but tools/autoplay includes nothing of tiers 5 and 6;
@@ -53,13 +57,13 @@ TIERS = [
     ("source/lexicon/", 2.0, "tier 2 foundation"),
     ("lib/gui/", 3.0, "tier 3 engine"),
     ("lib/render/", 3.0, "tier 3 engine"),
-    ("lib/tactical/", 3.0, "tier 3 engine"),
     ("lib/net/", 3.0, "tier 3 engine"),
     ("lib/movie/", 3.0, "tier 3 engine"),
     ("source/game/", 4.0, "tier 4a model"),
     ("source/universe/", 4.0, "tier 4a model"),
     ("source/archive/", 4.0, "tier 4a model"),
     ("source/comms/", 4.0, "tier 4a model"),
+    ("lib/tactical/", 4.0, "tier 4a combat engine"),
     ("source/ai/", 4.5, "tier 4b ai"),
     ("source/sound/", 5.0, "tier 5 presentation"),
     ("source/ui/", 5.0, "tier 5 presentation"),
@@ -83,6 +87,10 @@ LIB_FROM_SOURCE = (
     "source/system/tmr.h",       # software timers
     "source/system/sysassert.h", # assertions
 )
+# The lib/ folders that rank with the model and take from source/ what the
+# model may: the combat engine's entities copy the game's ship and starbase
+# records, and its set-up reads the order of battle and the ship classes.
+LIB_WITH_MODEL = ("lib/tactical/",)
 
 # The game rules and what they never include.
 RULES_RANK = (4.0, 4.5)
@@ -151,7 +159,8 @@ def LayerCheckInclude(file, fileTier, path):
         return ""
     if fileTier[0] in RULES_RANK and path.startswith(VIEW):
         return "game rules include no display, GUI, sound, screen or shell"
-    if file.startswith("lib/") and path.startswith("source/") and path not in LIB_FROM_SOURCE:
+    if (file.startswith("lib/") and not file.startswith(LIB_WITH_MODEL) and path.startswith("source/")
+            and path not in LIB_FROM_SOURCE):
         return "lib/ takes from source/ only the memory pools, timers and assertions"
     return None
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "lib/archive/zipformat.h"
+#include "tools/resbuild/battlecheck.h"
 #include "tools/resbuild/civcheck.h"
 #include "tools/resbuild/credcompile.h"
 #include "tools/resbuild/edifcompile.h"
@@ -201,6 +202,10 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
 
     // What the new-game set-up needs of the planets and words.
     if (ok && !CivCheckContent(display, *members, words, errors))
+        ok = 0;
+    // What the combat engine's set-up reads of the classes, and the battle
+    // words (tools/resbuild/battlecheck.h).
+    if (ok && !BattleCheckContent(display, *members, words, errors))
         ok = 0;
 
     if (!ok) {

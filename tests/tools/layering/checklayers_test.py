@@ -19,7 +19,8 @@ import checklayers  # noqa: E402
 # A tree where every include is allowed: downward, within a tier, the AI on
 # the model, lib/gui on the memory pools and timers, the tools and the tests
 # on anything, system headers in <>, a commented-out include, a local include
-# and the generated word numbers.
+# the generated word numbers, the combat engine on the model and the
+# model on the combat engine.
 CLEAN = {
     "platform/os/os.h": "#include <cstdint>\n",
     "platform/krx/krx.h": '#include "platform/os/os.h"\n',
@@ -43,6 +44,11 @@ CLEAN = {
                              '#include <source/ui/screens.h>\n'
                              '// #include "source/ui/screens.h"\n'),
     "source/game/turn/turn.cpp": '#include "source/game/game.h"\n',
+    "source/game/battle.cpp": '#include "lib/tactical/tc.h"\n',
+    "lib/tactical/tc.h": ('#include "source/game/game.h"\n'
+                          '#include "source/universe/galaxy.h"\n'
+                          '#include "source/lexicon/lexicon.h"\n'
+                          '#include "lib/containers/gdllist.h"\n'),
     "source/universe/galaxy.h": '#include "source/game/game.h"\n',
     "source/comms/comms.h": '#include "source/game/game.h"\n',
     "source/ai/ai.h": '#include "source/game/game.h"\n',
@@ -105,6 +111,18 @@ PLANTED = [
     ("a foundation lib includes source/util", "lib/archive/arc.cpp",
      '#include "lib/archive/arc.h"\n#include "source/util/random.h"\n',
      "lib/archive/arc.cpp:2: tier 2 foundation includes source/util/random.h (tier 2 foundation)" + LIB_RULE),
+    ("the combat engine includes the GUI", "lib/tactical/tcinfo.cpp",
+     '#include "lib/tactical/tc.h"\n#include "lib/gui/widget.h"\n',
+     "lib/tactical/tcinfo.cpp:2: tier 4a combat engine includes lib/gui/widget.h (tier 3 engine)" + GUI_RULE),
+    ("the combat engine includes the AI", "lib/tactical/ai/aitarget.cpp",
+     '#include "source/ai/ai.h"\n',
+     "lib/tactical/ai/aitarget.cpp:1: tier 4a combat engine includes source/ai/ai.h (tier 4b ai)"),
+    ("the combat engine includes a screen", "lib/tactical/tcfile.cpp",
+     '#include "source/ui/screens.h"\n',
+     "lib/tactical/tcfile.cpp:1: tier 4a combat engine includes source/ui/screens.h (tier 5 presentation)"),
+    ("an engine lib includes the combat engine", "lib/render/draw.cpp",
+     '#include "lib/tactical/tc.h"\n',
+     "lib/render/draw.cpp:1: tier 3 engine includes lib/tactical/tc.h (tier 4a combat engine)"),
     ("the foundation includes the engine", "source/lexicon/textdb.cpp",
      '#include "source/lexicon/lexicon.h"\n#include "lib/gui/font.h"\n',
      "source/lexicon/textdb.cpp:2: tier 2 foundation includes lib/gui/font.h (tier 3 engine)"),
