@@ -6,4 +6,7 @@
 #define MAX_EMPIRES 5
 #define EMPIRE_LETTERS "KVPDS"
 
+// A race id that names one of the major empires (0 to MAX_EMPIRES - 1).
+#define IS_MAJOR_RACE(race) ((race) >= 0 && (race) < MAX_EMPIRES)
+
 static_assert(sizeof(EMPIRE_LETTERS) == MAX_EMPIRES + 1, "one letter per empire");

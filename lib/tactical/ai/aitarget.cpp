@@ -13,7 +13,6 @@
 // reach, before any candidate was found.
 #define AIUTIL_NO_LEVEL (-99999)
 
-#define IS_MAJOR_RACE(race) ((race) >= 0 && (race) < MAX_EMPIRES)
 
 static TcEntity_t *_AiutilEntity(int32_t index)
 {

@@ -18,7 +18,6 @@
 // Owners below this are empires and minor races; from it on, monster kinds.
 #define _OOB_FIRST_MONSTER 36
 #define _OOB_OWNER_BITS 64
-#define IS_MAJOR_RACE(race) ((race) >= 0 && (race) < MAX_EMPIRES)
 
 static const int8_t _oobGroupOfRole[SHIP_CLASS_ROLE_COUNT] = {0, 0, 2, 1, 2, 3, OOB_NO_GROUP, OOB_NO_GROUP, 4, 3};
 
