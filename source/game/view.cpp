@@ -36,6 +36,7 @@ void ViewScreensDisable(void) { _ViewDo(_view.screensDisable); }
 void ViewScreensEnable(void) { _ViewDo(_view.screensEnable); }
 void ViewScreensUpdate(void) { _ViewDo(_view.screensUpdate); }
 int32_t ViewScreensGetState(void) { return _ViewAsk(_view.screensGetState); }
+int32_t ViewScreensGetCurrentScreen(void) { return _ViewAsk(_view.screensGetCurrentScreen); }
 
 void ViewDialogCloseAll(void) { _ViewDo(_view.dialogCloseAll); }
 void ViewTurnOpenProcessingDialog(void) { _ViewDo(_view.turnOpenProcessingDialog); }

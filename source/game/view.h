@@ -30,6 +30,7 @@ typedef struct ViewServices_t {
     void (*screensEnable)(void);
     void (*screensUpdate)(void);
     int32_t (*screensGetState)(void);  // SCREENS_...
+    int32_t (*screensGetCurrentScreen)(void);
     // Dialogs and the turn's processing dialog
     void (*dialogCloseAll)(void);
     void (*turnOpenProcessingDialog)(void);
@@ -84,6 +85,7 @@ void ViewScreensDisable(void);
 void ViewScreensEnable(void);
 void ViewScreensUpdate(void);
 int32_t ViewScreensGetState(void);
+int32_t ViewScreensGetCurrentScreen(void);
 
 void ViewDialogCloseAll(void);
 void ViewTurnOpenProcessingDialog(void);

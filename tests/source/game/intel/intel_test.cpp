@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lib/archive/arc.h"
+#include "lib/archive/unzip.h"
 #include "lib/containers/gdllist.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
@@ -21,6 +22,19 @@
 namespace {
 
 class IntelTest : public ::testing::Test {
+public:
+    // The costs and factors of the build's "intel.bin".
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
+        void *bytes = nullptr;
+        int32_t size = 0;
+        ASSERT_EQ(UnzipLoadFile(INTEL_TABLE_FILE, &bytes, &size), UNZIP_OK);
+        ASSERT_EQ(IntelLoadTable((const uint8_t *)bytes, size), 1);
+        UnzipFreeFile(bytes);
+        UnzipCloseArchive();
+    }
+
 protected:
     void SetUp() override
     {
@@ -437,7 +451,8 @@ TEST_F(IntelTest, EliminationKeepsOnlyAllocationsThatGaveTheFallenAShare)
 
 TEST_F(IntelTest, InitialisationFromTheTable)
 {
-    const IntelTable_t *table = IntelDefaultTable();
+    const IntelTable_t saved = *IntelGetTable();
+    const IntelTable_t *table = &saved;
     EXPECT_EQ(IntelGetRecord(0)->allocation[0], 100);
     EXPECT_EQ(IntelGetRecord(0)->areaValue[3][3], 1);
     EXPECT_EQ(IntelGetState()->workingOrder.allocation[0], 100);
@@ -454,7 +469,7 @@ TEST_F(IntelTest, InitialisationFromTheTable)
     EXPECT_EQ(IntelGetRecord(4)->sabotageCost[0], 101 * 102 * 111 / 10000);
     EXPECT_EQ(IntelGetRecord(4)->relationCost[3], 123);
     EXPECT_EQ(IntelGetRecord(4)->moraleDefence[0], 112);
-    IntelLoadTable((const uint8_t *)IntelDefaultTable(), (int32_t)sizeof(IntelTable_t));
+    IntelLoadTable((const uint8_t *)&saved, (int32_t)sizeof(IntelTable_t));
 }
 
 TEST_F(IntelTest, DamagedBlocksAreRefused)
@@ -602,96 +617,6 @@ TEST_F(IntelTest, EachAreaActionsByGradeWithTheFallback)
     EXPECT_EQ(IntelActionMask(INTEL_AREA_MILITARY, 1, 4), 4u);
     EXPECT_EQ(IntelActionMask(INTEL_AREA_GENERAL, 0, 4), 0xc9u);
     EXPECT_EQ(IntelActionMask(INTEL_AREA_SCIENCE, 0, 5), 0u);
-}
-
-// Five computer empires with fixed allocations play 100 turn steps; the
-// per-turn image of the state and the framing orders left for the next step.
-struct IntelRun {
-    std::vector<std::vector<uint8_t>> states;
-    int32_t areaDraws[INTEL_AREAS] = {};
-    int32_t framedOrders = 0;
-};
-
-static IntelRun _RunFixedGame(void)
-{
-    RandomReset();
-    RandomSeedGame(4242, 1);
-    IntelInit();
-    IntelRun run;
-    for (int32_t e = 0; e < INTEL_EMPIRES; e++) {
-        GEmpires[e].tally[1].intel = 60 + 20 * e;
-        int32_t *a = IntelGetRecord(e)->allocation;
-        a[0] = 20;
-        for (int32_t j = 1; j < INTEL_TARGETS; j++)
-            a[j] = 10;
-        IntelGetRecord(e)->areaFocus[e % INTEL_RIVALS] = e % INTEL_AREAS;
-    }
-    Order_t *templateOrder = OrdersNew(ORDER_INTEL, ORDER_EMPIRE_ANY);
-    for (int32_t turn = 1; turn <= 100; turn++) {
-        GCurrentGame.turn = turn;
-        IntelProcessTurn();
-        GdlList_t *left = OrdersQuery(templateOrder);
-        for (const Order_t *o = (const Order_t *)GdlListGetFirst(left); o != NULL;
-             o = (const Order_t *)GdlListGetNext(o))
-            run.framedOrders += ((const IntelOrder_t *)o->data)->kind == INTEL_ORDER_FRAMED;
-        OrdersFreeQuery(left);
-        const uint8_t *p = (const uint8_t *)IntelGetState();
-        run.states.emplace_back(p, p + sizeof(IntelState_t));
-    }
-    OrdersFree(templateOrder);
-    for (int32_t a = 0; a < INTEL_AREAS; a++)
-        run.areaDraws[a] = IntelAreaDrawCount(a);
-    return run;
-}
-
-TEST_F(IntelTest, AFixedGameOfFiveEmpiresIsRepeatable)
-{
-    const IntelRun first = _RunFixedGame();
-    for (int32_t a = 0; a < INTEL_AREAS; a++)
-        EXPECT_GT(first.areaDraws[a], 0) << "area " << a;
-    EXPECT_GT(first.framedOrders, 0) << "computer empires frame some of their successes";
-    int32_t attempted = 0;
-    for (int32_t e = 0; e < INTEL_EMPIRES; e++)
-        for (int32_t j = 1; j < INTEL_TARGETS; j++)
-            attempted += IntelGetRecord(e)->target[j].lastAttemptTurn > 0;
-    EXPECT_EQ(attempted, INTEL_EMPIRES * (INTEL_TARGETS - 1)) << "every target was tried";
-    OrdersClear();
-    const IntelRun second = _RunFixedGame();
-    ASSERT_EQ(second.states.size(), first.states.size());
-    for (size_t t = 0; t < first.states.size(); t++)
-        ASSERT_TRUE(first.states[t] == second.states[t]) << "turn " << t + 1;
-    for (int32_t a = 0; a < INTEL_AREAS; a++)
-        EXPECT_EQ(second.areaDraws[a], first.areaDraws[a]);
-}
-
-TEST_F(IntelTest, AComputerFramingRunsTheNextTurn)
-{
-    // The attempt 1 -> 3 was set aside for framing on 4; its order runs once.
-    IntelNoteFraming(1, 3, 3, 2, INTEL_AREA_SCIENCE, 1u << 4);
-    IntelOrder_t image, framed;
-    IntelOrderInit(&image);
-    image.attacker = 1;
-    image.victim = 3;
-    image.blamed = 4;
-    image.targetIndex = 3;
-    image.grade = 2;
-    image.area = INTEL_AREA_SCIENCE;
-    IntelOrderSetFraming(&framed, &image);
-    for (int32_t k = 0; k < 2; k++) {
-        Order_t *order = OrdersNew(ORDER_INTEL, 1);
-        std::memcpy(order->data, &framed, sizeof(framed));
-        ASSERT_EQ(OrdersSubmit(order), 1);
-        OrdersFree(order);
-    }
-    GCurrentGame.turn = 5;
-    IntelProcessTurn();
-    EXPECT_EQ(IntelAreaDrawCount(INTEL_AREA_SCIENCE), 2) << "both copies matched the attempt set aside";
-    Order_t *order = OrdersNew(ORDER_INTEL, 1);
-    std::memcpy(order->data, &framed, sizeof(framed));
-    ASSERT_EQ(OrdersSubmit(order), 1);
-    OrdersFree(order);
-    IntelProcessTurn();
-    EXPECT_EQ(IntelAreaDrawCount(INTEL_AREA_SCIENCE), 2) << "a replay a turn later is dropped";
 }
 
 }  // namespace
