@@ -266,6 +266,11 @@ int IntelCheckTextKeys(const std::vector<TdbEntryDef_t> (&entries)[INTEL_TEXT_SO
                     need(INTEL_CATEGORY_INTRO, IntelIntroKey(u.victimKey, t, a, g), action + " (victim's intro)");
                     need(INTEL_CATEGORY_INTRO, IntelIntroKey(u.victimKey, t, INTEL_KEY_NO_EMPIRE, g),
                          action + " (victim's intro)");
+                    need(INTEL_CATEGORY_BLAME, IntelBlameKey(u.victimKey, a, t, INTEL_KEY_NO_EMPIRE, g),
+                         action + " (victim's blame)");
+                    if (u.framable)
+                        need(INTEL_CATEGORY_BLAME, IntelBlameKey(u.victimKey, INTEL_KEY_NO_EMPIRE, t, INTEL_KEY_NO_EMPIRE, g),
+                             action + " (victim's blame, culprit unknown)");
                     for (int i = 0; i < INTEL_KEY_EMPIRES && u.shared; i++)
                         if (i != a && i != t)
                             need(INTEL_CATEGORY_INTRO, IntelIntroKey(u.key, i, a, g), action + " (ally's intro)");

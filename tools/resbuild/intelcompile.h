@@ -21,7 +21,9 @@
 //
 // The compiler refuses text databases that lack a text the game will ask
 // for: a specific text or summary of any action or failure key, an intro
-// text of any report, or a blame text of a framed attempt's report. It also
+// text of any report, a blame text of any victim's report, or a blame text
+// of a framed attempt's report (the attacker's own report may go without
+// one when it was not framed, and taglines are optional). It also
 // checks that the structure families the intelligence areas name repeat for
 // every empire 46 ids apart.
 #pragma once

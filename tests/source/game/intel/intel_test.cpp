@@ -619,4 +619,128 @@ TEST_F(IntelTest, EachAreaActionsByGradeWithTheFallback)
     EXPECT_EQ(IntelActionMask(INTEL_AREA_SCIENCE, 0, 5), 0u);
 }
 
+TEST_F(IntelTest, StandingByPower)
+{
+    struct Case {
+        int32_t outputE, outputO, securitySlot, securityModifier, standing;
+    };
+    const Case cases[] = {{100, 0, 0, 0, 6},     {100, 100, 0, 0, 0},  {200, 100, 0, 0, 1},  {340, 100, 0, 0, 2},
+                          {100, 300, 0, 0, -2},  {100, 250, 0, 0, -1}, {0, 100, 0, 0, -6},   {95, 100, 10, 50, 0},
+                          {100, 300, 100, 200, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.outputE << " against " << c.outputO);
+        GEmpires[1].tally[1].intel = c.outputE;
+        GEmpires[3].tally[1].intel = c.outputO;
+        IntelGetRecord(1)->target[0].history[IntelGetRecord(1)->historyIndex] = c.securitySlot;
+        GEmpires[1].bonusWords[1][5] = (int16_t)c.securityModifier;
+        EXPECT_EQ(IntelStanding(1, 3), c.standing);
+    }
+    EXPECT_EQ(IntelStanding(1, 1), 0);
+    EXPECT_EQ(IntelStanding(1, 7), 0) << "not an empire";
+    RaceSetAdd(&GCurrentGame.deadRaces, 3);
+    EXPECT_EQ(IntelStanding(1, 3), 0) << "a dead empire";
+    RaceSetRemove(&GCurrentGame.deadRaces, 3);
+}
+
+TEST_F(IntelTest, OutmatchedWhenTheAverageStandingIsNegative)
+{
+    for (int32_t e = 0; e < INTEL_EMPIRES; e++)
+        GEmpires[e].tally[1].intel = 300;
+    GEmpires[0].tally[1].intel = 100;
+    EXPECT_EQ(IntelIsOutmatched(0), 1);
+    EXPECT_EQ(IntelIsOutmatched(2), 0);
+    GEmpires[0].tally[1].intel = 300;
+    EXPECT_EQ(IntelIsOutmatched(0), 0);
+}
+
+TEST_F(IntelTest, IntroAndBlameKeys)
+{
+    struct Intro {
+        uint32_t key;
+        int32_t owner, culprit, grade;
+        uint32_t side, party, event, detail, outcome;
+    };
+    const uint32_t kill = INTEL_KEY_KILL, strength = INTEL_KEY_STRENGTH_ECONOMIC, failure = IntelFailureKeyOf(0, 9);
+    const Intro intros[] = {
+        {strength, 2, 2, 0, 0, 23, 48, 17, 2},       {strength, 4, 1, 3, 0, 25, 43, 24, 2},
+        {strength + 1, 3, 255, 2, 1, 24, 47, 24, 2}, {kill, 0, 0, 4, 0, 21, 49, 29, 2},
+        {INTEL_KEY_FALLBACK, 1, 1, 1, 0, 22, 47, 49, 2}, {failure, 1, 1, 9, 0, 22, 35, 24, 1},
+        {failure + 1, 0, 1, 6, 1, 21, 36, 24, 1},
+    };
+    for (const Intro &c : intros) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.key << std::dec << " owner " << c.owner << " culprit "
+                                        << c.culprit << " grade " << c.grade);
+        const uint32_t k = IntelIntroKey(c.key, c.owner, c.culprit, c.grade);
+        EXPECT_EQ(k, IntelTextKeyMake(c.side, 6, c.party, c.event, c.detail, c.outcome, 1));
+    }
+    struct Blame {
+        uint32_t key;
+        int32_t culprit, race, framing, grade;
+        uint32_t side, kind, party, event, detail, outcome;
+    };
+    const Blame blames[] = {
+        {kill + 1, 255, 3, 255, 1, 1, 1, 19, 5, 34, 2},    {strength + 1, 0, 2, 255, 0, 1, 1, 8, 1, 20, 2},
+        {strength + 1, 4, 2, 4, 3, 1, 1, 8, 6, 22, 2},     {strength, 1, 3, 4, 3, 0, 5, 2, 41, 22, 2},
+        {kill, 0, 3, 2, 0, 0, 5, 11, 39, 20, 2},           {kill, 0, 3, 255, 2, 0, 1, 11, 28, 34, 2},
+        {failure + 1 + 12, 2, 0, 255, 8, 1, 1, 16, 3, 24, 1},
+    };
+    for (const Blame &c : blames) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.key << std::dec << " culprit " << c.culprit << " framing "
+                                        << c.framing);
+        EXPECT_EQ(IntelBlameKey(c.key, c.culprit, c.race, c.framing, c.grade),
+                  IntelTextKeyMake(c.side, c.kind, c.party, c.event, c.detail, c.outcome, 1));
+    }
+}
+
+TEST_F(IntelTest, StructureSetsRepeatForEveryEmpire)
+{
+    struct Case {
+        int32_t side, area, grade, count;
+    };
+    const Case cases[] = {{INTEL_SIDE_SABOTAGE, INTEL_AREA_ECONOMY, 4, 45},  {INTEL_SIDE_SABOTAGE, INTEL_AREA_GENERAL, 3, 0},
+                          {INTEL_SIDE_ESPIONAGE, INTEL_AREA_GENERAL, 4, 1},  {INTEL_SIDE_SABOTAGE, INTEL_AREA_MILITARY, 4, 0},
+                          {INTEL_SIDE_SABOTAGE, INTEL_AREA_SCIENCE, 4, 45},  {INTEL_SIDE_ESPIONAGE, INTEL_AREA_ECONOMY, 0, 2},
+                          {INTEL_SIDE_SABOTAGE, INTEL_AREA_MILITARY, 3, 48}, {INTEL_SIDE_ESPIONAGE, INTEL_AREA_SCIENCE, 1, 12}};
+    for (const Case &c : cases)
+        EXPECT_EQ(IntelStructureSetCount(c.side, c.area, c.grade), c.count)
+            << "side " << c.side << " area " << c.area << " grade " << c.grade;
+    for (int32_t e = 0; e < INTEL_EMPIRES; e++) {
+        EXPECT_EQ(IntelStructureSetHas(INTEL_SIDE_SABOTAGE, INTEL_AREA_ECONOMY, 4, 98 + 46 * e), 1);
+        EXPECT_EQ(IntelStructureSetHas(INTEL_SIDE_SABOTAGE, INTEL_AREA_ECONOMY, 4, 97 + 46 * e), 0);
+        EXPECT_EQ(IntelStructureSetHas(INTEL_SIDE_ESPIONAGE, INTEL_AREA_MILITARY, 4, 115 + 46 * e), 1);
+    }
+    EXPECT_EQ(IntelStructureSetHas(INTEL_SIDE_ESPIONAGE, INTEL_AREA_GENERAL, 4, 29), 1);
+    EXPECT_EQ(IntelStructureSetHas(INTEL_SIDE_ESPIONAGE, INTEL_AREA_GENERAL, 4, 29 + 46), 0) << "no family";
+}
+
+TEST_F(IntelTest, ResultTemplatesMatchByTheirSetFields)
+{
+    IntelResult_t stored, wanted;
+    IntelResultInit(&stored);
+    stored.slot = 7;
+    stored.culprit = 2;
+    stored.race = 3;
+    stored.category = 1;
+    stored.urgency = 4;
+    Result_t result = {}, templ = {};
+    result.data = &stored;
+    result.size = sizeof(stored);
+    templ.data = &wanted;
+    templ.size = sizeof(wanted);
+    struct Case {
+        int32_t slot, culprit, race, category, urgency, match;
+    };
+    const Case cases[] = {{-1, 255, 255, -1, -1, 1}, {7, 2, 3, 1, 4, 1}, {6, 255, 255, -1, -1, 0},
+                          {-1, 1, 255, -1, -1, 0},   {-1, 255, 255, 2, -1, 0}, {-1, 255, 255, -1, 0, 0}};
+    for (const Case &c : cases) {
+        IntelResultInit(&wanted);
+        wanted.slot = c.slot;
+        wanted.culprit = (uint8_t)c.culprit;
+        wanted.race = (uint8_t)c.race;
+        wanted.category = c.category;
+        wanted.urgency = c.urgency;
+        EXPECT_EQ(IntelResultMatches(&templ, &result), c.match) << c.slot << " " << c.culprit << " " << c.category;
+    }
+}
+
 }  // namespace

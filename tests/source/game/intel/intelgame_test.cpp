@@ -466,6 +466,8 @@ TEST_F(IntelGameTest, FailuresAreReportedToBothSides)
     EXPECT_TRUE(IntelTextKeysMatch(Last(2)->specificKey, IntelFailureKeyOf(1, 9)));
     EXPECT_TRUE(IntelTextKeysMatch(Last(0)->specificKey, IntelFailureKeyOf(1, 9) + 1));
     EXPECT_EQ(Last(0)->culprit, 2) << "caught agents name their masters";
+    EXPECT_NE(Last(0)->blameKey, INTEL_KEY_NONE);
+    EXPECT_EQ(INTEL_KEY_EVENT(Last(0)->blameKey), 3u) << "the culprit event of empire 2";
     EXPECT_STREQ(Last(0)->arg[1], LexiconGetEmpireShortName(2));
     ASSERT_EQ(Results(0).size(), 1u);
     EXPECT_EQ(Results(0)[0].urgency, 4);
