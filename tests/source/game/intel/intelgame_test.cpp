@@ -386,6 +386,21 @@ TEST_F(IntelGameTest, ReportsTextsAndResults)
     ResultsFreeQuery(list);
 }
 
+TEST_F(IntelGameTest, TitlesAreCutToNineteenAndArgumentsToThirtyNine)
+{
+    const char name[SOLAR_NAME_SIZE] = "The Very Long Name Of A Far Colony Worl";   // 39 characters
+    ASSERT_EQ(std::strlen(name), 39u);
+    for (int16_t id : Systems(2)) {
+        std::memcpy(GalaxyGetSystem(id)->name, name, sizeof(name));
+        GalaxyGetSystem(id)->population = 400;
+    }
+    ASSERT_EQ(IntelTryAction(INTEL_AREA_GENERAL, INTEL_SIDE_SABOTAGE, 1, 0, 2, 0), 1);
+    EXPECT_EQ(std::strlen(Last(0)->title), 19u);
+    EXPECT_EQ(std::string(Last(0)->title), std::string(name).substr(0, 19));
+    EXPECT_EQ(std::strlen(Last(0)->arg[1]), 39u);
+    EXPECT_EQ(std::strlen(Last(2)->arg[1]), 39u);
+}
+
 TEST_F(IntelGameTest, AlliesGetCopiesOfSharedReports)
 {
     GEmpires[1].relation[4] = EMPIRE_RELATION_ALLIANCE;
