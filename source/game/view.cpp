@@ -41,6 +41,10 @@ int32_t ViewScreensGetCurrentScreen(void) { return _ViewAsk(_view.screensGetCurr
 void ViewDialogCloseAll(void) { _ViewDo(_view.dialogCloseAll); }
 void ViewTurnOpenProcessingDialog(void) { _ViewDo(_view.turnOpenProcessingDialog); }
 void ViewTurnCloseProcessingDialog(void) { _ViewDo(_view.turnCloseProcessingDialog); }
+int32_t ViewBlameAsk(uint32_t askingAndVictim, int32_t count, uint32_t candidates, const char *question)
+{
+    return _view.blameAsk != NULL ? _view.blameAsk(askingAndVictim, count, candidates, question) : 0xFFFF;
+}
 
 void ViewGCursorSet(int32_t cursorId) { _ViewDo(_view.gCursorSet, cursorId); }
 void ViewGCursorLoadEmpireCursors(int32_t empireId) { _ViewDo(_view.gCursorLoadEmpireCursors, empireId); }

@@ -19,6 +19,8 @@
 #include "source/game/tech/research.h"
 #include "source/game/turn/orders.h"
 #include "source/util/dist.h"
+#include "source/game/view.h"
+#include "source/lexicon/dchar.h"
 #include "source/lexicon/lexicon.h"
 #include "source/util/random.h"
 
@@ -446,6 +448,8 @@ int32_t IntelFramingCulprit(int32_t blamed, uint32_t candidates)
 }
 
 // Framing of a successful attempt: 1 when it took the attempt over.
+static int32_t _IntelSubmitFraming(int32_t e, int32_t t, int32_t j, int32_t grade, int32_t area, int32_t blamed);
+
 static int32_t _IntelTryFraming(int32_t e, int32_t j, int32_t grade, int32_t area)
 {
     const int32_t draw = RANDOM_INT() % 100;
@@ -457,9 +461,16 @@ static int32_t _IntelTryFraming(int32_t e, int32_t j, int32_t grade, int32_t are
         return 0;
     if (_IntelIsHuman(e)) {
         // The player's own machine asks the question and submits the order;
-        // this machine keeps the attempt so that the order can be matched.
+        // every machine keeps the attempt so that the order can be matched.
         IntelNoteFraming(e, t, j, grade, area, candidates);
-        return GCurrentGame.multiPlayer && e != GCurrentGame.playerEmpire ? 1 : 0;
+        if (e != GCurrentGame.playerEmpire)
+            return GCurrentGame.multiPlayer ? 1 : 0;
+        const int32_t blamed = IntelAskBlame(e, t, j, area, candidates);
+        if (blamed == INTEL_NO_EMPIRE && !GCurrentGame.multiPlayer)
+            return 0;
+        // In a multiplayer game the other machines dropped the attempt: it
+        // runs a turn later everywhere, framed or (blamed 255) not.
+        return _IntelSubmitFraming(e, t, j, grade, area, blamed);
     }
     int32_t count = 0;
     for (int32_t c = 0; c < INTEL_EMPIRES; c++)
@@ -472,6 +483,35 @@ static int32_t _IntelTryFraming(int32_t e, int32_t j, int32_t grade, int32_t are
             break;
         }
     }
+    IntelNoteFraming(e, t, j, grade, area, candidates);
+    return _IntelSubmitFraming(e, t, j, grade, area, blamed);
+}
+
+int32_t IntelAskBlame(int32_t e, int32_t t, int32_t j, int32_t area, uint32_t candidates)
+{
+    static const int32_t areaWords[INTEL_AREAS] = {-1, WORD_INTEL_AREA_ECONOMY, WORD_INTEL_AREA_SCIENCE,
+                                                   WORD_INTEL_AREA_MILITARY};
+    if (LexiconGetWordCount() == 0 || area < 0 || area >= INTEL_AREAS)
+        return INTEL_NO_EMPIRE;
+    const char *frame = j > INTEL_RIVALS ? LexiconGetSabotageFrameText(e) : LexiconGetEspionageFrameText(e);
+    const char *phrase = areaWords[area] < 0 ? "" : LexiconGetWord(areaWords[area]);
+    char question[LARGE_STRING_BUFFER];
+    d_charFormat(question, frame,
+                 {phrase, LexiconGetEmpireShortName(t), LexiconGetEmpireShortName(t), LexiconGetEmpirePeopleName(t)});
+    int32_t count = 0;
+    uint32_t ids = 0;
+    for (int32_t c = 0; c < INTEL_EMPIRES && count < 3; c++)
+        if ((candidates >> c) & 1u)
+            ids |= (uint32_t)c << (8 * count++);
+    ViewTurnCloseProcessingDialog();
+    const int32_t answer = ViewBlameAsk((uint32_t)(e & 0xFF) | (uint32_t)(t & 0xFF) << 8, count, ids, question);
+    ViewTurnOpenProcessingDialog();
+    return IntelFramingCulprit(answer, candidates);
+}
+
+// The framing order of an attempt, for the next turn step: 1.
+static int32_t _IntelSubmitFraming(int32_t e, int32_t t, int32_t j, int32_t grade, int32_t area, int32_t blamed)
+{
     Order_t *order = OrdersNew(ORDER_INTEL, e);
     if (!GASSERT(order != NULL))
         return 0;
@@ -486,7 +526,6 @@ static int32_t _IntelTryFraming(int32_t e, int32_t j, int32_t grade, int32_t are
     IntelOrderSetFraming((IntelOrder_t *)order->data, &image);
     OrdersSubmit(order);
     OrdersFree(order);
-    IntelNoteFraming(e, t, j, grade, area, candidates);
     return 1;
 }
 
@@ -638,7 +677,14 @@ int32_t IntelOrderAcceptable(int32_t issuer, const IntelOrder_t *o)
 // culprit, and the blamed empire hears of it.
 static void _IntelExecuteFramed(const IntelOrder_t *o)
 {
-    if (_IntelDead(o->blamed) || _IntelDead(o->victim))
+    if (_IntelDead(o->victim))
+        return;
+    if (!_IntelIsEmpire(o->blamed)) {
+        // The player chose nobody: the attempt runs unframed.
+        _IntelRunArea(o->attacker, o->targetIndex, o->grade, o->area, INTEL_NO_EMPIRE);
+        return;
+    }
+    if (_IntelDead(o->blamed))
         return;
     _IntelRunArea(o->attacker, o->targetIndex, o->grade, o->area, o->blamed);
     IntelPostFramingNotice(o->blamed, o->victim, o->area);

@@ -231,6 +231,10 @@ int32_t IntelAttackerIdentified(int32_t grade, int32_t draw);
 // The empire a framing names: blamed when it is among the candidates (bit
 // per empire), else INTEL_NO_EMPIRE (255 and 0xFFFF are none).
 int32_t IntelFramingCulprit(int32_t blamed, uint32_t candidates);
+// The player's choice of whom to blame for the attempt of target index j
+// in an area: the blame dialog with the frame question; INTEL_NO_EMPIRE when
+// the player chose nobody (or there is no dialog).
+int32_t IntelAskBlame(int32_t attacker, int32_t victim, int32_t index, int32_t area, uint32_t candidates);
 // The candidates a framing of victim by attacker may blame.
 uint32_t IntelFramingCandidates(int32_t attacker, int32_t victim);
 

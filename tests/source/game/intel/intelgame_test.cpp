@@ -25,6 +25,7 @@
 #include "source/game/starbase.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
+#include "source/game/view.h"
 #include "source/lexicon/lexicon.h"
 #include "source/system/memory.h"
 #include "source/system/pref.h"
@@ -487,6 +488,49 @@ TEST_F(IntelGameTest, FailuresAreReportedToBothSides)
     ASSERT_EQ(Results(0).size(), 1u);
     EXPECT_EQ(Results(0)[0].urgency, 4);
     EXPECT_EQ(Results(2)[0].category, 2);
+}
+
+// What the blame dialog was asked, and its answer.
+struct BlameDialog {
+    uint32_t askingAndVictim = 0, candidates = 0;
+    int32_t count = 0, answer = 255, closed = 0, opened = 0;
+    std::string question;
+};
+BlameDialog gBlame;
+
+TEST_F(IntelGameTest, ThePlayerIsAskedWhomToBlame)
+{
+    ViewServices_t view = {};
+    view.blameAsk = [](uint32_t askingAndVictim, int32_t count, uint32_t candidates, const char *question) {
+        gBlame.askingAndVictim = askingAndVictim;
+        gBlame.count = count;
+        gBlame.candidates = candidates;
+        gBlame.question = question;
+        return gBlame.answer;
+    };
+    view.turnCloseProcessingDialog = []() { gBlame.closed++; };
+    view.turnOpenProcessingDialog = []() { gBlame.opened++; };
+    ViewSetServices(&view);
+    struct Case {
+        int32_t answer, blamed;
+    };
+    // Empire 0 spied on 2 in the economy; 3 and 4 may be blamed.
+    const Case cases[] = {{4, 4}, {3, 3}, {255, 255}, {1, 255}, {0xFFFF, 255}};
+    for (const Case &c : cases) {
+        gBlame = BlameDialog();
+        gBlame.answer = c.answer;
+        EXPECT_EQ(IntelAskBlame(0, 2, IntelTargetIndex(0, 2, 1), INTEL_AREA_ECONOMY, (1u << 3) | (1u << 4)), c.blamed)
+            << "answer " << c.answer;
+        EXPECT_EQ(gBlame.askingAndVictim, 0x0200u);
+        EXPECT_EQ(gBlame.count, 2);
+        EXPECT_EQ(gBlame.candidates, 0x0403u);
+        EXPECT_NE(gBlame.question.find(LexiconGetEmpireShortName(2)), std::string::npos) << gBlame.question;
+        EXPECT_NE(gBlame.question.find("economy"), std::string::npos) << gBlame.question;
+        EXPECT_EQ(gBlame.closed, 1);
+        EXPECT_EQ(gBlame.opened, 1);
+    }
+    ViewSetServices(nullptr);
+    EXPECT_EQ(IntelAskBlame(0, 2, 1, INTEL_AREA_ECONOMY, 1u << 3), INTEL_NO_EMPIRE) << "no dialog: nobody";
 }
 
 // Five computer empires with fixed allocations play 100 turn steps; the
