@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/os/osbytes.h"
+#include "source/game/empireids.h"
 #include "source/game/intelapi/intelkeys.h"
 
 namespace fs = std::filesystem;
@@ -339,6 +340,45 @@ int IntelCheckStructureRuns(const EdifSource_t &source, std::vector<std::string>
 }
 
 // ---------------------------------------------------------------------------
+// The pictures
+
+static std::string _IntelLower(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+    return text;
+}
+
+int IntelCheckPictures(const std::vector<ResMember_t> &members, const std::string &displayFolder,
+                       std::vector<std::string> *errors)
+{
+    std::set<std::string> names;
+    bool pictures = false;
+    for (const ResMember_t &m : members) {
+        const std::string lower = _IntelLower(m.name);
+        names.insert(lower);
+        pictures = pictures || SrcEndsWith(lower, ".tga");
+    }
+    if (!pictures)
+        return 1;
+    int ok = 1;
+    for (const char *letter = EMPIRE_LETTERS; *letter != 0; letter++) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "ev_spy%c.tga", *letter);
+        const std::string lower = _IntelLower(name);
+        if (!names.count(lower)) {
+            errors->push_back(SrcFormatError(displayFolder, 0,
+                                             "missing picture '" + std::string(name) +
+                                                 "': the intelligence event report shows it (add " +
+                                                 lower.substr(0, lower.size() - 4) + ".txt)"));
+            ok = 0;
+        }
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
 // The data folder
 
 static int _IntelReadSource(const fs::path &path, const std::string &name, SrcFile_t *file,
@@ -379,6 +419,9 @@ int IntelCompileData(const std::string &dataFolder, const std::string &display, 
         members->push_back(ResMember_t{std::string(GIntelTextStems[c]) + ".tdb", image});
     }
     if (ok && !IntelCheckTextKeys(entries, display + "/text", errors))
+        ok = 0;
+
+    if (!IntelCheckPictures(*members, display + "/pictures", errors))
         ok = 0;
 
     const fs::path structures = data / "structures";

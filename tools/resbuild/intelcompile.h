@@ -67,8 +67,14 @@ int IntelCheckTextKeys(const std::vector<TdbEntryDef_t> (&entries)[INTEL_TEXT_SO
 // of the same family.
 int IntelCheckStructureRuns(const EdifSource_t &source, std::vector<std::string> *errors);
 
+// The pictures of the intelligence event report ("ev_spy%c.tga", one per
+// empire letter) among the members, when they hold pictures at all. 1, or
+// 0 with a message per missing picture.
+int IntelCheckPictures(const std::vector<ResMember_t> &members, const std::string &displayFolder,
+                       std::vector<std::string> *errors);
+
 // The whole intelligence content of a data folder: the table (data/intel),
-// the six text databases (data/text) and the structure check
-// (data/structures). Nothing is done for a folder without data/intel.
+// the six text databases (data/text), the structure check
+// (data/structures) and the pictures among the members built before. Nothing is done for a folder without data/intel.
 int IntelCompileData(const std::string &dataFolder, const std::string &display, std::vector<ResMember_t> *members,
                      std::vector<std::string> *errors);

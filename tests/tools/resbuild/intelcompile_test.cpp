@@ -186,6 +186,22 @@ TEST(IntelCompile, OptionalTextsMayBeMissing)
     EXPECT_EQ(IntelCheckTextKeys(entries, "data/text", &errors), 1) << (errors.empty() ? "" : errors[0]);
 }
 
+TEST(IntelCompile, TheEventReportPicturesMustExist)
+{
+    std::vector<ResMember_t> members;
+    std::vector<std::string> errors;
+    EXPECT_EQ(IntelCheckPictures(members, "data/pictures", &errors), 1) << "a folder without pictures";
+    members.push_back(ResMember_t{"other.tga", {}});
+    for (const char *name : {"ev_spyK.tga", "EV_SPYV.TGA", "ev_spyp.tga", "ev_spyd.tga"})
+        members.push_back(ResMember_t{name, {}});
+    EXPECT_EQ(IntelCheckPictures(members, "data/pictures", &errors), 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ev_spyS.tga"), std::string::npos) << errors[0];
+    members.push_back(ResMember_t{"ev_spys.tga", {}});
+    errors.clear();
+    EXPECT_EQ(IntelCheckPictures(members, "data/pictures", &errors), 1);
+}
+
 TEST(IntelCompile, StructureFamiliesRepeatFortySixApart)
 {
     // A table of the ids 0 to 317 where family members carry their
