@@ -36,10 +36,15 @@ void ViewScreensDisable(void) { _ViewDo(_view.screensDisable); }
 void ViewScreensEnable(void) { _ViewDo(_view.screensEnable); }
 void ViewScreensUpdate(void) { _ViewDo(_view.screensUpdate); }
 int32_t ViewScreensGetState(void) { return _ViewAsk(_view.screensGetState); }
+int32_t ViewScreensGetCurrentScreen(void) { return _ViewAsk(_view.screensGetCurrentScreen); }
 
 void ViewDialogCloseAll(void) { _ViewDo(_view.dialogCloseAll); }
 void ViewTurnOpenProcessingDialog(void) { _ViewDo(_view.turnOpenProcessingDialog); }
 void ViewTurnCloseProcessingDialog(void) { _ViewDo(_view.turnCloseProcessingDialog); }
+int32_t ViewBlameAsk(uint32_t askingAndVictim, int32_t count, uint32_t candidates, const char *question)
+{
+    return _view.blameAsk != NULL ? _view.blameAsk(askingAndVictim, count, candidates, question) : 0xFFFF;
+}
 
 void ViewGCursorSet(int32_t cursorId) { _ViewDo(_view.gCursorSet, cursorId); }
 void ViewGCursorLoadEmpireCursors(int32_t empireId) { _ViewDo(_view.gCursorLoadEmpireCursors, empireId); }

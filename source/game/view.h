@@ -30,10 +30,15 @@ typedef struct ViewServices_t {
     void (*screensEnable)(void);
     void (*screensUpdate)(void);
     int32_t (*screensGetState)(void);  // SCREENS_...
+    int32_t (*screensGetCurrentScreen)(void);
     // Dialogs and the turn's processing dialog
     void (*dialogCloseAll)(void);
     void (*turnOpenProcessingDialog)(void);
     void (*turnCloseProcessingDialog)(void);
+    // The blame dialog: the asking empire and the victim in the low two
+    // bytes, 1-3 candidates in the low bytes of their word; the empire
+    // chosen, 255 for nobody.
+    int32_t (*blameAsk)(uint32_t askingAndVictim, int32_t count, uint32_t candidates, const char *question);
     // Cursors: the turn's cursor is set only while a display shows a loaded
     // cursor of that slot.
     void (*gCursorSet)(int32_t cursorId);
@@ -84,10 +89,13 @@ void ViewScreensDisable(void);
 void ViewScreensEnable(void);
 void ViewScreensUpdate(void);
 int32_t ViewScreensGetState(void);
+int32_t ViewScreensGetCurrentScreen(void);
 
 void ViewDialogCloseAll(void);
 void ViewTurnOpenProcessingDialog(void);
 void ViewTurnCloseProcessingDialog(void);
+// 0xFFFF while the blame dialog is missing.
+int32_t ViewBlameAsk(uint32_t askingAndVictim, int32_t count, uint32_t candidates, const char *question);
 
 void ViewGCursorSet(int32_t cursorId);
 void ViewGCursorLoadEmpireCursors(int32_t empireId);

@@ -117,6 +117,7 @@ static void _MainInstallViewServices(void)
     view.screensEnable = ScreensEnable;
     view.screensUpdate = ScreensUpdate;
     view.screensGetState = ScreensGetState;
+    view.screensGetCurrentScreen = ScreensGetCurrentScreen;
     view.dialogCloseAll = DialogCloseAll;
     view.turnOpenProcessingDialog = TurnOpenProcessingDialog;
     view.turnCloseProcessingDialog = TurnCloseProcessingDialog;

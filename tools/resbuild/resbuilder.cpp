@@ -14,6 +14,7 @@
 #include "tools/resbuild/empstylecompile.h"
 #include "tools/resbuild/fontcompile.h"
 #include "tools/resbuild/inidefault.h"
+#include "tools/resbuild/intelcompile.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/moralecompile.h"
 #include "tools/resbuild/piccompile.h"
@@ -106,6 +107,9 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
         !_resListSources(data / "text", display + "/text", "text database", &textSources, errors))
         ok = 0;
     for (const ResSource_t &s : textSources) {
+        // The intelligence texts are built with the intelligence content.
+        if (IntelIsTextStem(s.stem) && fs::is_directory(data / "intel", ec))
+            continue;
         bool stemOk = s.stem.size() <= RES_TEXTDB_STEM_MAX;
         for (char c : s.stem)
             stemOk = stemOk && SrcIsNameChar(c);
@@ -198,6 +202,10 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
     // The morale event table (tools/resbuild/moralecompile.h).
     if (fs::is_directory(data / "morale", ec) &&
         !MoraleCompileFolder((data / "morale").string(), display + "/morale", members, errors))
+        ok = 0;
+
+    // The intelligence table and texts (tools/resbuild/intelcompile.h).
+    if (!IntelCompileData(data.string(), display, members, errors))
         ok = 0;
 
     // What the new-game set-up needs of the planets and words.

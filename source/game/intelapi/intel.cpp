@@ -2,19 +2,26 @@
 // and their grades, the orders and the saved block.
 #include "source/game/intelapi/intel.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "lib/archive/arc.h"
+#include "lib/archive/unzip.h"
 #include "lib/containers/gdllist.h"
 #include "lib/containers/gsort.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
+#include "lexwords.h"
+#include "source/game/dbfile.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
 #include "source/game/tech/research.h"
 #include "source/game/turn/orders.h"
 #include "source/util/dist.h"
+#include "source/game/view.h"
+#include "source/lexicon/dchar.h"
+#include "source/lexicon/lexicon.h"
 #include "source/util/random.h"
 
 // Values of a table record.
@@ -38,14 +45,8 @@ static IntelState_t _intelState;
 static int32_t _intelInitialised;
 static int32_t _intelAreaDraws[INTEL_AREAS];
 
-// The studio's own costs and factors: every empire alike.
-static const IntelTable_t _intelDefaultTable = {{
-#define INTEL_DEFAULT_RECORD                                                                                    \
-    {120, 160, 100, 100, 100, 100, 100, 130, 115, 100, 90, 80, 60, 70, 80, 90, 100, 110, 125, 140, 100, 70, 150, 120}
-    INTEL_DEFAULT_RECORD, INTEL_DEFAULT_RECORD, INTEL_DEFAULT_RECORD, INTEL_DEFAULT_RECORD, INTEL_DEFAULT_RECORD,
-#undef INTEL_DEFAULT_RECORD
-}};
-static IntelTable_t _intelTable = _intelDefaultTable;
+// The costs and factors of "intel.bin" (IntelLoadTable).
+static IntelTable_t _intelTable;
 
 // A framing attempt set aside in the last turn step.
 typedef struct IntelFraming_t {
@@ -85,7 +86,26 @@ int32_t IntelAreaDrawCount(int32_t area) { return area >= 0 && area < INTEL_AREA
 // ---------------------------------------------------------------------------
 // Set-up
 
-const IntelTable_t *IntelDefaultTable(void) { return &_intelDefaultTable; }
+const IntelTable_t *IntelGetTable(void) { return &_intelTable; }
+
+// "intel.bin" of the open archive, when it has one; a file of the wrong
+// size is refused.
+static void _IntelLoadTableFile(void)
+{
+    if (!UnzipFileExists(INTEL_TABLE_FILE))
+        return;
+    int32_t size = 0;
+    void *buffer = DbFileLoadMember(INTEL_TABLE_FILE, "Cannot retrieve the intelligence table\n", &size);
+    if (buffer == NULL)
+        return;
+    if (!IntelLoadTable((const uint8_t *)buffer, size)) {
+        char reason[96];
+        std::snprintf(reason, sizeof(reason), "%d bytes, the table of 5 records of 24 values needs %d", (int)size,
+                      (int)sizeof(IntelTable_t));
+        DbFileRefuse("size == sizeof(IntelTable_t)\n", INTEL_TABLE_FILE, reason);
+    }
+    UnzipFreeFile(buffer);
+}
 
 int32_t IntelLoadTable(const uint8_t *bytes, int32_t size)
 {
@@ -130,6 +150,7 @@ static void _IntelInitShared(void)
 void IntelInit(void)
 {
     std::memset(&_intelState, 0, sizeof(_intelState));
+    _IntelLoadTableFile();
     _IntelApplyTable();
     _IntelInitShared();
     for (int32_t e = 0; e < INTEL_EMPIRES; e++) {
@@ -141,6 +162,8 @@ void IntelInit(void)
     }
     std::memset(_intelAreaDraws, 0, sizeof(_intelAreaDraws));
     _intelFramings.clear();
+    IntelInitAreaTables();
+    IntelSetAttempt(INTEL_GRADE_NONE, INTEL_NO_EMPIRE);
     _intelInitialised = 1;
 }
 
@@ -203,8 +226,8 @@ void IntelAccruePoints(int32_t e)
         r->target[j].history[h] = slot;
         IntelTarget_t *target = &r->target[j];
         if (j == 0) {
-            // A running average over the turns. The structure bonus of
-            // computer empires is not given yet.
+            // A running average over the turns.
+            slot += IntelStructureBonus(e);
             const double mean = ((double)target->points * turn + slot) / (turn + 1.0);
             target->points = MathRoundFloat((float)mean);
         } else {
@@ -356,14 +379,45 @@ void IntelFailure(int32_t e, int32_t j, int32_t grade)
     const int32_t g = RANDOM_INT() % 16;
     const int32_t h = RANDOM_INT() % 10;
     const int32_t loss = IntelFailureLoss(grade, g, h);
-    if (loss <= 0)
-        return;
-    IntelTarget_t *target = &_intelState.records[e].target[j];
-    for (int32_t k = 0; k < INTEL_HISTORY; k++) {
-        const int32_t u = target->history[k];
-        if (u > 0)
-            target->history[k] = (int32_t)(u - loss * 0.01 * u);
+    if (loss > 0) {
+        IntelTarget_t *target = &_intelState.records[e].target[j];
+        for (int32_t k = 0; k < INTEL_HISTORY; k++) {
+            const int32_t u = target->history[k];
+            if (u > 0)
+                target->history[k] = (int32_t)(u - loss * 0.01 * u);
+        }
     }
+    IntelPostFailureReports(e, j, grade);
+}
+
+uint32_t IntelFailureKey(int32_t index, int32_t grade) { return IntelFailureKeyOf(index > INTEL_RIVALS, grade); }
+
+static const char *_IntelName(const char *(*name)(int32_t), int32_t e)
+{
+    return LexiconGetWordCount() > 0 ? name(e) : "";
+}
+
+void IntelPostFailureReports(int32_t e, int32_t j, int32_t grade)
+{
+    const int32_t t = IntelTargetEmpire(e, j);
+    if (t < 0)
+        return;
+    const uint32_t key = IntelFailureKey(j, grade);
+    const char *title = LexiconGetWordCount() > 0 ? LexiconGetWord(WORD_EMPIRE_UNKNOWN) : "";
+    IntelSetAttempt(grade, INTEL_NO_EMPIRE);
+    IntelReport_t *mine = IntelReportSlot(e, IntelReportNext(e));
+    std::memset(mine->arg, 0, sizeof(mine->arg));
+    std::snprintf(mine->arg[0], INTEL_ARG_SIZE, "%s", _IntelName(LexiconGetEmpirePeopleName, t));
+    std::snprintf(mine->arg[1], INTEL_ARG_SIZE, "%s", _IntelName(LexiconGetEmpireShortName, t));
+    IntelPostReport(e, e, t, title, key, _IntelName(LexiconGetEmpireRaceName, t),
+                    _IntelName(LexiconGetEmpireShortName, t));
+    IntelReport_t *theirs = IntelReportSlot(t, IntelReportNext(t));
+    std::memset(theirs->arg, 0, sizeof(theirs->arg));
+    std::snprintf(theirs->arg[0], INTEL_ARG_SIZE, "%s", _IntelName(LexiconGetEmpireRaceName, e));
+    std::snprintf(theirs->arg[1], INTEL_ARG_SIZE, "%s", _IntelName(LexiconGetEmpireShortName, e));
+    std::snprintf(theirs->arg[2], INTEL_ARG_SIZE, "%s", _IntelName(LexiconGetEmpirePeopleName, e));
+    IntelPostReport(t, e, t, title, key + 1, _IntelName(LexiconGetEmpireRaceName, e),
+                    _IntelName(LexiconGetEmpireShortName, e));
 }
 
 int32_t IntelAttackerIdentified(int32_t grade, int32_t draw)
@@ -394,6 +448,8 @@ int32_t IntelFramingCulprit(int32_t blamed, uint32_t candidates)
 }
 
 // Framing of a successful attempt: 1 when it took the attempt over.
+static int32_t _IntelSubmitFraming(int32_t e, int32_t t, int32_t j, int32_t grade, int32_t area, int32_t blamed);
+
 static int32_t _IntelTryFraming(int32_t e, int32_t j, int32_t grade, int32_t area)
 {
     const int32_t draw = RANDOM_INT() % 100;
@@ -405,9 +461,16 @@ static int32_t _IntelTryFraming(int32_t e, int32_t j, int32_t grade, int32_t are
         return 0;
     if (_IntelIsHuman(e)) {
         // The player's own machine asks the question and submits the order;
-        // this machine keeps the attempt so that the order can be matched.
+        // every machine keeps the attempt so that the order can be matched.
         IntelNoteFraming(e, t, j, grade, area, candidates);
-        return GCurrentGame.multiPlayer && e != GCurrentGame.playerEmpire ? 1 : 0;
+        if (e != GCurrentGame.playerEmpire)
+            return GCurrentGame.multiPlayer ? 1 : 0;
+        const int32_t blamed = IntelAskBlame(e, t, j, area, candidates);
+        if (blamed == INTEL_NO_EMPIRE && !GCurrentGame.multiPlayer)
+            return 0;
+        // In a multiplayer game the other machines dropped the attempt: it
+        // runs a turn later everywhere, framed or (blamed 255) not.
+        return _IntelSubmitFraming(e, t, j, grade, area, blamed);
     }
     int32_t count = 0;
     for (int32_t c = 0; c < INTEL_EMPIRES; c++)
@@ -420,6 +483,35 @@ static int32_t _IntelTryFraming(int32_t e, int32_t j, int32_t grade, int32_t are
             break;
         }
     }
+    IntelNoteFraming(e, t, j, grade, area, candidates);
+    return _IntelSubmitFraming(e, t, j, grade, area, blamed);
+}
+
+int32_t IntelAskBlame(int32_t e, int32_t t, int32_t j, int32_t area, uint32_t candidates)
+{
+    static const int32_t areaWords[INTEL_AREAS] = {-1, WORD_INTEL_AREA_ECONOMY, WORD_INTEL_AREA_SCIENCE,
+                                                   WORD_INTEL_AREA_MILITARY};
+    if (LexiconGetWordCount() == 0 || area < 0 || area >= INTEL_AREAS)
+        return INTEL_NO_EMPIRE;
+    const char *frame = j > INTEL_RIVALS ? LexiconGetSabotageFrameText(e) : LexiconGetEspionageFrameText(e);
+    const char *phrase = areaWords[area] < 0 ? "" : LexiconGetWord(areaWords[area]);
+    char question[LARGE_STRING_BUFFER];
+    d_charFormat(question, frame,
+                 {phrase, LexiconGetEmpireShortName(t), LexiconGetEmpireShortName(t), LexiconGetEmpirePeopleName(t)});
+    int32_t count = 0;
+    uint32_t ids = 0;
+    for (int32_t c = 0; c < INTEL_EMPIRES && count < 3; c++)
+        if ((candidates >> c) & 1u)
+            ids |= (uint32_t)c << (8 * count++);
+    ViewTurnCloseProcessingDialog();
+    const int32_t answer = ViewBlameAsk((uint32_t)(e & 0xFF) | (uint32_t)(t & 0xFF) << 8, count, ids, question);
+    ViewTurnOpenProcessingDialog();
+    return IntelFramingCulprit(answer, candidates);
+}
+
+// The framing order of an attempt, for the next turn step: 1.
+static int32_t _IntelSubmitFraming(int32_t e, int32_t t, int32_t j, int32_t grade, int32_t area, int32_t blamed)
+{
     Order_t *order = OrdersNew(ORDER_INTEL, e);
     if (!GASSERT(order != NULL))
         return 0;
@@ -434,18 +526,17 @@ static int32_t _IntelTryFraming(int32_t e, int32_t j, int32_t grade, int32_t are
     IntelOrderSetFraming((IntelOrder_t *)order->data, &image);
     OrdersSubmit(order);
     OrdersFree(order);
-    IntelNoteFraming(e, t, j, grade, area, candidates);
     return 1;
 }
 
-// The success of an attempt in its area. The actions themselves are not
-// carried out yet, so every run ends in the fallback.
-static void _IntelRunArea(int32_t e, int32_t j, int32_t grade, int32_t area)
+// The success of an attempt in its area.
+static void _IntelRunArea(int32_t e, int32_t j, int32_t grade, int32_t area, int32_t framingCulprit)
 {
-    (void)e;
-    const int32_t side = j > INTEL_RIVALS ? INTEL_SIDE_SABOTAGE : INTEL_SIDE_ESPIONAGE;
-    IntelRunAreaActions(area, side, grade, NULL, NULL, NULL);
-    _intelAreaDraws[area]++;
+    IntelSetAttempt(grade, framingCulprit);
+    IntelRunArea(e, j, grade, area);
+    IntelSetAttempt(INTEL_GRADE_NONE, INTEL_NO_EMPIRE);
+    if (area >= 0 && area < INTEL_AREAS)
+        _intelAreaDraws[area]++;
 }
 
 // ---------------------------------------------------------------------------
@@ -583,12 +674,20 @@ int32_t IntelOrderAcceptable(int32_t issuer, const IntelOrder_t *o)
 }
 
 // A framed attack: the stored attempt runs with the blamed empire as its
-// culprit. The notice to the blamed empire is not given yet.
+// culprit, and the blamed empire hears of it.
 static void _IntelExecuteFramed(const IntelOrder_t *o)
 {
-    if (_IntelDead(o->blamed) || _IntelDead(o->victim))
+    if (_IntelDead(o->victim))
         return;
-    _IntelRunArea(o->attacker, o->targetIndex, o->grade, o->area);
+    if (!_IntelIsEmpire(o->blamed)) {
+        // The player chose nobody: the attempt runs unframed.
+        _IntelRunArea(o->attacker, o->targetIndex, o->grade, o->area, INTEL_NO_EMPIRE);
+        return;
+    }
+    if (_IntelDead(o->blamed))
+        return;
+    _IntelRunArea(o->attacker, o->targetIndex, o->grade, o->area, o->blamed);
+    IntelPostFramingNotice(o->blamed, o->victim, o->area);
 }
 
 static void _IntelApplyOrders(void)
@@ -622,6 +721,7 @@ void IntelRegister(void)
     funcs.init = IntelOrderInit;
     funcs.match = IntelOrderMatches;
     OrdersSetPayloadFuncs(ORDER_INTEL, &funcs);
+    IntelRegisterResults();
 }
 
 // ---------------------------------------------------------------------------
@@ -631,6 +731,8 @@ void IntelProcessTurn(void)
 {
     if (!_intelInitialised)
         return;
+    IntelClearPostedAbout();
+    IntelTextLoad();
     _IntelApplyOrders();
     for (int32_t e = 0; e < INTEL_EMPIRES; e++) {
         if (_IntelDead(e))
@@ -644,12 +746,14 @@ void IntelProcessTurn(void)
             if (grade >= 5)
                 IntelFailure(e, j, grade);
             else if (grade >= 0 && !_IntelTryFraming(e, j, grade, area))
-                _IntelRunArea(e, j, grade, area);
+                _IntelRunArea(e, j, grade, area, INTEL_NO_EMPIRE);
             IntelTarget_t *target = &_intelState.records[e].target[j];
             target->lastAttemptTurn = GCurrentGame.turn;
             target->points = 0;
         }
     }
+    IntelTextRelease();
+    IntelUpdateAllyViews();
 }
 
 // ---------------------------------------------------------------------------
@@ -881,6 +985,8 @@ int32_t IntelLoad(void)
         return 0;
     std::memcpy(&_intelState, bytes.data(), sizeof(_intelState));
     _intelFramings.clear();
+    IntelInitAreaTables();
+    IntelSetAttempt(INTEL_GRADE_NONE, INTEL_NO_EMPIRE);
     _intelInitialised = 1;
     return 1;
 }

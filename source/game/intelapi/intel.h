@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "source/game/intelapi/intelkeys.h"
+
+struct Result_t;
+
 #define INTEL_EMPIRES 5
 #define INTEL_TARGETS 9
 #define INTEL_RIVALS 4
@@ -172,8 +176,9 @@ IntelRecord_t *IntelGetRecord(int32_t empire);
 // The table used by IntelInit: set from the 480 bytes of "intel.bin" (1), or
 // refused when the size is wrong (0, the table is unchanged).
 int32_t IntelLoadTable(const uint8_t *bytes, int32_t size);
-// The table the game starts with when none is loaded.
-const IntelTable_t *IntelDefaultTable(void);
+// The table IntelInit uses.
+const IntelTable_t *IntelGetTable(void);
+#define INTEL_TABLE_FILE "intel.bin"
 
 // The block "intelInfo" of the open archive. 1, or 0 on failure.
 int32_t IntelSave(void);
@@ -214,6 +219,11 @@ int32_t IntelRollAttempt(int32_t empire, int32_t index);
 // Loss percentage of a failure grade from the two draws (0 for 5 and 6).
 int32_t IntelFailureLoss(int32_t grade, int32_t g, int32_t h);
 void IntelFailure(int32_t empire, int32_t index, int32_t grade);
+// The attacker's key of a failure (the victim's is one more).
+uint32_t IntelFailureKey(int32_t index, int32_t grade);
+// The reports of a failure: the attacker's that its agents failed, the
+// victim's that it caught them.
+void IntelPostFailureReports(int32_t empire, int32_t index, int32_t grade);
 
 // 1 when the attacker is identified: the draw (0-99) is below the grade's
 // threshold; always outside grades 0-4.
@@ -221,6 +231,10 @@ int32_t IntelAttackerIdentified(int32_t grade, int32_t draw);
 // The empire a framing names: blamed when it is among the candidates (bit
 // per empire), else INTEL_NO_EMPIRE (255 and 0xFFFF are none).
 int32_t IntelFramingCulprit(int32_t blamed, uint32_t candidates);
+// The player's choice of whom to blame for the attempt of target index j
+// in an area: the blame dialog with the frame question; INTEL_NO_EMPIRE when
+// the player chose nobody (or there is no dialog).
+int32_t IntelAskBlame(int32_t attacker, int32_t victim, int32_t index, int32_t area, uint32_t candidates);
 // The candidates a framing of victim by attacker may blame.
 uint32_t IntelFramingCandidates(int32_t attacker, int32_t victim);
 
@@ -274,6 +288,32 @@ typedef int32_t (*IntelActionFunc_t)(int32_t area, int32_t side, int32_t action,
 // the fallback action is to run; *gradeUsed the grade of the action.
 int32_t IntelRunAreaActions(int32_t area, int32_t side, int32_t grade, IntelActionFunc_t tryAction,
                             void *userData, int32_t *gradeUsed);
+// The success of an attempt in its area (Part of the turn step and of a
+// framed attack): the allowed actions of the grade, the weaker grades, then
+// the fallback action. Always 1.
+int32_t IntelRunArea(int32_t attacker, int32_t index, int32_t grade, int32_t area);
+// One action of an area's table (its bit) by attacker against victim at a
+// grade: 1 when it took place. A bit that names no action gives 0.
+int32_t IntelTryAction(int32_t area, int32_t side, int32_t action, int32_t attacker, int32_t victim, int32_t grade);
+// The fallback action after grade 4 failed: always takes place.
+void IntelFallbackAction(int32_t attacker, int32_t victim);
+// Structure sets of the structure actions: 1 when the id is a member for
+// side, area and grade; the number of members.
+int32_t IntelStructureSetHas(int32_t side, int32_t area, int32_t grade, int32_t id);
+int32_t IntelStructureSetCount(int32_t side, int32_t area, int32_t grade);
+// Fills the structure sets (IntelInit and IntelLoad).
+void IntelInitAreaTables(void);
+// The security bonus of an empire's intelligence structures.
+int32_t IntelStructureBonus(int32_t empire);
+// The attempt being executed: its grade and the empire a framed attempt
+// blames (INTEL_NO_EMPIRE when none).
+void IntelSetAttempt(int32_t grade, int32_t framingCulprit);
+int32_t IntelGetAttemptGrade(void);
+int32_t IntelGetFramingCulprit(void);
+// The culprit a victim's report names: the framing culprit while one is set,
+// else the attacker when identified (one draw), else INTEL_NO_EMPIRE.
+int32_t IntelVictimCulprit(int32_t attacker, int32_t grade);
+
 // Population a kill takes from a system of population p at a grade; 0 when
 // below 2 (nothing happens).
 int32_t IntelPopulationLoss(int32_t population, int32_t grade, int32_t homeSystem);
@@ -288,3 +328,96 @@ void IntelEmpireEliminated(int32_t empire);
 // Area draws of the turn steps since IntelInit, per area (for the tests and
 // soak runs).
 int32_t IntelAreaDrawCount(int32_t area);
+
+
+// ---------------------------------------------------------------------------
+// Report texts and results
+
+// Text categories: the databases "inttext0.tdb" to "inttext4.tdb" and the
+// event summaries "intqueue.tdb".
+#define INTEL_TEXT_BLAME 0
+#define INTEL_TEXT_COMMENT 1
+#define INTEL_TEXT_INTRO 2
+#define INTEL_TEXT_SPECIFIC 3
+#define INTEL_TEXT_TAGLINE 4
+#define INTEL_TEXT_SUMMARY 5
+#define INTEL_TEXT_CATEGORIES 6
+#define INTEL_KEY_NONE 0xFFFFFFFFu
+#define INTEL_KEY_FRAMING_NOTICE 0xFFFFFFFEu
+#define INTEL_RESULT_DETAIL 0x8000u
+#define INTEL_RESULT_HARMFUL_FLAG 0x40000u
+#define INTEL_SUMMARY_SIZE 100
+#define INTEL_ARG_SIZE 40
+#define INTEL_TITLE_SIZE 20
+#define INTEL_PICTURE_FORMAT "ev_spy%c.tga"
+#define INTEL_SCREEN_INTEL 4
+
+// A text cut to the destination's size (always terminated).
+void IntelCopyText(char *dest, size_t size, const char *text);
+
+// The databases of the open archive: all six around the turn step, the
+// first five around one report text. A member the archive lacks stays
+// unloaded (its texts are then missing).
+void IntelTextLoad(void);
+void IntelTextRelease(void);
+void IntelTextLoadForDisplay(void);
+void IntelTextReleaseForDisplay(void);
+// 1 while the category's database is loaded.
+int32_t IntelTextIsLoaded(int32_t category);
+// The key of one matching entry (one draw among several), or
+// INTEL_KEY_NONE. A missing intro text, or a missing blame text while a
+// framing culprit is set, is an internal error.
+uint32_t IntelTextFind(int32_t category, uint32_t key);
+// The text of a found key (NULL when there is none).
+const char *IntelTextGet(int32_t category, uint32_t key);
+
+// Posts one report (its argument texts already in the owner's next record):
+// the result with its summary, the ring entry and its text keys. The ring
+// slot after the posted one.
+int32_t IntelPostReport(int32_t owner, int32_t culprit, int32_t race, const char *title, uint32_t key,
+                        const char *s1, const char *s2);
+// The copies of an attacker's report for its allies.
+void IntelShareWithAllies(int32_t attacker, int32_t victim, const IntelReport_t *report, const char *title,
+                          uint32_t key, const char *s1, const char *s2);
+// The notice to the empire a framed attempt blamed.
+void IntelPostFramingNotice(int32_t blamed, int32_t victim, int32_t area);
+// The text of a report as the screen shows it (screen 4: the intelligence
+// screen with intro and tagline); the current screen from the view.
+void IntelReportTextOn(int32_t empire, int32_t slot, int32_t screen, char *out, int32_t size);
+void IntelReportText(int32_t empire, int32_t slot, char *out, int32_t size);
+// 1 when a report about the race was posted in this turn step.
+int32_t IntelReportPostedAbout(int32_t race);
+void IntelClearPostedAbout(void);
+
+// The result payload routines of RESULT_INTEL.
+void IntelResultInit(void *payload);
+int32_t IntelResultMatches(const Result_t *templateResult, const Result_t *result);
+char *IntelResultText(const Result_t *result);
+void IntelResultSet(Result_t *result, int32_t owner, const IntelResult_t *payload);
+void IntelRegisterResults(void);
+// The event report of an intelligence result: picture, title and text; 0
+// when the result has none (*out emptied).
+typedef struct IntelEventReport_t {
+    char picture[32];
+    char title[256];
+    char text[4096];
+} IntelEventReport_t;
+int32_t IntelComposeResultReport(const Result_t *result, IntelEventReport_t *out);
+void IntelShowResultReport(const Result_t *result);
+
+// ---------------------------------------------------------------------------
+// Observer views and standing
+
+#define INTEL_VIEW_ECONOMIC 0
+#define INTEL_VIEW_MILITARY 1
+#define INTEL_VIEW_TECH 2
+#define INTEL_VIEW_MORALE 3
+void IntelViewSet(int32_t observer, int32_t group, int32_t empire, int32_t value);
+// Every group of observer's view of empire refreshed from the game.
+void IntelViewRefresh(int32_t observer, int32_t empire);
+// The allied views of the end of the turn step.
+void IntelUpdateAllyViews(void);
+// -6 to 6: how empire's intelligence measures up against other's.
+int32_t IntelStanding(int32_t empire, int32_t other);
+// 1 when empire's average standing against the living empires is negative.
+int32_t IntelIsOutmatched(int32_t empire);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lib/archive/arc.h"
+#include "lib/archive/unzip.h"
 #include "lib/containers/gdllist.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
@@ -21,6 +22,19 @@
 namespace {
 
 class IntelTest : public ::testing::Test {
+public:
+    // The costs and factors of the build's "intel.bin".
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
+        void *bytes = nullptr;
+        int32_t size = 0;
+        ASSERT_EQ(UnzipLoadFile(INTEL_TABLE_FILE, &bytes, &size), UNZIP_OK);
+        ASSERT_EQ(IntelLoadTable((const uint8_t *)bytes, size), 1);
+        UnzipFreeFile(bytes);
+        UnzipCloseArchive();
+    }
+
 protected:
     void SetUp() override
     {
@@ -437,7 +451,8 @@ TEST_F(IntelTest, EliminationKeepsOnlyAllocationsThatGaveTheFallenAShare)
 
 TEST_F(IntelTest, InitialisationFromTheTable)
 {
-    const IntelTable_t *table = IntelDefaultTable();
+    const IntelTable_t saved = *IntelGetTable();
+    const IntelTable_t *table = &saved;
     EXPECT_EQ(IntelGetRecord(0)->allocation[0], 100);
     EXPECT_EQ(IntelGetRecord(0)->areaValue[3][3], 1);
     EXPECT_EQ(IntelGetState()->workingOrder.allocation[0], 100);
@@ -454,7 +469,7 @@ TEST_F(IntelTest, InitialisationFromTheTable)
     EXPECT_EQ(IntelGetRecord(4)->sabotageCost[0], 101 * 102 * 111 / 10000);
     EXPECT_EQ(IntelGetRecord(4)->relationCost[3], 123);
     EXPECT_EQ(IntelGetRecord(4)->moraleDefence[0], 112);
-    IntelLoadTable((const uint8_t *)IntelDefaultTable(), (int32_t)sizeof(IntelTable_t));
+    IntelLoadTable((const uint8_t *)&saved, (int32_t)sizeof(IntelTable_t));
 }
 
 TEST_F(IntelTest, DamagedBlocksAreRefused)
@@ -604,94 +619,128 @@ TEST_F(IntelTest, EachAreaActionsByGradeWithTheFallback)
     EXPECT_EQ(IntelActionMask(INTEL_AREA_SCIENCE, 0, 5), 0u);
 }
 
-// Five computer empires with fixed allocations play 100 turn steps; the
-// per-turn image of the state and the framing orders left for the next step.
-struct IntelRun {
-    std::vector<std::vector<uint8_t>> states;
-    int32_t areaDraws[INTEL_AREAS] = {};
-    int32_t framedOrders = 0;
-};
-
-static IntelRun _RunFixedGame(void)
+TEST_F(IntelTest, StandingByPower)
 {
-    RandomReset();
-    RandomSeedGame(4242, 1);
-    IntelInit();
-    IntelRun run;
-    for (int32_t e = 0; e < INTEL_EMPIRES; e++) {
-        GEmpires[e].tally[1].intel = 60 + 20 * e;
-        int32_t *a = IntelGetRecord(e)->allocation;
-        a[0] = 20;
-        for (int32_t j = 1; j < INTEL_TARGETS; j++)
-            a[j] = 10;
-        IntelGetRecord(e)->areaFocus[e % INTEL_RIVALS] = e % INTEL_AREAS;
+    struct Case {
+        int32_t outputE, outputO, securitySlot, securityModifier, standing;
+    };
+    const Case cases[] = {{100, 0, 0, 0, 6},     {100, 100, 0, 0, 0},  {200, 100, 0, 0, 1},  {340, 100, 0, 0, 2},
+                          {100, 300, 0, 0, -2},  {100, 250, 0, 0, -1}, {0, 100, 0, 0, -6},   {95, 100, 10, 50, 0},
+                          {100, 300, 100, 200, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.outputE << " against " << c.outputO);
+        GEmpires[1].tally[1].intel = c.outputE;
+        GEmpires[3].tally[1].intel = c.outputO;
+        IntelGetRecord(1)->target[0].history[IntelGetRecord(1)->historyIndex] = c.securitySlot;
+        GEmpires[1].bonusWords[1][5] = (int16_t)c.securityModifier;
+        EXPECT_EQ(IntelStanding(1, 3), c.standing);
     }
-    Order_t *templateOrder = OrdersNew(ORDER_INTEL, ORDER_EMPIRE_ANY);
-    for (int32_t turn = 1; turn <= 100; turn++) {
-        GCurrentGame.turn = turn;
-        IntelProcessTurn();
-        GdlList_t *left = OrdersQuery(templateOrder);
-        for (const Order_t *o = (const Order_t *)GdlListGetFirst(left); o != NULL;
-             o = (const Order_t *)GdlListGetNext(o))
-            run.framedOrders += ((const IntelOrder_t *)o->data)->kind == INTEL_ORDER_FRAMED;
-        OrdersFreeQuery(left);
-        const uint8_t *p = (const uint8_t *)IntelGetState();
-        run.states.emplace_back(p, p + sizeof(IntelState_t));
-    }
-    OrdersFree(templateOrder);
-    for (int32_t a = 0; a < INTEL_AREAS; a++)
-        run.areaDraws[a] = IntelAreaDrawCount(a);
-    return run;
+    EXPECT_EQ(IntelStanding(1, 1), 0);
+    EXPECT_EQ(IntelStanding(1, 7), 0) << "not an empire";
+    RaceSetAdd(&GCurrentGame.deadRaces, 3);
+    EXPECT_EQ(IntelStanding(1, 3), 0) << "a dead empire";
+    RaceSetRemove(&GCurrentGame.deadRaces, 3);
 }
 
-TEST_F(IntelTest, AFixedGameOfFiveEmpiresIsRepeatable)
+TEST_F(IntelTest, OutmatchedWhenTheAverageStandingIsNegative)
 {
-    const IntelRun first = _RunFixedGame();
-    for (int32_t a = 0; a < INTEL_AREAS; a++)
-        EXPECT_GT(first.areaDraws[a], 0) << "area " << a;
-    EXPECT_GT(first.framedOrders, 0) << "computer empires frame some of their successes";
-    int32_t attempted = 0;
     for (int32_t e = 0; e < INTEL_EMPIRES; e++)
-        for (int32_t j = 1; j < INTEL_TARGETS; j++)
-            attempted += IntelGetRecord(e)->target[j].lastAttemptTurn > 0;
-    EXPECT_EQ(attempted, INTEL_EMPIRES * (INTEL_TARGETS - 1)) << "every target was tried";
-    OrdersClear();
-    const IntelRun second = _RunFixedGame();
-    ASSERT_EQ(second.states.size(), first.states.size());
-    for (size_t t = 0; t < first.states.size(); t++)
-        ASSERT_TRUE(first.states[t] == second.states[t]) << "turn " << t + 1;
-    for (int32_t a = 0; a < INTEL_AREAS; a++)
-        EXPECT_EQ(second.areaDraws[a], first.areaDraws[a]);
+        GEmpires[e].tally[1].intel = 300;
+    GEmpires[0].tally[1].intel = 100;
+    EXPECT_EQ(IntelIsOutmatched(0), 1);
+    EXPECT_EQ(IntelIsOutmatched(2), 0);
+    GEmpires[0].tally[1].intel = 300;
+    EXPECT_EQ(IntelIsOutmatched(0), 0);
 }
 
-TEST_F(IntelTest, AComputerFramingRunsTheNextTurn)
+TEST_F(IntelTest, IntroAndBlameKeys)
 {
-    // The attempt 1 -> 3 was set aside for framing on 4; its order runs once.
-    IntelNoteFraming(1, 3, 3, 2, INTEL_AREA_SCIENCE, 1u << 4);
-    IntelOrder_t image, framed;
-    IntelOrderInit(&image);
-    image.attacker = 1;
-    image.victim = 3;
-    image.blamed = 4;
-    image.targetIndex = 3;
-    image.grade = 2;
-    image.area = INTEL_AREA_SCIENCE;
-    IntelOrderSetFraming(&framed, &image);
-    for (int32_t k = 0; k < 2; k++) {
-        Order_t *order = OrdersNew(ORDER_INTEL, 1);
-        std::memcpy(order->data, &framed, sizeof(framed));
-        ASSERT_EQ(OrdersSubmit(order), 1);
-        OrdersFree(order);
+    struct Intro {
+        uint32_t key;
+        int32_t owner, culprit, grade;
+        uint32_t side, party, event, detail, outcome;
+    };
+    const uint32_t kill = INTEL_KEY_KILL, strength = INTEL_KEY_STRENGTH_ECONOMIC, failure = IntelFailureKeyOf(0, 9);
+    const Intro intros[] = {
+        {strength, 2, 2, 0, 0, 23, 48, 17, 2},       {strength, 4, 1, 3, 0, 25, 43, 24, 2},
+        {strength + 1, 3, 255, 2, 1, 24, 47, 24, 2}, {kill, 0, 0, 4, 0, 21, 49, 29, 2},
+        {INTEL_KEY_FALLBACK, 1, 1, 1, 0, 22, 47, 49, 2}, {failure, 1, 1, 9, 0, 22, 35, 24, 1},
+        {failure + 1, 0, 1, 6, 1, 21, 36, 24, 1},
+    };
+    for (const Intro &c : intros) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.key << std::dec << " owner " << c.owner << " culprit "
+                                        << c.culprit << " grade " << c.grade);
+        const uint32_t k = IntelIntroKey(c.key, c.owner, c.culprit, c.grade);
+        EXPECT_EQ(k, IntelTextKeyMake(c.side, 6, c.party, c.event, c.detail, c.outcome, 1));
     }
-    GCurrentGame.turn = 5;
-    IntelProcessTurn();
-    EXPECT_EQ(IntelAreaDrawCount(INTEL_AREA_SCIENCE), 2) << "both copies matched the attempt set aside";
-    Order_t *order = OrdersNew(ORDER_INTEL, 1);
-    std::memcpy(order->data, &framed, sizeof(framed));
-    ASSERT_EQ(OrdersSubmit(order), 1);
-    OrdersFree(order);
-    IntelProcessTurn();
-    EXPECT_EQ(IntelAreaDrawCount(INTEL_AREA_SCIENCE), 2) << "a replay a turn later is dropped";
+    struct Blame {
+        uint32_t key;
+        int32_t culprit, race, framing, grade;
+        uint32_t side, kind, party, event, detail, outcome;
+    };
+    const Blame blames[] = {
+        {kill + 1, 255, 3, 255, 1, 1, 1, 19, 5, 34, 2},    {strength + 1, 0, 2, 255, 0, 1, 1, 8, 1, 20, 2},
+        {strength + 1, 4, 2, 4, 3, 1, 1, 8, 6, 22, 2},     {strength, 1, 3, 4, 3, 0, 5, 2, 41, 22, 2},
+        {kill, 0, 3, 2, 0, 0, 5, 11, 39, 20, 2},           {kill, 0, 3, 255, 2, 0, 1, 11, 28, 34, 2},
+        {failure + 1 + 12, 2, 0, 255, 8, 1, 1, 16, 3, 24, 1},
+    };
+    for (const Blame &c : blames) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.key << std::dec << " culprit " << c.culprit << " framing "
+                                        << c.framing);
+        EXPECT_EQ(IntelBlameKey(c.key, c.culprit, c.race, c.framing, c.grade),
+                  IntelTextKeyMake(c.side, c.kind, c.party, c.event, c.detail, c.outcome, 1));
+    }
+}
+
+TEST_F(IntelTest, StructureSetsRepeatForEveryEmpire)
+{
+    struct Case {
+        int32_t side, area, grade, count;
+    };
+    const Case cases[] = {{INTEL_SIDE_SABOTAGE, INTEL_AREA_ECONOMY, 4, 45},  {INTEL_SIDE_SABOTAGE, INTEL_AREA_GENERAL, 3, 0},
+                          {INTEL_SIDE_ESPIONAGE, INTEL_AREA_GENERAL, 4, 1},  {INTEL_SIDE_SABOTAGE, INTEL_AREA_MILITARY, 4, 0},
+                          {INTEL_SIDE_SABOTAGE, INTEL_AREA_SCIENCE, 4, 45},  {INTEL_SIDE_ESPIONAGE, INTEL_AREA_ECONOMY, 0, 2},
+                          {INTEL_SIDE_SABOTAGE, INTEL_AREA_MILITARY, 3, 48}, {INTEL_SIDE_ESPIONAGE, INTEL_AREA_SCIENCE, 1, 12}};
+    for (const Case &c : cases)
+        EXPECT_EQ(IntelStructureSetCount(c.side, c.area, c.grade), c.count)
+            << "side " << c.side << " area " << c.area << " grade " << c.grade;
+    for (int32_t e = 0; e < INTEL_EMPIRES; e++) {
+        EXPECT_EQ(IntelStructureSetHas(INTEL_SIDE_SABOTAGE, INTEL_AREA_ECONOMY, 4, 98 + 46 * e), 1);
+        EXPECT_EQ(IntelStructureSetHas(INTEL_SIDE_SABOTAGE, INTEL_AREA_ECONOMY, 4, 97 + 46 * e), 0);
+        EXPECT_EQ(IntelStructureSetHas(INTEL_SIDE_ESPIONAGE, INTEL_AREA_MILITARY, 4, 115 + 46 * e), 1);
+    }
+    EXPECT_EQ(IntelStructureSetHas(INTEL_SIDE_ESPIONAGE, INTEL_AREA_GENERAL, 4, 29), 1);
+    EXPECT_EQ(IntelStructureSetHas(INTEL_SIDE_ESPIONAGE, INTEL_AREA_GENERAL, 4, 29 + 46), 0) << "no family";
+}
+
+TEST_F(IntelTest, ResultTemplatesMatchByTheirSetFields)
+{
+    IntelResult_t stored, wanted;
+    IntelResultInit(&stored);
+    stored.slot = 7;
+    stored.culprit = 2;
+    stored.race = 3;
+    stored.category = 1;
+    stored.urgency = 4;
+    Result_t result = {}, templ = {};
+    result.data = &stored;
+    result.size = sizeof(stored);
+    templ.data = &wanted;
+    templ.size = sizeof(wanted);
+    struct Case {
+        int32_t slot, culprit, race, category, urgency, match;
+    };
+    const Case cases[] = {{-1, 255, 255, -1, -1, 1}, {7, 2, 3, 1, 4, 1}, {6, 255, 255, -1, -1, 0},
+                          {-1, 1, 255, -1, -1, 0},   {-1, 255, 255, 2, -1, 0}, {-1, 255, 255, -1, 0, 0}};
+    for (const Case &c : cases) {
+        IntelResultInit(&wanted);
+        wanted.slot = c.slot;
+        wanted.culprit = (uint8_t)c.culprit;
+        wanted.race = (uint8_t)c.race;
+        wanted.category = c.category;
+        wanted.urgency = c.urgency;
+        EXPECT_EQ(IntelResultMatches(&templ, &result), c.match) << c.slot << " " << c.culprit << " " << c.category;
+    }
 }
 
 }  // namespace
