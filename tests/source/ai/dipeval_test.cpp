@@ -434,6 +434,213 @@ TEST_F(DipEvalTest, CreditsForAttitudeStopAtAThousand)
     EXPECT_EQ(AIDipEvalCreditsForAttitude(agent, 2, 40, 80), 4000);   // 0.05 x 200 x 20^2
 }
 
+TEST_F(DipEvalTest, KeepingATreaty)
+{
+    GCurrentGame.turn = 50;
+    Meet(0, 2);
+    struct Case {
+        const char *name;
+        bool treaty;
+        int32_t started, duration, ends;
+        int32_t trust, grudge;
+        bool allyAtWar;
+        int32_t keeps;
+    };
+    const Case cases[] = {
+        {"no treaty", false, 0, 0, 0, 1000, 0, false, 0},
+        {"three turns old", true, 47, TREATY_DURATION_UNLIMITED, 0, 100, 9, false, 1},
+        {"warm enough", true, 40, TREATY_DURATION_UNLIMITED, 0, 1000, 0, false, 1},
+        {"trust short of the bound", true, 40, TREATY_DURATION_UNLIMITED, 0, 900, 0, false, 0},
+        {"ten turns left", true, 40, 20, 60, 900, 0, false, 0},
+        {"five turns left", true, 40, 15, 55, 900, 0, false, 1},
+        {"a grudge", true, 40, TREATY_DURATION_UNLIMITED, 0, 1000, 3, false, 0},
+        {"our ally is at war with them", true, 40, TREATY_DURATION_UNLIMITED, 0, 1000, 0, true, 0},
+    };
+    for (const Case &c : cases) {
+        DiploShutdown();
+        DiploInit();
+        Relation(0, 1, EMPIRE_RELATION_NONE);
+        Relation(0, 2, EMPIRE_RELATION_NONE);
+        Relation(1, 2, EMPIRE_RELATION_NONE);
+        if (c.treaty)
+            Peace(0, 1, TREATY_PEACE_NON_AGGRESSION, c.duration, c.started, c.ends);
+        if (c.allyAtWar) {
+            Relation(0, 2, EMPIRE_RELATION_ALLIANCE);
+            Relation(2, 1, EMPIRE_RELATION_WAR);
+        }
+        Rel(agent, 1)->trust = (int16_t)c.trust;
+        Rel(agent, 1)->grudge = (int16_t)c.grudge;
+        EXPECT_EQ(AIDipEvalKeepsTreaty(agent, 1), c.keeps) << c.name;
+    }
+}
+
+TEST_F(DipEvalTest, WarPactPrice)
+{
+    // Agent 0 asked by empire 2 to fight empire 1, whose fleet makes the
+    // score ratios count. Strengths: agent 100, proposer 50, target 150.
+    struct Case {
+        const char *name;
+        std::function<void()> setup;
+        int32_t joint;
+        int32_t answer, price;
+    };
+    const Case cases[] = {
+        {"a plain pact", [] {}, 0, 1, 120},   // 150 / 100 x 80
+        {"a joint pact", [] {}, 1, 1, 80},    // 150 / 150 x 80
+        {"warmer towards the target", [] { Rel(AIAgentGetByRace(0), 1)->attitude = 700; }, 0, 1, 420},
+        {"at war with the proposer", [] { Relation(0, 2, EMPIRE_RELATION_WAR); }, 0, 0, 0},
+        {"already at war, joint", [] { Relation(0, 1, EMPIRE_RELATION_WAR); }, 1, 1, 0},
+        {"a treaty kept", [] { Peace(0, 1, TREATY_PEACE_NON_AGGRESSION, 25, 0, 25); }, 0, 0, 0},
+        {"a weak target", [] { GCurrentGame.stats.lastScoreGain[1] = 50; }, 0, 1, 0},
+        {"a runaway target",
+         [] {
+             GCurrentGame.stats.lastScoreGain[1] = 200;
+             GCurrentGame.stats.gainRank[0] = 2;
+             GCurrentGame.stats.gainRank[1] = 1;
+         },
+         0, 1, 0},
+        {"an untrusted proposer", [] { Rel(AIAgentGetByRace(0), 2)->trust = 749; }, 0, 0, 0},
+        {"a cold proposer", [] { Rel(AIAgentGetByRace(0), 2)->stance = AI_STANCE_COLDWAR; }, 0, 0, 0},
+        {"no strength of our own", [] { GCurrentGame.stats.power1[0] = 0; }, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        GHeapClear(GShipList);
+        Fleet(1, 6, 100);
+        DiploShutdown();
+        DiploInit();
+        SetScores({100, 100, 100, 100, 100}, {1, 2, 3, 4, 5});
+        for (int32_t e : {1, 2}) {
+            Relation(0, e, EMPIRE_RELATION_NONE);
+            AIRelationInit(Rel(agent, e), e);
+        }
+        GCurrentGame.stats.power1[0] = 100;
+        GCurrentGame.stats.power1[2] = 50;
+        GCurrentGame.stats.power1[1] = 150;
+        c.setup();
+        int32_t price = -1;
+        EXPECT_EQ(AIDipEvalWarPactPrice(agent, 2, 1, c.joint, &price), c.answer) << c.name;
+        EXPECT_EQ(price, c.price) << c.name;
+    }
+}
+
+TEST_F(DipEvalTest, WarWish)
+{
+    Meet(0, 1);
+    Meet(0, 2);
+    struct Case {
+        const char *name;
+        bool fleet;
+        int32_t attitude;
+        int32_t own;   // military statistic against the race's 100
+        std::function<void()> setup;
+        int32_t wants;
+    };
+    const Case cases[] = {
+        {"no fleet", false, 300, 100, [] {}, 0},
+        {"cold attitude", true, 300, 10, [] {}, 1},
+        {"strong enough", true, 500, 100, [] {}, 1},
+        {"too weak", true, 500, 40, [] {}, 0},
+        {"already at war", true, 300, 100, [] { Relation(0, 2, EMPIRE_RELATION_WAR); }, 0},
+        {"a friend", true, 500, 100, [] { Relation(0, 1, EMPIRE_RELATION_ALLIANCE); }, 0},
+        {"a cold friend", true, 300, 100, [] { Relation(0, 1, EMPIRE_RELATION_ALLIANCE); }, 1},
+    };
+    for (const Case &c : cases) {
+        GHeapClear(GShipList);
+        Relation(0, 1, EMPIRE_RELATION_NONE);
+        Relation(0, 2, EMPIRE_RELATION_NONE);
+        if (c.fleet)
+            Fleet(0, 6, 100);
+        Rel(agent, 1)->attitude = (int16_t)c.attitude;
+        GCurrentGame.stats.power1[0] = (uint16_t)c.own;
+        GCurrentGame.stats.power1[1] = 100;
+        c.setup();
+        EXPECT_EQ(AIDipEvalWantsWar(agent, 1), c.wants) << c.name;
+    }
+    // Empire 1 wants no war at attitude level 4 whatever its strength.
+    AIAgent_t *vessarine = AIGetOrCreateRaceAgent(1);
+    GHeapClear(GShipList);
+    Fleet(1, 6, 100);
+    GCurrentGame.stats.power1[1] = 500;
+    GCurrentGame.stats.power1[2] = 100;
+    Rel(vessarine, 2)->attitude = 450;
+    EXPECT_EQ(AIDipEvalWantsWar(vessarine, 2), 0);
+    Rel(vessarine, 2)->attitude = 449;
+    EXPECT_EQ(AIDipEvalWantsWar(vessarine, 2), 1);
+}
+
+TEST_F(DipEvalTest, DemandsOfTheWeak)
+{
+    GCurrentGame.turn = 30;
+    Own(1, 2);
+    struct Case {
+        const char *name;
+        int32_t own;        // against 100
+        int32_t giftTurn;   // 0 none
+        bool strikeForce;   // a force of 30 over system 2, undefended
+        int32_t farWeaker, demand;
+    };
+    const Case cases[] = {
+        {"far weaker", 50, 0, false, 1, 0},
+        {"just not far weaker", 61, 0, false, 0, 0},
+        {"strong enough to demand", 140, 0, false, 0, 1},
+        {"a recent gift", 50, 20, false, 0, 0},
+        {"a gift long ago", 50, 19, false, 1, 0},
+        {"a system to strike", 50, 0, true, 1, 1},
+    };
+    for (const Case &c : cases) {
+        GHeapClear(GShipList);
+        GHeapClear(GTForceList);
+        Fleet(1, 6, 100);
+        GCurrentGame.stats.power1[0] = (uint16_t)c.own;
+        GCurrentGame.stats.power1[1] = 100;
+        Rel(agent, 1)->proposalTurns[7] = (int16_t)c.giftTurn;
+        if (c.strikeForce)
+            Force(1, 0, At(9, 4), {30}, 200);
+        EXPECT_EQ(AIDipEvalIsFarWeaker(agent, 1), c.farWeaker) << c.name;
+        EXPECT_EQ(AIDipEvalCanMakeDemand(agent, 1), c.demand) << c.name;
+    }
+}
+
+TEST_F(DipEvalTest, MinorsInReachAndPeacefulGrowth)
+{
+    // Every minor race lives in system 5 (row 9, column 10).
+    struct Case {
+        const char *name;
+        int32_t statusA, statusShips;   // diplomacy status of races 5 and 6
+        double influence1;              // empire 1's influence at their home
+        int32_t free, open;
+        int32_t grow[5];
+    };
+    const Case cases[] = {
+        {"one free, one subjugated", 0, 1, 0.0, 1, 1, {0, 1, 1, 0, 1}},
+        {"one free, one member", 0, 2, 0.0, 1, 2, {0, 1, 1, 0, 1}},
+        {"none free", 1, 2, 0.0, 0, 1, {0, 1, 1, 0, 1}},
+        {"none open", 1, 1, 0.0, 0, 0, {0, 0, 0, 0, 0}},
+        {"empire 1's sphere", 0, 2, 5.0, 0, 0, {0, 1, 0, 0, 0}},   // open to empire 1 alone
+    };
+    AIAgent_t *agents[5];
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
+        agents[e] = AIGetOrCreateRaceAgent(e);
+        Meet(e, ALIENS_MINOR_A);
+        Meet(e, ALIENS_MINOR_SHIPS);
+    }
+    for (const Case &c : cases) {
+        GAliens[ALIENS_MINOR_A].diplomacyStatus = c.statusA;
+        GAliens[ALIENS_MINOR_SHIPS].diplomacyStatus = c.statusShips;
+        GAliens[ALIENS_MINOR_C].diplomacyStatus = 1;
+        GridMapSetClipped(AIMapGetGrid(AIInfluencePrev(1)), c.influence1, 9, 10);
+        EXPECT_EQ(AIDipEvalCountFreeMinorsInReach(agent), c.free) << c.name;
+        EXPECT_EQ(AIDipEvalCountOpenMinorsInReach(agent), c.open) << c.name;
+        for (int32_t e = 0; e < MAX_EMPIRES; e++)
+            EXPECT_EQ(AIDipEvalCanGrowPeacefully(agents[e]), c.grow[e]) << c.name << " empire " << e;
+    }
+    // A runaway leader stops everyone's peaceful growth.
+    GridMapSetClipped(AIMapGetGrid(AIInfluencePrev(1)), 0.0, 9, 10);
+    SetScores({300, 100, 100, 100, 100}, {1, 2, 3, 4, 5});
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
+        EXPECT_EQ(AIDipEvalCanGrowPeacefully(agents[e]), 0) << e;
+}
+
 TEST_F(DipEvalTest, InvadingNeedsAnInvasionUnderWay)
 {
     Own(1, 2);
