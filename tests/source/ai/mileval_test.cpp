@@ -427,6 +427,142 @@ TEST_F(MilEvalTest, ExplorersAreNoHostilePresence)
     EXPECT_EQ(AIMilEvalCollectHostileShips(agent, At(9, 4), NULL), 0);
 }
 
+TEST_F(MilEvalTest, FriendlyArmedShipsAtASector)
+{
+    Meet(0, 1);
+    Meet(0, 2);
+    Relation(0, 1, EMPIRE_RELATION_ALLIANCE);
+    Relation(0, 2, EMPIRE_RELATION_WAR);
+    Force(1, 0, At(3, 3), {12, 15}, 10);   // armed 12 and an unarmed colony ship
+    Force(2, 1, At(3, 3), {20}, 20);       // the ally's
+    Force(3, 2, At(3, 3), {22}, 30);       // the enemy's
+    Force(4, 0, At(3, 3), {15}, 40);       // unarmed alone
+    Force(5, 0, At(3, 4), {24}, 50);       // elsewhere
+    int32_t sum = -1;
+    EXPECT_EQ(AIMilEvalFriendlyArmedAt(agent, At(3, 3), &sum), 1);
+    EXPECT_EQ(sum, 32);
+    EXPECT_EQ(AIMilEvalFriendlyArmedAt(agent, At(3, 3), NULL), 1);
+    EXPECT_EQ(AIMilEvalFriendlyArmedAt(agent, At(5, 5), &sum), 0);
+    EXPECT_EQ(sum, 0);
+    int32_t hostile = -1;
+    EXPECT_EQ(AIMilEvalHostileStrengthAt(agent, At(3, 3), &hostile), 1);
+    EXPECT_EQ(hostile, 22);
+}
+
+TEST_F(MilEvalTest, NearestWarBase)
+{
+    // Staging positions towards (5, 5): empire 1 from (5, 8), empire 2 from
+    // (7, 5), empire 3 from (5, 6).
+    const SectorPos_t bases[] = {At(5, 8), At(7, 5), At(5, 6)};
+    for (int32_t e = 1; e <= 3; e++)
+        GridMapSetClipped(AIMapGetGrid(AIRangeMap(e)), (double)SectorIndex(bases[e - 1].row, bases[e - 1].col), 5, 5);
+    struct Case {
+        const char *name;
+        std::vector<int32_t> met, atWar;
+        int32_t distance;
+    };
+    const Case cases[] = {
+        {"no war", {1, 2, 3}, {}, -1},
+        {"one enemy", {1, 2, 3}, {1}, 3},
+        {"the nearer of two", {1, 2, 3}, {1, 2}, 2},
+        {"an enemy never met", {1}, {1, 3}, 3},
+    };
+    for (const Case &c : cases) {
+        GEmpires[0].racesMet = RaceSet{};
+        for (int32_t e = 1; e < MAX_EMPIRES; e++)
+            Relation(0, e, EMPIRE_RELATION_NONE);
+        for (int32_t e : c.met)
+            Meet(0, e);
+        for (int32_t e : c.atWar)
+            Relation(0, e, EMPIRE_RELATION_WAR);
+        EXPECT_EQ(AIMilEvalNearestWarBase(agent, At(5, 5)), c.distance) << c.name;
+    }
+}
+
+TEST_F(MilEvalTest, SystemsThreatenedByAStrongerNeighbour)
+{
+    Own(0, 0);   // row 9, column 0
+    Meet(0, 1);
+    struct Case {
+        const char *name;
+        double zoneOfRival;
+        int16_t defence;   // class of empire 0's defender, -1 none
+        int32_t threatened;
+    };
+    const Case cases[] = {
+        {"short range, undefended", PATHFIND_CELL_SHORT, -1, 1},
+        {"medium range", PATHFIND_CELL_MEDIUM, -1, 1},
+        {"long range", PATHFIND_CELL_LONG, -1, 0},
+        {"matched defence", PATHFIND_CELL_SHORT, 30, 0},
+        {"weaker defence", PATHFIND_CELL_SHORT, 29, 1},
+    };
+    for (const Case &c : cases) {
+        GHeapClear(GShipList);
+        GHeapClear(GTForceList);
+        GridMapFill(PathFindGetRangeGrid(1), c.zoneOfRival);
+        Force(1, 1, At(9, 1), {30}, 10, 1.0, 1.0);   // medium range class
+        if (c.defence >= 0)
+            Force(2, 0, At(9, 0), {c.defence}, 20);
+        EXPECT_EQ(AIMilEvalSystemsThreatened(agent), c.threatened) << c.name;
+    }
+    EXPECT_EQ(AIMilEvalSystemsThreatened(AIGetOrCreateRaceAgent(ALIENS_MINOR_A)), 0);
+}
+
+TEST_F(MilEvalTest, GoingOnTheOffensive)
+{
+    // Empire 1 holds system 1 (row 9, column 2), in its territory; empire
+    // 0's force of 30 stands over it unopposed (ratio 4).
+    Own(1, 1);
+    GalaxyGetSector(At(9, 2))->territoryMask = 0x2;
+    Meet(0, 1);
+    struct Case {
+        const char *name;
+        int32_t stance;
+        bool invasion;
+        int32_t own, rival;
+        bool reach;
+        bool menace;
+        int32_t offensive;
+    };
+    const Case cases[] = {
+        {"strong invader", AI_STANCE_WAR, true, 100, 100, true, false, 1},
+        {"no invasion", AI_STANCE_WAR, false, 100, 100, true, false, 0},
+        {"no war stance", AI_STANCE_COLDWAR, true, 100, 100, true, false, 0},
+        {"weak invader, insecure home", AI_STANCE_WAR, true, 70, 200, true, false, 0},
+        {"weak invader, rival out of reach", AI_STANCE_WAR, true, 70, 200, false, false, 1},
+        {"monsters at home", AI_STANCE_WAR, true, 100, 100, true, true, 0},
+    };
+    for (const Case &c : cases) {
+        GHeapClear(GShipList);
+        GHeapClear(GTForceList);
+        AIIdSnapshot_t tasks = AIIdListSnapshot(agent->tasks);
+        for (int32_t i = 0; i < tasks.count; i++)
+            AITaskDestroy(tasks.ids[i]);
+        AIIdSnapshotFree(&tasks);
+        GdlListDestroy(GGalaxyExt.monsters);
+        GGalaxyExt.monsters = GdlListCreate(MemoryAllocStrategic, MemoryFree);
+        Rel(agent, 1)->stance = c.stance;
+        Force(1, 0, At(9, 2), {30}, 10);
+        Fleet(1, 6, 100);
+        GCurrentGame.stats.power1[0] = (uint16_t)c.own;
+        GCurrentGame.stats.power1[1] = (uint16_t)c.rival;
+        GridMapSetClipped(AIMapGetGrid(AIRangeMap(0)), c.reach ? (double)SectorIndex(9, 0) : AI_MAP_RANGE_FAR, 9, 2);
+        if (c.invasion) {
+            AITask_t *invade = AITaskCreate(agent, AI_TASK_INVADE, 0, NULL, NULL);
+            ASSERT_NE(invade, nullptr);
+            invade->destination = At(9, 2);
+        }
+        if (c.menace) {
+            GalaxyGetSector(At(9, 0))->territoryMask = 0x1;
+            Force(9, 38, At(9, 0), {115}, 200);
+            int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+            *item = 9;
+            GdlListAppend(GGalaxyExt.monsters, item);
+        }
+        EXPECT_EQ(AIMilEvalWarOffensive(agent), c.offensive) << c.name;
+    }
+}
+
 TEST_F(MilEvalTest, CrisisOfAnEmpire)
 {
     Own(0, 0);
