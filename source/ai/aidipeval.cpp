@@ -480,10 +480,12 @@ int32_t AIDipEvalCanMakeDemand(AIAgent_t *agent, int32_t raceId)
     return t->demandMilitary != _NB && AIMilEvalPowerRatio(agent->raceId, raceId) >= t->demandMilitary;
 }
 
-// The trade the agent's empire would gain with the race over its income.
+// The trade the empire would gain with the partner over its income (the
+// tabulation keeps an income of at least 1).
 static double _TradeGain(AIAgent_t *agent, int32_t empire, int32_t partner)
 {
-    return (double)AIEmpireTradePartnerValue(agent, empire, partner) / (double)_Income(empire);
+    const int32_t income = _Income(empire);
+    return (double)AIEmpireTradePartnerValue(agent, empire, partner) / (double)(income > 1 ? income : 1);
 }
 
 int32_t AIDipEvalKeepsTreaty(AIAgent_t *agent, int32_t raceId)

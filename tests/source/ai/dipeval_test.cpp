@@ -641,6 +641,162 @@ TEST_F(DipEvalTest, MinorsInReachAndPeacefulGrowth)
         EXPECT_EQ(AIDipEvalCanGrowPeacefully(agents[e]), 0) << e;
 }
 
+TEST_F(DipEvalTest, AlliancesOfferedAndAccepted)
+{
+    // Race 1 is played by the computer unless the case hands it to a
+    // person; equal scores make every empire a contender.
+    struct Case {
+        const char *name;
+        bool human;
+        std::function<void()> setup;
+        int32_t wants, accepts;
+    };
+    const Case cases[] = {
+        {"computer contender", false, [] {}, 0, 0},
+        {"computer behind", false, [] { GCurrentGame.stats.lastScoreGain[1] = 40; }, 1, 0},
+        {"computer behind with a grudge", false,
+         [] {
+             GCurrentGame.stats.lastScoreGain[1] = 40;
+             Rel(AIAgentGetByRace(0), 1)->grudge = 4;
+         },
+         0, 0},
+        {"we trail the field", false, [] { GCurrentGame.stats.lastScoreGain[0] = 40; }, 0, 1},
+        {"a leader elsewhere",
+         false,
+         [] {
+             GCurrentGame.stats.lastScoreGain[2] = 200;
+             GCurrentGame.stats.gainRank[2] = 1;
+             GCurrentGame.stats.gainRank[0] = 3;
+         },
+         0, 1},
+        {"already allied", false,
+         [] {
+             GCurrentGame.stats.lastScoreGain[1] = 40;
+             GCurrentGame.stats.lastScoreGain[0] = 40;
+             Relation(0, 2, EMPIRE_RELATION_ALLIANCE);
+         },
+         0, 0},
+        {"accepted an alliance this turn", false,
+         [] {
+             GCurrentGame.stats.lastScoreGain[1] = 40;
+             Rel(AIAgentGetByRace(0), 3)->proposalsIn = 0x10;
+         },
+         0, 0},
+        {"trusted person of goodwill", true,
+         [] {
+             Peace(0, 1, TREATY_PEACE_FRIENDSHIP);
+             Rel(AIAgentGetByRace(0), 1)->goodwill = 20;
+         },
+         1, 0},
+        {"person short of goodwill", true,
+         [] {
+             Peace(0, 1, TREATY_PEACE_FRIENDSHIP);
+             Rel(AIAgentGetByRace(0), 1)->goodwill = 19;
+         },
+         0, 0},
+        {"untrusted person", true, [] { Rel(AIAgentGetByRace(0), 1)->goodwill = 20; }, 0, 0},
+        {"person in the lead", true,
+         [] {
+             Peace(0, 1, TREATY_PEACE_FRIENDSHIP);
+             GCurrentGame.stats.lastScoreGain[1] = 200;
+             GCurrentGame.stats.gainRank[1] = 1;
+             GCurrentGame.stats.gainRank[0] = 2;
+         },
+         1, 0},
+        {"warm person", true,
+         [] {
+             Rel(AIAgentGetByRace(0), 1)->attitude = 750;
+             Rel(AIAgentGetByRace(0), 1)->goodwill = 20;
+         },
+         0, 1},
+        {"not warm enough", true,
+         [] {
+             Rel(AIAgentGetByRace(0), 1)->attitude = 749;
+             Rel(AIAgentGetByRace(0), 1)->goodwill = 20;
+         },
+         0, 0},
+    };
+    for (const Case &c : cases) {
+        DiploShutdown();
+        DiploInit();
+        SetScores({100, 100, 100, 100, 100}, {1, 2, 3, 4, 5});
+        for (int32_t e = 1; e < MAX_EMPIRES; e++) {
+            Relation(0, e, EMPIRE_RELATION_NONE);
+            AIRelationInit(Rel(agent, e), e);
+        }
+        AIDestroyRaceAgent(1);
+        if (!c.human) {
+            ASSERT_NE(AIGetOrCreateRaceAgent(1), nullptr);
+        }
+        c.setup();
+        EXPECT_EQ(AIDipEvalWantsAlliance(agent, 1), c.wants) << c.name;
+        EXPECT_EQ(AIDipEvalAcceptsAlliance(agent, 1), c.accepts) << c.name;
+    }
+}
+
+TEST_F(DipEvalTest, FriendshipCandidates)
+{
+    // Nobody trades here, so only empires 1 and 2, or a common enemy, make
+    // a friend.
+    AIAgent_t *judges[5];
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
+        judges[e] = AIGetOrCreateRaceAgent(e);
+    struct Case {
+        const char *name;
+        int32_t judge, race;
+        std::function<void()> setup;
+        int32_t wants;
+    };
+    const Case cases[] = {
+        {"Vessarine", 1, 0, [] {}, 1},
+        {"Pellaquin", 2, 1, [] {}, 1},
+        {"Korrathi", 0, 1, [] {}, 0},
+        {"cool Vessarine", 1, 0, [] { Rel(AIAgentGetByRace(1), 0)->attitude = 350; }, 1},
+        {"cold Vessarine", 1, 0, [] { Rel(AIAgentGetByRace(1), 0)->attitude = 349; }, 0},
+        {"insulted Vessarine", 1, 0, [] { Rel(AIAgentGetByRace(1), 0)->memoryWeights[4] = 2.5; }, 0},
+        {"Vessarine in a cold war", 1, 0, [] { Rel(AIAgentGetByRace(1), 0)->stance = AI_STANCE_COLDWAR; }, 0},
+        {"Korrathi with a common enemy", 0, 1,
+         [] {
+             Meet(0, 2);
+             Rel(AIAgentGetByRace(0), 2)->stance = AI_STANCE_COLDWAR;
+             Rel(AIAgentGetByRace(1), 2)->stance = AI_STANCE_WAR;
+         },
+         1},
+        {"Drovakh at its partner limit", 3, 1,
+         [] {
+             Meet(3, 2);
+             Rel(AIAgentGetByRace(3), 2)->attitude = 200;
+             Rel(AIAgentGetByRace(1), 2)->attitude = 200;
+             Relation(3, 4, EMPIRE_RELATION_ALLIANCE);
+         },
+         0},
+        {"Drovakh last, its limit raised", 3, 1,
+         [] {
+             Meet(3, 2);
+             Rel(AIAgentGetByRace(3), 2)->attitude = 200;
+             Rel(AIAgentGetByRace(1), 2)->attitude = 200;
+             Relation(3, 4, EMPIRE_RELATION_ALLIANCE);
+             GCurrentGame.stats.lastScoreGain[3] = 50;
+             GCurrentGame.stats.gainRank[3] = 5;
+             GCurrentGame.stats.gainRank[4] = 4;
+         },
+         1},
+    };
+    for (const Case &c : cases) {
+        SetScores({100, 100, 100, 100, 100}, {1, 2, 3, 4, 5});
+        for (int32_t e = 0; e < MAX_EMPIRES; e++) {
+            GEmpires[e].racesMet = RaceSet{};
+            for (int32_t o = 0; o < MAX_EMPIRES; o++) {
+                GEmpires[e].relation[o] = EMPIRE_RELATION_NONE;
+                if (o != e)
+                    AIRelationInit(Rel(judges[e], o), o);
+            }
+        }
+        c.setup();
+        EXPECT_EQ(AIDipEvalWantsFriendship(judges[c.judge], c.race), c.wants) << c.name;
+    }
+}
+
 TEST_F(DipEvalTest, InvadingNeedsAnInvasionUnderWay)
 {
     Own(1, 2);
