@@ -194,7 +194,8 @@ int32_t AIDipEvalCountSubjectSystemsInReach(AIAgent_t *agent, int32_t empireId)
     {
         const SolarSystem_t *system = AISystemGet(*id);
         if (system != NULL && system->owner == empireId && system->inhabitants != SOLAR_INHABITANTS_NONE &&
-            system->inhabitants != empireId && system->controlKind == 3 && _InReach(agent, *id))
+            system->inhabitants != empireId && system->status == SOLAR_STATUS_CONQUERED &&
+            _InReach(agent, *id))
             count++;
     }
     return count;

@@ -34,6 +34,8 @@
 // first's is at least 1.5 times it; else INVALID_EMPIRE_ID.
 int32_t AIDipEvalGetLeadingEmpire(void);
 int32_t AIDipEvalCanGrowPeacefully(AIAgent_t *agent);
+// The other empire's conquered systems of another people within the agent's
+// short or medium range.
 int32_t AIDipEvalCountSubjectSystemsInReach(AIAgent_t *agent, int32_t empireId);
 int32_t AIDipEvalCountFreeMinorsInReach(AIAgent_t *agent);
 int32_t AIDipEvalCountOpenMinorsInReach(AIAgent_t *agent);

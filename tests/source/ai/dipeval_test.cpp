@@ -797,6 +797,34 @@ TEST_F(DipEvalTest, FriendshipCandidates)
     }
 }
 
+TEST_F(DipEvalTest, SubjectSystemsInReach)
+{
+    // Empire 1 holds system 2 (row 9, column 4).
+    Own(1, 2);
+    struct Case {
+        const char *name;
+        int32_t inhabitants;
+        uint8_t status;
+        double zone;   // empire 0's range there
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"a conquered people", ALIENS_MINOR_A, SOLAR_STATUS_CONQUERED, PATHFIND_CELL_SHORT, 1},
+        {"in medium range", ALIENS_MINOR_A, SOLAR_STATUS_CONQUERED, PATHFIND_CELL_MEDIUM, 1},
+        {"in long range only", ALIENS_MINOR_A, SOLAR_STATUS_CONQUERED, PATHFIND_CELL_LONG, 0},
+        {"a colony of another people", ALIENS_MINOR_A, SOLAR_STATUS_COLONY, PATHFIND_CELL_SHORT, 0},
+        {"its own people", 1, SOLAR_STATUS_CONQUERED, PATHFIND_CELL_SHORT, 0},
+    };
+    for (const Case &c : cases) {
+        SolarSystem_t *system = GalaxyGetSystem(2);
+        system->inhabitants = (uint16_t)c.inhabitants;
+        system->status = c.status;
+        GridMapSetClipped(PathFindGetRangeGrid(0), c.zone, 9, 4);
+        EXPECT_EQ(AIDipEvalCountSubjectSystemsInReach(agent, 1), c.count) << c.name;
+    }
+    EXPECT_EQ(AIDipEvalCountSubjectSystemsInReach(AIGetOrCreateRaceAgent(ALIENS_MINOR_A), 1), 0);
+}
+
 TEST_F(DipEvalTest, InvadingNeedsAnInvasionUnderWay)
 {
     Own(1, 2);
