@@ -825,6 +825,77 @@ TEST_F(DipEvalTest, SubjectSystemsInReach)
     EXPECT_EQ(AIDipEvalCountSubjectSystemsInReach(AIGetOrCreateRaceAgent(ALIENS_MINOR_A), 1), 0);
 }
 
+TEST_F(DipEvalTest, AffiliationsOfferedAndAccepted)
+{
+    // Agent 0 and the computer-played empire 1 under a friendship treaty,
+    // both of strength 100 and the others of none, for 50 turns.
+    AIAgent_t *other = AIGetOrCreateRaceAgent(1);
+    struct Case {
+        const char *name;
+        std::function<void()> setup;
+        int32_t wants, accepts;
+    };
+    const Case cases[] = {
+        {"friends stronger than the rest", [] {}, 1, 1},
+        {"no peace", [] { DiploShutdown(); DiploInit(); Relation(0, 1, EMPIRE_RELATION_NONE); }, 0, 0},
+        {"no goodwill", [] { Rel(AIAgentGetByRace(0), 1)->goodwill = 0; }, 0, 1},
+        {"ill will", [] { Rel(AIAgentGetByRace(0), 1)->goodwill = -1; }, 0, 0},
+        {"a grudge", [] { Rel(AIAgentGetByRace(0), 1)->grudge = 3; }, 0, 0},
+        {"lukewarm", [] { Rel(AIAgentGetByRace(0), 1)->attitude = 449; }, 0, 0},
+        {"the rest stronger", [] { GCurrentGame.stats.power1[2] = 150; }, 0, 0},
+        {"the rest stronger, a shared foe",
+         [] {
+             GCurrentGame.stats.power1[2] = 150;
+             Meet(0, 2);
+             Meet(1, 2);
+             Rel(AIAgentGetByRace(0), 2)->stance = AI_STANCE_COLDWAR;
+             Rel(AIAgentGetByRace(1), 2)->stance = AI_STANCE_COLDWAR;
+         },
+         1, 1},
+        {"only non-aggression",
+         [] {
+             DiploShutdown();
+             DiploInit();
+             Peace(0, 1, TREATY_PEACE_NON_AGGRESSION);
+         },
+         0, 0},
+        {"monsters, no peace",
+         [] {
+             DiploShutdown();
+             DiploInit();
+             Relation(0, 1, EMPIRE_RELATION_NONE);
+             GalaxyGetSector(At(9, 0))->territoryMask = 0x1;
+             Force(9, 38, At(9, 0), {115}, 200);
+             int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+             *item = 9;
+             GdlListAppend(GGalaxyExt.monsters, item);
+         },
+         0, 1},
+    };
+    for (const Case &c : cases) {
+        DiploShutdown();
+        DiploInit();
+        GHeapClear(GShipList);
+        GHeapClear(GTForceList);
+        GdlListDestroy(GGalaxyExt.monsters);
+        GGalaxyExt.monsters = GdlListCreate(MemoryAllocStrategic, MemoryFree);
+        for (int32_t e = 0; e < MAX_EMPIRES; e++) {
+            GEmpires[e].racesMet = RaceSet{};
+            GCurrentGame.stats.power1[e] = e < 2 ? 100 : 0;
+        }
+        for (int32_t e = 2; e < MAX_EMPIRES; e++) {
+            AIRelationInit(Rel(agent, e), e);
+            AIRelationInit(Rel(other, e), e);
+        }
+        AIRelationInit(Rel(agent, 1), 1);
+        Rel(agent, 1)->goodwill = 1;
+        Peace(0, 1, TREATY_PEACE_FRIENDSHIP);
+        c.setup();
+        EXPECT_EQ(AIDipEvalWantsAffiliation(agent, 1, 50), c.wants) << c.name;
+        EXPECT_EQ(AIDipEvalAcceptsAffiliation(agent, 1, 50), c.accepts) << c.name;
+    }
+}
+
 TEST_F(DipEvalTest, InvadingNeedsAnInvasionUnderWay)
 {
     Own(1, 2);
