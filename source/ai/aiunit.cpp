@@ -8,6 +8,8 @@
 #include "platform/os/osassert.h"
 #include "source/ai/ai.h"
 #include "source/ai/aiagent.h"
+#include "source/ai/aidipeval.h"
+#include "source/ai/aimileval.h"
 #include "source/ai/aitask.h"
 #include "source/game/alien.h"
 #include "source/game/map/pathfind.h"
@@ -125,104 +127,8 @@ void AIUnitDestroySystemUnit(AISystemUnit_t *unit)
 }
 
 // ---------------------------------------------------------------------------
-// The evaluations' answers. Each query stands for the evaluation function
-// named beside it and answers "none" until that evaluation is wired here.
-
-// AIMilEvalShipFlags: the capability flags of a ship's class.
-static uint32_t _AIUnitShipFlags(int32_t owner, const ShipClassRecord_t *record)
-{
-    (void)owner;
-    (void)record;
-    return 0;
-}
-
-// AIMilEvalTaskForceFlags: the flags of the working task force's ships.
-static uint32_t _AIUnitTaskForceFlags(int32_t taskForceId)
-{
-    (void)taskForceId;
-    return 0;
-}
-
-// AIMilEvalFindTaskForcePath: a stored path of the working task force to the
-// goal, 0 for none.
-static int32_t _AIUnitFindTaskForcePath(AIAgent_t *agent, int32_t taskForceId, SectorPos_t goal,
-                                        uint32_t preferredAvoid, uint32_t requiredAvoid)
-{
-    (void)agent;
-    (void)taskForceId;
-    (void)goal;
-    (void)preferredAvoid;
-    (void)requiredAvoid;
-    return 0;
-}
-
-// AIMilEvalFindPath: a stored path from start to goal, 0 for none.
-static int32_t _AIUnitFindPath(AIAgent_t *agent, SectorPos_t start, SectorPos_t goal, int32_t rangeClass,
-                               uint32_t preferredAvoid, uint32_t requiredAvoid)
-{
-    (void)agent;
-    (void)start;
-    (void)goal;
-    (void)rangeClass;
-    (void)preferredAvoid;
-    (void)requiredAvoid;
-    return 0;
-}
-
-// AIMilEvalPathExists: 1 when a path avoiding the flags' sectors exists.
-static int32_t _AIUnitPathExists(AIAgent_t *agent, SectorPos_t start, SectorPos_t goal, int32_t rangeClass,
-                                 uint32_t avoid)
-{
-    (void)agent;
-    (void)start;
-    (void)goal;
-    (void)rangeClass;
-    (void)avoid;
-    return 0;
-}
-
-// AIMilEvalStagingPos: the race's staging sector towards the target,
-// {-1, -1} for none.
-static SectorPos_t _AIUnitStagingPos(int32_t race, SectorPos_t target)
-{
-    (void)race;
-    (void)target;
-    const SectorPos_t none = {-1, -1};
-    return none;
-}
-
-// AIMilEvalHostileStrengthAt: 1 when hostile task forces stand there.
-static int32_t _AIUnitHostileStrengthAt(AIAgent_t *agent, SectorPos_t sector, int32_t *strength)
-{
-    (void)agent;
-    (void)sector;
-    *strength = 0;
-    return 0;
-}
-
-// AIMilEvalHostilePresenceAt: 1 when a hostile starbase or task force is
-// there.
-static int32_t _AIUnitHostilePresenceAt(AIAgent_t *agent, SectorPos_t sector)
-{
-    (void)agent;
-    (void)sector;
-    return 0;
-}
-
-// AIDipEvalIsThreat: 1 when the agent counts the race as a threat.
-static int32_t _AIUnitIsThreat(AIAgent_t *agent, int32_t race)
-{
-    (void)agent;
-    (void)race;
-    return 0;
-}
-
-// ---------------------------------------------------------------------------
 // Task-force operations
 
-#define AI_SHIP_COMBAT 0x0002u
-#define AI_SHIP_SPECIAL 0x0080u
-#define AI_SHIP_ARMED 0x0800u
 #define AI_MERGE_GROUP_SIZE MAX_SHIPS_PER_TASKFORCE
 #define AI_SPLIT_PREFERRED_AVOID 19u
 #define AI_SPLIT_REQUIRED_AVOID 4u
@@ -256,7 +162,7 @@ static int32_t _AIUnitShipFights(const Ship_t *ship)
     ShipClassRecord_t record;
     if (ship == NULL || ShipClassGet(ship->classId, &record) == 0)
         return 0;
-    return (_AIUnitShipFlags(ship->owner, &record) & (AI_SHIP_ARMED | AI_SHIP_COMBAT)) != 0;
+    return (AIMilEvalShipFlags(ship->owner, &record) & (AI_SHIP_ARMED | AI_SHIP_COMBAT)) != 0;
 }
 
 // Splits the ship off its working task force into a new one of its own (a
@@ -387,7 +293,7 @@ void AITaskMoveTaskForce(AITask_t *task, int32_t taskForceId, SectorPos_t target
     OrdersFreeQuery(given);
     OrdersFree(query);
 
-    const int32_t path = _AIUnitFindTaskForcePath(AIAgentGet(task->agentId), taskForceId, target, preferredAvoid,
+    const int32_t path = AIMilEvalFindTaskForcePath(AIAgentGet(task->agentId), taskForceId, target, preferredAvoid,
                                                   requiredAvoid);
     TaskForce_t *force = ShipTaskForceFind(taskForceId, 1);
     if (path == 0 || force == NULL)
@@ -400,7 +306,7 @@ void AITaskMoveTaskForce(AITask_t *task, int32_t taskForceId, SectorPos_t target
     force->mission = missionFlag == 1 ? TF_MISSION_ENGAGE : TF_MISSION_STANDBY;
     force->missionData = SectorIndex(target.row, target.col);
     force->path = path;
-    if ((_AIUnitTaskForceFlags(taskForceId) & AI_SHIP_SPECIAL) != 0)
+    if ((AIMilEvalTaskForceFlags(taskForceId, 1) & AI_SHIP_SPECIAL) != 0)
         force->cloaked = 1;
     Order_t *order = OrdersNew(ORDER_MILITARY, race);
     MilitaryOrder_t *data = order != NULL ? MilitaryOrderGetData(order) : NULL;
@@ -424,7 +330,7 @@ SectorPos_t AITaskChooseRallyPoint(AITask_t *task, SectorPos_t target, int32_t z
                 return target;
         }
     }
-    return _AIUnitStagingPos(_AIUnitTaskRace(task), target);
+    return AIMilEvalStagingPos(_AIUnitTaskRace(task), target);
 }
 
 int32_t AITaskShipsCanReach(AITask_t *task, SectorPos_t target, uint32_t objectMask)
@@ -462,7 +368,7 @@ int32_t AITaskCheckRoute(AITask_t *task, int16_t shipId, int32_t *turns)
     if (race < 0 || ship == NULL || force == NULL || ShipClassGet(ship->classId, &record) == 0)
         return 0;
     if (!GalaxySectorPosEqual(force->sectorPos, task->location)) {
-        const int32_t path = _AIUnitFindPath(AIAgentGet(task->agentId), force->sectorPos, task->location,
+        const int32_t path = AIMilEvalFindPath(AIAgentGet(task->agentId), force->sectorPos, task->location,
                                              (int32_t)record.rangeClass, 0, 0);
         if (path == 0)
             return 0;
@@ -494,10 +400,10 @@ int32_t AITaskTargetThreatened(AITask_t *task, int32_t role, SectorPos_t target)
     }
     if (!_AIUnitPosSet(start))
         return 0;
-    if (!GalaxySectorPosEqual(start, target) && !_AIUnitPathExists(agent, start, target, rangeClass, AI_THREAT_AVOID))
+    if (!GalaxySectorPosEqual(start, target) && !AIMilEvalPathExists(agent, start, target, rangeClass, AI_THREAT_AVOID))
         return 1;
     int32_t strength = 0;
-    if (_AIUnitHostileStrengthAt(agent, target, &strength))
+    if (AIMilEvalHostileStrengthAt(agent, target, &strength))
         return 1;
     if (agent == NULL || agent->kind != AI_KIND_EMPIRE)
         return 0;
@@ -508,9 +414,9 @@ int32_t AITaskTargetThreatened(AITask_t *task, int32_t role, SectorPos_t target)
                         (sector->territoryMask & (1u << agent->raceId)) != 0;
     const int32_t limit = own ? AI_THREAT_STAGING_DISTANCE_OWN : AI_THREAT_STAGING_DISTANCE;
     for (int32_t race = 0; race < RACE_MAX; race++) {
-        if (race == (int32_t)agent->raceId || !RaceSetHas(&met, race) || !_AIUnitIsThreat(agent, race))
+        if (race == (int32_t)agent->raceId || !RaceSetHas(&met, race) || !AIDipEvalIsThreat(agent, race))
             continue;
-        const SectorPos_t staging = _AIUnitStagingPos(race, target);
+        const SectorPos_t staging = AIMilEvalStagingPos(race, target);
         if (_AIUnitPosSet(staging) && SolarSectorDistance(staging.row, staging.col, target.row, target.col) <= limit)
             return 1;
     }
@@ -521,7 +427,7 @@ int32_t AITaskLocationUsable(const AITask_t *task)
 {
     if (task == NULL || !_AIUnitPosSet(task->location))
         return 0;
-    if (_AIUnitHostilePresenceAt(AIAgentGet(task->agentId), task->location))
+    if (AIMilEvalHostilePresenceAt(AIAgentGet(task->agentId), task->location))
         return 0;
     const Sector_t *sector = GalaxyGetSector(task->location);
     if (sector == NULL || sector->starBaseId == -1)

@@ -437,14 +437,14 @@ TEST_F(AIUnitOps, FallbackRoleWithoutBuildableClasses)
         EXPECT_EQ(AITaskFallbackRole(task, c[0]), c[1]) << c[0];
 }
 
-TEST_F(AIUnitOps, StrengthsWithoutShipFlagsCountNothing)
+TEST_F(AIUnitOps, StrengthsSumTheClassesWithTheExperienceRounding)
 {
-    // Until the evaluation gives ship flags no ship counts as armed.
+    // A fixture class's strength is its id; both classes are armed.
     AddForce(-100, kHere, {{1, 12}, {2, 22}});
     Assign({1, 2});
     AITaskComputeOwnStrength(task);
-    EXPECT_EQ(task->ownStrength, 0.0);
-    EXPECT_EQ(task->ownAverage, 0.0);
+    EXPECT_EQ(task->ownStrength, 34.0);
+    EXPECT_EQ(task->ownAverage, 17.0);
 
     GHeap_t *hostile = GHeapCreate(ShipIdCompare, nullptr, nullptr, nullptr, sizeof(int16_t), 4, 0);
     ASSERT_NE(hostile, nullptr);
@@ -461,13 +461,18 @@ TEST_F(AIUnitOps, StrengthsWithoutShipFlagsCountNothing)
     base.built = 10.0;
     const int32_t baseId = ShipStarbaseAdd(&base);
     AITaskComputeEnemyStrength(task, hostile, baseId);
-    EXPECT_EQ(task->enemyStrength, 17.0);
-    EXPECT_EQ(task->enemyAverage, 8.5);
-    // An incomplete one does not.
+    EXPECT_EQ(task->enemyStrength, 29.0);
+    EXPECT_EQ(task->enemyAverage, 14.5);
+    // An incomplete one does not count, nor make a unit.
     ShipStarbaseGet(baseId)->built = 9.0;
     AITaskComputeEnemyStrength(task, hostile, baseId);
-    EXPECT_EQ(task->enemyStrength, 0.0);
-    EXPECT_EQ(task->enemyAverage, 0.0);
+    EXPECT_EQ(task->enemyStrength, 12.0);
+    EXPECT_EQ(task->enemyAverage, 12.0);
+    // A crew at level 4 adds a fifth of the running sum, cut to a whole
+    // number: 12 + 0.2 x 12 = 14.4 gives 14.
+    ShipGet(30)->experienceLevel = 4;
+    AITaskComputeEnemyStrength(task, hostile, -1);
+    EXPECT_EQ(task->enemyStrength, 14.0);
     AITaskComputeEnemyStrength(task, nullptr, -1);
     EXPECT_EQ(task->enemyAverage, 0.0);
     GHeapDestroy(hostile);

@@ -1,0 +1,118 @@
+// The minor-race agent's prices of attitude.
+#include "source/ai/aiminor.h"
+
+#include <cstring>
+
+#include "platform/os/osassert.h"
+#include "source/ai/ai.h"
+#include "source/game/alien.h"
+#include "source/game/empire.h"
+#include "source/universe/galaxy.h"
+#include "source/universe/solarsys.h"
+
+// The kind data: the personality at byte 4.
+#define _AI_MINOR_PERSONALITY_OFFSET 4
+#define _AI_MINOR_RESEARCH_FIELDS 7
+#define _AI_MINOR_LEVEL_LOW 3
+#define _AI_MINOR_LEVEL_HIGH 7
+// Attitude points per 25 credits, and the empire that pays half.
+#define _AI_MINOR_CREDITS_PER_POINT 25
+#define _AI_MINOR_CHEAP_EMPIRE 1
+
+int32_t AIMinorGetPersonality(const AIAgent_t *agent)
+{
+    if (agent == NULL || agent->data == NULL || agent->dataSize < _AI_MINOR_PERSONALITY_OFFSET + 4)
+        return 0;
+    int32_t personality;
+    std::memcpy(&personality, (const uint8_t *)agent->data + _AI_MINOR_PERSONALITY_OFFSET, sizeof(personality));
+    return personality;
+}
+
+// What both prices read of the race.
+typedef struct _AIMinorFacts_t {
+    int32_t level;   // average research level
+    int32_t bound;   // a member of another empire
+    int32_t worth;   // the home system's worth word
+    int32_t personality;
+} _AIMinorFacts_t;
+
+static int32_t _AIMinorFacts(const AIAgent_t *agent, int32_t empireId, _AIMinorFacts_t *facts)
+{
+    if (agent == NULL || empireId < 0 || empireId >= MAX_EMPIRES)
+        return 0;
+    const AlienInfo_t *alien = AlienGetLive(agent->raceId);
+    if (alien == NULL)
+        return 0;
+    int32_t sum = 0;
+    for (int32_t field = 0; field < _AI_MINOR_RESEARCH_FIELDS; field++)
+        sum += EmpireGetResearchLevel(agent->raceId, field);
+    facts->level = (int32_t)((double)sum * (1.0 / _AI_MINOR_RESEARCH_FIELDS));
+    facts->bound = alien->diplomacyStatus == ALIEN_STATUS_MEMBER &&
+                   alien->treatyState[empireId] != ALIEN_TREATY_MEMBERSHIP;
+    const SolarSystem_t *home = alien->homeSystem >= 0 ? AISystemGet(alien->homeSystem) : NULL;
+    facts->worth = home != NULL ? home->reserved72 : 0;
+    facts->personality = AIMinorGetPersonality(agent);
+    if (facts->personality < 0 || facts->personality >= AI_MINOR_PERSONALITIES) {
+        GASSERT_MSG(0, "Invalid minor race personality encountered");
+        return 0;
+    }
+    return 1;
+}
+
+// The research factor and the personality factor of a price (toPoints 0)
+// or of a gift (toPoints 1).
+static double _AIMinorLevelFactor(int32_t level, int32_t toPoints)
+{
+    if (level <= _AI_MINOR_LEVEL_LOW)
+        return toPoints ? 1.25 : 0.8;
+    if (level > _AI_MINOR_LEVEL_HIGH)
+        return toPoints ? 0.75 : 1.33;
+    return 1.0;
+}
+
+static double _AIMinorPersonalityFactor(int32_t personality, int32_t bound, int32_t toPoints)
+{
+    switch (personality) {
+    case 0:
+    case 1:
+        if (toPoints)
+            return bound ? 0.5 : 0.75;
+        return bound ? 2.0 : 1.33;
+    case 2:
+        return bound ? 1.0 : (toPoints ? 1.25 : 0.8);
+    case 3:
+        return toPoints ? 1.25 : 0.8;
+    default:
+        return bound ? (toPoints ? 0.75 : 1.33) : 1.0;
+    }
+}
+
+int32_t AIMinorPersonalityValue(AIAgent_t *agent, int32_t empireId, int32_t points)
+{
+    _AIMinorFacts_t facts;
+    if (!_AIMinorFacts(agent, empireId, &facts))
+        return 0;
+    double v = (double)(_AI_MINOR_CREDITS_PER_POINT * points);
+    if (empireId == _AI_MINOR_CHEAP_EMPIRE)
+        v *= 0.5;
+    v *= _AIMinorLevelFactor(facts.level, 0);
+    v *= _AIMinorPersonalityFactor(facts.personality, facts.bound, 0);
+    if (facts.bound)
+        v += (double)facts.worth;
+    return (int32_t)v;
+}
+
+int32_t AIMinorAmountWanted(AIAgent_t *agent, int32_t empireId, int32_t credits)
+{
+    _AIMinorFacts_t facts;
+    if (!_AIMinorFacts(agent, empireId, &facts))
+        return 0;
+    if (facts.bound && credits < facts.worth)
+        return 0;
+    double v = (double)(credits / _AI_MINOR_CREDITS_PER_POINT);
+    if (empireId == _AI_MINOR_CHEAP_EMPIRE)
+        v *= 1.5;
+    v *= _AIMinorLevelFactor(facts.level, 1);
+    v *= _AIMinorPersonalityFactor(facts.personality, facts.bound, 1);
+    return (int32_t)v;
+}
