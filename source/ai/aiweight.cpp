@@ -20,13 +20,6 @@
 #include "source/universe/solarsys.h"
 #include "source/universe/sysquery.h"
 
-const char *const GAIMinorHostilityColumns[5] = {"Korrathi_Hostility", "Vessarine_Hostility", "Pellaquin_Hostility",
-                                                 "Drovakh_Hostility", "Sevrani_Hostility"};
-const char *const GAIColonyValueColumns[AI_COLVAL_COLUMNS] = {
-    AI_COLVAL_VIRELLIUM, AI_COLVAL_POOR_INDUSTRY, AI_COLVAL_AVERAGE_INDUSTRY,
-    AI_COLVAL_PRIME_INDUSTRY, AI_COLVAL_DISTANCE, AI_COLVAL_DENSITY,
-    AI_COLVAL_FOOD, AI_COLVAL_ENERGY, AI_COLVAL_NEAR_MINOR};
-
 #define _WEIGHT_FOOD_BONUS_BENEFIT 1
 #define _WEIGHT_ENERGY_BONUS_BENEFIT 3
 

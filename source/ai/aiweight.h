@@ -60,9 +60,14 @@ struct AIAgent_t;
 #define AI_MINOR_EXPLORER "Explorer"
 #define AI_MINOR_COLUMNS 7
 // The hostility column of each empire, in empire order.
-extern const char *const GAIMinorHostilityColumns[5];
+inline constexpr const char *GAIMinorHostilityColumns[5] = {"Korrathi_Hostility", "Vessarine_Hostility",
+                                                           "Pellaquin_Hostility", "Drovakh_Hostility",
+                                                           "Sevrani_Hostility"};
 // All nine colony-valuation columns, in file order.
-extern const char *const GAIColonyValueColumns[AI_COLVAL_COLUMNS];
+inline constexpr const char *GAIColonyValueColumns[AI_COLVAL_COLUMNS] = {
+    AI_COLVAL_VIRELLIUM, AI_COLVAL_POOR_INDUSTRY, AI_COLVAL_AVERAGE_INDUSTRY, AI_COLVAL_PRIME_INDUSTRY,
+    AI_COLVAL_DISTANCE,  AI_COLVAL_DENSITY,       AI_COLVAL_FOOD,             AI_COLVAL_ENERGY,
+    AI_COLVAL_NEAR_MINOR};
 
 typedef char AIWeightName_t[AI_WEIGHT_NAME_SIZE];
 
