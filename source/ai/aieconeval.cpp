@@ -180,14 +180,15 @@ int32_t AIEconEvalCanUpgrade(int16_t systemId, int32_t buildType, int32_t maxTur
     const int32_t to = UpgradeNext(from, buildType);
     if (to == UPGRADE_NONE || to == from)
         return 0;
+    // A cheaper step is no upgrade the economy would finish.
+    const int32_t costFrom = _AIEconCost(from);
+    const int32_t costTo = _AIEconCost(to);
+    if (costFrom < 0 || costTo < costFrom)
+        return 0;
     // The owner must be able to build something of the track, and no
     // further than that.
     const int32_t available = EmpireFindAvailableStructureByBuildType(system->owner, buildType);
     if (available == STRUCTURE_ID_NONE || UpgradeCompare(to, available, buildType) > 0)
-        return 0;
-    const int32_t costFrom = _AIEconCost(from);
-    const int32_t costTo = _AIEconCost(to);
-    if (costFrom < 0 || costTo < costFrom)
         return 0;
     const int64_t industry = SolarEstimateIndustry(systemId, SOLAR_MODE_PROJECTION);
     if (industry <= 0)
@@ -255,15 +256,12 @@ int32_t AIEconEvalChooseBuild(int16_t systemId, Build_t *build)
            _AIEconChooseStructure(build, AIEconEvalNeedIntelHigh(systemId, noShipyard));
 }
 
-int32_t AIEconEvalCanBuild(AIAgent_t *agent, int16_t systemId, int32_t structureId)
+int32_t AIEconEvalMeetsRequirements(int16_t systemId, int32_t structureId)
 {
     StructureDef_t def;
-    if (agent == NULL || structureId < 0 || structureId > MAX_STRUCTURE_ID || !EdificeGet((uint16_t)structureId, &def))
+    if (structureId < 0 || structureId > MAX_STRUCTURE_ID || !EdificeGet((uint16_t)structureId, &def))
         return 0;
     const SolarSystem_t *system = GalaxyGetSystem(systemId);
-    const uint32_t *available = ResearchStructureSet(agent->raceId);
-    if (available == NULL || !RaceTechTestBit(available, structureId))
-        return 0;
     if (system->inhabitants >= 64 || !RaceSetHas(&def.races, system->inhabitants))
         return 0;
     if ((def.limitKind == STRUCTURE_LIMIT_SYSTEM || def.limitKind == STRUCTURE_LIMIT_EMPIRE) &&
@@ -281,6 +279,16 @@ int32_t AIEconEvalCanBuild(AIAgent_t *agent, int16_t systemId, int32_t structure
     if (system->population < record.minPopulation || maxPopulation == 0 || maxPopulation < record.minMaxPopulation)
         return 0;
     return (double)system->population / (double)maxPopulation * 100.0 >= (double)record.minFillPercent;
+}
+
+int32_t AIEconEvalCanBuild(AIAgent_t *agent, int16_t systemId, int32_t structureId)
+{
+    if (agent == NULL || structureId < 0 || structureId > MAX_STRUCTURE_ID || !ResearchIsAllocated())
+        return 0;
+    const uint32_t *available = ResearchStructureSet(agent->raceId);
+    if (available == NULL || !RaceTechTestBit(available, structureId))
+        return 0;
+    return AIEconEvalMeetsRequirements(systemId, structureId);
 }
 
 double AIEconEvalRescale(double value, double oldRangeMax, double newRangeMax)

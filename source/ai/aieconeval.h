@@ -67,8 +67,8 @@ int32_t AIEconEvalNeedIntelHigh(int16_t systemId, int32_t noShipyard);
 // 1 when the family of the build type should be upgraded now, with the
 // structure replaced in *current and its replacement in *next (both 0x7FFF
 // first). Refused: no structure of the type, no next step, a next step
-// beyond what the owner may build or on a track where it may build nothing,
-// a next step cheaper than the current one, no industry, a payback (the
+// cheaper than the current one, a next step beyond what the owner may build
+// or on a track where it may build nothing, no industry, a payback (the
 // count x the cost step / industry, in 64 bits) longer than maxTurns, or
 // below maximum population a payback x growth of 10 or more.
 int32_t AIEconEvalCanUpgrade(int16_t systemId, int32_t buildType, int32_t maxTurns, int32_t *current,
@@ -85,6 +85,9 @@ int32_t AIEconEvalChooseBuild(int16_t systemId, Build_t *build);
 // one of a unique kind, its required flag and status are met, and the
 // build-requirement record's population, maximum population and fill are.
 int32_t AIEconEvalCanBuild(AIAgent_t *agent, int16_t systemId, int32_t structureId);
+// The tests of AIEconEvalCanBuild after the race's available set: 1 when
+// they all hold (0 while the build-requirement database is not loaded).
+int32_t AIEconEvalMeetsRequirements(int16_t systemId, int32_t structureId);
 
 // value x newRangeMax / oldRangeMax (asserts "oldRangeMax != 0").
 double AIEconEvalRescale(double value, double oldRangeMax, double newRangeMax);
