@@ -17,6 +17,7 @@
 #include "tests/support/gamefixture.h"
 #include "tests/support/planetsfixture.h"
 #include "tests/support/testarchive.h"
+#include "tests/source/ai/aiworld.h"
 #include "tools/resbuild/aicompile.h"
 
 namespace {
@@ -350,6 +351,71 @@ TEST_F(AIDevelopment, PlansAreTheTerraformingStillNeeded)
         for (int32_t p = 0; p < AI_SYSDEV_PLANS; p++)
             EXPECT_EQ(plans[p], c.plans[p]) << "plan " << p;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The colony-site value
+
+// Empire 0 at home in system 0 of the row (system n lies n sectors east);
+// a minor race's world in system 5, out of the empire's reach. Weights:
+// distance 1, a minor race near 0.5, a food bonus 0.25; the systems have no
+// planets, so no development plan can be reached.
+class AIColonySite : public AIEmpireWorld {
+protected:
+    AIWeightTable_t *table = nullptr;
+    AIWeightRow_t *row = nullptr;
+
+    void SetUp() override
+    {
+        AIEmpireWorld::SetUp();
+        GRaceHomeSystem[0] = 0;
+        SolarSystem_t *minor = GalaxyGetSystem(5);
+        minor->owner = SOLAR_OWNER_NONE;
+        minor->inhabitants = 7;
+        minor->population = 50;
+        testing::internal::CaptureStderr();
+        const Bytes image = AiBuildWeightTable({AI_COLVAL_DISTANCE, AI_COLVAL_NEAR_MINOR, AI_COLVAL_FOOD},
+                                               {AI_WEIGHT_COLVAL_ROW}, {1.0, 0.5, 0.25});
+        table = AIWeightTableOpenImage("Kcolval.wtf", image.data(), (int32_t)image.size());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_NE(table, nullptr);
+        row = AIWeightTableGetRow(table, AI_WEIGHT_COLVAL_ROW);
+        ASSERT_NE(row, nullptr);
+    }
+
+    void TearDown() override
+    {
+        AIWeightRowFree(row);
+        AIWeightTableClose(table);
+        AIEmpireWorld::TearDown();
+    }
+};
+
+TEST_F(AIColonySite, DistanceMinorRaceAndFoodTerms)
+{
+    for (int16_t id = 0; id < kSystems; id++)
+        GalaxyGetSystem(id)->planetCount = 0;
+    const struct {
+        int16_t system;
+        int32_t foodBonus;
+        double sum;  // before the rescale from 0-1100
+    } cases[] = {
+        {0, 0, 200.0},             // at home: (25 - 0) x 4 x 2
+        {2, 0, 184.0},             // 2 sectors out
+        {3, 0, 176.0 + 50.0},      // and 2 sectors from the minor race
+        {3, 60, 176.0 + 50.0 + 25.0},
+        {3, 50, 176.0 + 50.0},     // a bonus of 50 is not above 50
+        {5, 0, 160.0 + 50.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.system);
+        SolarSystem_t *system = GalaxyGetSystem(c.system);
+        *SolarBenefitSum(&system->benefits[SOLAR_MODE_ACTUAL], 1) = c.foodBonus;
+        EXPECT_NEAR(AIColonySiteValue(agent, c.system, row), c.sum * 100.0 / 1100.0, 1e-9);
+        *SolarBenefitSum(&system->benefits[SOLAR_MODE_ACTUAL], 1) = 0;
+    }
+    // Without a row every weight is 0.
+    EXPECT_EQ(AIColonySiteValue(agent, 3, nullptr), 0.0);
 }
 
 }  // namespace
