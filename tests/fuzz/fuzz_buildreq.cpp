@@ -4,11 +4,42 @@
 // records, and every structure id answers the first record it has, within
 // the ranges the loader promises. Any crash, sanitizer report or failed
 // assertion is a finding (a damaged file is refused without one).
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "source/ai/buildreq.h"
 #include "source/system/memory.h"
 #include "tests/fuzz/fuzzsupport.h"
+
+namespace {
+
+// The reader reports every refusal on the standard error; the harness's own
+// reports must stay there, so only the call is silenced.
+struct _FuzzQuiet {
+    int saved;
+    _FuzzQuiet()
+    {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~_FuzzQuiet()
+    {
+        std::fflush(stderr);
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+    }
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -17,9 +48,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     FuzzEnterScratch("buildreq");
     FuzzInstallAssertHandler(nullptr, 0);
     MemoryInit();
-    // Refusals are reported on the standard error.
-    if (std::freopen("/dev/null", "w", stderr) == nullptr)
-        return 1;
     return 0;
 }
 
@@ -28,7 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     BuildReqDBFree();
     if (!FuzzOpenArchive({}, BUILDREQ_FILE, data, size))
         return 0;
-    const int32_t count = BuildReqDBLoad(BUILDREQ_FILE);
+    int32_t count;
+    {
+        _FuzzQuiet quiet;
+        count = BuildReqDBLoad(BUILDREQ_FILE);
+    }
     FuzzCheck(count == BuildReqDBGetCount(), "the count is the one held");
     if (!BuildReqDBIsLoaded()) {
         FuzzCheck(count == 0, "an unloaded database holds nothing");
