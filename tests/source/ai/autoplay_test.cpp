@@ -13,6 +13,11 @@
 #include "lib/containers/hashtab.h"
 #include "platform/os/osassert.h"
 #include "source/ai/ai.h"
+#include "source/ai/aieconeval.h"
+#include "source/game/building/edifice.h"
+#include "source/game/tech/research.h"
+#include "source/game/tech/techdb.h"
+#include "source/game/empire.h"
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
 #include "source/game/gameinfo.h"
@@ -21,6 +26,7 @@
 #include "source/system/pref.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
+#include "source/universe/sysquery.h"
 #include "source/util/random.h"
 #include "tests/support/gamefixture.h"
 
@@ -93,9 +99,8 @@ Tally Take()
     return t;
 }
 
-// A new game among computer players, played for turns turns: the tally of
-// every turn.
-std::vector<Tally> Play(int32_t seed, int32_t turns)
+// A new game among computer players of the seed.
+void StartGame(int32_t seed)
 {
     RandomReset();
     GameFixtureReset();
@@ -111,9 +116,15 @@ std::vector<Tally> Play(int32_t seed, int32_t turns)
     GameSetAllComputer(1);
     RandomSetStartingSeed(seed);
     RandomUseStartingSeed();
-    std::vector<Tally> tallies;
     EXPECT_EQ(GameNew(), 1);
     GCurrentGame.gameInProgress = 1;
+}
+
+// A new game played for turns turns: the tally of every turn.
+std::vector<Tally> Play(int32_t seed, int32_t turns)
+{
+    StartGame(seed);
+    std::vector<Tally> tallies;
     tallies.push_back(Take());
     for (int32_t n = 0; n < turns && GCurrentGame.turnState == 0; n++) {
         TurnProcess();
@@ -147,6 +158,94 @@ TEST(AIAutoplay, ComputerRunSystemsBuildWhatTheAIChoosesFor200Turns)
     ASSERT_EQ(first.size(), second.size());
     for (size_t n = 0; n < first.size(); n++)
         EXPECT_TRUE(first[n] == second[n]) << "the same game builds differently at turn " << n;
+}
+
+// The upgrade test on empire 0's home system of a new game: its factories
+// replaced by a count of one level, the owner's research holding only the
+// next level of the track, the population below its maximum, the growth
+// set, and the industry made the slot value given (no bonus, industry tech
+// level 0). Track of build type 6: 88 (cost 50), 89 (75), ..., 95 (450),
+// 96 (550). Payback = count x cost step / industry.
+struct UpgradeCase {
+    const char *what;
+    uint16_t from, to;
+    int32_t industry;
+    int32_t count;
+    int64_t payback;   // worked out by hand
+    int16_t growth;
+    int32_t accepted;
+};
+
+TEST(AIUpgrade, PaybackAndGrowthDecide)
+{
+    Asserts().clear();
+    OsAssertSetHandler(RecordAssert);
+    StartGame(7);
+    const int16_t home = GRaceHomeSystem[0];
+    ASSERT_GE(home, 0);
+    SolarSystem_t *system = GalaxyGetSystem(home);
+    ASSERT_GT(SolarGetMaxPopulation(home), 1u);
+    system->population = 1;
+    GEmpires[0].bonusWords[SOLAR_MODE_PROJECTION][EMPIRE_INDUSTRY_BONUS_WORD] = 0;
+    ResearchFieldEntries(0)[2].level = 0;
+    *SolarBenefitSum(&system->benefits[SOLAR_MODE_PROJECTION], SB_INDUSTRY_INCREMENTAL + 1) = 0;  // its bonus
+
+    const UpgradeCase cases[] = {
+        {"25 turns, no growth", 88, 89, 25, 25, 25, 0, 1},
+        {"26 turns", 88, 89, 25, 26, 26, 0, 0},
+        {"9 turns at growth 1", 88, 89, 25, 9, 9, 1, 1},
+        {"10 turns at growth 1", 88, 89, 25, 10, 10, 1, 0},
+        {"0 turns while shrinking", 88, 89, 50, 1, 0, -1, 1},
+        {"1 turn while shrinking", 88, 89, 25, 1, 1, -1, 0},
+        {"65,540 turns, 4 in 16 bits", 95, 96, 5, 3277, 65540, 0, 0},
+    };
+    uint32_t *available = ResearchStructureSet(0);
+    ASSERT_NE(available, nullptr);
+    for (const UpgradeCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (uint16_t id = 88; id <= 96; id++) {
+            if (SolarGetStructureCount(home, id) > 0)
+                SolarRemoveStructures(home, id, SolarGetStructureCount(home, id));
+            RaceTechClearBit(available, id);
+        }
+        RaceTechSetBit(available, c.to);
+        *SolarBenefitSum(&system->benefits[SOLAR_MODE_PROJECTION], SB_INDUSTRY_INCREMENTAL) = c.industry;
+        ASSERT_EQ(SolarEstimateIndustry(home, SOLAR_MODE_PROJECTION), c.industry);
+        StructureDef_t from, to;
+        ASSERT_EQ(EdificeGet(c.from, &from), 1);
+        ASSERT_EQ(EdificeGet(c.to, &to), 1);
+        ASSERT_EQ((int64_t)c.count * (to.buildCost - from.buildCost) / c.industry, c.payback);
+        // The count is set past the system's space: the evaluation reads it.
+        SolarAddStructure(home, c.from);
+        SolarStructure_t *entry = SolarFindStructure(home, c.from);
+        ASSERT_NE(entry, nullptr);
+        entry->count = (uint16_t)c.count;
+        system->output[SOLAR_MODE_PROJECTION].growth = c.growth;
+        int32_t current = 0, next = 0;
+        EXPECT_EQ(AIEconEvalCanUpgrade(home, 6, AI_UPGRADE_MAX_TURNS, &current, &next), c.accepted);
+        EXPECT_EQ(current, c.accepted ? c.from : STRUCTURE_ID_NONE);
+        EXPECT_EQ(next, c.accepted ? c.to : STRUCTURE_ID_NONE);
+    }
+    // A next step beyond what the owner may build: only 89 is available.
+    for (uint16_t id = 88; id <= 96; id++) {
+        if (SolarGetStructureCount(home, id) > 0)
+            SolarRemoveStructures(home, id, SolarGetStructureCount(home, id));
+        RaceTechClearBit(available, id);
+    }
+    RaceTechSetBit(available, 89);
+    SolarAddStructure(home, 90);
+    system->output[SOLAR_MODE_PROJECTION].growth = 0;
+    int32_t current = 0, next = 0;
+    EXPECT_EQ(AIEconEvalCanUpgrade(home, 6, AI_UPGRADE_MAX_TURNS, &current, &next), 0);
+    // With 91 available it is the upgrade.
+    RaceTechClearBit(available, 89);
+    RaceTechSetBit(available, 91);
+    EXPECT_EQ(AIEconEvalCanUpgrade(home, 6, AI_UPGRADE_MAX_TURNS, &current, &next), 1);
+    EXPECT_EQ(next, 91);
+    GameEnd();
+    RandomReset();
+    OsAssertSetHandler(nullptr);
+    EXPECT_TRUE(Asserts().empty()) << Asserts().front();
 }
 
 }  // namespace
