@@ -41,7 +41,8 @@ test-tsan: deps
 # a finding prints its end and fails, leaving the input in build/fuzz/.
 FUZZ_SECONDS ?= 20
 FUZZ_TARGETS := fuzz_pref fuzz_lexicon fuzz_picture fuzz_font fuzz_wdf fuzz_gamedb fuzz_saveblocks \
-                fuzz_orders fuzz_ordpacket fuzz_aiload fuzz_loadgame fuzz_unzip fuzz_arc fuzz_tacfile
+                fuzz_orders fuzz_ordpacket fuzz_aiload fuzz_loadgame fuzz_unzip fuzz_arc fuzz_tacfile \
+                fuzz_weight fuzz_buildreq
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)

@@ -7,6 +7,7 @@
 
 #include "platform/os/osassert.h"
 #include "source/ai/aiagent.h"
+#include "source/ai/aieconeval.h"
 #include "source/ai/aikind.h"
 #include "source/ai/aimap.h"
 #include "source/ai/aitask.h"
@@ -352,13 +353,6 @@ void AIProcessTurn(void)
         // A turn may end an agent; the walk goes on from the one fetched.
         agent = nextId != -1 ? AIAgentGet(nextId) : NULL;
     }
-}
-
-int32_t AIEconEvalChooseBuild(int16_t systemId, Build_t *build)
-{
-    (void)systemId;
-    (void)build;
-    return 0;
 }
 
 // ---------------------------------------------------------------------------

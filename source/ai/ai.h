@@ -72,10 +72,6 @@ AIAgent_t *AIGetOrCreateRaceAgent(int32_t raceId);
 // Destroys the race's agent; nothing when it has none.
 void AIDestroyRaceAgent(int32_t raceId);
 
-// The computer's build choice for a star system: non-zero with build filled
-// when it recommends one, 0 when nothing fits. Recommends nothing yet.
-int32_t AIEconEvalChooseBuild(int16_t systemId, Build_t *build);
-
 // The AI's blocks of the saved game, into the block archive open for
 // writing: 1, or 0 when a block could not be written (reported on the
 // standard error).

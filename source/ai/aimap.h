@@ -20,6 +20,7 @@ struct AIAgent_t;
 
 #define AI_MAP_RANGE 11
 #define AI_MAP_INFLUENCE 5
+#define AI_MAP_DENSITY 3
 
 // A range-map cell not searched yet.
 #define AI_MAP_RANGE_UNSEARCHED (-100.0)
@@ -43,6 +44,10 @@ struct AIMap_t {
 
 AIMap_t *AIMapCreateRange(int32_t empireId);
 AIMap_t *AIMapCreateInfluence(int32_t empireId);
+// The density map of an agent's race (kind 3, aimapkinds.cpp). Its
+// computation comes with the other kinds of map; until then every cell
+// reads 0.
+AIMap_t *AIMapCreateDensity(struct AIAgent_t *agent);
 // The grid, computed first when dirty.
 GridMap_t *AIMapGetGrid(AIMap_t *map);
 void AIMapRecompute(AIMap_t *map);

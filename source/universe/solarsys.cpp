@@ -176,6 +176,15 @@ char *SolarNamePtr(int16_t systemId)
     return _solarGet(systemId)->name;
 }
 
+int32_t SolarSysTestSystemFlag(int16_t systemId, int32_t flagNumber)
+{
+    if (flagNumber == SOLAR_FLAG_NONE_REQUIRED)
+        return 1;
+    if (flagNumber < 0 || flagNumber >= 32)
+        return 0;
+    return (_solarGet(systemId)->flags >> flagNumber) & 1u ? 1 : 0;
+}
+
 uint32_t SolarGetPlanetSpace(int16_t systemId)
 {
     const SolarSystem_t *system = _solarGet(systemId);

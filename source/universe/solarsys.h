@@ -36,6 +36,7 @@ typedef uint16_t StructureId;   // 0-317, STRUCTURE_ID_NONE for none
 #define SOLAR_INHABITANTS_NONE 0xFFFF
 #define SOLAR_EVENT_COOLDOWN 50    // morale-event cool-down of a fresh or conquered system
 #define SOLAR_FLAG_SPECIAL 0x800   // feature bit 11: a special bonus
+#define SOLAR_FLAG_NONE_REQUIRED 8 // a structure's required flag number meaning none
 
 // controlKind.
 #define SOLAR_CONTROL_NONE 0
@@ -321,6 +322,10 @@ void SolarFree(int16_t systemId);
 // of every empire-owned system in id order.
 uint32_t SolarComputeBuildingsCrc(void);
 char *SolarNamePtr(int16_t systemId);
+// 1 when bit flagNumber of the system's feature bits is set; flag number 8
+// (SOLAR_FLAG_NONE_REQUIRED, a structure's "no flag needed") always counts
+// as set, numbers below 0 or of 32 and more as not set.
+int32_t SolarSysTestSystemFlag(int16_t systemId, int32_t flagNumber);
 // Building space of the habitable planets: the sum of their maximum
 // populations, rounded down to a multiple of 10.
 uint32_t SolarGetPlanetSpace(int16_t systemId);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "lib/archive/zipformat.h"
+#include "tools/resbuild/aicompile.h"
 #include "tools/resbuild/battlecheck.h"
 #include "tools/resbuild/civcheck.h"
 #include "tools/resbuild/credcompile.h"
@@ -206,6 +207,12 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
 
     // The intelligence table and texts (tools/resbuild/intelcompile.h).
     if (!IntelCompileData(data.string(), display, members, errors))
+        ok = 0;
+
+    // The computer players' tables (tools/resbuild/aicompile.h). After the
+    // structures and the races: they are checked against both.
+    if (ok && fs::is_directory(data / "ai", ec) &&
+        !AiCompileFolder((data / "ai").string(), display + "/ai", members, errors))
         ok = 0;
 
     // What the new-game set-up needs of the planets and words.

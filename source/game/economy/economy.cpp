@@ -260,7 +260,10 @@ void EconomyChooseBuild(int16_t systemId)
         return;
     Build_t build;
     std::memset(&build, 0, sizeof(build));
-    if (system->autoBuild == 0 || !GameAIEconEvalChooseBuild(systemId, &build)) {
+    // A computer-run system always builds what the AI chooses; a player's
+    // system only while its automatic building is on.
+    const int32_t askAI = system->autoBuild != 0 || system->controlKind == SOLAR_CONTROL_COMPUTER;
+    if (!askAI || !GameAIEconEvalChooseBuild(systemId, &build)) {
         std::memset(&system->currentBuild, 0, sizeof(system->currentBuild));
         system->currentBuild.type = BUILD_CREDITS;
         _EconomyIssueBuildOrder(systemId, system->owner, &system->currentBuild);
