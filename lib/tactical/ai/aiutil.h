@@ -81,6 +81,6 @@ void AiutilFinalArc(const TCPfs_t *state, const TcVector_t *point, double radius
 // launch distance), between 20 and 200, plus other's radius.
 double AiutilWeaponStandoff(const TcEntity_t *entity, const TcEntity_t *other);
 // The point a ship evades around and the radius of the group there.
-void AiutilEvadeCentre(const TcEntity_t *ship, TcVector_t *outPoint, double *outRadius);
+void AiutilEvadeCentre(TcEntity_t *ship, TcVector_t *outPoint, double *outRadius);
 // 70 for the close assault (order 1), 270 for the stand-off assault.
 double AiutilAssaultDistance(int32_t close);
