@@ -191,7 +191,14 @@ int32_t AigenSplineStateAt(const TcEntity_t *entity, const AigenWayPointList_t *
         dt = 0.0;
     double s = 0.0;
     double speed = w[0].state.speed;
-    for (uint32_t j = 1; j < n; j++) {
+    // At or after the last way-point's time the path is finished, whatever
+    // the rounding of the segment durations.
+    const uint32_t segments = t >= w[n - 1].time ? 0 : n;
+    if (segments == 0) {
+        dt = 0.0;
+        s = (double)(n - 1);
+    }
+    for (uint32_t j = 1; j < segments; j++) {
         double endSpeed = w[j].state.speed;
         double duration = AiutilSegmentDuration(entity, w[j].arcLength, speed, &endSpeed);
         if (dt < duration) {
