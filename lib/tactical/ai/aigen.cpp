@@ -139,7 +139,13 @@ int32_t AigenStateAt(TcEntity_t *entity, double t, TcOrientedPfs_t *out)
     case TC_PATH_SPLINE:
         if (!_AigenReadWayPoints(entity, &path) || !_AigenReadSpline(entity, &path))
             return 0;
-        return AigenSplineStateAt(entity, &path.list, &path.spline, t, out, &entity->pathParameter);
+    {
+        // The entity is a packed record: its parameter is not a double's address.
+        double parameter = entity->pathParameter;
+        int32_t finished = AigenSplineStateAt(entity, &path.list, &path.spline, t, out, &parameter);
+        entity->pathParameter = parameter;
+        return finished;
+    }
     case TC_PATH_LINE:
         if (!_AigenReadWayPoints(entity, &path))
             return 0;
@@ -266,9 +272,11 @@ double AigenBufferStateAt(const TcEntity_t *entity, double t, TcOrientedPfs_t *o
 {
     if (!GASSERT(GSpline != nullptr))
         return 0.0;
+    // The buffer is a packed record: its arc pieces are copied out whole.
+    double arcLengths[(MAX_WAYPOINTS - 1) * TC_ARC_PIECES];
+    std::memcpy(arcLengths, GSpline->arcLengths, sizeof(arcLengths));
     AigenWayPointList_t list = {GSpline->numWayPoints, GSpline->wayPoints};
-    AigenSplineInfo_t spline = {GSpline->numControlPoints, GSpline->p0, GSpline->c1, GSpline->c2,
-                                &GSpline->arcLengths[0][0]};
+    AigenSplineInfo_t spline = {GSpline->numControlPoints, GSpline->p0, GSpline->c1, GSpline->c2, arcLengths};
     double parameter = 0.0;
     AigenSplineStateAt(entity, &list, &spline, t, out, &parameter);
     return parameter;

@@ -397,7 +397,7 @@ TEST_F(TacticalAigen, AnAssaultOrderIsPlannedAndRecorded)
     EXPECT_TRUE(ship->flags & TC_FLAG_PATH_PLANNED);
     EXPECT_TRUE(target->flags & TC_FLAG_PATH_PLANNED);
     AigenMoveEntityTo(ship, GTcTurnEnd);
-    EXPECT_LT(ship->pfs.position.x, 1000.0 - 100.0);
+    EXPECT_LT((double)ship->pfs.position.x, 1000.0 - 100.0);
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(TacticalAiutil, APlanThatCannotBeFittedKeepsTheFourthFit)
         fitted += spline.arcLengths[0][p];
     EXPECT_GT(fitted, 450.0);
     EXPECT_DOUBLE_EQ(spline.wayPoints[1].arcLength, fitted);
-    EXPECT_LT(spline.wayPoints[1].tangentLength, 50.0);
+    EXPECT_LT((double)spline.wayPoints[1].tangentLength, 50.0);
 }
 
 TEST_F(TacticalAiutil, APivotTurnsAtTopSpeedOverRadiusAtMostPi)

@@ -208,8 +208,8 @@ TEST_F(TacticalAssault, TheFasterOfTheTwoRunsIsTaken)
     EXPECT_NEAR(last.state.speed, 0.0, 1e-6);
     EXPECT_NEAR(VectorDistance(&last.state.position, &aim), 90.0, ship->radius + 1.0);
     for (uint32_t j = 1; j < spline.numWayPoints; j++) {
-        EXPECT_GT(spline.wayPoints[j].time, spline.wayPoints[j - 1].time) << j;
-        EXPECT_LE(spline.wayPoints[j].state.speed, 150.0 + 1e-9) << j;
+        EXPECT_GT((double)spline.wayPoints[j].time, (double)spline.wayPoints[j - 1].time) << j;
+        EXPECT_LE((double)spline.wayPoints[j].state.speed, 150.0 + 1e-9) << j;
     }
 }
 
