@@ -2,6 +2,7 @@
 #include "lib/tactical/ai/aigen.h"
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "lib/detmath/detmath.h"
@@ -61,8 +62,7 @@ static int32_t _AigenReadSpline(const TcEntity_t *entity, _AigenPath_t *path)
     TcControlInfo_t info;
     TcEventGetControlData(entity->pathControlData, &info);
     const uint32_t n = info.numControlPoints;
-    if (!GASSERT_MSG(n != 0, "spinfo.numControlPoints") ||
-        !GASSERT_MSG(n <= MAX_WAYPOINTS, "numControlPoints <= MAX_WAYPOINTS"))
+    if (!GASSERT_MSG(n <= MAX_WAYPOINTS, "numControlPoints <= MAX_WAYPOINTS"))
         return 0;
     TcEventReadData(path->p0, info.p0, n * (uint32_t)sizeof(TcVector_t));
     TcEventReadData(path->c1, info.c1, n * (uint32_t)sizeof(TcVector_t));
@@ -112,8 +112,10 @@ static int32_t _AigenPivotStateAt(const TcEntity_t *entity, const AigenWayPointL
         double f = 1.0;
         if (t - entity->pathStartTime >= -TC_EPSILON) {
             f = (t - entity->pathStartTime) / (to->time - entity->pathStartTime);
-            if (f < 0.0)
+            if (!(f >= 0.0))
                 f = 0.0;
+            if (f > 1.0)
+                f = 1.0;
         }
         TcVector_t d0, d1, d;
         VectorFromAngles(&from->state.angles, &d0);
@@ -168,24 +170,36 @@ static double _AigenWalkPieces(const AigenSplineInfo_t *spline, uint32_t segment
     uint32_t piece = segment * TC_ARC_PIECES;
     if (!GASSERT_MSG(piece < limit, "j < limit"))
         return s;
-    while (x - spline->arcLengths[piece] > TC_EPSILON) {
+    // A distance beyond the last piece (a path whose segment lengths and
+    // pieces disagree) ends on the last piece.
+    while (x - spline->arcLengths[piece] > TC_EPSILON && piece + 1 < limit) {
         x -= spline->arcLengths[piece];
         s += 0.1;
         piece++;
-        if (!GASSERT_MSG(piece < limit, "j < limit"))
-            return s;
     }
     if (spline->arcLengths[piece] > 0.0)
         s += 0.1 * x / spline->arcLengths[piece];
     return s;
 }
 
+// The duration of a recorded segment. One that starts at rest and does not
+// speed up (only a damaged turn file holds one) is never left.
+static double _AigenSegmentDuration(const TcEntity_t *entity, double length, double startSpeed, double *endSpeed)
+{
+    if (REAL_ABS(startSpeed) < TC_EPSILON && !(*endSpeed - startSpeed > TC_EPSILON) && length > TC_EPSILON)
+        return std::numeric_limits<double>::infinity();
+    return AiutilSegmentDuration(entity, length, startSpeed, endSpeed);
+}
+
 int32_t AigenSplineStateAt(const TcEntity_t *entity, const AigenWayPointList_t *wayPoints,
                            const AigenSplineInfo_t *spline, double t, TcOrientedPfs_t *out, double *pathParameter)
 {
     const uint32_t n = wayPoints->numWayPoints;
-    if (!GASSERT_MSG(n > 0 && n <= MAX_WAYPOINTS, "numWayPoints <= MAX_WAYPOINTS") ||
-        !GASSERT_MSG(spline->numControlPoints >= n, "spinfo.numControlPoints"))
+    if (!GASSERT_MSG(n <= MAX_WAYPOINTS, "numWayPoints <= MAX_WAYPOINTS"))
+        return 0;
+    // A spline without its control points (a damaged turn file) leaves the
+    // state as it is.
+    if (n == 0 || spline->numControlPoints < n)
         return 0;
     const TCWayPoint_t *w = wayPoints->wayPoints;
     double total = w[n - 1].time - w[0].time;
@@ -206,12 +220,13 @@ int32_t AigenSplineStateAt(const TcEntity_t *entity, const AigenWayPointList_t *
     }
     for (uint32_t j = 1; j < segments; j++) {
         double endSpeed = w[j].state.speed;
-        double duration = AiutilSegmentDuration(entity, w[j].arcLength, speed, &endSpeed);
+        double duration = _AigenSegmentDuration(entity, w[j].arcLength, speed, &endSpeed);
         if (dt < duration) {
             double x = AiutilSegmentDistance(entity, dt, speed, &endSpeed);
             s = _AigenWalkPieces(spline, j - 1, x, s);
             const double limit = (double)(spline->numControlPoints - 1);
-            GASSERT_MSG(s - limit < 0.1, "pos - limit < 0.1");
+            if (s > limit)
+                s = limit;
             if (limit - s <= TC_EPSILON)
                 s = limit - TC_EPSILON;
             TcVector_t position, tangent;

@@ -176,6 +176,32 @@ TEST_F(TacticalAigen, ALineMovesWithConstantAcceleration)
     }
 }
 
+TEST_F(TacticalAigen, ARecordedSplineThatCannotBeFlownHoldsItsStart)
+{
+    // As a damaged turn file may hold: a segment from rest to rest, and a
+    // spline without control points.
+    TcEntity_t *ship = AddShip(0, 0, {0, 0, 0}, 0.0, 0.0, TACTIC_DRIFT, -1);
+    TcEntity_t *other = AddShip(1, 1, {0, 70, 0}, 0.0, 0.0, TACTIC_DRIFT, -1);
+    StartTurn();
+    AiutilPathReset(ship);
+    AiutilPathAddStraight(ship, 300.0, 150.0);
+    AiutilBuildPath(ship, 0);
+    spline.wayPoints[1].state.speed = 0.0;
+    for (int p = 0; p < TC_ARC_PIECES; p++)
+        spline.arcLengths[0][p] = 1000.0;
+    AigenRecordPath(ship);
+    AiutilPathReset(other);
+    AiutilPathAddStraight(other, 300.0, 150.0);
+    spline.numControlPoints = 0;
+    AigenRecordPath(other);
+    AigenMoveEntityTo(ship, 3.0);
+    AigenMoveEntityTo(other, 3.0);
+    EXPECT_EQ(ship->pathKind, TC_PATH_SPLINE);
+    EXPECT_NEAR(ship->pfs.position.x, 0.0, 1e-9);
+    EXPECT_EQ(other->pathKind, TC_PATH_SPLINE);
+    EXPECT_DOUBLE_EQ(other->pfs.position.y, 70.0);
+}
+
 TEST_F(TacticalAigen, SetStateReducesTheAnglesWithTheirSines)
 {
     TcEntity_t *ship = AddShip(0, 0, {0, 0, 0}, 0.0, 0.0, TACTIC_DRIFT, -1);
