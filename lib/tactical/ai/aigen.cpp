@@ -183,11 +183,12 @@ static double _AigenWalkPieces(const AigenSplineInfo_t *spline, uint32_t segment
 }
 
 // The duration of a recorded segment. One that starts at rest and does not
-// speed up (only a damaged turn file holds one) is never left.
+// speed up (only a damaged turn file holds one) is never left, or passed at
+// once when it has no length.
 static double _AigenSegmentDuration(const TcEntity_t *entity, double length, double startSpeed, double *endSpeed)
 {
-    if (REAL_ABS(startSpeed) < TC_EPSILON && !(*endSpeed - startSpeed > TC_EPSILON) && length > TC_EPSILON)
-        return std::numeric_limits<double>::infinity();
+    if (REAL_ABS(startSpeed) < TC_EPSILON && !(*endSpeed - startSpeed > TC_EPSILON))
+        return length > TC_EPSILON ? std::numeric_limits<double>::infinity() : 0.0;
     return AiutilSegmentDuration(entity, length, startSpeed, endSpeed);
 }
 
