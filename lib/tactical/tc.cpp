@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "lib/detmath/detmath.h"
+#include "lib/tactical/ai/aigen.h"
 #include "lib/tactical/ai/aitarget.h"
 #include "lib/tactical/tcmath/vector.h"
 #include "lib/tactical/tcutil/tcfile.h"
@@ -704,8 +705,9 @@ static void _TcApplyEscape(TcEntity_t *entity, double time)
 {
     entity->flags = (uint16_t)((entity->flags & ~TC_FLAG_ACTIVE) | TC_FLAG_ESCAPED);
     entity->destroyedTurn = GTcCombatTurn;
-    // The movement state at the event's time is the movement evaluation's;
-    // the entity keeps the state the replay has brought it to.
+    TcOrientedPfs_t state;
+    AigenStateAt(entity, time, &state);
+    AigenSetState(&state.pfs, entity);
     entity->pathStartTime = time;
     entity->pathKind = TC_PATH_NONE;
     AiutilEntityLost(_TcIndexOf(entity));
@@ -882,19 +884,6 @@ static int32_t _TcIsActive(int32_t index)
     return TcEntityIndexIsValid(index) && (GTcEntity[index].flags & TC_FLAG_ACTIVE) != 0;
 }
 
-// Where the entity stands at the time is the movement evaluation's; here
-// the entity keeps its current movement state, takes the tick and has its
-// angles' sines and cosines refreshed.
-static void _TcMoveEntityTo(int32_t index, double time, uint32_t tick)
-{
-    (void)time;
-    if (!TcEntityIndexIsValid(index))
-        return;
-    TcEntity_t *entity = &GTcEntity[index];
-    entity->eventTick = (int32_t)tick;
-    _TcRefreshTrig(entity);
-}
-
 static uint32_t _TcGetEventTick(int32_t index)
 {
     return TcEntityIndexIsValid(index) ? (uint32_t)GTcEntity[index].eventTick : UINT32_MAX;
@@ -907,7 +896,7 @@ static void _TcSetEventTick(int32_t index, uint32_t tick)
 }
 
 static const TcReplayHooks_t _tcReplayHooks = {
-    _TcResetEntity, _TcApplyEvent, _TcIsActive, _TcMoveEntityTo, _TcGetEventTick, _TcSetEventTick,
+    _TcResetEntity, _TcApplyEvent, _TcIsActive, AigenReplayMoveEntityTo, _TcGetEventTick, _TcSetEventTick,
 };
 
 const TcReplayHooks_t *TcReplayHooks(void)

@@ -450,8 +450,13 @@ TEST_F(BattleReplayTest, AStateAndALineSetTheMovement)
     GSpline->wayPoints[0].state.speed = 12.0;
     GSpline->wayPoints[1].arcLength = 5.0;
     GSpline->wayPoints[2].arcLength = 6.5;
+    GSpline->wayPoints[0].time = 200.0 / 65536.0;
+    GSpline->wayPoints[1].time = 1.0;
+    GSpline->wayPoints[2].time = 2.0;
     Record(200, TC_EVENT_LINE, kShipD, 0);
-    ASSERT_EQ(TcEventListPlayTo(1.0, nullptr, nullptr), 1);
+    // Played to the line's own tick, where the movement stands at the line's
+    // start.
+    ASSERT_EQ(TcEventListPlayTo(200.0 / 65536.0, nullptr, nullptr), 1);
     EXPECT_EQ(Value(E(kShipA)->pfs.position.y), 20.0);
     EXPECT_EQ(Value(E(kShipA)->pfs.speed), 42.0);
     EXPECT_DOUBLE_EQ(Value(E(kShipA)->headingTrig.sine), std::sin(1.0));
@@ -600,7 +605,8 @@ TEST_F(BattleReplayTest, ASplineAndAPivotSetThePath)
     GSpline->wayPoints[0].state.speed = 9.0;
     GSpline->wayPoints[1].time = 2.25;
     Record(200, TC_EVENT_PIVOT, kShipD, 0);
-    ASSERT_EQ(TcEventListPlayTo(1.0, nullptr, nullptr), 1);
+    // Played to the pivot's own tick, where the turn has not begun.
+    ASSERT_EQ(TcEventListPlayTo(200.0 / 65536.0, nullptr, nullptr), 1);
     const TcEntity_t *a = E(kShipA);
     EXPECT_EQ(a->pathKind, TC_PATH_SPLINE);
     EXPECT_DOUBLE_EQ(Value(a->pathLength), 15.0);
