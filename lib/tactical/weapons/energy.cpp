@@ -28,7 +28,7 @@ void TcEnergyStep(TcEntity_t *entity)
     case TC_ENTITY_MISSILE:
         break;
     default:
-        OsAssertFailed("energy", __LINE__, "0");
+        GASSERT_MSG(0, "0");
         break;
     }
 }

@@ -126,7 +126,7 @@ void WeaponsSetObjViewGetObject(TcObjViewGetObject_t objViewGetObject)
     _weaponsObjViewGetObject = objViewGetObject != nullptr ? objViewGetObject : _WeaponsStandInViewObject;
 }
 
-const TcViewObject_t *ObjViewGetObject(int32_t viewObject)
+const TcViewObject_t *WeaponsGetViewObject(int32_t viewObject)
 {
     return _weaponsObjViewGetObject(viewObject);
 }
@@ -170,7 +170,7 @@ double WeaponsMountArc(int32_t code, TcVector_t *out)
 
 uint32_t WeaponsMountMask(const TcEntity_t *firer, const TcEntity_t *target)
 {
-    const TcViewObject_t *view = ObjViewGetObject(firer->viewObject);
+    const TcViewObject_t *view = WeaponsGetViewObject(firer->viewObject);
     if (view == nullptr || view->mounts == nullptr)
         return 0;
     TcVector_t toTarget = {target->pfs.position.x - firer->pfs.position.x,

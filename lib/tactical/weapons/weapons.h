@@ -52,9 +52,10 @@
 // ---------------------------------------------------------------------------
 // Weapon mounts. The battle screen's view record of an entity's 3D model
 // lists its weapon mounts as one code byte each; the weapons read it through
-// ObjViewGetObject, which the battle screen installs. Until it does, every
-// view object has one all-round mount (WEAPONS_MOUNT_ALL_ROUND). An entity
-// whose view object has no record or no mount fires no beams.
+// the battle screen's ObjViewGetObject, which the screen installs here (the
+// engine includes no screen). Until it does, every view object has one
+// all-round mount (WEAPONS_MOUNT_ALL_ROUND). An entity whose view object has
+// no record or no mount fires no beams.
 
 #define WEAPONS_MOUNT_ALL_ROUND 192
 // Mounts beyond the 32 bits of a BEAM FIRED event's mask are not read.
@@ -72,7 +73,7 @@ typedef const TcViewObject_t *(*TcObjViewGetObject_t)(int32_t viewObject);
 // for every view object).
 void WeaponsSetObjViewGetObject(TcObjViewGetObject_t objViewGetObject);
 // The view record of view object viewObject through the installed query.
-const TcViewObject_t *ObjViewGetObject(int32_t viewObject);
+const TcViewObject_t *WeaponsGetViewObject(int32_t viewObject);
 
 // A mount's unit direction in the entity's frame into out, and its arc
 // cosine (-1 all round): 192 forward all round; (code & 63) 16 straight up,

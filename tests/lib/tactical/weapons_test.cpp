@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "lib/detmath/detmath.h"
 #include "lib/tactical/tc.h"
 #include "lib/tactical/tcinfo.h"
 #include "lib/tactical/tcmath/vector.h"
@@ -1094,6 +1095,87 @@ TEST_F(WeaponsTest, ShieldRecharge)
     TcEntity_t missile = *E(s[0] + 1);
     TcEnergyStep(E(s[0] + 1));
     EXPECT_EQ(std::memcmp(&missile, E(s[0] + 1), sizeof(missile)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The living ship's pulse
+
+TEST_F(WeaponsTest, ThrennelPulseReachesOutward)
+{
+    // The monster at the centre with a beam of range 480 and damage 40: its
+    // front grows 20 per 0.1 second over the last 2.4 seconds. Ships at 100
+    // (full damage), 400 (falling damage), 1000 (never reached); all
+    // without shields.
+    std::vector<int32_t> s = Build({{0, 0, 1, 0}, {100, 0, 0, 0}, {0, 400, 0, 0}, {1000, 0, 0, 0}});
+    TcEntity_t *monster = E(s[0]);
+    monster->type = TC_ENTITY_MONSTER;
+    monster->monster.monsterData.owner = WEAPONS_PULSE_RACE;
+    monster->monster.monsterData.order = TACTIC_CLOSE_ASSAULT;
+    monster->monster.side = 1;
+    monster->monster.beam = Beam(480.0, 0, 0, 40, 1);
+    monster->monster.hull = Hull(0, 500);
+    monster->monster.hull.hullFlags = TC_HULL_HIT;
+    OpenTurn();
+    WeaponsThrennelPulse(s[0], TC_TURN_TICKS);
+
+    uint32_t start = TC_TURN_TICKS - 157286u;
+    struct Expect {
+        int32_t target;
+        double seconds;  // when the front reaches it
+        int32_t damage;
+    } expects[] = {
+        {s[1], 0.5, 40},
+        {s[2], 2.0, DetDoubleToInt32Trunc((2.0 - 2.0 * 400.0 / 480.0) * 40 + 0.5)},
+    };
+    std::vector<TCThrennelHit_t> hits;
+    uint32_t pulses = 0;
+    std::vector<uint32_t> times;
+    for (uint32_t i = 0; i < GEventIndex; i++) {
+        TcEvent_t event;
+        const uint8_t *payload;
+        TcEventGet(i, &event, &payload);
+        if (event.type == TC_EVENT_THRENNEL_PULSE) {
+            EXPECT_EQ(event.time, start);
+            pulses++;
+        }
+        if (event.type == TC_EVENT_THRENNEL_HITS) {
+            TCThrennelHit_t hit;
+            std::memcpy(&hit, payload, sizeof(hit));
+            hits.push_back(hit);
+            times.push_back(event.time);
+        }
+    }
+    EXPECT_EQ(pulses, 1u);
+    ASSERT_EQ(hits.size(), 2u);
+    for (size_t k = 0; k < 2; k++) {
+        EXPECT_EQ(hits[k].monster, s[0]);
+        EXPECT_EQ(hits[k].target, expects[k].target);
+        EXPECT_EQ(hits[k].damage, expects[k].damage);
+        EXPECT_EQ(hits[k].outcome.damage.hitPoints, 100 - expects[k].damage);
+        double t = start / TC_TICKS_PER_SECOND + expects[k].seconds;
+        EXPECT_NEAR(times[k] / TC_TICKS_PER_SECOND, t, 1e-4);
+    }
+    // The unit vector from the target towards the monster.
+    EXPECT_NEAR(hits[0].direction.x, -1.0, 1e-12);
+    EXPECT_NEAR(hits[1].direction.y, -1.0, 1e-12);
+
+    // Not hit this turn, or retreating: no pulse.
+    for (int32_t retreat = 0; retreat < 2; retreat++) {
+        TcEventListFree();
+        OpenTurn();
+        monster->monster.hull.hullFlags = retreat ? TC_HULL_HIT : 0;
+        monster->monster.monsterData.order = retreat ? TACTIC_RETREAT : TACTIC_CLOSE_ASSAULT;
+        WeaponsThrennelPulse(s[0], TC_TURN_TICKS);
+        for (uint32_t i = 0; i < GEventIndex; i++) {
+            TcEvent_t event;
+            TcEventGet(i, &event, nullptr);
+            EXPECT_NE(event.type, (uint32_t)TC_EVENT_THRENNEL_PULSE);
+        }
+    }
 }
 
 }  // namespace
