@@ -153,6 +153,12 @@ void ApplyEvent(const TcEvent_t *event, const uint8_t *payload)
         E(entity)->flags = value ? TC_FLAG_ACTIVE : 0;
         break;
     }
+    case TC_EVENT_PFS: {
+        int32_t entity;
+        std::memcpy(&entity, payload, 4);
+        std::memcpy(&E(entity)->pfs, payload + 4, sizeof(TCPfs_t));
+        break;
+    }
     case TC_EVENT_SHIP_STATUS: {
         int32_t entity, shields, hitPoints;
         std::memcpy(&entity, payload, 4);
@@ -1176,6 +1182,127 @@ TEST_F(WeaponsTest, ThrennelPulseReachesOutward)
             EXPECT_NE(event.type, (uint32_t)TC_EVENT_THRENNEL_PULSE);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A seed of the combat generator whose first draw rolls `roll`.
+int32_t SeedRolling(int32_t roll)
+{
+    for (int64_t seed = 1;; seed++) {
+        int32_t draw = (int32_t)(seed * 16807 % 2147483647);
+        if (WeaponsRollThousandths(draw) == roll)
+            return (int32_t)seed;
+    }
+}
+
+TEST_F(WeaponsTest, RollsAtTheChanceHit)
+{
+    // Chances (accuracy - 1 for 100 apart) x 10 against a first roll of 500.
+    struct Case {
+        int32_t accuracy, hits;
+    } cases[] = {{51, 1}, {50, 0}, {52, 1}};
+    for (const Case &c : cases) {
+        TcEventListFree();
+        RandomSeedCombat(SeedRolling(500), 1);
+        std::vector<int32_t> s = Build({{0, 0, 0, 0}, {120, 0, 1, 0}});
+        E(s[0])->ship.beamBank0 = Beam(1000.0, c.accuracy, 1, 5, 0);
+        E(s[1])->ship.hull = Hull(0, 1000);
+        Aim(s[0], s[1]);
+        OpenTurn();
+        WeaponsClearSolutions();
+        WeaponsBeamSteps(WEAPONS_START_TICK, WEAPONS_START_TICK, 1);
+        std::vector<Found> shots = Events(TC_EVENT_BEAM_FIRED);
+        ASSERT_EQ(shots.size(), 1u) << c.accuracy;
+        EXPECT_EQ(AsBeam(shots[0]).hits, c.hits) << c.accuracy;
+    }
+}
+
+TEST_F(WeaponsTest, WorseningChancesEndTheWait)
+{
+    // Crew level 4 would track for its patience; the target moving away at
+    // 2.0 seconds makes the chance worse than the best, and the bank fires.
+    std::vector<int32_t> s = Build({{0, 0, 0, 0}, {220, 0, 1, 0}});
+    E(s[0])->ship.shipData.experienceLevel = 4;
+    E(s[0])->ship.beamBank0 = Beam(1000.0, 60, 2, 5, 0);
+    E(s[1])->ship.hull = Hull(0, 1000);
+    Aim(s[0], s[1]);
+    OpenTurn();
+    TCPfs_t away = E(s[1])->pfs;
+    away.position.x = 620.0;
+    TcEventArgs_t move = {s[1], 0, 0, &away};
+    uint32_t at = 2 * 65536u;
+    TcEventRecordAt(at, TC_EVENT_PFS, &move);
+    WeaponsStep(WEAPONS_START_TICK, TC_TURN_TICKS);
+    std::vector<Found> shots = Events(TC_EVENT_BEAM_FIRED);
+    ASSERT_EQ(shots.size(), 1u);
+    uint32_t tick = WEAPONS_START_TICK;
+    while (tick < at)
+        tick += WEAPONS_STEP_TICKS;
+    EXPECT_EQ(shots[0].time, tick);
+}
+
+TEST_F(WeaponsTest, TorpedoRollAtTheChanceHits)
+{
+    struct Case {
+        int32_t accuracy, hits;
+    } cases[] = {{50, 1}, {49, 0}};
+    for (const Case &c : cases) {
+        TcEventListFree();
+        RandomSeedCombat(SeedRolling(500), 1);
+        std::vector<int32_t> s = Build({{0, 0, 0, 1}, {300, 0, 1, 0}});
+        TcTorpedoLauncher_t *launcher = &E(s[0])->ship.launcher;
+        launcher->range = 975.0;
+        launcher->launchDistance = 80.0;
+        launcher->accuracy = c.accuracy;
+        launcher->torpedoes = 1;
+        launcher->multiplier = 1;
+        launcher->damage = 30;
+        Aim(s[0], s[1]);
+        OpenTurn();
+        WeaponsTorpedoDecide(s[0], 1.0, 6.0);
+        EXPECT_EQ(Events(TC_EVENT_PROJ_FIRED).size(), 1u) << c.accuracy;
+        EXPECT_EQ((int32_t)Events(TC_EVENT_PROJ_HITS).size(), c.hits) << c.accuracy;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WeaponsTest, SatisfiedNeedTurnsTorpedoesToTheGroup)
+{
+    // The target needs (10 + 20) x 1500 / 1000 = 45 of damage; one torpedo
+    // of 50 covers it (though its shields, threshold 40, save its hull),
+    // and the second goes to the other ship of its group.
+    std::vector<int32_t> s = Build({{0, 0, 0, 2}, {300, 0, 1, 0}, {300, 40, 1, 0}});
+    TcTorpedoLauncher_t *launcher = &E(s[0])->ship.launcher;
+    launcher->range = 975.0;
+    launcher->launchDistance = 80.0;
+    launcher->accuracy = 200;
+    launcher->torpedoes = 2;
+    launcher->multiplier = 1;
+    launcher->damage = 50;
+    E(s[1])->ship.hull = Hull(10, 20);
+    E(s[1])->ship.hull.shieldThreshold = 40;
+    E(s[2])->ship.hull = Hull(0, 1000);
+    Aim(s[0], s[1]);
+    OpenTurn();
+    WeaponsTorpedoDecide(s[0], 1.0, 6.0);
+    std::vector<Found> fired = Events(TC_EVENT_PROJ_FIRED);
+    ASSERT_EQ(fired.size(), 2u);
+    std::vector<int32_t> targets;
+    for (const Found &f : fired) {
+        TCProjFired_t p;
+        std::memcpy(&p, f.payload.data(), sizeof(p));
+        targets.push_back(p.target);
+    }
+    EXPECT_EQ(targets, (std::vector<int32_t>{s[1], s[2]}));
+    WeaponsResolveDamage();
+    EXPECT_EQ(E(s[1])->ship.hull.shields, 0);
+    EXPECT_EQ(E(s[1])->ship.hull.hitPoints, 20);
 }
 
 }  // namespace
