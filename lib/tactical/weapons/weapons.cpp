@@ -2,6 +2,7 @@
 // resolution and the torpedo flight.
 #include "lib/tactical/weapons/weapons.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -105,6 +106,19 @@ static void _WeaponsOutcome(const TcHull_t *hull, const TCPfs_t *finalState, TcO
         out->damage.shields = hull->shields;
         out->damage.hitPoints = hull->hitPoints;
     }
+}
+
+// What a shot or hit computed on a copy did: the shields-down bit when it
+// knocked out shields that were up, the destroyed bit, and the outcome (the
+// target's state when destroyed).
+static void _WeaponsReport(const TcHull_t *before, const TcHull_t *after, const TCPfs_t *state, uint32_t shieldsBit,
+                           uint32_t destroyedBit, uint32_t *flags, TcOutcome_t *outcome)
+{
+    if (before->shields > 0 && after->shields <= 0)
+        *flags |= shieldsBit;
+    if (after->hitPoints < 1)
+        *flags |= destroyedBit;
+    _WeaponsOutcome(after, state, outcome);
 }
 
 // ---------------------------------------------------------------------------
@@ -384,6 +398,17 @@ static int32_t _WeaponsOutOfFight(TcEntity_t *entity)
     return record != nullptr && (record->flags & TC_SHIP_OUT_OF_FIGHT) != 0;
 }
 
+// 1 when the entity takes part in this turn's fire: an active ship or
+// monster not out of the fight, or an active starbase while starbases fire.
+static int32_t _WeaponsMayFire(TcEntity_t *entity, int32_t starbasesFire)
+{
+    if (!_WeaponsIsActive(entity))
+        return 0;
+    if (entity->type == TC_ENTITY_SHIP || entity->type == TC_ENTITY_MONSTER)
+        return !_WeaponsOutOfFight(entity);
+    return entity->type == TC_ENTITY_STARBASE && starbasesFire;
+}
+
 // ---------------------------------------------------------------------------
 // Beams
 
@@ -394,16 +419,11 @@ void WeaponsBeamSteps(uint32_t startTick, uint32_t endTick, int32_t starbasesFir
         TcEventListPlayTo(t, nullptr, nullptr);
         int32_t any = 0;
         for (int32_t i = 0; i < GTcEntityCount; i++) {
-            TcEntity_t *entity = &GTcEntity[i];
-            if (!_WeaponsIsActive(entity))
+            if (!_WeaponsMayFire(&GTcEntity[i], starbasesFire))
                 continue;
-            if (entity->type == TC_ENTITY_SHIP || entity->type == TC_ENTITY_MONSTER) {
-                if (!_WeaponsOutOfFight(entity))
-                    any |= WeaponsEntityFire(i, t);
-            } else if (entity->type == TC_ENTITY_STARBASE && starbasesFire) {
+            if (GTcEntity[i].type == TC_ENTITY_STARBASE)
                 WeaponsStarbaseFire(i);
-                any |= WeaponsEntityFire(i, t);
-            }
+            any |= WeaponsEntityFire(i, t);
         }
         if (!any)
             break;
@@ -576,11 +596,7 @@ void WeaponsBeamFire(int32_t firer, TcBeamWeapon_t *beam, int32_t bank, int32_t 
     fired.seed = RandomGetCombatSeed();
     if (bank == 1)
         fired.flags |= TC_BEAM_FROM_BANK_1;
-    if (real->shields > 0 && copy.shields <= 0)
-        fired.flags |= TC_BEAM_SHIELDS_DOWN;
-    if (copy.hitPoints < 1)
-        fired.flags |= TC_BEAM_DESTROYED;
-    _WeaponsOutcome(&copy, &aimed->pfs, &fired.outcome);
+    _WeaponsReport(real, &copy, &aimed->pfs, TC_BEAM_SHIELDS_DOWN, TC_BEAM_DESTROYED, &fired.flags, &fired.outcome);
     TcEventArgs_t args = {0, 0, 0, &fired};
     TcEventRecordAt(_WeaponsTick(beam->lastTime), TC_EVENT_BEAM_FIRED, &args);
     _WeaponsAddSideDamage(entity, total);
@@ -805,11 +821,7 @@ void WeaponsTorpedoHit(int32_t missile, int32_t target, double time)
     VectorFromAngles(&slot->planState.angles, &hit.impact);
     hit.impact = TcVector_t{-hit.impact.x, -hit.impact.y, -hit.impact.z};
     hit.damage = warhead->damage * warhead->multiplier;
-    if (real->shields > 0 && copy.shields <= 0)
-        hit.flags |= TC_HIT_SHIELDS_DOWN;
-    if (copy.hitPoints < 1)
-        hit.flags |= TC_HIT_DESTROYED;
-    _WeaponsOutcome(&copy, &aimed->pfs, &hit.outcome);
+    _WeaponsReport(real, &copy, &aimed->pfs, TC_HIT_SHIELDS_DOWN, TC_HIT_DESTROYED, &hit.flags, &hit.outcome);
     TcEventArgs_t args = {0, 0, 0, &hit};
     TcEventRecordAt(_WeaponsTick(time), TC_EVENT_PROJ_HITS, &args);
     if (TcEntityIndexIsValid(slot->missile.launcher))
@@ -872,11 +884,7 @@ void WeaponsThrennelPulse(int32_t monster, uint32_t endTick)
                                        entity->pfs.position.z - other->pfs.position.z};
             VectorNormalize(&hit.direction);
             hit.damage = damage;
-            if (real->shields > 0 && copy.shields <= 0)
-                hit.flags |= TC_HIT_SHIELDS_DOWN;
-            if (copy.hitPoints < 1)
-                hit.flags |= TC_HIT_DESTROYED;
-            _WeaponsOutcome(&copy, &other->pfs, &hit.outcome);
+            _WeaponsReport(real, &copy, &other->pfs, TC_HIT_SHIELDS_DOWN, TC_HIT_DESTROYED, &hit.flags, &hit.outcome);
             TcEventArgs_t args = {0, 0, 0, &hit};
             TcEventRecordAt(_WeaponsTick(s), TC_EVENT_THRENNEL_HITS, &args);
         }
@@ -922,6 +930,29 @@ static int32_t _WeaponsPartyActive(int32_t index)
     return TcEntityIndexIsValid(index) && _WeaponsIsActive(&GTcEntity[index]) && TcEntityHull(&GTcEntity[index]) != nullptr;
 }
 
+// A torpedo's or the pulse's hit: its target at targetOffset, its damage,
+// flags and outcome where both records keep them. whenInactive: the result
+// for a target no longer active.
+static_assert(offsetof(TCThrennelHit_t, damage) == offsetof(TCProjHit_t, damage));
+static_assert(offsetof(TCThrennelHit_t, flags) == offsetof(TCProjHit_t, flags));
+static_assert(offsetof(TCThrennelHit_t, outcome) == offsetof(TCProjHit_t, outcome));
+
+static int32_t _WeaponsResolveHitPayload(uint8_t *payload, size_t targetOffset, double time, int32_t whenInactive)
+{
+    int32_t target = 0, damage = 0;
+    uint32_t flags = 0;
+    TcOutcome_t outcome;
+    std::memcpy(&target, payload + targetOffset, sizeof(target));
+    if (!_WeaponsPartyActive(target))
+        return whenInactive;
+    std::memcpy(&damage, payload + offsetof(TCProjHit_t, damage), sizeof(damage));
+    std::memcpy(&flags, payload + offsetof(TCProjHit_t, flags), sizeof(flags));
+    _WeaponsResolveHit(target, damage, time, &flags, TC_HIT_SHIELDS_DOWN, TC_HIT_DESTROYED, &outcome);
+    std::memcpy(payload + offsetof(TCProjHit_t, flags), &flags, sizeof(flags));
+    std::memcpy(payload + offsetof(TCProjHit_t, outcome), &outcome, sizeof(outcome));
+    return 1;
+}
+
 // The damage of one event; 0 when the event is skipped.
 static int32_t _WeaponsResolveEvent(const TcEvent_t *event, uint8_t *payload)
 {
@@ -942,26 +973,10 @@ static int32_t _WeaponsResolveEvent(const TcEvent_t *event, uint8_t *payload)
         std::memcpy(&fired, payload, sizeof(fired));
         return TcEntityIndexIsValid(fired.firer) && _WeaponsIsActive(&GTcEntity[fired.firer]);
     }
-    case TC_EVENT_PROJ_HITS: {
-        TCProjHit_t hit;
-        std::memcpy(&hit, payload, sizeof(hit));
-        if (!_WeaponsPartyActive(hit.target))
-            return 0;
-        _WeaponsResolveHit(hit.target, hit.damage, time, &hit.flags, TC_HIT_SHIELDS_DOWN, TC_HIT_DESTROYED,
-                           &hit.outcome);
-        std::memcpy(payload, &hit, sizeof(hit));
-        return 1;
-    }
-    case TC_EVENT_THRENNEL_HITS: {
-        TCThrennelHit_t hit;
-        std::memcpy(&hit, payload, sizeof(hit));
-        if (!_WeaponsPartyActive(hit.target))
-            return 1;
-        _WeaponsResolveHit(hit.target, hit.damage, time, &hit.flags, TC_HIT_SHIELDS_DOWN, TC_HIT_DESTROYED,
-                           &hit.outcome);
-        std::memcpy(payload, &hit, sizeof(hit));
-        return 1;
-    }
+    case TC_EVENT_PROJ_HITS:
+        return _WeaponsResolveHitPayload(payload, offsetof(TCProjHit_t, target), time, 0);
+    case TC_EVENT_THRENNEL_HITS:
+        return _WeaponsResolveHitPayload(payload, offsetof(TCThrennelHit_t, target), time, 1);
     case TC_EVENT_RAM: {
         TCRam_t ram;
         std::memcpy(&ram, payload, sizeof(ram));
@@ -1101,17 +1116,9 @@ void WeaponsStep(uint32_t startTick, uint32_t endTick)
     WeaponsBeamSteps(startTick, endTick, starbasesFire);
     double start = _WeaponsSeconds(startTick);
     double end = _WeaponsSeconds(endTick);
-    for (int32_t i = 0; i < GTcEntityCount; i++) {
-        TcEntity_t *entity = &GTcEntity[i];
-        if (!_WeaponsIsActive(entity))
-            continue;
-        if (entity->type == TC_ENTITY_SHIP || entity->type == TC_ENTITY_MONSTER) {
-            if (!_WeaponsOutOfFight(entity))
-                WeaponsTorpedoDecide(i, start, end);
-        } else if (entity->type == TC_ENTITY_STARBASE && starbasesFire) {
+    for (int32_t i = 0; i < GTcEntityCount; i++)
+        if (_WeaponsMayFire(&GTcEntity[i], starbasesFire))
             WeaponsTorpedoDecide(i, start, end);
-        }
-    }
     for (int32_t i = 0; i < GTcEntityCount; i++) {
         const TcEntity_t *entity = &GTcEntity[i];
         if (entity->type == TC_ENTITY_MONSTER && entity->monster.monsterData.owner == WEAPONS_PULSE_RACE) {

@@ -401,6 +401,31 @@ protected:
         E(entity)->planState = E(entity)->pfs;
     }
 
+    // A crew-level-4 ship (0) at 200 from a target (1) of hitPoints: a
+    // chance of 58.0 percent, two shots of 5.
+    std::vector<int32_t> PatientFirer(int32_t hitPoints)
+    {
+        std::vector<int32_t> s = Build({{0, 0, 0, 0}, {220, 0, 1, 0}});
+        E(s[0])->ship.shipData.experienceLevel = 4;
+        E(s[0])->ship.beamBank0 = Beam(1000.0, 60, 2, 5, 0);
+        E(s[1])->ship.hull = Hull(0, hitPoints);
+        E(s[0])->ship.shipData.target = s[1];
+        OpenTurn();
+        return s;
+    }
+
+    // The entity's launcher: range 975, launch distance 80, multiplier 1.
+    static void ArmLauncher(int32_t entity, int32_t accuracy, int32_t torpedoes, int32_t damage)
+    {
+        TcTorpedoLauncher_t *launcher = TcInfoGetTorpedoLauncher(E(entity));
+        launcher->range = 975.0;
+        launcher->launchDistance = 80.0;
+        launcher->accuracy = accuracy;
+        launcher->torpedoes = torpedoes;
+        launcher->multiplier = 1;
+        launcher->damage = damage;
+    }
+
     void Aim(int32_t firer, int32_t target)
     {
         E(firer)->ship.shipData.target = target;
@@ -771,12 +796,7 @@ TEST_F(WeaponsTest, HealthyShipWaitsItsPatience)
     for (const Case &c : cases) {
         TcEventListFree();
         GTcTurnEnd = c.turnEnd;
-        std::vector<int32_t> s = Build({{0, 0, 0, 0}, {220, 0, 1, 0}});
-        E(s[0])->ship.shipData.experienceLevel = 4;
-        E(s[0])->ship.beamBank0 = Beam(1000.0, 60, 2, 5, 0);
-        E(s[1])->ship.hull = Hull(0, c.hitPoints);
-        Aim(s[0], s[1]);
-        OpenTurn();
+        PatientFirer(c.hitPoints);
         WeaponsStep(WEAPONS_START_TICK, (uint32_t)(c.turnEnd * 65536.0));
         std::vector<Found> shots = Events(TC_EVENT_BEAM_FIRED);
         ASSERT_EQ(shots.size(), 1u) << c.turnEnd;
@@ -955,13 +975,7 @@ protected:
     void Arm(double x, double y, int32_t accuracy)
     {
         s = Build({{0, 0, 0, 2}, {x, y, 1, 0}});
-        TcTorpedoLauncher_t *launcher = &E(s[0])->ship.launcher;
-        launcher->range = 975.0;
-        launcher->launchDistance = 80.0;
-        launcher->accuracy = accuracy;
-        launcher->torpedoes = 2;
-        launcher->multiplier = 1;
-        launcher->damage = 30;
+        ArmLauncher(s[0], accuracy, 2, 30);
         E(s[1])->ship.hull = Hull(0, 100);
         Aim(s[0], s[1]);
         OpenTurn();
@@ -1224,12 +1238,7 @@ TEST_F(WeaponsTest, WorseningChancesEndTheWait)
 {
     // Crew level 4 would track for its patience; the target moving away at
     // 2.0 seconds makes the chance worse than the best, and the bank fires.
-    std::vector<int32_t> s = Build({{0, 0, 0, 0}, {220, 0, 1, 0}});
-    E(s[0])->ship.shipData.experienceLevel = 4;
-    E(s[0])->ship.beamBank0 = Beam(1000.0, 60, 2, 5, 0);
-    E(s[1])->ship.hull = Hull(0, 1000);
-    Aim(s[0], s[1]);
-    OpenTurn();
+    std::vector<int32_t> s = PatientFirer(1000);
     TCPfs_t away = E(s[1])->pfs;
     away.position.x = 620.0;
     TcEventArgs_t move = {s[1], 0, 0, &away};
@@ -1253,13 +1262,7 @@ TEST_F(WeaponsTest, TorpedoRollAtTheChanceHits)
         TcEventListFree();
         RandomSeedCombat(SeedRolling(500), 1);
         std::vector<int32_t> s = Build({{0, 0, 0, 1}, {300, 0, 1, 0}});
-        TcTorpedoLauncher_t *launcher = &E(s[0])->ship.launcher;
-        launcher->range = 975.0;
-        launcher->launchDistance = 80.0;
-        launcher->accuracy = c.accuracy;
-        launcher->torpedoes = 1;
-        launcher->multiplier = 1;
-        launcher->damage = 30;
+        ArmLauncher(s[0], c.accuracy, 1, 30);
         Aim(s[0], s[1]);
         OpenTurn();
         WeaponsTorpedoDecide(s[0], 1.0, 6.0);
@@ -1278,13 +1281,7 @@ TEST_F(WeaponsTest, SatisfiedNeedTurnsTorpedoesToTheGroup)
     // of 50 covers it (though its shields, threshold 40, save its hull),
     // and the second goes to the other ship of its group.
     std::vector<int32_t> s = Build({{0, 0, 0, 2}, {300, 0, 1, 0}, {300, 40, 1, 0}});
-    TcTorpedoLauncher_t *launcher = &E(s[0])->ship.launcher;
-    launcher->range = 975.0;
-    launcher->launchDistance = 80.0;
-    launcher->accuracy = 200;
-    launcher->torpedoes = 2;
-    launcher->multiplier = 1;
-    launcher->damage = 50;
+    ArmLauncher(s[0], 200, 2, 50);
     E(s[1])->ship.hull = Hull(10, 20);
     E(s[1])->ship.hull.shieldThreshold = 40;
     E(s[2])->ship.hull = Hull(0, 1000);
