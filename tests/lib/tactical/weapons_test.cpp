@@ -1303,3 +1303,54 @@ TEST_F(WeaponsTest, SatisfiedNeedTurnsTorpedoesToTheGroup)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WeaponsTest, RamsTakeTheHullRule)
+{
+    // Shields play no part in a ram: the rammer loses 30 through
+    // conductance 50, the rammed ship takes 80 of its 50 and is destroyed.
+    std::vector<int32_t> s = Build({{0, 0, 0, 0}, {15, 0, 1, 0}});
+    E(s[0])->ship.hull = Hull(40, 100);
+    E(s[0])->ship.hull.damageConductance = 50;
+    E(s[1])->ship.hull = Hull(40, 50);
+    OpenTurn();
+    TCRam_t ram;
+    std::memset(&ram, 0, sizeof(ram));
+    ram.rammer = s[0];
+    ram.rammed = s[1];
+    ram.rammerDamage = 30;
+    ram.rammedDamage = 80;
+    TcEventArgs_t args = {0, 0, 0, &ram};
+    uint32_t index = TcEventRecordAt(2 * 65536u, TC_EVENT_RAM, &args);
+    WeaponsResolveDamage();
+    TcEvent_t event;
+    const uint8_t *payload;
+    TcEventGet(index, &event, &payload);
+    TCRam_t after;
+    std::memcpy(&after, payload, sizeof(after));
+    EXPECT_EQ(E(s[0])->ship.hull.hitPoints, 85);
+    EXPECT_EQ(E(s[0])->ship.hull.shields, 40);
+    EXPECT_EQ(E(s[1])->ship.hull.hitPoints, 0);
+    EXPECT_EQ(after.flags, TC_RAM_RAMMED_DESTROYED);
+    EXPECT_EQ(after.rammerOutcome.damage.hitPoints, 85);
+    EXPECT_EQ(after.rammerOutcome.damage.shields, 40);
+    EXPECT_DOUBLE_EQ(after.rammedOutcome.finalState.position.x, 15.0);
+
+    // A ram whose rammed entity left the fight before it is skipped.
+    TcEventListFree();
+    E(s[0])->ship.hull = Hull(40, 100);
+    E(s[1])->ship.hull = Hull(40, 50);
+    OpenTurn();
+    TcEventArgs_t out = {s[1], 0, 0, nullptr};
+    TcEventRecordAt(65536u, TC_EVENT_IS_IN_COMBAT, &out);
+    index = TcEventRecordAt(2 * 65536u, TC_EVENT_RAM, &args);
+    WeaponsResolveDamage();
+    TcEventGet(index, &event, &payload);
+    std::memcpy(&after, payload, sizeof(after));
+    EXPECT_EQ(E(s[0])->ship.hull.hitPoints, 100);
+    EXPECT_EQ(E(s[1])->ship.hull.hitPoints, 50);
+    EXPECT_EQ(after.flags, 0u);
+}
+
+}  // namespace
