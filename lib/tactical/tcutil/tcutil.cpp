@@ -446,6 +446,16 @@ static void _TcApply(const TcEvent_t *event, const uint8_t *payload)
         _tcHooks->applyEvent(event, payload);
 }
 
+void TcEventApply(const TcEvent_t *event, const uint8_t *payload)
+{
+    _TcApply(event, payload);
+}
+
+void TcEventListResetEntities(int32_t forValidation)
+{
+    _TcResetAll(forValidation);
+}
+
 static int32_t _TcIsActive(int32_t entity)
 {
     if (!GASSERT_MSG(entity >= 0 && entity < _tcEntityCount, "entity < GTcEntityCount"))

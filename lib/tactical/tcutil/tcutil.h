@@ -310,6 +310,13 @@ void TcEventListSetCounts(int32_t entityCount, int32_t groupCount);
 int32_t TcEventListEntityCount(void);
 int32_t TcEventListGroupCount(void);
 
+// Applies one event to the entities through the installed table (nothing
+// for NOEVENT or without a table): for passes that walk the list
+// themselves.
+void TcEventApply(const TcEvent_t *event, const uint8_t *payload);
+// Resets every entity through the table (forValidation as resetEntity).
+void TcEventListResetEntities(int32_t forValidation);
+
 // A replay callback: 0 stops the replay at this event.
 typedef int32_t (*TcEventCallback_t)(const TcEvent_t *event, const uint8_t *payload);
 

@@ -9,59 +9,6 @@
 #include "platform/os/osbytes.h"
 
 // ---------------------------------------------------------------------------
-// The combat records' globals and accessors for a test program linked
-// without the battle set-up (tc.cpp). They are weak: where the set-up is
-// linked, its own definitions are the ones used.
-
-#define AI_WEAK __attribute__((weak))
-
-AI_WEAK TcEntity_t *GTcEntity;
-AI_WEAK int32_t GTcEntityCount;
-AI_WEAK TcGroup_t *GTcGroup;
-AI_WEAK int32_t GTcGroupCount;
-AI_WEAK extern const double GTcUnitDistance = 20.0;
-AI_WEAK double GTcHalfUnitDistance = 10.0;
-AI_WEAK TcVector_t GTcBattleCentre;
-AI_WEAK TcVector_t GTcStarbasePosition;
-
-AI_WEAK int32_t TcEntityIndexIsValid(int32_t index)
-{
-    return GTcEntity != nullptr && index >= 0 && index < GTcEntityCount;
-}
-
-AI_WEAK int32_t TcShipIsValid(const TcEntity_t *entity)
-{
-    if (GTcEntity == nullptr || entity < GTcEntity || entity >= GTcEntity + GTcEntityCount)
-        return 0;
-    if (!TcEntityIndexIsValid(entity->next) || !TcEntityIndexIsValid(entity->previous))
-        return 0;
-    return entity->type == TC_ENTITY_SHIP || entity->type == TC_ENTITY_MONSTER;
-}
-
-AI_WEAK Ship_t *TcEntityShipRecord(TcEntity_t *entity)
-{
-    if (entity->type == TC_ENTITY_SHIP)
-        return &entity->ship.shipData;
-    if (entity->type == TC_ENTITY_MONSTER)
-        return &entity->monster.monsterData;
-    return nullptr;
-}
-
-AI_WEAK int32_t TcEntitySide(const TcEntity_t *entity)
-{
-    switch (entity->type) {
-    case TC_ENTITY_SHIP:
-        return GTcGroup[entity->group].side;
-    case TC_ENTITY_STARBASE:
-        return entity->base.side;
-    case TC_ENTITY_MONSTER:
-        return entity->monster.side;
-    default:
-        return -1;
-    }
-}
-
-// ---------------------------------------------------------------------------
 // The replay table: what the movement events do to an entity.
 
 namespace {
