@@ -107,7 +107,8 @@ static void _MonsterPickOfTwo(const char *names, int32_t first, char *name)
 
 static void _MonsterName(const _MonsterKind_t *kind, char *name)
 {
-    const char *word = LexiconGetWord(kind->word);
+    // Without a dictionary (the model's tests) the name stays empty.
+    const char *word = kind->word < LexiconGetWordCount() ? LexiconGetWord(kind->word) : NULL;
     if (word == NULL)
         word = "";
     switch (kind->race) {
