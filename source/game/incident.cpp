@@ -126,7 +126,7 @@ static int32_t _IncidentProvinceCount(int32_t empire)
     return list != NULL ? GdlListGetCount(list) : 0;
 }
 
-static int32_t _IncidentStartTurn(void)
+int32_t IncidentStartTurn(void)
 {
     switch (GCurrentGame.difficulty) {
     case 1: return 45;
@@ -137,8 +137,14 @@ static int32_t _IncidentStartTurn(void)
     }
 }
 
+static int32_t _incidentDivisorOverride;
+
+void IncidentTestSetDivisor(int32_t divisor) { _incidentDivisorOverride = divisor; }
+
 static int32_t _IncidentDivisor(void)
 {
+    if (_incidentDivisorOverride > 0)
+        return _incidentDivisorOverride;
     switch (GCurrentGame.difficulty) {
     case 1: return 2100;
     case 2: return 1800;
@@ -287,8 +293,7 @@ static int32_t _IncidentClimateShift(int16_t systemId, int32_t empire, int32_t f
     return 1;
 }
 
-// The event R of the system: 1 when it counts as an event of the empire.
-static int32_t _IncidentSystemEvent(int16_t systemId, int32_t empire, int32_t r)
+int32_t IncidentApplySystemEvent(int16_t systemId, int32_t empire, int32_t r)
 {
     SolarSystem_t *system = GalaxyGetSystem(systemId);
     switch (r) {
@@ -364,10 +369,10 @@ static void _IncidentSystem(int16_t systemId, int32_t empire, int32_t *events)
             return;
         }
     }
-    if (GCurrentGame.turn < _IncidentStartTurn() || *events >= INCIDENT_EMPIRE_EVENT_LIMIT)
+    if (GCurrentGame.turn < IncidentStartTurn() || *events >= INCIDENT_EMPIRE_EVENT_LIMIT)
         return;
     const int32_t r = _IncidentDraw(551) % _IncidentDivisor();
-    if (_IncidentSystemEvent(systemId, empire, r)) {
+    if (IncidentApplySystemEvent(systemId, empire, r)) {
         (*events)++;
         _incidentTurnEvents++;
     }
@@ -582,7 +587,7 @@ static void _IncidentSetback(int32_t empire, int fieldLine, int amountLine, int3
     IncidentPostResult(kind, empire, INCIDENT_NO_SYSTEM, field, amount);
 }
 
-static int32_t _IncidentEmpireEvent(int32_t empire, int32_t a)
+int32_t IncidentApplyEmpireEvent(int32_t empire, int32_t a)
 {
     EmpireInfo_t *info = &GEmpires[empire];
     switch (a) {
@@ -636,13 +641,13 @@ void IncidentProcessTurn(void)
         for (int16_t id : systems)
             _IncidentSystem(id, e, &events);
     }
-    if (GCurrentGame.turn < _IncidentStartTurn())
+    if (GCurrentGame.turn < IncidentStartTurn())
         return;
     _IncidentGalaxy();
     for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         if (_IncidentIsDead(e) || _IncidentDraw(303) % 800 > 10)
             continue;
-        if (_IncidentEmpireEvent(e, _IncidentDraw(310) % 20))
+        if (IncidentApplyEmpireEvent(e, _IncidentDraw(310) % 20))
             _incidentTurnEvents++;
     }
 }

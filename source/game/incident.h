@@ -89,6 +89,16 @@ void IncidentInit(void);
 void IncidentFree(void);
 // The turn step (only when random events are on).
 void IncidentProcessTurn(void);
+// One system event of the table by its draw R (0-13 act), for the system of
+// the empire: 1 when it counts as one of the empire's events this turn.
+int32_t IncidentApplySystemEvent(int16_t systemId, int32_t empire, int32_t r);
+// One empire event by its draw A (0-9 and 11 act): 1 when it counts.
+int32_t IncidentApplyEmpireEvent(int32_t empire, int32_t a);
+// Tests only: the divisor of the system events' draw (0: by difficulty).
+void IncidentTestSetDivisor(int32_t divisor);
+// The first turn of the events by difficulty (1: 45, 2: 35, 4: 20, 5: 10,
+// any other: 30).
+int32_t IncidentStartTurn(void);
 // The number of events drawn in the last turn step.
 int32_t IncidentGetTurnEventCount(void);
 
