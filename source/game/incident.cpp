@@ -196,6 +196,17 @@ void IncidentPostResult(uint32_t kind, int32_t race, int32_t system, int32_t sec
 // ---------------------------------------------------------------------------
 // System events
 
+// The planet takes the climate; the bytes of its animation name after the
+// terminator are cleared, so that the saved record holds nothing left over
+// from the name's making.
+static void _IncidentChangeClimate(Planet_t *planet, int32_t climate, int32_t raise)
+{
+    SolarChangePlanetClimate(planet, climate, raise, 0, NULL);
+    const size_t used = strnlen(planet->animation, sizeof(planet->animation));
+    if (used < sizeof(planet->animation))
+        std::memset(planet->animation + used, 0, sizeof(planet->animation) - used);
+}
+
 static void _IncidentRebel(int16_t systemId, int32_t empire)
 {
     GalaxyGetSystem(systemId)->incidentFlags |= (int32_t)INCIDENT_REBELLION;
@@ -211,7 +222,7 @@ static int32_t _IncidentPlague(int16_t systemId, int32_t empire)
         return 0;
     SolarSystem_t *system = GalaxyGetSystem(systemId);
     system->incidentFlags |= (int32_t)INCIDENT_PLAGUE;
-    SolarChangePlanetClimate(planet, _INCIDENT_BARREN, 0, 0, NULL);
+    _IncidentChangeClimate(planet, _INCIDENT_BARREN, 0);
     const int32_t loss =
         PlanetSpaceMaxPopulation(planet->climate, planet->sizeClass, planet->bonusA, planet->bonusB) / 10;
     if (loss >= 0 && (uint32_t)loss < system->population)
@@ -288,7 +299,7 @@ static int32_t _IncidentClimateShift(int16_t systemId, int32_t empire, int32_t f
     const uint32_t kind = forward ? INCIDENT_CLIMATE : INCIDENT_CLIMATE_BACK;
     system->incidentFlags |= (int32_t)kind;
     system->flags |= 1u << climate;
-    SolarChangePlanetClimate(planet, climate, forward, 0, NULL);
+    _IncidentChangeClimate(planet, climate, forward);
     IncidentPostResult(kind, empire, systemId, index, climate);
     return 1;
 }
@@ -661,6 +672,9 @@ int32_t IncidentGetReportPosition(void) { return _incidentReportPos; }
 void IncidentReportTurn(void)
 {
     _IncidentFreeReports();
+    // With no dialog (autoplay, the model's tests) there is nothing to show.
+    if (_incidentDialog == NULL)
+        return;
     _incidentReports = ResultsQueryFlagged(GCurrentGame.playerEmpire);
     if (IncidentGetReportCount() == 0) {
         _IncidentFreeReports();

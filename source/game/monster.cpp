@@ -235,6 +235,7 @@ static void _MonsterBlightWorld(int16_t systemId)
         if (planet->climate == _MONSTER_GAS_GIANT)
             continue;
         SolarChangePlanetClimate(planet, _MONSTER_BARREN, 0, 0, NULL);
+        std::memset(planet->animation, 0, sizeof(planet->animation));
         std::snprintf(planet->animation, sizeof(planet->animation), "%s",
                       _monsterAshes[planet->sizeClass <= 2 ? planet->sizeClass : 2]);
     }
