@@ -222,9 +222,6 @@ static void _MonsterBreed(SectorPos_t at)
     GdlListPrepend(GGalaxyExt.monsters, item);
 }
 
-// The animations of a world the blight has eaten, by size class.
-static const char *const _monsterAshes[3] = {"brgs.ani", "brgm.ani", "brgl.ani"};
-
 // The blight with nobody left to feed on: the planets turn to ash.
 static void _MonsterBlightWorld(int16_t systemId)
 {
@@ -237,7 +234,7 @@ static void _MonsterBlightWorld(int16_t systemId)
         SolarChangePlanetClimate(planet, _MONSTER_BARREN, 0, 0, NULL);
         std::memset(planet->animation, 0, sizeof(planet->animation));
         std::snprintf(planet->animation, sizeof(planet->animation), "%s",
-                      _monsterAshes[planet->sizeClass <= 2 ? planet->sizeClass : 2]);
+                      MonsterAshAnimations[planet->sizeClass <= 2 ? planet->sizeClass : 2]);
     }
 }
 

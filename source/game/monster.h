@@ -31,6 +31,11 @@
 #define MONSTER_BLIGHT_SERIAL_START 233
 #define MONSTER_DRONE_COUNTER_START 1
 
+// The animation strips of a world the blight has eaten, by the planet's size
+// class 0, 1 and 2 (the archive's members; the builder refuses an archive
+// that lacks one).
+inline constexpr const char *MonsterAshAnimations[3] = {"brgs.ani", "brgm.ani", "brgl.ani"};
+
 // One entry of the monster index.
 #pragma pack(push, 4)
 typedef struct MonsterEntry_t {

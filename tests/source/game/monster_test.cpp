@@ -16,6 +16,7 @@
 #include "lexwords.h"
 #include "source/universe/planets.h"
 #include "tests/source/game/military/fleetworld.h"
+#include "tools/resbuild/piccompile.h"
 
 namespace {
 
@@ -350,4 +351,24 @@ TEST_F(MonsterWorld, AMonsterIsDueByDifficultyAndFleet)
     EXPECT_EQ(MonsterIncidentDue(), 0);
     GCurrentGame.difficulty = 5;
     EXPECT_EQ(MonsterIncidentDue(), 1);
+}
+
+// The strips a blighted world shows are in the archive the build made, and
+// the builder refuses picture sources that lack one.
+TEST(MonsterContent, TheAshStripsAreInTheArchive)
+{
+    ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
+    std::vector<ResMember_t> members;
+    for (const char *name : MonsterAshAnimations) {
+        EXPECT_EQ(UnzipFileExists(name), 1) << name;
+        members.push_back(ResMember_t{name, {}});
+    }
+    UnzipCloseArchive();
+    std::vector<std::string> errors;
+    EXPECT_EQ(PicCheckMonsterPictures(members, "data/pictures", &errors), 1);
+    EXPECT_TRUE(errors.empty());
+    members.erase(members.begin() + 2);   // brgl.ani
+    EXPECT_EQ(PicCheckMonsterPictures(members, "data/pictures", &errors), 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("data/pictures: missing picture 'brgl.ani'"), std::string::npos) << errors[0];
 }
