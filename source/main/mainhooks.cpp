@@ -10,8 +10,10 @@
 #include "source/ai/ai.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
+#include "source/game/gamestat.h"
 #include "source/game/turn/turn.h"
 #include "source/game/view.h"
+#include "source/lexicon/lexicon.h"
 #include "source/main/main.h"
 #include "source/main/mainwin.h"
 #include "source/sound/sound.h"
@@ -104,6 +106,13 @@ static void _MainPicturePressSound(PictureBox_t *box, void *data)
     SoundPlayPictureClick();
 }
 
+// The victory questions of the statistics: a yes/no dialog with the
+// dictionary word; 1 for yes.
+static int32_t _MainAskVictory(int32_t word)
+{
+    return DialogAskYesNo(NULL, -1, -1, LexiconGetWord(word)) == DIALOG_ANSWER_YES;
+}
+
 // What the game rules show, say and refresh.
 static void _MainInstallViewServices(void)
 {
@@ -149,6 +158,7 @@ static void _MainInstallViewServices(void)
     view.displayScaleColor = DisplayScaleColor;
     view.dduiFontMgrSetColor = dduiFontMgrSetColor;
     ViewSetServices(&view);
+    GameStatSetAskFunc(_MainAskVictory);
 }
 
 void MainInstallHooks(void)
