@@ -490,6 +490,71 @@ TEST_F(IncidentWorld, ADiplomaticIncidentNeedsARaceMet)
     EXPECT_EQ(Payload(incident[0])->value, 3);
     EXPECT_EQ(incident[0]->visibleMask, 1 | 8);
     EXPECT_EQ(ResultsGetDetail(incident[0]), 65u << RESULT_DETAIL_SHIFT);
+
+    // A subjugated minor race is left alone.
+    RaceSetClear(&GEmpires[1].racesMet);
+    RaceSetAdd(&GEmpires[1].racesMet, 7);
+    GAliens[7].diplomacyStatus = ALIEN_STATUS_SUBJUGATED;
+    ResultsClear();
+    EXPECT_EQ(IncidentApplyEmpireEvent(1, 3), 1);
+    EXPECT_EQ(GEmpires[1].incidentFlags, 0);
+    EXPECT_TRUE(Flagged(INCIDENT_DIPLOMATIC).empty());
+    GAliens[7].diplomacyStatus = ALIEN_STATUS_INDEPENDENT;
+    EXPECT_EQ(IncidentApplyEmpireEvent(1, 3), 1);
+    ASSERT_EQ(Flagged(INCIDENT_DIPLOMATIC).size(), 1u);
+    EXPECT_EQ(Flagged(INCIDENT_DIPLOMATIC)[0]->visibleMask, 2);
+}
+
+TEST_F(IncidentWorld, AResearchSetbackTakesPointsOrLeavesAFewBehind)
+{
+    // The empires' research records from the build's start records.
+    UnzipCloseArchive();
+    ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
+    ResearchInit();
+    UnzipCloseArchive();
+    ASSERT_NE(ResearchGetRecord(1), nullptr);
+    struct Case {
+        int32_t a;
+        uint32_t kind;
+        uint32_t points;   // in every field before the setback
+    };
+    const Case cases[] = {{9, INCIDENT_ACCIDENT, 10000},  {11, INCIDENT_RECORDS_LOST, 10000},
+                          {9, INCIDENT_ACCIDENT, 100},    {11, INCIDENT_RECORDS_LOST, 499},
+                          {9, INCIDENT_ACCIDENT, 30},     {11, INCIDENT_RECORDS_LOST, 50}};
+    for (const Case &c : cases) {
+        ResearchRecord_t *record = ResearchGetRecord(1);
+        for (int32_t f = 0; f < 6; f++)
+            record->fields[f].points = c.points;
+        GEmpires[1].incidentFlags = 0;
+        ResultsClear();
+        EXPECT_EQ(IncidentApplyEmpireEvent(1, c.a), 1);
+        const std::vector<const Result_t *> posted = Flagged(c.kind);
+        int32_t changed = -1;
+        for (int32_t f = 0; f < 6; f++)
+            if (record->fields[f].points != c.points) {
+                EXPECT_EQ(changed, -1) << "two fields changed";
+                changed = f;
+            }
+        if (c.points >= 5000) {
+            ASSERT_EQ(posted.size(), 1u) << c.a;
+            const int32_t lost = Payload(posted[0])->value2;
+            EXPECT_GE(lost, 500);
+            EXPECT_LT(lost, 5000);
+            EXPECT_EQ(Payload(posted[0])->value, changed);
+            EXPECT_EQ(record->fields[changed].points, c.points - (uint32_t)lost);
+            EXPECT_EQ(GEmpires[1].incidentFlags, (int32_t)c.kind);
+            continue;
+        }
+        // Fewer points than the loss: none posted; above 50 only 1 is left.
+        EXPECT_TRUE(posted.empty()) << c.points;
+        EXPECT_EQ(GEmpires[1].incidentFlags, 0);
+        if (c.points > 50) {
+            ASSERT_GE(changed, 0) << c.points;
+            EXPECT_EQ(record->fields[changed].points, 1u);
+        } else {
+            EXPECT_EQ(changed, -1) << c.points;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
