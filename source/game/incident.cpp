@@ -73,9 +73,22 @@ static int32_t _incidentCountdown = INCIDENT_MONSTER_COUNTDOWN;
 static GdlList_t *_incidentReports;
 static int32_t _incidentReportPos = -1;
 static int32_t _incidentChained;
-static IncidentDialogFunc_t _incidentDialog;
+static IncidentReportFuncs_t _incidentFuncs;
+static int32_t _incidentVoiceTimer;
 
-void IncidentSetDialogFunc(IncidentDialogFunc_t show) { _incidentDialog = show; }
+void IncidentSetReportFuncs(const IncidentReportFuncs_t *funcs)
+{
+    if (funcs != NULL)
+        _incidentFuncs = *funcs;
+    else
+        std::memset(&_incidentFuncs, 0, sizeof(_incidentFuncs));
+}
+
+static void _IncidentAnnounce(void)
+{
+    if (_incidentFuncs.announceTurnEvents != NULL)
+        _incidentFuncs.announceTurnEvents();
+}
 
 static void _IncidentFreeReports(void)
 {
@@ -673,11 +686,12 @@ void IncidentReportTurn(void)
 {
     _IncidentFreeReports();
     // With no dialog (autoplay, the model's tests) there is nothing to show.
-    if (_incidentDialog == NULL)
+    if (_incidentFuncs.showDialog == NULL)
         return;
     _incidentReports = ResultsQueryFlagged(GCurrentGame.playerEmpire);
     if (IncidentGetReportCount() == 0) {
         _IncidentFreeReports();
+        _IncidentAnnounce();
         return;
     }
     _incidentReportPos = 0;
@@ -698,6 +712,15 @@ void IncidentShowResultReport(const Result_t *result, int32_t chained)
     }
 }
 
+static void _IncidentSayVoice(int32_t timerId, void *userData)
+{
+    (void)timerId;
+    (void)userData;
+    _incidentVoiceTimer = 0;
+    if (_incidentFuncs.voiceSay != NULL)
+        _incidentFuncs.voiceSay(GCurrentGame.playerEmpire, INCIDENT_VOICE_LINE);
+}
+
 void IncidentShowReportDialog(const Result_t *result, const char *picture, char *title, const char *text)
 {
     if (title != NULL) {
@@ -705,8 +728,22 @@ void IncidentShowReportDialog(const Result_t *result, const char *picture, char 
             if (*c >= 'a' && *c <= 'z')
                 *c = (char)(*c - 'a' + 'A');
     }
-    if (_incidentDialog != NULL)
-        _incidentDialog(result, picture, title, text);
+    if (_incidentFuncs.showDialog == NULL)
+        return;
+    _incidentFuncs.showDialog(result, picture, title, text);
+    if (result != NULL && result->resultClass == RESULT_MILITARY && result->detail == INCIDENT_VOICE_DETAIL) {
+        IncidentClearVoiceTimer();
+        _incidentVoiceTimer = TmrAddTimer(INCIDENT_VOICE_DELAY, 0, _IncidentSayVoice, NULL);
+    }
+}
+
+int32_t IncidentGetVoiceTimer(void) { return _incidentVoiceTimer; }
+
+void IncidentClearVoiceTimer(void)
+{
+    if (_incidentVoiceTimer != 0)
+        TmrCancelTimer(_incidentVoiceTimer);
+    _incidentVoiceTimer = 0;
 }
 
 static void _IncidentShowNext(int32_t timerId, void *userData)
@@ -731,6 +768,7 @@ void IncidentReportNext(void)
         return;
     }
     _IncidentFreeReports();
+    _IncidentAnnounce();
 }
 
 // ---------------------------------------------------------------------------

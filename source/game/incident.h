@@ -74,13 +74,27 @@ static_assert(offsetof(Incident_t, timerId) == 12);
 static_assert(offsetof(Incident_t, delay) == 16);
 static_assert(offsetof(Incident_t, repeat) == 20);
 
-// Shows an event report in the dialog: the picture (an archive member), the
-// title (upper-cased) and the text. The shell installs it; without it
-// (autoplay, the model's tests) nothing is shown and the report chain waits
-// for IncidentReportNext.
-typedef void (*IncidentDialogFunc_t)(const Result_t *result, const char *picture, const char *title,
-                                     const char *text);
-void IncidentSetDialogFunc(IncidentDialogFunc_t show);
+// What the reports show and say. The shell installs the table; with none
+// (autoplay, the model's tests) the turn's reports are not composed and
+// nothing is shown or said.
+typedef struct IncidentReportFuncs_t {
+    // Shows an event report in the dialog: the picture (an archive member),
+    // the title (upper-cased) and the text; the dialog's close calls
+    // IncidentReportNext.
+    void (*showDialog)(const Result_t *result, const char *picture, const char *title, const char *text);
+    // The turn's summary announcement, after the last report (or with none).
+    void (*announceTurnEvents)(void);
+    // Says the voice line of the empire.
+    void (*voiceSay)(int32_t empire, int32_t line);
+} IncidentReportFuncs_t;
+// Installs the table (copied; NULL removes it).
+void IncidentSetReportFuncs(const IncidentReportFuncs_t *funcs);
+
+// The voice line of a report of an invasion beaten off (military detail
+// 0x108000), said 2 time units after its dialog opens.
+#define INCIDENT_VOICE_DETAIL 0x108000u
+#define INCIDENT_VOICE_LINE 11
+#define INCIDENT_VOICE_DELAY 2
 
 // New game and before the saved events are read: the game record's
 // monstersSpawned 0, the report list cleared, a new empty pending-event list.
@@ -126,6 +140,10 @@ void IncidentShowResultReport(const Result_t *result, int32_t chained);
 void IncidentShowReportDialog(const Result_t *result, const char *picture, char *title, const char *text);
 // The dialog's close: the next copied result, or the end of the chain.
 void IncidentReportNext(void);
+// The software timer of the pending voice line (0 none), and its cancelling
+// (the dialog module calls it when the dialog closes early).
+int32_t IncidentGetVoiceTimer(void);
+void IncidentClearVoiceTimer(void);
 // The number of results of the chain and the position shown (-1: none).
 int32_t IncidentGetReportCount(void);
 int32_t IncidentGetReportPosition(void);

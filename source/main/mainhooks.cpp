@@ -122,6 +122,7 @@ static void _MainIncidentClosed(Dialog_t *dialog, void *data)
 {
     (void)dialog;
     (void)data;
+    IncidentClearVoiceTimer();
     IncidentReportNext();
 }
 
@@ -140,6 +141,12 @@ static void _MainShowIncident(const Result_t *result, const char *picture, const
     if (effect != SOUND_NO_SOUND)
         SoundPlayEffect(effect);
     DialogSetCloseCallback(dialog, _MainIncidentClosed);
+}
+
+// The voice line of an event report, spoken by the empire to the player.
+static void _MainIncidentVoice(int32_t empire, int32_t line)
+{
+    SoundVoiceSay(empire, '%', line, 0, NULL);
 }
 
 // What the game rules show, say and refresh.
@@ -188,7 +195,11 @@ static void _MainInstallViewServices(void)
     view.dduiFontMgrSetColor = dduiFontMgrSetColor;
     ViewSetServices(&view);
     GameStatSetAskFunc(_MainAskVictory);
-    IncidentSetDialogFunc(_MainShowIncident);
+    IncidentReportFuncs_t reports;
+    reports.showDialog = _MainShowIncident;
+    reports.announceTurnEvents = SoundAnnounceTurnEvents;
+    reports.voiceSay = _MainIncidentVoice;
+    IncidentSetReportFuncs(&reports);
 }
 
 void MainInstallHooks(void)

@@ -4,9 +4,11 @@
 // report chain, and the draw state kept in the generator block's tail.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lib/archive/arc.h"
@@ -23,6 +25,7 @@
 #include "source/game/tech/research.h"
 #include "source/game/turn/turntimer.h"
 #include "source/lexicon/lexicon.h"
+#include "source/system/tmr.h"
 #include "source/universe/planets.h"
 #include "source/universe/sysquery.h"
 #include "tests/source/game/military/fleetworld.h"
@@ -38,6 +41,9 @@ struct Shown {
     std::string title;
 };
 std::vector<Shown> gShown;
+
+int gAnnounced;
+void Announce(void) { gAnnounced++; }
 
 void RecordDialog(const Result_t *result, const char *picture, const char *title, const char *text)
 {
@@ -87,7 +93,7 @@ protected:
 
     void TearDown() override
     {
-        IncidentSetDialogFunc(nullptr);
+        IncidentSetReportFuncs(nullptr);
         IncidentTestSetDivisor(0);
         IncidentFree();
         MonsterIndexFree();
@@ -692,13 +698,15 @@ TEST_F(IncidentWorld, TheTurnsReportsAreShownOneAfterAnother)
     ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
     ASSERT_EQ(LexiconLoad(), 1);
     UnzipCloseArchive();
-    IncidentSetDialogFunc(RecordDialog);
+    IncidentReportFuncs_t funcs = {RecordDialog, Announce, nullptr};
+    IncidentSetReportFuncs(&funcs);
     Colony(1, 100);
     IncidentPostResult(INCIDENT_TRADE_STOP, INCIDENT_RACE_GALAXY, INCIDENT_NO_SYSTEM, INCIDENT_NO_VALUE, 0);
     IncidentPostResult(INCIDENT_BOOM, 0, 1, INCIDENT_NO_VALUE, 10);
     IncidentPostResult(INCIDENT_BOOM, 2, 1, INCIDENT_NO_VALUE, 10);   // another empire's
     IncidentPostResult(INCIDENT_TRADE_RESUMES, INCIDENT_RACE_GALAXY, INCIDENT_NO_SYSTEM, INCIDENT_NO_VALUE, 0);
     GCurrentGame.turnState = 0;
+    gAnnounced = 0;
     IncidentReportTurn();
     EXPECT_EQ(IncidentGetReportCount(), 2);
     EXPECT_EQ(IncidentGetReportPosition(), 0);
@@ -710,10 +718,56 @@ TEST_F(IncidentWorld, TheTurnsReportsAreShownOneAfterAnother)
     IncidentReportNext();
     ASSERT_EQ(gShown.size(), 2u);
     EXPECT_EQ(gShown[1].picture, ECON_PICTURE_GALAXY);
+    EXPECT_EQ(gAnnounced, 0);
     IncidentReportNext();
     EXPECT_EQ(IncidentGetReportCount(), 0);
     EXPECT_EQ(gShown.size(), 2u);
+    EXPECT_EQ(gAnnounced, 1);
+    // A turn without reports goes straight to the announcement.
+    ResultsClear();
+    IncidentReportTurn();
+    EXPECT_EQ(gShown.size(), 2u);
+    EXPECT_EQ(gAnnounced, 2);
     LexiconFree();
+}
+
+TEST_F(IncidentWorld, AnInvasionBeatenOffIsSpokenAMomentLater)
+{
+    static int32_t said[2];
+    said[0] = said[1] = -1;
+    IncidentReportFuncs_t funcs = {RecordDialog, nullptr, [](int32_t empire, int32_t line) {
+                                       said[0] = empire;
+                                       said[1] = line;
+                                   }};
+    IncidentSetReportFuncs(&funcs);
+    TmrInit(nullptr, 1);
+    Result_t result = {};
+    result.resultClass = RESULT_MILITARY;
+    char title[] = "held";
+    result.detail = 0x100000;   // another military report: no voice
+    IncidentShowReportDialog(&result, "x.tga", title, "text");
+    EXPECT_EQ(IncidentGetVoiceTimer(), 0);
+    result.detail = INCIDENT_VOICE_DETAIL;
+    IncidentShowReportDialog(&result, "x.tga", title, "text");
+    EXPECT_NE(IncidentGetVoiceTimer(), 0);
+    for (int32_t i = 0; i < 200 && said[1] < 0; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        TmrServiceTimers();
+    }
+    EXPECT_EQ(said[0], 0);
+    EXPECT_EQ(said[1], INCIDENT_VOICE_LINE);
+    EXPECT_EQ(IncidentGetVoiceTimer(), 0);
+    // Closed early, the dialog takes its line with it.
+    said[1] = -1;
+    IncidentShowReportDialog(&result, "x.tga", title, "text");
+    IncidentClearVoiceTimer();
+    for (int32_t i = 0; i < 10; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        TmrServiceTimers();
+    }
+    EXPECT_EQ(said[1], -1);
+    TmrShutdown();
+    EXPECT_EQ(gShown.size(), 3u);
 }
 
 TEST_F(IncidentWorld, ATitleIsUpperCasedInPlace)
