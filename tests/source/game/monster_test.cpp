@@ -372,3 +372,34 @@ TEST(MonsterContent, TheAshStripsAreInTheArchive)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("data/pictures: missing picture 'brgl.ani'"), std::string::npos) << errors[0];
 }
+
+// The words the monsters are named by: the blight's takes its serial number
+// and its brood, the drone's its number, the lantern's holds two names.
+TEST(MonsterContent, TheNamingWordsAreInTheDictionary)
+{
+    MemoryInit();
+    ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
+    ASSERT_EQ(LexiconLoad(), 1);
+    UnzipCloseArchive();
+    struct Case {
+        int32_t word;
+        const char *mustHold[2];
+    };
+    const Case cases[] = {
+        {206, {"%1", "%2"}}, {205, {"", ""}}, {160, {"|", ""}}, {115, {"", ""}},   {418, {"", ""}},
+        {892, {"", ""}},     {262, {"", ""}}, {1389, {"%1", ""}}, {972, {"", ""}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_LT(c.word, LexiconGetWordCount());
+        const std::string word = LexiconGetWord(c.word);
+        EXPECT_FALSE(word.empty()) << c.word;
+        for (const char *part : c.mustHold)
+            EXPECT_NE(word.find(part), std::string::npos) << c.word << ": " << word;
+    }
+    const std::string lantern = LexiconGetWord(160);
+    EXPECT_EQ(lantern.find('|'), lantern.rfind('|')) << lantern;
+    EXPECT_NE(lantern.front(), '|');
+    EXPECT_NE(lantern.back(), '|');
+    LexiconFree();
+    MemoryShutdown();
+}
