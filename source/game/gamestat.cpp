@@ -366,11 +366,11 @@ static uint8_t _GameStatDomination(void)
             _gameStatDominationAnswer = answer;
             return answer == 1 ? (uint8_t)(1u << e) : 0;
         }
+        // The blight is sent when MonsterIncidentDue allows it (the
+        // random events ask it).
         if (population[e] > total / 2 && GCurrentGame.randomEvents == 1 && !_gameStatMonsterSent &&
-            MonsterIncidentDue()) {
-            IncidentSpawnMonster(MONSTER_RACE_BLIGHT);
+            IncidentSpawnMonster(MONSTER_RACE_BLIGHT))
             _gameStatMonsterSent = 1;
-        }
     }
     const int64_t allianceLimit = (int64_t)(0.67 * (double)total);
     for (int32_t a = 0; a < allianceCount; a++) {

@@ -460,7 +460,7 @@ const Incident_t *IncidentGetPending(int32_t n)
 // ---------------------------------------------------------------------------
 // Monsters
 
-void IncidentSpawnMonster(int32_t race)
+int32_t IncidentSpawnMonster(int32_t race)
 {
     int32_t index = -1;
     if (race == -1) {
@@ -471,20 +471,20 @@ void IncidentSpawnMonster(int32_t race)
                 index = i;
     }
     if (index < 0)
-        return;
+        return 0;
     const int32_t kind = _incidentMonsters[index];
     if (kind == MONSTER_RACE_BLIGHT) {
         if (!MonsterIncidentDue())
-            return;
+            return 0;
     } else {
         if (GCurrentGame.monstersSpawned & (1 << index))
-            return;
+            return 0;
         GCurrentGame.monstersSpawned |= 1 << index;
     }
     const int32_t rows = GalaxyGetNumRows();
     const int32_t cols = GalaxyGetNumCols();
     if (GGalaxyExt.sectors == NULL || GGalaxyExt.monsters == NULL || rows <= 0 || cols <= 0)
-        return;
+        return 0;
     for (int32_t tries = 0; tries < _INCIDENT_SECTOR_TRIES; tries++) {
         SectorPos_t at;
         at.col = _IncidentDraw(1298) % cols;
@@ -495,15 +495,16 @@ void IncidentSpawnMonster(int32_t race)
             continue;
         const int32_t id = MonsterCreate(at.row, at.col, kind);
         if (id < 0)
-            return;
+            return 0;
         int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
         if (!GASSERT(item != NULL))
-            return;
+            return 0;
         *item = (int16_t)id;
         GdlListAppend(GGalaxyExt.monsters, item);
         GameAIGetOrCreateRaceAgent(kind);
-        return;
+        return 1;
     }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

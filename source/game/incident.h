@@ -126,8 +126,9 @@ const Incident_t *IncidentGetPending(int32_t n);
 // value the second value, the system, value2 the amount), visible by kind.
 void IncidentPostResult(uint32_t kind, int32_t race, int32_t system, int32_t secondValue, int32_t amount);
 // Sends a monster: race -1 draws the kind. The blight (36) comes when
-// MonsterIncidentDue allows it; every other kind once per game.
-void IncidentSpawnMonster(int32_t race);
+// MonsterIncidentDue allows it; every other kind once per game. 1 when a
+// monster was made.
+int32_t IncidentSpawnMonster(int32_t race);
 
 // The report chain: the player's flagged results of the turn, shown one
 // after another.

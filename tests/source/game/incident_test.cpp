@@ -617,6 +617,34 @@ TEST_F(IncidentWorld, AMonsterKindComesOncePerGame)
     EXPECT_EQ(GdlListGetCount(GGalaxyExt.monsters), 3);
 }
 
+TEST_F(IncidentWorld, AnEmpireWithHalfThePeopleDrawsTheBlightOnce)
+{
+    // Empire 1 holds three quarters of the people in one of four systems:
+    // more than half, not a domination. A fleet makes the blight due.
+    GameStatResetVictory(GAME_VICTORY_KILLALL);
+    GCurrentGame.randomEvents = 1;
+    GCurrentGame.turn = 61;
+    GEmpires[2].fleetStrength = 5000;
+    Give(1, 1, 300);
+    EXPECT_EQ(victoryCheck(), 0);
+    ASSERT_EQ(GdlListGetCount(GGalaxyExt.monsters), 1);
+    const int16_t *id = (const int16_t *)GdlListGetFirst(GGalaxyExt.monsters);
+    EXPECT_EQ(ShipTaskForceGet(*id, 0)->owner, MONSTER_RACE_BLIGHT);
+    GameStatDrawState_t state;
+    GameStatGetDrawState(&state);
+    EXPECT_EQ(state.monsterSent, 1);
+    // Not again in this game, even when due again.
+    GCurrentGame.turn += 1000;
+    EXPECT_EQ(victoryCheck(), 0);
+    EXPECT_EQ(GdlListGetCount(GGalaxyExt.monsters), 1);
+    // Without random events nothing is sent.
+    GameStatResetVictory(GAME_VICTORY_KILLALL);
+    GCurrentGame.randomEvents = 0;
+    GCurrentGame.turn += 1000;
+    EXPECT_EQ(victoryCheck(), 0);
+    EXPECT_EQ(GdlListGetCount(GGalaxyExt.monsters), 1);
+}
+
 // ---------------------------------------------------------------------------
 // Pending events
 
