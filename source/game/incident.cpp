@@ -110,6 +110,7 @@ void IncidentInit(void)
 void IncidentFree(void)
 {
     _IncidentFreeReports();
+    IncidentClearVoiceTimer();
     GdlListDestroy(_incidentPending);
     _incidentPending = NULL;
 }
