@@ -13,6 +13,7 @@
 #include "platform/os/osbytes.h"
 #include "platform/os/ospath.h"
 #include "source/archive/galsave.h"
+#include "source/archive/seedtail.h"
 #include "source/game/alien.h"
 #include "source/game/building/edifformat.h"
 #include "source/game/diplo/treaty.h"
@@ -21,6 +22,7 @@
 #include "source/game/game.h"
 #include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
+#include "source/game/incident.h"
 #include "source/game/intelapi/intel.h"
 #include "source/game/military/milheap.h"
 #include "source/game/military/shipclass.h"
@@ -169,6 +171,9 @@ int32_t _LoadCheckRecord(LoadCheck_t *c)
     std::memcpy(&seeds, bytes.data(), sizeof(seeds));
     if (!RandomStateIsValid(&seeds))
         return _LoadCheckFail(c, "the generator state is damaged");
+    SeedTail_t tail;
+    if (!SeedTailDecode(seeds.tail, &tail))
+        return _LoadCheckFail(c, "the monster and event state in \"%s\" is damaged", RANDOM_STATE_BLOCK);
     if (!_LoadCheckExact(c, GAME_INFO_BLOCK_NAME, &bytes, sizeof(GameInfo_t)))
         return 0;
     GameInfo_t record;
@@ -400,6 +405,12 @@ int32_t _LoadCheckResearch(LoadCheck_t *c)
     const char *problem = ResearchCheckBlock(bytes.data(), (int32_t)bytes.size());
     if (problem != NULL)
         return _LoadCheckFail(c, "research: %s", problem);
+    // The pending events: a list block of 24-byte items (it may be missing).
+    if (!_LoadCheckRead(c, INCIDENT_BLOCK, &bytes, 0))
+        return 0;
+    if (!bytes.empty() &&
+        (bytes.size() < 4 || (uint64_t)LeRead32(bytes.data()) * sizeof(Incident_t) + 4 != bytes.size()))
+        return _LoadCheckFail(c, "block \"%s\": its count does not fit its size", INCIDENT_BLOCK);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/os/ospath.h"
 #include "source/archive/galsave.h"
 #include "source/archive/loadcheck.h"
+#include "source/archive/seedtail.h"
 #include "source/game/economy/economy.h"
 #include "source/game/empire.h"
 #include "source/game/alien.h"
@@ -149,10 +150,9 @@ static int32_t _LoadSaveStopsAt(int32_t step) { return _loadSaveStopStep != 0 &&
 
 int32_t LoadSaveWriteBlocks(void)
 {
-    // The blocks in their fixed order. Random events have no saved state
-    // yet.
+    // The blocks in their fixed order.
     int32_t ok = LoadSaveWriteVersion();
-    ok = ok && RandomSaveState();
+    ok = ok && SeedInfoWrite();
     ok = ok && GameWriteInfo() >= 0;
     ok = ok && GalLoadSaveWrite();
     ok = ok && AlienLoadSaveWrite();
@@ -161,6 +161,7 @@ int32_t LoadSaveWriteBlocks(void)
     ok = ok && OrdersSave();
     ok = ok && ResultsSave();
     ok = ok && TechSaveBlock();
+    ok = ok && IncidentLoadSaveWrite();
     ok = ok && DiploSave();
     ok = ok && MilitarySave();
     ok = ok && ShipNameSaveBlock();
@@ -291,7 +292,8 @@ int32_t LoadSaveReadGameFromFile(const char *path)
 
     if (GCurrentGame.gameInProgress == 1)
         GameEnd();
-    if (!RandomLoadState() || !GameReadInfo())
+    SeedTail_t tail;
+    if (!SeedInfoRead(&tail) || !GameReadInfo())
         return _LoadSaveAbandon(path);
 
     const int32_t player = GCurrentGame.playerEmpire;
@@ -320,8 +322,13 @@ int32_t LoadSaveReadGameFromFile(const char *path)
         ResultLogSetPlayerLog(ResultLogCreate());
     }
     ok = ok && TechLoadBlock();
-    if (ok)
+    if (ok) {
+        // The monster kinds already sent stay sent.
+        const int32_t spawned = GCurrentGame.monstersSpawned;
         IncidentInit();
+        GCurrentGame.monstersSpawned = spawned;
+    }
+    ok = ok && IncidentLoadSaveRead();
     ok = ok && DiploLoad();
     ok = ok && MilitaryLoad();
     ok = ok && ShipNameLoadBlock();
@@ -335,6 +342,8 @@ int32_t LoadSaveReadGameFromFile(const char *path)
     ShipSectorTaskForceListsRestore();
     _LoadSaveRestartPaths();
     MonsterIndexCreate();
+    // The state that steers the draws, as it was saved.
+    SeedTailApply(&tail);
 
     ArcClose(path);
     GCurrentGame.gameInProgress = 1;

@@ -12,6 +12,7 @@
 #include "platform/os/osbytes.h"
 #include "platform/os/ospath.h"
 #include "source/game/empire.h"
+#include "source/game/incident.h"
 #include "source/game/military/milheap.h"
 #include "source/game/ship.h"
 #include "source/game/turn/orders.h"
@@ -127,5 +128,9 @@ void LoadSaveMaskLocalWords(const char *name, uint8_t *data, int32_t size)
         }
     } else if (block == "result.lst") {
         _SaveBlocksMaskResults(data, size);
+    } else if (block == INCIDENT_BLOCK) {
+        // After the 4-byte count, the timer word of each pending event.
+        for (int64_t at = 4; at + (int64_t)sizeof(Incident_t) <= size; at += sizeof(Incident_t))
+            std::memset(data + at + offsetof(Incident_t, timerId), 0, 4);
     }
 }

@@ -382,8 +382,9 @@ void GameResetState(void)
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++)
         EmpireFreeLists(empire);
 
-    // 5. Monsters and the previous-turn result log.
+    // 5. Monsters, the pending events and the previous-turn result log.
     MonsterIndexFree();
+    IncidentFree();
     ResultLog_t *log = ResultLogGetPlayerLog();
     ResultLogClear(log);
     ResultLogFree(log);

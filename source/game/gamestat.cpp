@@ -10,6 +10,8 @@
 #include "source/game/building/edifice.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
+#include "source/game/incident.h"
+#include "source/game/monster.h"
 #include "source/game/military/milheap.h"
 #include "source/game/military/shipclass.h"
 #include "source/game/ship.h"
@@ -37,6 +39,7 @@ static int32_t _gameStatVictoryKind = -1;
 static uint8_t _gameStatLastResult;
 static int32_t _gameStatDominationAnswer;
 static int32_t _gameStatAllianceAnswer;
+static int32_t _gameStatMonsterSent;
 static GameStatAskFunc_t _gameStatAsk = NULL;
 
 // ---------------------------------------------------------------------------
@@ -363,6 +366,11 @@ static uint8_t _GameStatDomination(void)
             _gameStatDominationAnswer = answer;
             return answer == 1 ? (uint8_t)(1u << e) : 0;
         }
+        // The blight is sent when MonsterIncidentDue allows it (the
+        // random events ask it).
+        if (population[e] > total / 2 && GCurrentGame.randomEvents == 1 && !_gameStatMonsterSent &&
+            IncidentSpawnMonster(MONSTER_RACE_BLIGHT))
+            _gameStatMonsterSent = 1;
     }
     const int64_t allianceLimit = (int64_t)(0.67 * (double)total);
     for (int32_t a = 0; a < allianceCount; a++) {
@@ -514,11 +522,26 @@ void GameStatResetVictory(int32_t victoryType)
     _gameStatLastResult = 0;
     _gameStatDominationAnswer = 0;
     _gameStatAllianceAnswer = 0;
+    _gameStatMonsterSent = 0;
 }
 
 void GameStatSetTestSwitch(char testSwitch) { _gameStatTestSwitch = testSwitch; }
 
 void GameStatSetAskFunc(GameStatAskFunc_t ask) { _gameStatAsk = ask; }
+
+void GameStatGetDrawState(GameStatDrawState_t *out)
+{
+    out->dominationAnswer = _gameStatDominationAnswer;
+    out->allianceAnswer = _gameStatAllianceAnswer;
+    out->monsterSent = _gameStatMonsterSent;
+}
+
+void GameStatSetDrawState(const GameStatDrawState_t *state)
+{
+    _gameStatDominationAnswer = state->dominationAnswer;
+    _gameStatAllianceAnswer = state->allianceAnswer;
+    _gameStatMonsterSent = state->monsterSent;
+}
 
 int32_t GameStatGetVictoryKind(void) { return _gameStatVictoryKind; }
 

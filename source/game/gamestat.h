@@ -46,6 +46,16 @@ void GameStatSetAskFunc(GameStatAskFunc_t ask);
 int32_t GameStatGetVictoryType(void);
 // The victory kind of the last declared win under a test switch (-1 none).
 int32_t GameStatGetVictoryKind(void);
+// The state of the victory test that steers later draws (kept with the
+// saved game): the answers and whether the domination test has sent its
+// monster.
+typedef struct GameStatDrawState_t {
+    int32_t dominationAnswer;
+    int32_t allianceAnswer;
+    int32_t monsterSent;
+} GameStatDrawState_t;
+void GameStatGetDrawState(GameStatDrawState_t *out);
+void GameStatSetDrawState(const GameStatDrawState_t *state);
 // The answers: 0 not asked, 1 accepted, 2 declined.
 int32_t GameStatGetDominationAnswer(void);
 int32_t GameStatGetAllianceAnswer(void);

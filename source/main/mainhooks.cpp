@@ -1,6 +1,7 @@
 #include "source/main/mainhooks.h"
 
 #include <cstring>
+#include <string>
 
 #include "lib/gui/display.h"
 #include "lib/gui/fontmgmt.h"
@@ -10,8 +11,11 @@
 #include "source/ai/ai.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
+#include "source/game/gamestat.h"
+#include "source/game/incident.h"
 #include "source/game/turn/turn.h"
 #include "source/game/view.h"
+#include "source/lexicon/lexicon.h"
 #include "source/main/main.h"
 #include "source/main/mainwin.h"
 #include "source/sound/sound.h"
@@ -104,6 +108,47 @@ static void _MainPicturePressSound(PictureBox_t *box, void *data)
     SoundPlayPictureClick();
 }
 
+// The victory questions of the statistics: a yes/no dialog with the
+// dictionary word; 1 for yes.
+static int32_t _MainAskVictory(int32_t word)
+{
+    return DialogAskYesNo(NULL, -1, -1, LexiconGetWord(word)) == DIALOG_ANSWER_YES;
+}
+
+// The turn's event reports: the title over the text in a message box at the
+// player empire's place, with the empire's sound; closing it shows the next
+// report of the chain.
+static void _MainIncidentClosed(Dialog_t *dialog, void *data)
+{
+    (void)dialog;
+    (void)data;
+    IncidentClearVoiceTimer();
+    IncidentReportNext();
+}
+
+static void _MainShowIncident(const Result_t *result, const char *picture, const char *title, const char *text)
+{
+    (void)result;
+    (void)picture;
+    static const int16_t places[MAX_EMPIRES][2] = {{24, 52}, {25, 70}, {25, 70}, {25, 53}, {2, 65}};
+    const int32_t empire = GCurrentGame.playerEmpire < MAX_EMPIRES ? GCurrentGame.playerEmpire : 0;
+    std::string body = title != NULL && title[0] != '\0' ? std::string(title) + "\n\n" : std::string();
+    body += text != NULL ? text : "";
+    Dialog_t *dialog = DialogMessageBox(NULL, places[empire][0], places[empire][1], body.c_str());
+    if (dialog == NULL)
+        return;
+    const int32_t effect = SoundIncidentDialogEffect(empire);
+    if (effect != SOUND_NO_SOUND)
+        SoundPlayEffect(effect);
+    DialogSetCloseCallback(dialog, _MainIncidentClosed);
+}
+
+// The voice line of an event report, spoken by the empire to the player.
+static void _MainIncidentVoice(int32_t empire, int32_t line)
+{
+    SoundVoiceSay(empire, '%', line, 0, NULL);
+}
+
 // What the game rules show, say and refresh.
 static void _MainInstallViewServices(void)
 {
@@ -150,6 +195,12 @@ static void _MainInstallViewServices(void)
     view.displayScaleColor = DisplayScaleColor;
     view.dduiFontMgrSetColor = dduiFontMgrSetColor;
     ViewSetServices(&view);
+    GameStatSetAskFunc(_MainAskVictory);
+    IncidentReportFuncs_t reports;
+    reports.showDialog = _MainShowIncident;
+    reports.announceTurnEvents = SoundAnnounceTurnEvents;
+    reports.voiceSay = _MainIncidentVoice;
+    IncidentSetReportFuncs(&reports);
 }
 
 void MainInstallHooks(void)

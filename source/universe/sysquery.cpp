@@ -244,7 +244,7 @@ void SolarChangePlanetClimate(Planet_t *planet, int32_t climate, int32_t raise, 
     planet->bonusA = (int16_t)key;
     if (nameFormat != NULL) {
         char size = planet->sizeClass == 0 ? 's' : (planet->sizeClass == 1 ? 'm' : 'l');
-        char name[sizeof(planet->animation)];
+        char name[sizeof(planet->animation)] = {};   // the saved record holds no stray bytes
         snprintf(name, sizeof(name), nameFormat, size);
         memcpy(planet->animation, name, sizeof(name));
     }

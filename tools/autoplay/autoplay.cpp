@@ -27,8 +27,9 @@
 // of the galaxy as empire 0 sees it, with its territory and scan coverage:
 // of the new galaxy before the first turn, or after turn --map-turn N (after
 // the last one when the game ends sooner); --plot writes the charts of each
-// empire's population, industry and treasury over the game, with their
-// figures in a table beside them.
+// empire's population, industry and treasury and of its statistics (systems,
+// military and economic strength, tech standing, score gain) over the game,
+// with their figures in a table beside them.
 //
 // --save FILE writes the game after the last turn to FILE; --load FILE takes
 // up the game saved in FILE instead of starting a new one and plays --turns

@@ -1,4 +1,5 @@
-// The economy charts: sampled after every turn, drawn at the end.
+// The economy and statistics charts: sampled after every turn, drawn at the
+// end.
 #include "tools/autoplay/econplot.h"
 
 #include <cstdio>
@@ -9,13 +10,16 @@
 #include "platform/krx/krxpng.h"
 #include "source/game/empire.h"
 #include "source/game/empireids.h"
+#include "source/game/gameinfo.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 #include "tools/autoplay/canvas.h"
 
 namespace {
 
-#define ECONPLOT_FIGURES 3        // population, industry, treasury
+// Population, industry, treasury; then the statistics: systems owned,
+// military and economic strength, tech standing and the last score gain.
+#define ECONPLOT_FIGURES 8
 #define ECONPLOT_CHART_WIDTH 640
 #define ECONPLOT_CHART_HEIGHT 160
 #define ECONPLOT_MARGIN 12
@@ -27,6 +31,9 @@ struct Sample {
 };
 
 std::vector<Sample> _samples;
+
+const char *const _figureNames[ECONPLOT_FIGURES] = {"population", "industry", "treasury", "systems",
+                                                    "military",   "economic", "tech",     "score"};
 
 // The actual industry of every system the empire holds.
 int64_t EmpireIndustry(int32_t empire)
@@ -48,7 +55,8 @@ uint16_t EmpireColour(int32_t empire)
 }
 
 // One chart: the frame, the turn marks and a line per empire, scaled so the
-// largest value (or the lowest, when below 0) fills the chart.
+// largest value (or the lowest, when below 0) nearly fills the chart; a
+// tenth is left above, so that a steady figure does not hide in the frame.
 void DrawChart(Canvas *canvas, int32_t top, int32_t figure)
 {
     const int32_t left = ECONPLOT_MARGIN, right = left + ECONPLOT_CHART_WIDTH - 1;
@@ -60,6 +68,7 @@ void DrawChart(Canvas *canvas, int32_t top, int32_t figure)
             low = s.figure[e][figure] < low ? s.figure[e][figure] : low;
             high = s.figure[e][figure] > high ? s.figure[e][figure] : high;
         }
+    high += high / 10 + 1;
     const int32_t turns = _samples.empty() ? 1 : _samples.back().turn;
     auto x = [&](int32_t turn) { return left + (int32_t)((int64_t)(right - left) * turn / (turns > 0 ? turns : 1)); };
     auto y = [&](int64_t v) { return bottom - (int32_t)((int64_t)(bottom - top) * (v - low) / (high - low)); };
@@ -94,6 +103,12 @@ void EconPlotSample(int32_t turn)
         s.figure[e][0] = GEmpires[e].tally[SOLAR_MODE_ACTUAL].population;
         s.figure[e][1] = EmpireIndustry(e);
         s.figure[e][2] = GEmpires[e].tally[SOLAR_MODE_ACTUAL].credits;
+        const GameStatistics_t &stats = GCurrentGame.stats;
+        s.figure[e][3] = stats.systemsOwned[e];
+        s.figure[e][4] = stats.power1[e];
+        s.figure[e][5] = stats.power2[e];
+        s.figure[e][6] = stats.power3[e];
+        s.figure[e][7] = stats.lastScoreGain[e];
     }
     _samples.push_back(s);
 }
@@ -114,10 +129,16 @@ int32_t EconPlotWrite(const char *pngPath)
     FILE *file = std::fopen(csv.c_str(), "w");
     if (file == nullptr)
         return 0;
-    std::fprintf(file, "turn,empire,population,industry,treasury\n");
+    std::fprintf(file, "turn,empire");
+    for (const char *name : _figureNames)
+        std::fprintf(file, ",%s", name);
+    std::fprintf(file, "\n");
     for (const Sample &s : _samples)
-        for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            std::fprintf(file, "%d,%d,%lld,%lld,%lld\n", (int)s.turn, (int)e, (long long)s.figure[e][0],
-                         (long long)s.figure[e][1], (long long)s.figure[e][2]);
+        for (int32_t e = 0; e < MAX_EMPIRES; e++) {
+            std::fprintf(file, "%d,%d", (int)s.turn, (int)e);
+            for (int32_t f = 0; f < ECONPLOT_FIGURES; f++)
+                std::fprintf(file, ",%lld", (long long)s.figure[e][f]);
+            std::fprintf(file, "\n");
+        }
     return std::fclose(file) == 0;
 }

@@ -4,8 +4,8 @@
 # MAPS (galaxy-<shape>-<size>.png) for a person to look at. Then one game
 # of 40 turns leaves the picture of empire 0's territory and scan coverage
 # after its last turn (MAPS/galaxy-seen.png) and the charts of every
-# empire's population, industry and treasury (MAPS/economy-40.png, with
-# their figures in economy-40.csv).
+# empire's population, industry and treasury and of its statistics
+# (MAPS/economy-40.png, with their figures in economy-40.csv).
 cmake_minimum_required(VERSION 3.16)
 file(MAKE_DIRECTORY ${MAPS})
 set(seed 8086)
@@ -78,4 +78,19 @@ list(LENGTH rows count)
 if(NOT count EQUAL 206)
   message(FATAL_ERROR "economy-40.csv has ${count} lines, not 1 + 41 x 5")
 endif()
+list(GET rows 0 header)
+if(NOT header STREQUAL "turn,empire,population,industry,treasury,systems,military,economic,tech,score")
+  message(FATAL_ERROR "economy-40.csv starts with ${header}")
+endif()
+# The statistics are gathered: at turn 40 every empire holds a system and has
+# a tech standing.
+list(SUBLIST rows 201 5 last)
+foreach(row ${last})
+  string(REPLACE "," ";" fields "${row}")
+  list(GET fields 5 systems)
+  list(GET fields 8 tech)
+  if(systems LESS 1 OR tech LESS 1)
+    message(FATAL_ERROR "economy-40.csv: no statistics in ${row}")
+  endif()
+endforeach()
 message(STATUS "population, industry and treasury over 40 turns: ${charts}")

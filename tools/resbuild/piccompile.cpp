@@ -11,6 +11,7 @@
 #include "source/game/economy/econresult.h"
 #include "source/game/empireids.h"
 #include "source/game/military/milresult.h"
+#include "source/game/monster.h"
 #include "tools/resbuild/tgawrite.h"
 
 namespace fs = std::filesystem;
@@ -643,9 +644,11 @@ static std::string _picLower(std::string name)
     return name;
 }
 
-// Each wanted name missing from members adds a message; 1 when none is.
+// Each wanted name missing from members adds a message saying what shows
+// it; 1 when none is.
 static int _picCheckWanted(const std::vector<ResMember_t> &members, const std::vector<std::string> &wanted,
-                           const std::string &displayFolder, std::vector<std::string> *errors)
+                           const std::string &displayFolder, std::vector<std::string> *errors,
+                           const char *shownBy = "the event reports show it")
 {
     int ok = 1;
     for (const std::string &name : wanted) {
@@ -655,7 +658,7 @@ static int _picCheckWanted(const std::vector<ResMember_t> &members, const std::v
             found = found || _picLower(m.name) == lower;
         if (!found) {
             errors->push_back(SrcFormatError(displayFolder, 0,
-                                             "missing picture '" + name + "': the event reports show it (add " +
+                                             "missing picture '" + name + "': " + shownBy + " (add " +
                                                  lower.substr(0, lower.size() - 4) + ".txt)"));
             ok = 0;
         }
@@ -681,4 +684,11 @@ int PicCheckMilitaryPictures(const std::vector<ResMember_t> &members, const std:
 {
     const std::vector<std::string> wanted(std::begin(MilReportPictures), std::end(MilReportPictures));
     return _picCheckWanted(members, wanted, displayFolder, errors);
+}
+
+int PicCheckMonsterPictures(const std::vector<ResMember_t> &members, const std::string &displayFolder,
+                            std::vector<std::string> *errors)
+{
+    const std::vector<std::string> wanted(std::begin(MonsterAshAnimations), std::end(MonsterAshAnimations));
+    return _picCheckWanted(members, wanted, displayFolder, errors, "a world the blight eats shows it");
 }

@@ -92,3 +92,7 @@ int PicCheckEventPictures(const std::vector<ResMember_t> &members, const std::st
 // (source/game/military/milresult.h).
 int PicCheckMilitaryPictures(const std::vector<ResMember_t> &members, const std::string &displayFolder,
                              std::vector<std::string> *errors);
+// The same for the strips of a world the blight has eaten
+// (source/game/monster.h).
+int PicCheckMonsterPictures(const std::vector<ResMember_t> &members, const std::string &displayFolder,
+                            std::vector<std::string> *errors);

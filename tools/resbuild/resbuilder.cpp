@@ -146,6 +146,9 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
     if (ok && members->size() > membersBeforePictures &&
         !PicCheckMilitaryPictures(*members, display + "/pictures", errors))
         ok = 0;
+    if (ok && members->size() > membersBeforePictures &&
+        !PicCheckMonsterPictures(*members, display + "/pictures", errors))
+        ok = 0;
     // The fonts (tools/resbuild/fontcompile.h).
     if (fs::is_directory(data / "fonts", ec) &&
         !FontCompileFolder((data / "fonts").string(), display + "/fonts", members, errors))
