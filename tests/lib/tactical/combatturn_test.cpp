@@ -277,6 +277,11 @@ TEST_F(TacticalFixtureBattle, TenTurnsWithPinnedCheckValues)
         {0xE5A9, 0x2F38}, {0xE6B2, 0x2E3B}, {0x97DA, 0x3F32}, {0x26BE, 0x3F32}, {0xC180, 0x3F32},
     };
     EXPECT_EQ(checks, pinned);
+    // Each turn's file holds the list the heartbeat checked.
+    for (int32_t turn = 10; turn >= 1; turn--) {
+        TcGotoCombatTurn(turn);
+        EXPECT_EQ(ListCheckValues(), checks[(size_t)turn - 1]) << turn;
+    }
 }
 
 TEST_F(TacticalFixtureBattle, BackToTurnThreeShowsItsHitPoints)
