@@ -176,11 +176,17 @@ TEST_F(TacticalCombatTurn, NextOnTheLastTurnChangesNothing)
 TEST_F(TacticalCombatTurn, NavigationAmongTheTurns)
 {
     Duel(0, TACTIC_CLOSE_ASSAULT, TACTIC_CLOSE_ASSAULT);
-    for (int32_t turn = 0; turn < 3; turn++)
+    std::vector<std::pair<uint32_t, uint32_t>> lists;
+    for (int32_t turn = 0; turn < 3; turn++) {
         ASSERT_EQ(TcCombatTurn(), 1);
+        lists.push_back(ListCheckValues());
+    }
 
+    ASSERT_NE(lists[0], lists[1]);
+    ASSERT_NE(lists[1], lists[2]);
     const uint32_t first = TcGotoCombatTurn(0);
     EXPECT_EQ(GTcViewTurn, 1);
+    EXPECT_EQ(ListCheckValues(), lists[0]) << "turn 1's list";
     uint32_t turnInit = 0;
     for (uint32_t i = 0; i < GEventIndex; i++) {
         TcEvent_t event;
@@ -196,10 +202,13 @@ TEST_F(TacticalCombatTurn, NavigationAmongTheTurns)
     EXPECT_EQ(GTcViewTurn, 1);
     TcNextCombatTurn();
     EXPECT_EQ(GTcViewTurn, 2);
+    EXPECT_EQ(ListCheckValues(), lists[1]);
     TcGotoCombatTurn(99);
     EXPECT_EQ(GTcViewTurn, 3);
+    EXPECT_EQ(ListCheckValues(), lists[2]);
     TcPreviousCombatTurn();
     EXPECT_EQ(GTcViewTurn, 2);
+    EXPECT_EQ(ListCheckValues(), lists[1]);
     EXPECT_EQ(Value(GTcViewTime), Value(GTcTurnStart));
 }
 
