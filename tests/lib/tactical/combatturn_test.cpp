@@ -157,6 +157,34 @@ TEST_F(TacticalCombatTurn, TurnOpensWithTheStartStates)
     EXPECT_EQ(last.type, (uint32_t)TC_EVENT_END_OF_TURN);
     EXPECT_GE(last.time, TC_TURN_TICKS);
     EXPECT_EQ(Value(GTcTurnEnd), last.time / 65536.0);
+
+    // Every ship ends the turn on its path's end state, the next turn's
+    // start, which that turn's PFS event records.
+    std::vector<TCPfs_t> ends;
+    for (int32_t g = 0; g < 2; g++) {
+        const TcEntity_t *ship = E(GTcGroup[g].leader);
+        EXPECT_EQ(std::memcmp(&ship->pfs, &ship->turnStartState, sizeof(TCPfs_t)), 0);
+        EXPECT_EQ(Value(ship->stateTime), Value(GTcTurnEnd));
+        ends.push_back(ship->turnStartState);
+    }
+    ASSERT_EQ(TcCombatTurn(), 1);
+    for (int32_t g = 0; g < 2; g++) {
+        const int32_t ship = GTcGroup[g].leader;
+        bool found = false;
+        for (uint32_t i = 0; i < GEventIndex && !found; i++) {
+            TcEvent_t event;
+            const uint8_t *payload = nullptr;
+            TcEventGet(i, &event, &payload);
+            int32_t entity = -1;
+            if (event.type == TC_EVENT_PFS)
+                std::memcpy(&entity, payload, 4);
+            if (entity == ship) {
+                found = true;
+                EXPECT_EQ(std::memcmp(payload + 4, &ends[(size_t)g], sizeof(TCPfs_t)), 0);
+            }
+        }
+        EXPECT_TRUE(found) << ship;
+    }
 }
 
 TEST_F(TacticalCombatTurn, NextOnTheLastTurnChangesNothing)
