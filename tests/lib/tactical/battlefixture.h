@@ -219,6 +219,18 @@ inline void BattleMakeWorld(BattleWorld *w)
     BattleSetGroup(&w->oob.side[2].race[0].group[4], 4, &w->groupM);
 }
 
+// The game a battle is fought in (player empire 0, turn 12) with the
+// fixture classes loaded; assertions end the test.
+inline void BattleStartGame(void)
+{
+    OsAssertSetHandler(nullptr);
+    std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
+    GCurrentGame.playerEmpire = 0;
+    GCurrentGame.turn = 12;
+    EmpireStylesReset();
+    BattleOpenClasses(BattleClasses());
+}
+
 // A suite over the fixture battle: the classes loaded, the battle set up
 // before each test and cleaned up after it.
 class BattleTest : public ::testing::Test {
@@ -227,12 +239,7 @@ protected:
 
     void SetUp() override
     {
-        OsAssertSetHandler(nullptr);
-        std::memset(&GCurrentGame, 0, sizeof(GCurrentGame));
-        GCurrentGame.playerEmpire = 0;
-        GCurrentGame.turn = 12;
-        EmpireStylesReset();
-        BattleOpenClasses(BattleClasses());
+        BattleStartGame();
         BattleMakeWorld(&world);
         ASSERT_EQ(TcSetupBattle(&world.oob), 1);
     }
