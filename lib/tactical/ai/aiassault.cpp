@@ -81,21 +81,19 @@ int32_t AssaultPlanPath(TcEntity_t *entity, double budget, int32_t close)
 {
     if (!GASSERT_MSG(TcShipIsValid(entity), "TcShipIsValid( entity)"))
         return 1;
-    const Ship_t *record;
-    if (entity->type == TC_ENTITY_SHIP) {
-        record = &entity->ship.shipData;
-        if (!GASSERT_MSG(record->flags & TC_SHIP_TARGET_IS_ENTITY, "entity->ship.shipData.targetIsEntity"))
-            return 1;
-    } else {
-        record = &entity->monster.monsterData;
-        if (!GASSERT_MSG(record->flags & TC_SHIP_TARGET_IS_ENTITY, "entity->monster.monsterData.targetIsEntity"))
-            return 1;
-    }
+    const Ship_t *record = entity->type == TC_ENTITY_SHIP ? &entity->ship.shipData : &entity->monster.monsterData;
+    // No target flies straight on, whatever the entity flag says: a group
+    // target that found no ship to resolve to leaves the ship with -1 and
+    // the flag clear.
     const int32_t target = record->target;
     if (target == -1) {
         AiutilFlyStraight(entity, entity->pfs.speed);
         return 1;
     }
+    if (!GASSERT_MSG(record->flags & TC_SHIP_TARGET_IS_ENTITY, entity->type == TC_ENTITY_SHIP
+                                                                     ? "entity->ship.shipData.targetIsEntity"
+                                                                     : "entity->monster.monsterData.targetIsEntity"))
+        return 1;
     if (!GASSERT_MSG(TcEntityIndexIsValid(target), "entity < GTcEntityCount"))
         return 1;
     TcEntity_t *other = &GTcEntity[target];

@@ -102,8 +102,10 @@ TEST_F(TacticalAssault, AnUnreachableOrHiddenTargetMakesTheEntityFlyStraightOn)
         int32_t target;
         uint16_t targetFlags;
         int32_t cloaked;
+        bool entityFlag = true;  // the ship's target names an entity
     } cases[] = {
         {"no target", -1, TC_FLAG_ACTIVE, 0},
+        {"no target, its group target unresolved", -1, TC_FLAG_ACTIVE, 0, false},
         {"an inactive target", 1, 0, 0},
         {"a cloaked target", 1, TC_FLAG_ACTIVE, 1},
         {"a target cloaked this turn", 1, TC_FLAG_ACTIVE | TC_FLAG_CLOAKED_THIS_TURN, 0},
@@ -114,6 +116,8 @@ TEST_F(TacticalAssault, AnUnreachableOrHiddenTargetMakesTheEntityFlyStraightOn)
         TcEntity_t *target = AddShip(1, 1, {600, 300, 0}, 0.0, 0.0, TACTIC_DRIFT, -1);
         target->pfs.cloaked = c.cloaked;
         target->planState.cloaked = c.cloaked;
+        if (!c.entityFlag)
+            ship->ship.shipData.flags &= ~TC_SHIP_TARGET_IS_ENTITY;
         StartTurn();
         target->flags = c.targetFlags;
         EXPECT_EQ(AssaultPlanPath(ship, 6.0, 1), 1);
