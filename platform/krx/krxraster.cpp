@@ -15,6 +15,17 @@
 
 #define RASTER_INLINE inline __attribute__((always_inline))
 
+// The AVX2 forms, compiled for that instruction set function by function
+// (the build itself stays baseline x86-64) and chosen at run time when the
+// processor has it.
+#if defined(KRX_RASTER_SIMD) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KRX_RASTER_AVX2 1
+#include <immintrin.h>
+#define RASTER_AVX2 __attribute__((target("avx2")))
+#endif
+
+#include <atomic>
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -922,6 +933,25 @@ RASTER_INLINE uint32_t KeyedOr(uint8_t flag, uint32_t k, uint32_t c)
     return (k & m) | (c & ~m);
 }
 
+// Eight texel colours (0x00BBGGRR, four in each of v0 and v1) shaded with
+// the span's colours, taken from gc (then on to the next eight), and
+// written where keep is set; n of them lie on the row.
+template <bool KEY, bool MOD, bool GOUR, bool BLEND>
+RASTER_INLINE int32_t TexelsPut8(const Blend_t &bl, Gouraud8_t *gc, uint16_t *dst, int n, __m128i v0, __m128i v1,
+                                 __m128i *r, __m128i *g, __m128i *b, __m128i *a, __m128i keep)
+{
+    __m128i tr8, tg8, tb8;
+    Channels8(v0, v1, &tr8, &tg8, &tb8);
+    if (GOUR)
+        Gouraud8Take<MOD, BLEND>(gc, r, g, b, a);
+    if (MOD) {
+        tr8 = Mul255x8(tr8, *r);
+        tg8 = Mul255x8(tg8, *g);
+        tb8 = Mul255x8(tb8, *b);
+    }
+    return Put8<BLEND, KEY>(bl, dst, n, tr8, tg8, tb8, *a, keep);
+}
+
 // Textured spans over a repeating texture of power-of-two sides. Each
 // block of eight pixels is sampled one pixel at a time (texel colours and
 // which are keyed), then shaded, blended and written
@@ -992,20 +1022,196 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
         uint32_t c4 = sample(4), c5 = sample(5), c6 = sample(6), c7 = sample(7);
         __m128i v0 = _mm_set_epi32((int)c3, (int)c2, (int)c1, (int)c0);
         __m128i v1 = _mm_set_epi32((int)c7, (int)c6, (int)c5, (int)c4);
-        __m128i tr8, tg8, tb8;
-        Channels8(v0, v1, &tr8, &tg8, &tb8);
-        if (GOUR)
-            Gouraud8Take<MOD, BLEND>(&gc, &r, &g, &b, &a);
-        if (MOD) {
-            tr8 = Mul255x8(tr8, r);
-            tg8 = Mul255x8(tg8, g);
-            tb8 = Mul255x8(tb8, b);
-        }
-        written += Put8<BLEND, KEY>(bl, row + x, n, tr8, tg8, tb8, a,
-                                    KEY ? _mm_load_si128((const __m128i *)keep) : all);
+        written += TexelsPut8<KEY, MOD, GOUR, BLEND>(bl, &gc, row + x, n, v0, v1, &r, &g, &b, &a,
+                                                   KEY ? _mm_load_si128((const __m128i *)keep) : all);
     }
     return written;
 }
+
+#if defined(KRX_RASTER_AVX2)
+// The texel coordinates (their low 32 bits, in 1/65536 texel, which hold
+// every bit a repeating texture of power-of-two sides reads) of the eight
+// pixels x .. x + 7, the spans entered where the per-pixel form enters
+// them; st is left at pixel x + 8.
+RASTER_AVX2 RASTER_INLINE void TexCoords8(const TexRow_t &tr, int perspective, int64_t x, int n, TexStep_t *st,
+                                          __m256i *S, __m256i *T)
+{
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    if (x > st->last)
+        TexSpanEnter(tr, perspective, x, st);
+    int64_t k = st->last - x + 1;   // lanes of the span entered, at least 1
+    __m256i s = _mm256_add_epi32(_mm256_set1_epi32((int32_t)st->S),
+                                 _mm256_mullo_epi32(_mm256_set1_epi32((int32_t)st->dS), lanes));
+    __m256i t = _mm256_add_epi32(_mm256_set1_epi32((int32_t)st->T),
+                                 _mm256_mullo_epi32(_mm256_set1_epi32((int32_t)st->dT), lanes));
+    if (k < 8 && k < n) {
+        // The next span from lane k on.
+        TexSpanEnter(tr, perspective, x + k, st);
+        __m256i from = _mm256_sub_epi32(lanes, _mm256_set1_epi32((int32_t)k));
+        __m256i s2 = _mm256_add_epi32(_mm256_set1_epi32((int32_t)st->S),
+                                      _mm256_mullo_epi32(_mm256_set1_epi32((int32_t)st->dS), from));
+        __m256i t2 = _mm256_add_epi32(_mm256_set1_epi32((int32_t)st->T),
+                                      _mm256_mullo_epi32(_mm256_set1_epi32((int32_t)st->dT), from));
+        __m256i later = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32((int32_t)k - 1));
+        s = _mm256_blendv_epi8(s, s2, later);
+        t = _mm256_blendv_epi8(t, t2, later);
+        st->S += st->dS * (8 - k);
+        st->T += st->dT * (8 - k);
+    } else {
+        st->S += st->dS * 8;
+        st->T += st->dT * 8;
+    }
+    *S = s;
+    *T = t;
+}
+
+// Two pixels' channels (one in each half) from the 16-bit pairs of their
+// top and bottom texels, the horizontal weights w and the fraction f.
+RASTER_AVX2 RASTER_INLINE __m256i Bilinear8Mix(__m256i top, __m256i bot, __m256i w, __m256i f, __m256i half)
+{
+    __m256i ht = _mm256_madd_epi16(top, w), hb = _mm256_madd_epi16(bot, w);
+    __m256i v = _mm256_add_epi32(_mm256_slli_epi32(ht, 8), _mm256_mullo_epi32(_mm256_sub_epi32(hb, ht), f));
+    return _mm256_srli_epi32(_mm256_add_epi32(v, half), 16);
+}
+
+// The offsets in the texels of texel columns i and rows j.
+RASTER_AVX2 RASTER_INLINE __m256i TexelOffsets8(__m256i i, __m256i j, __m256i mw, __m256i mh, __m128i sw)
+{
+    return _mm256_add_epi32(_mm256_sll_epi32(_mm256_and_si256(j, mh), sw), _mm256_and_si256(i, mw));
+}
+
+// The four colours of the texels at offsets lo and hi of the table of four
+// colours per texel, in the low and high halves.
+RASTER_AVX2 RASTER_INLINE __m256i Quads2(const uint32_t *quads, int32_t lo, int32_t hi)
+{
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128((const __m128i *)(quads + (size_t)lo * 4))),
+                                   _mm_loadu_si128((const __m128i *)(quads + (size_t)hi * 4)), 1);
+}
+
+// The bilinear mix of eight pixels (BilinearQuad lane by lane): the four
+// texels' colours of each pixel, in pixel order, and the fractions. The
+// horizontal sums c00 (256 - fx) + c10 fx are multiplied and added in
+// 16-bit pairs; the vertical one is taken as top 256 + (bottom - top) fy,
+// the same integer.
+RASTER_AVX2 RASTER_INLINE __m256i Bilinear8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fx,
+                                            __m256i fy)
+{
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi32(32768);
+    __m256i wx = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fx), _mm256_slli_epi32(fx, 16));
+    __m256i top01 = _mm256_unpacklo_epi8(c00, c10), top23 = _mm256_unpackhi_epi8(c00, c10);
+    __m256i bot01 = _mm256_unpacklo_epi8(c01, c11), bot23 = _mm256_unpackhi_epi8(c01, c11);
+    __m256i out[4];
+    out[0] = Bilinear8Mix(_mm256_unpacklo_epi8(top01, zero), _mm256_unpacklo_epi8(bot01, zero), _mm256_shuffle_epi32(wx, 0x00),
+                          _mm256_shuffle_epi32(fy, 0x00), half);
+    out[1] = Bilinear8Mix(_mm256_unpackhi_epi8(top01, zero), _mm256_unpackhi_epi8(bot01, zero), _mm256_shuffle_epi32(wx, 0x55),
+                          _mm256_shuffle_epi32(fy, 0x55), half);
+    out[2] = Bilinear8Mix(_mm256_unpacklo_epi8(top23, zero), _mm256_unpacklo_epi8(bot23, zero), _mm256_shuffle_epi32(wx, 0xAA),
+                          _mm256_shuffle_epi32(fy, 0xAA), half);
+    out[3] = Bilinear8Mix(_mm256_unpackhi_epi8(top23, zero), _mm256_unpackhi_epi8(bot23, zero), _mm256_shuffle_epi32(wx, 0xFF),
+                          _mm256_shuffle_epi32(fy, 0xFF), half);
+    return _mm256_packus_epi16(_mm256_packus_epi32(out[0], out[1]), _mm256_packus_epi32(out[2], out[3]));
+}
+
+// SpanTexture with the texel coordinates, the texel addresses and the
+// bilinear mix of eight pixels at once in AVX2; the texels themselves are
+// read lane by lane, and the shading and writing are those of SpanTexture.
+template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
+RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf,
+                                    const TexRow_t &tr)
+{
+    const Shade_t &s = *k.shade;
+    const int perspective = s.perspective;
+    const Blend_t bl = k.bl;
+    const uint8_t *texels = k.tex.texels;
+    const uint32_t *colors = k.tex.colors;
+    const uint32_t *quads = k.quads;
+    const uint8_t *keyed = k.tex.keyed;
+    const __m256i mw = _mm256_set1_epi32((int32_t)k.maskW), mh = _mm256_set1_epi32((int32_t)k.maskH);
+    const __m128i sw = _mm_cvtsi32_si128((int)k.shiftW);
+    const __m256i byte = _mm256_set1_epi32(0xFF), halfTexel = _mm256_set1_epi32(32768);
+    __m128i r = _mm_set1_epi16((int16_t)s.flat[0]), g = _mm_set1_epi16((int16_t)s.flat[1]);
+    __m128i b = _mm_set1_epi16((int16_t)s.flat[2]), a = _mm_set1_epi16((int16_t)s.flat[3]);
+    const __m128i all = _mm_set1_epi16(-1);
+    Gouraud8_t gc;
+    if (GOUR)
+        Gouraud8Start(&gc, k, cf, BLEND ? 4 : 3);
+    TexStep_t st = {0, 0, 0, 0, x0 - 1};
+    int32_t written = 0;
+    for (int64_t x = x0; x <= x1; x += 8) {
+        int n = (int)std::min<int64_t>(8, x1 - x + 1);
+        __m256i S, T;
+        TexCoords8(tr, perspective, x, n, &st, &S, &T);
+        // The nearest texel of each lane (its offset in the texels).
+        alignas(32) int32_t near[8];
+        if (!FILT || KEY)
+            _mm256_store_si256((__m256i *)near, TexelOffsets8(_mm256_srli_epi32(S, 16), _mm256_srli_epi32(T, 16), mw, mh, sw));
+        alignas(16) uint16_t keep[8];   // 0 for a keyed lane
+        __m256i colours;
+        if (FILT) {
+            __m256i S2 = _mm256_sub_epi32(S, halfTexel), T2 = _mm256_sub_epi32(T, halfTexel);
+            __m256i fx = _mm256_and_si256(_mm256_srli_epi32(S2, 8), byte);
+            __m256i fy = _mm256_and_si256(_mm256_srli_epi32(T2, 8), byte);
+            __m256i i0 = _mm256_and_si256(_mm256_srli_epi32(S2, 16), mw);
+            __m256i j0 = _mm256_and_si256(_mm256_srli_epi32(T2, 16), mh);
+            alignas(32) int32_t o00[8];
+            _mm256_store_si256((__m256i *)o00, TexelOffsets8(i0, j0, mw, mh, sw));
+            __m256i c00, c10, c01, c11;
+            if (QUADS) {
+                __m256i q04 = Quads2(quads, o00[0], o00[4]), q15 = Quads2(quads, o00[1], o00[5]);
+                __m256i q26 = Quads2(quads, o00[2], o00[6]), q37 = Quads2(quads, o00[3], o00[7]);
+                __m256i t0 = _mm256_unpacklo_epi32(q04, q15), t1 = _mm256_unpackhi_epi32(q04, q15);
+                __m256i t2 = _mm256_unpacklo_epi32(q26, q37), t3 = _mm256_unpackhi_epi32(q26, q37);
+                c00 = _mm256_unpacklo_epi64(t0, t2);
+                c10 = _mm256_unpackhi_epi64(t0, t2);
+                c01 = _mm256_unpacklo_epi64(t1, t3);
+                c11 = _mm256_unpackhi_epi64(t1, t3);
+            } else {
+                alignas(32) int32_t o10[8], o01[8], o11[8];
+                const __m256i one = _mm256_set1_epi32(1);
+                __m256i i1 = _mm256_add_epi32(i0, one), j1 = _mm256_add_epi32(j0, one);
+                _mm256_store_si256((__m256i *)o10, TexelOffsets8(i1, j0, mw, mh, sw));
+                _mm256_store_si256((__m256i *)o01, TexelOffsets8(i0, j1, mw, mh, sw));
+                _mm256_store_si256((__m256i *)o11, TexelOffsets8(i1, j1, mw, mh, sw));
+                alignas(32) uint32_t t00[8], t10[8], t01[8], t11[8];
+                for (int i = 0; i < 8; i++) {
+                    uint32_t e00 = texels[o00[i]], e10 = texels[o10[i]], e01 = texels[o01[i]], e11 = texels[o11[i]];
+                    t00[i] = colors[e00];
+                    t10[i] = colors[e10];
+                    t01[i] = colors[e01];
+                    t11[i] = colors[e11];
+                    if (KEY) {
+                        uint32_t idx = texels[near[i]];
+                        uint32_t cn = colors[idx];
+                        keep[i] = (uint16_t)((uint32_t)(keyed[idx] != 0) - 1u);
+                        t00[i] = KeyedOr(keyed[e00], cn, t00[i]);
+                        t10[i] = KeyedOr(keyed[e10], cn, t10[i]);
+                        t01[i] = KeyedOr(keyed[e01], cn, t01[i]);
+                        t11[i] = KeyedOr(keyed[e11], cn, t11[i]);
+                    }
+                }
+                c00 = _mm256_load_si256((const __m256i *)t00);
+                c10 = _mm256_load_si256((const __m256i *)t10);
+                c01 = _mm256_load_si256((const __m256i *)t01);
+                c11 = _mm256_load_si256((const __m256i *)t11);
+            }
+            colours = Bilinear8(c00, c10, c01, c11, fx, fy);
+        } else {
+            alignas(32) uint32_t c[8];
+            for (int i = 0; i < 8; i++) {
+                uint32_t idx = texels[near[i]];
+                c[i] = colors[idx];
+                if (KEY)
+                    keep[i] = (uint16_t)((uint32_t)(keyed[idx] != 0) - 1u);
+            }
+            colours = _mm256_load_si256((const __m256i *)c);
+        }
+        written += TexelsPut8<KEY, MOD, GOUR, BLEND>(bl, &gc, row + x, n, _mm256_castsi256_si128(colours),
+                                                   _mm256_extracti128_si256(colours, 1), &r, &g, &b, &a,
+                                                   KEY ? _mm_load_si128((const __m128i *)keep) : all);
+    }
+    return written;
+}
+#endif   // KRX_RASTER_AVX2
 #endif   // KRX_RASTER_SIMD
 
 // One colour, opaque.
@@ -1178,30 +1384,73 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
 }
 
 #if defined(KRX_RASTER_SIMD)
-template <bool FILT, bool KEY, bool MOD, bool GOUR>
+// WIDE: the AVX2 forms.
+template <bool WIDE, bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
+RowsFunc_t SpanTextureForm()
+{
+#if defined(KRX_RASTER_AVX2)
+    if (WIDE)
+        return DrawRows<SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 2>;
+#endif
+    return DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 2>;
+}
+
+template <bool WIDE, bool FILT, bool KEY, bool MOD, bool GOUR>
 RowsFunc_t SpanTextureOf(int blend, int quads)
 {
     if (FILT && !KEY && quads)
-        return blend ? DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, true, FILT && !KEY>, 2>
-                     : DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, false, FILT && !KEY>, 2>;
-    return blend ? DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, true, false>, 2>
-                 : DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, false, false>, 2>;
+        return blend ? SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, true, FILT && !KEY>()
+                     : SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, false, FILT && !KEY>();
+    return blend ? SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, true, false>()
+                 : SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, false, false>();
 }
 
-template <bool FILT, bool KEY, bool MOD>
+template <bool WIDE, bool FILT, bool KEY, bool MOD>
 RowsFunc_t SpanTextureOf(int gouraud, int blend, int quads)
 {
-    return gouraud ? SpanTextureOf<FILT, KEY, MOD, true>(blend, quads)
-                   : SpanTextureOf<FILT, KEY, MOD, false>(blend, quads);
+    return gouraud ? SpanTextureOf<WIDE, FILT, KEY, MOD, true>(blend, quads)
+                   : SpanTextureOf<WIDE, FILT, KEY, MOD, false>(blend, quads);
 }
 
-template <bool FILT, bool KEY>
+template <bool WIDE, bool FILT, bool KEY>
 RowsFunc_t SpanTextureOf(int modulate, int gouraud, int blend, int quads)
 {
-    return modulate ? SpanTextureOf<FILT, KEY, true>(gouraud, blend, quads)
-                    : SpanTextureOf<FILT, KEY, false>(gouraud, blend, quads);
+    return modulate ? SpanTextureOf<WIDE, FILT, KEY, true>(gouraud, blend, quads)
+                    : SpanTextureOf<WIDE, FILT, KEY, false>(gouraud, blend, quads);
+}
+
+template <bool WIDE>
+RowsFunc_t SpanTextureOf(int filter, int key, int modulate, int gouraud, int blend, int quads)
+{
+    if (filter)
+        return key ? SpanTextureOf<WIDE, true, true>(modulate, gouraud, blend, quads)
+                   : SpanTextureOf<WIDE, true, false>(modulate, gouraud, blend, quads);
+    return key ? SpanTextureOf<WIDE, false, true>(modulate, gouraud, blend, quads)
+               : SpanTextureOf<WIDE, false, false>(modulate, gouraud, blend, quads);
 }
 #endif
+
+// The instruction sets: the highest the build and the processor have, and
+// the one asked for (-1 until first asked).
+int32_t RasterSimdAvailable()
+{
+#if defined(KRX_RASTER_AVX2)
+    static const int32_t level = __builtin_cpu_supports("avx2") ? KRX_RASTER_SIMD_AVX2 : KRX_RASTER_SIMD_SSE2;
+    return level;
+#elif defined(KRX_RASTER_SIMD)
+    return KRX_RASTER_SIMD_SSE2;
+#else
+    return KRX_RASTER_SIMD_NONE;
+#endif
+}
+
+std::atomic<int32_t> _rasterSimdLevel{-1};
+
+int32_t RasterSimdLevel()
+{
+    int32_t level = _rasterSimdLevel.load(std::memory_order_relaxed);
+    return level >= 0 ? level : RasterSimdAvailable();
+}
 
 inline uint32_t Log2Of(int32_t n)   // n a power of two
 {
@@ -1235,7 +1484,8 @@ void SpanResolve(Span_t *k, const Shade_t &s)
         k->maskH = (uint32_t)s.tex->height - 1;
         k->shiftW = s.texPow2W ? Log2Of(s.tex->width) : 0;
     }
-    if (s.textured && !repeatPow2)
+    const int32_t level = RasterSimdLevel();
+    if ((s.textured && !repeatPow2) || level == KRX_RASTER_SIMD_NONE)
         return;
     if (s.textured && !blend && !s.modulate && !s.filter) {
         k->fast = DrawRows<SpanDirect, 2>;
@@ -1255,12 +1505,9 @@ void SpanResolve(Span_t *k, const Shade_t &s)
             // Without modulation the colour serves only the opacity.
             int gour = gouraud && (mod || blend);
             int quads = k->quads != nullptr;
-            if (s.filter)
-                k->fast = s.key ? SpanTextureOf<true, true>(mod, gour, blend, quads)
-                                : SpanTextureOf<true, false>(mod, gour, blend, quads);
-            else
-                k->fast = s.key ? SpanTextureOf<false, true>(mod, gour, blend, quads)
-                                : SpanTextureOf<false, false>(mod, gour, blend, quads);
+            k->fast = level >= KRX_RASTER_SIMD_AVX2
+                          ? SpanTextureOf<true>(s.filter, s.key, mod, gour, blend, quads)
+                          : SpanTextureOf<false>(s.filter, s.key, mod, gour, blend, quads);
         }
 #endif
     }
@@ -1626,6 +1873,22 @@ void KRXRasterUnpack565(uint16_t pixel, uint32_t *r, uint32_t *g, uint32_t *b)
     *r = _rasterTables.from5[pixel >> 11];
     *g = _rasterTables.from6[(pixel >> 5) & 0x3F];
     *b = _rasterTables.from5[pixel & 0x1F];
+}
+
+void KRXRasterSetSimdLevel(int32_t level)
+{
+    _rasterSimdLevel.store(std::max<int32_t>(KRX_RASTER_SIMD_NONE, std::min(level, RasterSimdAvailable())),
+                           std::memory_order_relaxed);
+}
+
+int32_t KRXRasterGetSimdLevel(void)
+{
+    return RasterSimdLevel();
+}
+
+int32_t KRXRasterGetSimdLevelAvailable(void)
+{
+    return RasterSimdAvailable();
 }
 
 int32_t KRXRasterQuadsSize(int32_t width, int32_t height)
