@@ -506,29 +506,64 @@ RASTER_INLINE void TexAt2(const TexRow_t &t, int perspective, int64_t xa, int64_
 }
 #endif
 
+// The span of pixels first .. last from the exact coordinates at both,
+// entered at x.
+RASTER_INLINE void TexSpanFrom(int64_t first, int64_t last, int64_t S0, int64_t T0, int64_t S1, int64_t T1, int64_t x,
+                               TexStep_t *st)
+{
+    int64_t n = last - first;
+    st->dS = n > 0 ? TruncDivSmall(S1 - S0, n) : 0;
+    st->dT = n > 0 ? TruncDivSmall(T1 - T0, n) : 0;
+    st->S = S0 + st->dS * (x - first);
+    st->T = T0 + st->dT * (x - first);
+    st->last = last;
+}
+
 RASTER_INLINE void TexSpanBegin(const TexRow_t &tr, int perspective, int64_t x, TexStep_t *st)
 {
     int64_t first = tr.start + ((x - tr.start) & ~(int64_t)(KRX_RASTER_TEXTURE_SPAN - 1));
     int64_t last = std::min(first + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
-    int64_t S1, T1;
-#if defined(KRX_RASTER_SIMD)
     int64_t S[2], T[2];
+#if defined(KRX_RASTER_SIMD)
     TexAt2(tr, perspective, first, last, S, T);
-    st->S = S[0];
-    st->T = T[0];
-    S1 = S[1];
-    T1 = T[1];
 #else
-    TexAt(tr, perspective, first, &st->S, &st->T);
-    TexAt(tr, perspective, last, &S1, &T1);
+    TexAt(tr, perspective, first, &S[0], &T[0]);
+    TexAt(tr, perspective, last, &S[1], &T[1]);
 #endif
-    int64_t n = last - first;
-    st->dS = n > 0 ? TruncDivSmall(S1 - st->S, n) : 0;
-    st->dT = n > 0 ? TruncDivSmall(T1 - st->T, n) : 0;
-    st->S += st->dS * (x - first);
-    st->T += st->dT * (x - first);
-    st->last = last;
+    TexSpanFrom(first, last, S[0], T[0], S[1], T[1], x, st);
 }
+
+#if defined(KRX_RASTER_AVX2)
+// TexAt2 at four pixels at once.
+RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &t, int perspective, const int64_t *x, int64_t *S, int64_t *T)
+{
+    __m256d n = _mm256_setr_pd((double)(x[0] - t.start), (double)(x[1] - t.start), (double)(x[2] - t.start),
+                               (double)(x[3] - t.start));
+    __m256d su = _mm256_add_pd(_mm256_set1_pd(t.sq), _mm256_mul_pd(_mm256_set1_pd(t.dsq), n));
+    __m256d tv = _mm256_add_pd(_mm256_set1_pd(t.tq), _mm256_mul_pd(_mm256_set1_pd(t.dtq), n));
+    if (perspective) {
+        __m256d q = _mm256_add_pd(_mm256_set1_pd(t.q), _mm256_mul_pd(_mm256_set1_pd(t.dq), n));
+        __m256d inv = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_max_pd(_mm256_set1_pd(1e-300), q));
+        su = _mm256_mul_pd(su, inv);
+        tv = _mm256_mul_pd(tv, inv);
+    }
+    const __m256d limit = _mm256_set1_pd(TEXEL_LIMIT), low = _mm256_set1_pd(-TEXEL_LIMIT);
+    const __m256d scale = _mm256_set1_pd(65536.0);
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0), one = _mm256_set1_pd(1.0);
+    su = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, su)), scale);
+    tv = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, tv)), scale);
+    __m256d fs = _mm256_sub_pd(_mm256_add_pd(su, magic), magic);
+    __m256d ft = _mm256_sub_pd(_mm256_add_pd(tv, magic), magic);
+    fs = _mm256_sub_pd(fs, _mm256_and_pd(_mm256_cmp_pd(fs, su, _CMP_GT_OQ), one));
+    ft = _mm256_sub_pd(ft, _mm256_and_pd(_mm256_cmp_pd(ft, tv, _CMP_GT_OQ), one));
+    _mm256_storeu_si256((__m256i *)S,
+                        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(fs, magic)), _mm256_castpd_si256(magic)));
+    _mm256_storeu_si256((__m256i *)T,
+                        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(ft, magic)), _mm256_castpd_si256(magic)));
+}
+#endif
+
+typedef void (*TexSpansFunc_t)(const TexRow_t &, int, int64_t, int64_t, TexSpans_t *);
 
 void TexSpansPrepare(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
 {
@@ -540,6 +575,30 @@ void TexSpansPrepare(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi
     for (int64_t j = 1; j < count; j++)
         TexSpanBegin(tr, perspective, tr.start + (jFirst + j) * KRX_RASTER_TEXTURE_SPAN, &out->s[j]);
 }
+
+#if defined(KRX_RASTER_AVX2)
+// TexSpansPrepare two spans at a time, their four divisions in one AVX
+// instruction.
+RASTER_AVX2 void TexSpansPrepareWide(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
+{
+    int64_t jFirst = (lo - tr.start) >> 4, jLast = (hi - tr.start) >> 4;
+    int64_t count = std::min<int64_t>(jLast - jFirst + 1, RASTER_ROW_SPANS);
+    out->jFirst = jFirst;
+    out->count = count;
+    for (int64_t j = 0; j < count; j += 2) {
+        int64_t x[4];
+        x[0] = tr.start + (jFirst + j) * KRX_RASTER_TEXTURE_SPAN;
+        x[1] = std::min(x[0] + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
+        x[2] = j + 1 < count ? x[0] + KRX_RASTER_TEXTURE_SPAN : x[0];
+        x[3] = std::min(x[2] + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
+        int64_t S[4], T[4];
+        TexAt4(tr, perspective, x, S, T);
+        TexSpanFrom(x[0], x[1], S[0], T[0], S[1], T[1], j == 0 ? lo : x[0], &out->s[j]);
+        if (j + 1 < count)
+            TexSpanFrom(x[2], x[3], S[2], T[2], S[3], T[3], x[2], &out->s[j + 1]);
+    }
+}
+#endif
 
 // The span of pixel x, entered at x (the row's first pixel or the span's).
 RASTER_INLINE void TexSpanEnter(const TexRow_t &tr, int perspective, int64_t x, TexStep_t *st)
@@ -632,6 +691,7 @@ struct Span_t {
     RowsFunc_t fast;        // with the fast form of the mode (or the reference)
     RowsFunc_t reference;   // with DrawSpan
     SpanFunc_t flatSpan;    // a flat mode's span form for whole polygons, or NULL
+    TexSpansFunc_t spans;   // works out the texture spans of a row
     int64_t dc[4];          // the triangle's colour steps per pixel
     TexLocal_t tex;
     const uint32_t *quads;  // the texture's table of four colours per texel, or NULL
@@ -1349,7 +1409,7 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
                 tr->dq = t.pq.dx;
             }
             if (TEX == 2) {
-                TexSpansPrepare(*tr, s.perspective, row.lo, row.hi, spans);
+                k.spans(*tr, s.perspective, row.lo, row.hi, spans);
                 tr->spans = spans;
             }
         }
@@ -1485,6 +1545,11 @@ void SpanResolve(Span_t *k, const Shade_t &s)
         k->shiftW = s.texPow2W ? Log2Of(s.tex->width) : 0;
     }
     const int32_t level = RasterSimdLevel();
+    k->spans = TexSpansPrepare;
+#if defined(KRX_RASTER_AVX2)
+    if (level >= KRX_RASTER_SIMD_AVX2)
+        k->spans = TexSpansPrepareWide;
+#endif
     if ((s.textured && !repeatPow2) || level == KRX_RASTER_SIMD_NONE)
         return;
     if (s.textured && !blend && !s.modulate && !s.filter) {
