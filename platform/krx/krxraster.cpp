@@ -1838,27 +1838,33 @@ int32_t DrawConvexFlat(KRXSurface_t *target, const int32_t *clip, const Span_t &
 {
     if (k.flatSpan == nullptr || n > 8)
         return -1;
-    int64_t px[8], py[8];
-    for (int32_t i = 0; i < n; i++) {   // clockwise on the screen
+    // Corners clockwise on the screen, the first two again after the last
+    // (so that corner i + 1 and i + 2 need no remainder).
+    int64_t px[10], py[10];
+    for (int32_t i = 0; i < n; i++) {
         int32_t j = area > 0.0 ? i : n - 1 - i;
         px[i] = X[j];
         py[i] = Y[j];
     }
+    for (int32_t i = 0; i < 2; i++) {
+        px[n + i] = px[i];
+        py[n + i] = py[i];
+    }
     // Every turn the same way, and the edges going down then up only once.
     for (int32_t i = 0; i < n; i++) {
-        int32_t i1 = (i + 1) % n, i2 = (i + 2) % n;
+        int32_t i1 = i + 1, i2 = i + 2;
         int64_t cross = (px[i1] - px[i]) * (py[i2] - py[i1]) - (py[i1] - py[i]) * (px[i2] - px[i1]);
         if (cross <= 0)
             return -1;
     }
     int dirs[8], m = 0, changes = 0;
     for (int32_t i = 0; i < n; i++) {
-        int64_t dy = py[(i + 1) % n] - py[i];
+        int64_t dy = py[i + 1] - py[i];
         if (dy != 0)
             dirs[m++] = dy > 0 ? 1 : -1;
     }
     for (int i = 0; i < m; i++)
-        changes += dirs[i] != dirs[(i + 1) % m];
+        changes += dirs[i] != dirs[i + 1 < m ? i + 1 : 0];
     if (changes != 2)
         return -1;
 
@@ -1875,7 +1881,7 @@ int32_t DrawConvexFlat(KRXSurface_t *target, const int32_t *clip, const Span_t &
         return 0;
     Edge_t e[8];
     for (int32_t i = 0; i < n; i++) {
-        e[i] = EdgeOf(px[i], py[i], px[(i + 1) % n], py[(i + 1) % n]);
+        e[i] = EdgeOf(px[i], py[i], px[i + 1], py[i + 1]);
         if (e[i].A == 0 && !HorizontalRows(e[i], &rowFirst, &rowLast))
             return -1;
     }
