@@ -882,21 +882,25 @@ constexpr BitCounts_t RasterMakeBitCounts()
 constexpr BitCounts_t _rasterBitCounts = RasterMakeBitCounts();
 
 // The first n (1..7) pixels of a row into the low lanes, and back.
+// The pixels are put together in two 64-bit words, not in memory (a
+// vector read of smaller stores just made waits for them to land).
 RASTER_INLINE __m128i LoadPartial(const uint16_t *p, int n)
 {
-    alignas(16) uint16_t tmp[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int o = 0;
+    uint64_t first = 0, rest = 0;
+    const uint16_t *q = p;
     if (n & 4) {
-        std::memcpy(tmp, p, 8);
-        o = 4;
+        std::memcpy(&first, p, 8);
+        q += 4;
     }
     if (n & 2) {
-        std::memcpy(tmp + o, p + o, 4);
-        o += 2;
+        uint32_t w;
+        std::memcpy(&w, q, 4);
+        rest = w;
     }
     if (n & 1)
-        tmp[o] = p[o];
-    return _mm_load_si128((const __m128i *)tmp);
+        rest |= (uint64_t)q[n & 2] << ((n & 2) * 16);
+    uint64_t lo = (n & 4) ? first : rest, hi = (n & 4) ? rest : 0;
+    return _mm_unpacklo_epi64(_mm_cvtsi64_si128((long long)lo), _mm_cvtsi64_si128((long long)hi));
 }
 
 RASTER_INLINE void StorePartial(uint16_t *p, int n, __m128i v)
