@@ -832,22 +832,37 @@ struct Gouraud8_t {
     __m128i lo[4], hi[4], step[4];
 };
 
+// Channel by channel written out, so that the colours stay in registers.
+RASTER_INLINE void Gouraud8StartOne(Gouraud8_t *g, const Span_t &k, const int64_t *cf, int i)
+{
+    __m128i c = _mm_set1_epi32((int32_t)cf[i]);
+    g->lo[i] = _mm_add_epi32(c, k.lane[i][0]);
+    g->hi[i] = _mm_add_epi32(c, k.lane[i][1]);
+    g->step[i] = k.step8[i];
+}
+
 RASTER_INLINE void Gouraud8Start(Gouraud8_t *g, const Span_t &k, const int64_t *cf, int channels)
 {
-    for (int i = 0; i < channels; i++) {
-        __m128i c = _mm_set1_epi32((int32_t)cf[i]);
-        g->lo[i] = _mm_add_epi32(c, k.lane[i][0]);
-        g->hi[i] = _mm_add_epi32(c, k.lane[i][1]);
-        g->step[i] = k.step8[i];
-    }
+    Gouraud8StartOne(g, k, cf, 0);
+    Gouraud8StartOne(g, k, cf, 1);
+    Gouraud8StartOne(g, k, cf, 2);
+    if (channels > 3)
+        Gouraud8StartOne(g, k, cf, 3);
+}
+
+RASTER_INLINE void Gouraud8NextOne(Gouraud8_t *g, int i)
+{
+    g->lo[i] = _mm_add_epi32(g->lo[i], g->step[i]);
+    g->hi[i] = _mm_add_epi32(g->hi[i], g->step[i]);
 }
 
 RASTER_INLINE void Gouraud8Next(Gouraud8_t *g, int channels)
 {
-    for (int i = 0; i < channels; i++) {
-        g->lo[i] = _mm_add_epi32(g->lo[i], g->step[i]);
-        g->hi[i] = _mm_add_epi32(g->hi[i], g->step[i]);
-    }
+    Gouraud8NextOne(g, 0);
+    Gouraud8NextOne(g, 1);
+    Gouraud8NextOne(g, 2);
+    if (channels > 3)
+        Gouraud8NextOne(g, 3);
 }
 
 // The colours of the eight pixels (RGB: red, green and blue, ALPHA: the
