@@ -1514,7 +1514,10 @@ RowsFunc_t SpanTextureOf(int filter, int key, int modulate, int gouraud, int ble
 int32_t RasterSimdAvailable()
 {
 #if defined(KRX_RASTER_AVX2)
-    static const int32_t level = __builtin_cpu_supports("avx2") ? KRX_RASTER_SIMD_AVX2 : KRX_RASTER_SIMD_SSE2;
+    static const int32_t level = [] {
+        __builtin_cpu_init();   // may be asked before the constructors have run
+        return __builtin_cpu_supports("avx2") ? KRX_RASTER_SIMD_AVX2 : KRX_RASTER_SIMD_SSE2;
+    }();
     return level;
 #elif defined(KRX_RASTER_SIMD)
     return KRX_RASTER_SIMD_SSE2;
