@@ -15,6 +15,17 @@
 
 #define RASTER_INLINE inline __attribute__((always_inline))
 
+// The AVX2 forms, compiled for that instruction set function by function
+// (the build itself stays baseline x86-64) and chosen at run time when the
+// processor has it.
+#if defined(KRX_RASTER_SIMD) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KRX_RASTER_AVX2 1
+#include <immintrin.h>
+#define RASTER_AVX2 __attribute__((target("avx2")))
+#endif
+
+#include <atomic>
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -495,29 +506,64 @@ RASTER_INLINE void TexAt2(const TexRow_t &t, int perspective, int64_t xa, int64_
 }
 #endif
 
+// The span of pixels first .. last from the exact coordinates at both,
+// entered at x.
+RASTER_INLINE void TexSpanFrom(int64_t first, int64_t last, int64_t S0, int64_t T0, int64_t S1, int64_t T1, int64_t x,
+                               TexStep_t *st)
+{
+    int64_t n = last - first;
+    st->dS = n > 0 ? TruncDivSmall(S1 - S0, n) : 0;
+    st->dT = n > 0 ? TruncDivSmall(T1 - T0, n) : 0;
+    st->S = S0 + st->dS * (x - first);
+    st->T = T0 + st->dT * (x - first);
+    st->last = last;
+}
+
 RASTER_INLINE void TexSpanBegin(const TexRow_t &tr, int perspective, int64_t x, TexStep_t *st)
 {
     int64_t first = tr.start + ((x - tr.start) & ~(int64_t)(KRX_RASTER_TEXTURE_SPAN - 1));
     int64_t last = std::min(first + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
-    int64_t S1, T1;
-#if defined(KRX_RASTER_SIMD)
     int64_t S[2], T[2];
+#if defined(KRX_RASTER_SIMD)
     TexAt2(tr, perspective, first, last, S, T);
-    st->S = S[0];
-    st->T = T[0];
-    S1 = S[1];
-    T1 = T[1];
 #else
-    TexAt(tr, perspective, first, &st->S, &st->T);
-    TexAt(tr, perspective, last, &S1, &T1);
+    TexAt(tr, perspective, first, &S[0], &T[0]);
+    TexAt(tr, perspective, last, &S[1], &T[1]);
 #endif
-    int64_t n = last - first;
-    st->dS = n > 0 ? TruncDivSmall(S1 - st->S, n) : 0;
-    st->dT = n > 0 ? TruncDivSmall(T1 - st->T, n) : 0;
-    st->S += st->dS * (x - first);
-    st->T += st->dT * (x - first);
-    st->last = last;
+    TexSpanFrom(first, last, S[0], T[0], S[1], T[1], x, st);
 }
+
+#if defined(KRX_RASTER_AVX2)
+// TexAt2 at four pixels at once.
+RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &t, int perspective, const int64_t *x, int64_t *S, int64_t *T)
+{
+    __m256d n = _mm256_setr_pd((double)(x[0] - t.start), (double)(x[1] - t.start), (double)(x[2] - t.start),
+                               (double)(x[3] - t.start));
+    __m256d su = _mm256_add_pd(_mm256_set1_pd(t.sq), _mm256_mul_pd(_mm256_set1_pd(t.dsq), n));
+    __m256d tv = _mm256_add_pd(_mm256_set1_pd(t.tq), _mm256_mul_pd(_mm256_set1_pd(t.dtq), n));
+    if (perspective) {
+        __m256d q = _mm256_add_pd(_mm256_set1_pd(t.q), _mm256_mul_pd(_mm256_set1_pd(t.dq), n));
+        __m256d inv = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_max_pd(_mm256_set1_pd(1e-300), q));
+        su = _mm256_mul_pd(su, inv);
+        tv = _mm256_mul_pd(tv, inv);
+    }
+    const __m256d limit = _mm256_set1_pd(TEXEL_LIMIT), low = _mm256_set1_pd(-TEXEL_LIMIT);
+    const __m256d scale = _mm256_set1_pd(65536.0);
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0), one = _mm256_set1_pd(1.0);
+    su = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, su)), scale);
+    tv = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, tv)), scale);
+    __m256d fs = _mm256_sub_pd(_mm256_add_pd(su, magic), magic);
+    __m256d ft = _mm256_sub_pd(_mm256_add_pd(tv, magic), magic);
+    fs = _mm256_sub_pd(fs, _mm256_and_pd(_mm256_cmp_pd(fs, su, _CMP_GT_OQ), one));
+    ft = _mm256_sub_pd(ft, _mm256_and_pd(_mm256_cmp_pd(ft, tv, _CMP_GT_OQ), one));
+    _mm256_storeu_si256((__m256i *)S,
+                        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(fs, magic)), _mm256_castpd_si256(magic)));
+    _mm256_storeu_si256((__m256i *)T,
+                        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(ft, magic)), _mm256_castpd_si256(magic)));
+}
+#endif
+
+typedef void (*TexSpansFunc_t)(const TexRow_t &, int, int64_t, int64_t, TexSpans_t *);
 
 void TexSpansPrepare(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
 {
@@ -529,6 +575,30 @@ void TexSpansPrepare(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi
     for (int64_t j = 1; j < count; j++)
         TexSpanBegin(tr, perspective, tr.start + (jFirst + j) * KRX_RASTER_TEXTURE_SPAN, &out->s[j]);
 }
+
+#if defined(KRX_RASTER_AVX2)
+// TexSpansPrepare two spans at a time, their four divisions in one AVX
+// instruction.
+RASTER_AVX2 void TexSpansPrepareWide(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
+{
+    int64_t jFirst = (lo - tr.start) >> 4, jLast = (hi - tr.start) >> 4;
+    int64_t count = std::min<int64_t>(jLast - jFirst + 1, RASTER_ROW_SPANS);
+    out->jFirst = jFirst;
+    out->count = count;
+    for (int64_t j = 0; j < count; j += 2) {
+        int64_t x[4];
+        x[0] = tr.start + (jFirst + j) * KRX_RASTER_TEXTURE_SPAN;
+        x[1] = std::min(x[0] + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
+        x[2] = j + 1 < count ? x[0] + KRX_RASTER_TEXTURE_SPAN : x[0];
+        x[3] = std::min(x[2] + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
+        int64_t S[4], T[4];
+        TexAt4(tr, perspective, x, S, T);
+        TexSpanFrom(x[0], x[1], S[0], T[0], S[1], T[1], j == 0 ? lo : x[0], &out->s[j]);
+        if (j + 1 < count)
+            TexSpanFrom(x[2], x[3], S[2], T[2], S[3], T[3], x[2], &out->s[j + 1]);
+    }
+}
+#endif
 
 // The span of pixel x, entered at x (the row's first pixel or the span's).
 RASTER_INLINE void TexSpanEnter(const TexRow_t &tr, int perspective, int64_t x, TexStep_t *st)
@@ -621,6 +691,7 @@ struct Span_t {
     RowsFunc_t fast;        // with the fast form of the mode (or the reference)
     RowsFunc_t reference;   // with DrawSpan
     SpanFunc_t flatSpan;    // a flat mode's span form for whole polygons, or NULL
+    TexSpansFunc_t spans;   // works out the texture spans of a row
     int64_t dc[4];          // the triangle's colour steps per pixel
     TexLocal_t tex;
     const uint32_t *quads;  // the texture's table of four colours per texel, or NULL
@@ -761,22 +832,37 @@ struct Gouraud8_t {
     __m128i lo[4], hi[4], step[4];
 };
 
+// Channel by channel written out, so that the colours stay in registers.
+RASTER_INLINE void Gouraud8StartOne(Gouraud8_t *g, const Span_t &k, const int64_t *cf, int i)
+{
+    __m128i c = _mm_set1_epi32((int32_t)cf[i]);
+    g->lo[i] = _mm_add_epi32(c, k.lane[i][0]);
+    g->hi[i] = _mm_add_epi32(c, k.lane[i][1]);
+    g->step[i] = k.step8[i];
+}
+
 RASTER_INLINE void Gouraud8Start(Gouraud8_t *g, const Span_t &k, const int64_t *cf, int channels)
 {
-    for (int i = 0; i < channels; i++) {
-        __m128i c = _mm_set1_epi32((int32_t)cf[i]);
-        g->lo[i] = _mm_add_epi32(c, k.lane[i][0]);
-        g->hi[i] = _mm_add_epi32(c, k.lane[i][1]);
-        g->step[i] = k.step8[i];
-    }
+    Gouraud8StartOne(g, k, cf, 0);
+    Gouraud8StartOne(g, k, cf, 1);
+    Gouraud8StartOne(g, k, cf, 2);
+    if (channels > 3)
+        Gouraud8StartOne(g, k, cf, 3);
+}
+
+RASTER_INLINE void Gouraud8NextOne(Gouraud8_t *g, int i)
+{
+    g->lo[i] = _mm_add_epi32(g->lo[i], g->step[i]);
+    g->hi[i] = _mm_add_epi32(g->hi[i], g->step[i]);
 }
 
 RASTER_INLINE void Gouraud8Next(Gouraud8_t *g, int channels)
 {
-    for (int i = 0; i < channels; i++) {
-        g->lo[i] = _mm_add_epi32(g->lo[i], g->step[i]);
-        g->hi[i] = _mm_add_epi32(g->hi[i], g->step[i]);
-    }
+    Gouraud8NextOne(g, 0);
+    Gouraud8NextOne(g, 1);
+    Gouraud8NextOne(g, 2);
+    if (channels > 3)
+        Gouraud8NextOne(g, 3);
 }
 
 // The colours of the eight pixels (RGB: red, green and blue, ALPHA: the
@@ -811,21 +897,25 @@ constexpr BitCounts_t RasterMakeBitCounts()
 constexpr BitCounts_t _rasterBitCounts = RasterMakeBitCounts();
 
 // The first n (1..7) pixels of a row into the low lanes, and back.
+// The pixels are put together in two 64-bit words, not in memory (a
+// vector read of smaller stores just made waits for them to land).
 RASTER_INLINE __m128i LoadPartial(const uint16_t *p, int n)
 {
-    alignas(16) uint16_t tmp[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int o = 0;
+    uint64_t first = 0, rest = 0;
+    const uint16_t *q = p;
     if (n & 4) {
-        std::memcpy(tmp, p, 8);
-        o = 4;
+        std::memcpy(&first, p, 8);
+        q += 4;
     }
     if (n & 2) {
-        std::memcpy(tmp + o, p + o, 4);
-        o += 2;
+        uint32_t w;
+        std::memcpy(&w, q, 4);
+        rest = w;
     }
     if (n & 1)
-        tmp[o] = p[o];
-    return _mm_load_si128((const __m128i *)tmp);
+        rest |= (uint64_t)q[n & 2] << ((n & 2) * 16);
+    uint64_t lo = (n & 4) ? first : rest, hi = (n & 4) ? rest : 0;
+    return _mm_unpacklo_epi64(_mm_cvtsi64_si128((long long)lo), _mm_cvtsi64_si128((long long)hi));
 }
 
 RASTER_INLINE void StorePartial(uint16_t *p, int n, __m128i v)
@@ -922,6 +1012,25 @@ RASTER_INLINE uint32_t KeyedOr(uint8_t flag, uint32_t k, uint32_t c)
     return (k & m) | (c & ~m);
 }
 
+// Eight texel colours (0x00BBGGRR, four in each of v0 and v1) shaded with
+// the span's colours, taken from gc (then on to the next eight), and
+// written where keep is set; n of them lie on the row.
+template <bool KEY, bool MOD, bool GOUR, bool BLEND>
+RASTER_INLINE int32_t TexelsPut8(const Blend_t &bl, Gouraud8_t *gc, uint16_t *dst, int n, __m128i v0, __m128i v1,
+                                 __m128i *r, __m128i *g, __m128i *b, __m128i *a, __m128i keep)
+{
+    __m128i tr8, tg8, tb8;
+    Channels8(v0, v1, &tr8, &tg8, &tb8);
+    if (GOUR)
+        Gouraud8Take<MOD, BLEND>(gc, r, g, b, a);
+    if (MOD) {
+        tr8 = Mul255x8(tr8, *r);
+        tg8 = Mul255x8(tg8, *g);
+        tb8 = Mul255x8(tb8, *b);
+    }
+    return Put8<BLEND, KEY>(bl, dst, n, tr8, tg8, tb8, *a, keep);
+}
+
 // Textured spans over a repeating texture of power-of-two sides. Each
 // block of eight pixels is sampled one pixel at a time (texel colours and
 // which are keyed), then shaded, blended and written
@@ -992,20 +1101,196 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
         uint32_t c4 = sample(4), c5 = sample(5), c6 = sample(6), c7 = sample(7);
         __m128i v0 = _mm_set_epi32((int)c3, (int)c2, (int)c1, (int)c0);
         __m128i v1 = _mm_set_epi32((int)c7, (int)c6, (int)c5, (int)c4);
-        __m128i tr8, tg8, tb8;
-        Channels8(v0, v1, &tr8, &tg8, &tb8);
-        if (GOUR)
-            Gouraud8Take<MOD, BLEND>(&gc, &r, &g, &b, &a);
-        if (MOD) {
-            tr8 = Mul255x8(tr8, r);
-            tg8 = Mul255x8(tg8, g);
-            tb8 = Mul255x8(tb8, b);
-        }
-        written += Put8<BLEND, KEY>(bl, row + x, n, tr8, tg8, tb8, a,
-                                    KEY ? _mm_load_si128((const __m128i *)keep) : all);
+        written += TexelsPut8<KEY, MOD, GOUR, BLEND>(bl, &gc, row + x, n, v0, v1, &r, &g, &b, &a,
+                                                   KEY ? _mm_load_si128((const __m128i *)keep) : all);
     }
     return written;
 }
+
+#if defined(KRX_RASTER_AVX2)
+// The texel coordinates (their low 32 bits, in 1/65536 texel, which hold
+// every bit a repeating texture of power-of-two sides reads) of the eight
+// pixels x .. x + 7, the spans entered where the per-pixel form enters
+// them; st is left at pixel x + 8.
+RASTER_AVX2 RASTER_INLINE void TexCoords8(const TexRow_t &tr, int perspective, int64_t x, int n, TexStep_t *st,
+                                          __m256i *S, __m256i *T)
+{
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    if (x > st->last)
+        TexSpanEnter(tr, perspective, x, st);
+    int64_t k = st->last - x + 1;   // lanes of the span entered, at least 1
+    __m256i s = _mm256_add_epi32(_mm256_set1_epi32((int32_t)st->S),
+                                 _mm256_mullo_epi32(_mm256_set1_epi32((int32_t)st->dS), lanes));
+    __m256i t = _mm256_add_epi32(_mm256_set1_epi32((int32_t)st->T),
+                                 _mm256_mullo_epi32(_mm256_set1_epi32((int32_t)st->dT), lanes));
+    if (k < 8 && k < n) {
+        // The next span from lane k on.
+        TexSpanEnter(tr, perspective, x + k, st);
+        __m256i from = _mm256_sub_epi32(lanes, _mm256_set1_epi32((int32_t)k));
+        __m256i s2 = _mm256_add_epi32(_mm256_set1_epi32((int32_t)st->S),
+                                      _mm256_mullo_epi32(_mm256_set1_epi32((int32_t)st->dS), from));
+        __m256i t2 = _mm256_add_epi32(_mm256_set1_epi32((int32_t)st->T),
+                                      _mm256_mullo_epi32(_mm256_set1_epi32((int32_t)st->dT), from));
+        __m256i later = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32((int32_t)k - 1));
+        s = _mm256_blendv_epi8(s, s2, later);
+        t = _mm256_blendv_epi8(t, t2, later);
+        st->S += st->dS * (8 - k);
+        st->T += st->dT * (8 - k);
+    } else {
+        st->S += st->dS * 8;
+        st->T += st->dT * 8;
+    }
+    *S = s;
+    *T = t;
+}
+
+// Two pixels' channels (one in each half) from the 16-bit pairs of their
+// top and bottom texels, the horizontal weights w and the fraction f.
+RASTER_AVX2 RASTER_INLINE __m256i Bilinear8Mix(__m256i top, __m256i bot, __m256i w, __m256i f, __m256i half)
+{
+    __m256i ht = _mm256_madd_epi16(top, w), hb = _mm256_madd_epi16(bot, w);
+    __m256i v = _mm256_add_epi32(_mm256_slli_epi32(ht, 8), _mm256_mullo_epi32(_mm256_sub_epi32(hb, ht), f));
+    return _mm256_srli_epi32(_mm256_add_epi32(v, half), 16);
+}
+
+// The offsets in the texels of texel columns i and rows j.
+RASTER_AVX2 RASTER_INLINE __m256i TexelOffsets8(__m256i i, __m256i j, __m256i mw, __m256i mh, __m128i sw)
+{
+    return _mm256_add_epi32(_mm256_sll_epi32(_mm256_and_si256(j, mh), sw), _mm256_and_si256(i, mw));
+}
+
+// The four colours of the texels at offsets lo and hi of the table of four
+// colours per texel, in the low and high halves.
+RASTER_AVX2 RASTER_INLINE __m256i Quads2(const uint32_t *quads, int32_t lo, int32_t hi)
+{
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128((const __m128i *)(quads + (size_t)lo * 4))),
+                                   _mm_loadu_si128((const __m128i *)(quads + (size_t)hi * 4)), 1);
+}
+
+// The bilinear mix of eight pixels (BilinearQuad lane by lane): the four
+// texels' colours of each pixel, in pixel order, and the fractions. The
+// horizontal sums c00 (256 - fx) + c10 fx are multiplied and added in
+// 16-bit pairs; the vertical one is taken as top 256 + (bottom - top) fy,
+// the same integer.
+RASTER_AVX2 RASTER_INLINE __m256i Bilinear8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fx,
+                                            __m256i fy)
+{
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi32(32768);
+    __m256i wx = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fx), _mm256_slli_epi32(fx, 16));
+    __m256i top01 = _mm256_unpacklo_epi8(c00, c10), top23 = _mm256_unpackhi_epi8(c00, c10);
+    __m256i bot01 = _mm256_unpacklo_epi8(c01, c11), bot23 = _mm256_unpackhi_epi8(c01, c11);
+    __m256i out[4];
+    out[0] = Bilinear8Mix(_mm256_unpacklo_epi8(top01, zero), _mm256_unpacklo_epi8(bot01, zero), _mm256_shuffle_epi32(wx, 0x00),
+                          _mm256_shuffle_epi32(fy, 0x00), half);
+    out[1] = Bilinear8Mix(_mm256_unpackhi_epi8(top01, zero), _mm256_unpackhi_epi8(bot01, zero), _mm256_shuffle_epi32(wx, 0x55),
+                          _mm256_shuffle_epi32(fy, 0x55), half);
+    out[2] = Bilinear8Mix(_mm256_unpacklo_epi8(top23, zero), _mm256_unpacklo_epi8(bot23, zero), _mm256_shuffle_epi32(wx, 0xAA),
+                          _mm256_shuffle_epi32(fy, 0xAA), half);
+    out[3] = Bilinear8Mix(_mm256_unpackhi_epi8(top23, zero), _mm256_unpackhi_epi8(bot23, zero), _mm256_shuffle_epi32(wx, 0xFF),
+                          _mm256_shuffle_epi32(fy, 0xFF), half);
+    return _mm256_packus_epi16(_mm256_packus_epi32(out[0], out[1]), _mm256_packus_epi32(out[2], out[3]));
+}
+
+// SpanTexture with the texel coordinates, the texel addresses and the
+// bilinear mix of eight pixels at once in AVX2; the texels themselves are
+// read lane by lane, and the shading and writing are those of SpanTexture.
+template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
+RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf,
+                                    const TexRow_t &tr)
+{
+    const Shade_t &s = *k.shade;
+    const int perspective = s.perspective;
+    const Blend_t bl = k.bl;
+    const uint8_t *texels = k.tex.texels;
+    const uint32_t *colors = k.tex.colors;
+    const uint32_t *quads = k.quads;
+    const uint8_t *keyed = k.tex.keyed;
+    const __m256i mw = _mm256_set1_epi32((int32_t)k.maskW), mh = _mm256_set1_epi32((int32_t)k.maskH);
+    const __m128i sw = _mm_cvtsi32_si128((int)k.shiftW);
+    const __m256i byte = _mm256_set1_epi32(0xFF), halfTexel = _mm256_set1_epi32(32768);
+    __m128i r = _mm_set1_epi16((int16_t)s.flat[0]), g = _mm_set1_epi16((int16_t)s.flat[1]);
+    __m128i b = _mm_set1_epi16((int16_t)s.flat[2]), a = _mm_set1_epi16((int16_t)s.flat[3]);
+    const __m128i all = _mm_set1_epi16(-1);
+    Gouraud8_t gc;
+    if (GOUR)
+        Gouraud8Start(&gc, k, cf, BLEND ? 4 : 3);
+    TexStep_t st = {0, 0, 0, 0, x0 - 1};
+    int32_t written = 0;
+    for (int64_t x = x0; x <= x1; x += 8) {
+        int n = (int)std::min<int64_t>(8, x1 - x + 1);
+        __m256i S, T;
+        TexCoords8(tr, perspective, x, n, &st, &S, &T);
+        // The nearest texel of each lane (its offset in the texels).
+        alignas(32) int32_t near[8];
+        if (!FILT || KEY)
+            _mm256_store_si256((__m256i *)near, TexelOffsets8(_mm256_srli_epi32(S, 16), _mm256_srli_epi32(T, 16), mw, mh, sw));
+        alignas(16) uint16_t keep[8];   // 0 for a keyed lane
+        __m256i colours;
+        if (FILT) {
+            __m256i S2 = _mm256_sub_epi32(S, halfTexel), T2 = _mm256_sub_epi32(T, halfTexel);
+            __m256i fx = _mm256_and_si256(_mm256_srli_epi32(S2, 8), byte);
+            __m256i fy = _mm256_and_si256(_mm256_srli_epi32(T2, 8), byte);
+            __m256i i0 = _mm256_and_si256(_mm256_srli_epi32(S2, 16), mw);
+            __m256i j0 = _mm256_and_si256(_mm256_srli_epi32(T2, 16), mh);
+            alignas(32) int32_t o00[8];
+            _mm256_store_si256((__m256i *)o00, TexelOffsets8(i0, j0, mw, mh, sw));
+            __m256i c00, c10, c01, c11;
+            if (QUADS) {
+                __m256i q04 = Quads2(quads, o00[0], o00[4]), q15 = Quads2(quads, o00[1], o00[5]);
+                __m256i q26 = Quads2(quads, o00[2], o00[6]), q37 = Quads2(quads, o00[3], o00[7]);
+                __m256i t0 = _mm256_unpacklo_epi32(q04, q15), t1 = _mm256_unpackhi_epi32(q04, q15);
+                __m256i t2 = _mm256_unpacklo_epi32(q26, q37), t3 = _mm256_unpackhi_epi32(q26, q37);
+                c00 = _mm256_unpacklo_epi64(t0, t2);
+                c10 = _mm256_unpackhi_epi64(t0, t2);
+                c01 = _mm256_unpacklo_epi64(t1, t3);
+                c11 = _mm256_unpackhi_epi64(t1, t3);
+            } else {
+                alignas(32) int32_t o10[8], o01[8], o11[8];
+                const __m256i one = _mm256_set1_epi32(1);
+                __m256i i1 = _mm256_add_epi32(i0, one), j1 = _mm256_add_epi32(j0, one);
+                _mm256_store_si256((__m256i *)o10, TexelOffsets8(i1, j0, mw, mh, sw));
+                _mm256_store_si256((__m256i *)o01, TexelOffsets8(i0, j1, mw, mh, sw));
+                _mm256_store_si256((__m256i *)o11, TexelOffsets8(i1, j1, mw, mh, sw));
+                alignas(32) uint32_t t00[8], t10[8], t01[8], t11[8];
+                for (int i = 0; i < 8; i++) {
+                    uint32_t e00 = texels[o00[i]], e10 = texels[o10[i]], e01 = texels[o01[i]], e11 = texels[o11[i]];
+                    t00[i] = colors[e00];
+                    t10[i] = colors[e10];
+                    t01[i] = colors[e01];
+                    t11[i] = colors[e11];
+                    if (KEY) {
+                        uint32_t idx = texels[near[i]];
+                        uint32_t cn = colors[idx];
+                        keep[i] = (uint16_t)((uint32_t)(keyed[idx] != 0) - 1u);
+                        t00[i] = KeyedOr(keyed[e00], cn, t00[i]);
+                        t10[i] = KeyedOr(keyed[e10], cn, t10[i]);
+                        t01[i] = KeyedOr(keyed[e01], cn, t01[i]);
+                        t11[i] = KeyedOr(keyed[e11], cn, t11[i]);
+                    }
+                }
+                c00 = _mm256_load_si256((const __m256i *)t00);
+                c10 = _mm256_load_si256((const __m256i *)t10);
+                c01 = _mm256_load_si256((const __m256i *)t01);
+                c11 = _mm256_load_si256((const __m256i *)t11);
+            }
+            colours = Bilinear8(c00, c10, c01, c11, fx, fy);
+        } else {
+            alignas(32) uint32_t c[8];
+            for (int i = 0; i < 8; i++) {
+                uint32_t idx = texels[near[i]];
+                c[i] = colors[idx];
+                if (KEY)
+                    keep[i] = (uint16_t)((uint32_t)(keyed[idx] != 0) - 1u);
+            }
+            colours = _mm256_load_si256((const __m256i *)c);
+        }
+        written += TexelsPut8<KEY, MOD, GOUR, BLEND>(bl, &gc, row + x, n, _mm256_castsi256_si128(colours),
+                                                   _mm256_extracti128_si256(colours, 1), &r, &g, &b, &a,
+                                                   KEY ? _mm_load_si128((const __m128i *)keep) : all);
+    }
+    return written;
+}
+#endif   // KRX_RASTER_AVX2
 #endif   // KRX_RASTER_SIMD
 
 // One colour, opaque.
@@ -1143,7 +1428,7 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
                 tr->dq = t.pq.dx;
             }
             if (TEX == 2) {
-                TexSpansPrepare(*tr, s.perspective, row.lo, row.hi, spans);
+                k.spans(*tr, s.perspective, row.lo, row.hi, spans);
                 tr->spans = spans;
             }
         }
@@ -1178,30 +1463,76 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
 }
 
 #if defined(KRX_RASTER_SIMD)
-template <bool FILT, bool KEY, bool MOD, bool GOUR>
+// WIDE: the AVX2 forms.
+template <bool WIDE, bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
+RowsFunc_t SpanTextureForm()
+{
+#if defined(KRX_RASTER_AVX2)
+    if (WIDE)
+        return DrawRows<SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 2>;
+#endif
+    return DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 2>;
+}
+
+template <bool WIDE, bool FILT, bool KEY, bool MOD, bool GOUR>
 RowsFunc_t SpanTextureOf(int blend, int quads)
 {
     if (FILT && !KEY && quads)
-        return blend ? DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, true, FILT && !KEY>, 2>
-                     : DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, false, FILT && !KEY>, 2>;
-    return blend ? DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, true, false>, 2>
-                 : DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, false, false>, 2>;
+        return blend ? SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, true, FILT && !KEY>()
+                     : SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, false, FILT && !KEY>();
+    return blend ? SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, true, false>()
+                 : SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, false, false>();
 }
 
-template <bool FILT, bool KEY, bool MOD>
+template <bool WIDE, bool FILT, bool KEY, bool MOD>
 RowsFunc_t SpanTextureOf(int gouraud, int blend, int quads)
 {
-    return gouraud ? SpanTextureOf<FILT, KEY, MOD, true>(blend, quads)
-                   : SpanTextureOf<FILT, KEY, MOD, false>(blend, quads);
+    return gouraud ? SpanTextureOf<WIDE, FILT, KEY, MOD, true>(blend, quads)
+                   : SpanTextureOf<WIDE, FILT, KEY, MOD, false>(blend, quads);
 }
 
-template <bool FILT, bool KEY>
+template <bool WIDE, bool FILT, bool KEY>
 RowsFunc_t SpanTextureOf(int modulate, int gouraud, int blend, int quads)
 {
-    return modulate ? SpanTextureOf<FILT, KEY, true>(gouraud, blend, quads)
-                    : SpanTextureOf<FILT, KEY, false>(gouraud, blend, quads);
+    return modulate ? SpanTextureOf<WIDE, FILT, KEY, true>(gouraud, blend, quads)
+                    : SpanTextureOf<WIDE, FILT, KEY, false>(gouraud, blend, quads);
+}
+
+template <bool WIDE>
+RowsFunc_t SpanTextureOf(int filter, int key, int modulate, int gouraud, int blend, int quads)
+{
+    if (filter)
+        return key ? SpanTextureOf<WIDE, true, true>(modulate, gouraud, blend, quads)
+                   : SpanTextureOf<WIDE, true, false>(modulate, gouraud, blend, quads);
+    return key ? SpanTextureOf<WIDE, false, true>(modulate, gouraud, blend, quads)
+               : SpanTextureOf<WIDE, false, false>(modulate, gouraud, blend, quads);
 }
 #endif
+
+// The instruction sets: the highest the build and the processor have, and
+// the one asked for (-1 until first asked).
+int32_t RasterSimdAvailable()
+{
+#if defined(KRX_RASTER_AVX2)
+    static const int32_t level = [] {
+        __builtin_cpu_init();   // may be asked before the constructors have run
+        return __builtin_cpu_supports("avx2") ? KRX_RASTER_SIMD_AVX2 : KRX_RASTER_SIMD_SSE2;
+    }();
+    return level;
+#elif defined(KRX_RASTER_SIMD)
+    return KRX_RASTER_SIMD_SSE2;
+#else
+    return KRX_RASTER_SIMD_NONE;
+#endif
+}
+
+std::atomic<int32_t> _rasterSimdLevel{-1};
+
+int32_t RasterSimdLevel()
+{
+    int32_t level = _rasterSimdLevel.load(std::memory_order_relaxed);
+    return level >= 0 ? level : RasterSimdAvailable();
+}
 
 inline uint32_t Log2Of(int32_t n)   // n a power of two
 {
@@ -1235,7 +1566,13 @@ void SpanResolve(Span_t *k, const Shade_t &s)
         k->maskH = (uint32_t)s.tex->height - 1;
         k->shiftW = s.texPow2W ? Log2Of(s.tex->width) : 0;
     }
-    if (s.textured && !repeatPow2)
+    const int32_t level = RasterSimdLevel();
+    k->spans = TexSpansPrepare;
+#if defined(KRX_RASTER_AVX2)
+    if (level >= KRX_RASTER_SIMD_AVX2)
+        k->spans = TexSpansPrepareWide;
+#endif
+    if ((s.textured && !repeatPow2) || level == KRX_RASTER_SIMD_NONE)
         return;
     if (s.textured && !blend && !s.modulate && !s.filter) {
         k->fast = DrawRows<SpanDirect, 2>;
@@ -1255,12 +1592,9 @@ void SpanResolve(Span_t *k, const Shade_t &s)
             // Without modulation the colour serves only the opacity.
             int gour = gouraud && (mod || blend);
             int quads = k->quads != nullptr;
-            if (s.filter)
-                k->fast = s.key ? SpanTextureOf<true, true>(mod, gour, blend, quads)
-                                : SpanTextureOf<true, false>(mod, gour, blend, quads);
-            else
-                k->fast = s.key ? SpanTextureOf<false, true>(mod, gour, blend, quads)
-                                : SpanTextureOf<false, false>(mod, gour, blend, quads);
+            k->fast = level >= KRX_RASTER_SIMD_AVX2
+                          ? SpanTextureOf<true>(s.filter, s.key, mod, gour, blend, quads)
+                          : SpanTextureOf<false>(s.filter, s.key, mod, gour, blend, quads);
         }
 #endif
     }
@@ -1526,27 +1860,33 @@ int32_t DrawConvexFlat(KRXSurface_t *target, const int32_t *clip, const Span_t &
 {
     if (k.flatSpan == nullptr || n > 8)
         return -1;
-    int64_t px[8], py[8];
-    for (int32_t i = 0; i < n; i++) {   // clockwise on the screen
+    // Corners clockwise on the screen, the first two again after the last
+    // (so that corner i + 1 and i + 2 need no remainder).
+    int64_t px[10], py[10];
+    for (int32_t i = 0; i < n; i++) {
         int32_t j = area > 0.0 ? i : n - 1 - i;
         px[i] = X[j];
         py[i] = Y[j];
     }
+    for (int32_t i = 0; i < 2; i++) {
+        px[n + i] = px[i];
+        py[n + i] = py[i];
+    }
     // Every turn the same way, and the edges going down then up only once.
     for (int32_t i = 0; i < n; i++) {
-        int32_t i1 = (i + 1) % n, i2 = (i + 2) % n;
+        int32_t i1 = i + 1, i2 = i + 2;
         int64_t cross = (px[i1] - px[i]) * (py[i2] - py[i1]) - (py[i1] - py[i]) * (px[i2] - px[i1]);
         if (cross <= 0)
             return -1;
     }
     int dirs[8], m = 0, changes = 0;
     for (int32_t i = 0; i < n; i++) {
-        int64_t dy = py[(i + 1) % n] - py[i];
+        int64_t dy = py[i + 1] - py[i];
         if (dy != 0)
             dirs[m++] = dy > 0 ? 1 : -1;
     }
     for (int i = 0; i < m; i++)
-        changes += dirs[i] != dirs[(i + 1) % m];
+        changes += dirs[i] != dirs[i + 1 < m ? i + 1 : 0];
     if (changes != 2)
         return -1;
 
@@ -1563,7 +1903,7 @@ int32_t DrawConvexFlat(KRXSurface_t *target, const int32_t *clip, const Span_t &
         return 0;
     Edge_t e[8];
     for (int32_t i = 0; i < n; i++) {
-        e[i] = EdgeOf(px[i], py[i], px[(i + 1) % n], py[(i + 1) % n]);
+        e[i] = EdgeOf(px[i], py[i], px[i + 1], py[i + 1]);
         if (e[i].A == 0 && !HorizontalRows(e[i], &rowFirst, &rowLast))
             return -1;
     }
@@ -1626,6 +1966,22 @@ void KRXRasterUnpack565(uint16_t pixel, uint32_t *r, uint32_t *g, uint32_t *b)
     *r = _rasterTables.from5[pixel >> 11];
     *g = _rasterTables.from6[(pixel >> 5) & 0x3F];
     *b = _rasterTables.from5[pixel & 0x1F];
+}
+
+void KRXRasterSetSimdLevel(int32_t level)
+{
+    _rasterSimdLevel.store(std::max<int32_t>(KRX_RASTER_SIMD_NONE, std::min(level, RasterSimdAvailable())),
+                           std::memory_order_relaxed);
+}
+
+int32_t KRXRasterGetSimdLevel(void)
+{
+    return RasterSimdLevel();
+}
+
+int32_t KRXRasterGetSimdLevelAvailable(void)
+{
+    return RasterSimdAvailable();
 }
 
 int32_t KRXRasterQuadsSize(int32_t width, int32_t height)

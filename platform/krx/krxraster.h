@@ -170,6 +170,20 @@ void KRXRasterUnpack565(uint16_t pixel, uint32_t *r, uint32_t *g, uint32_t *b);
 // RGB565 of a packed colour 0x..BBGGRR.
 uint16_t KRXRasterPixelOfColor(uint32_t color);
 
+// The instruction sets the span forms use: every level draws the same
+// pixels. KRX_RASTER_SIMD_NONE draws with the per-pixel forms alone;
+// KRX_RASTER_SIMD_SSE2 with eight pixels at a time in SSE2; with
+// KRX_RASTER_SIMD_AVX2 textured spans also sample eight pixels at a time in
+// AVX2. The start is the highest the build and the processor have; a level
+// asked for above that is lowered to it. Set it between frames only.
+#define KRX_RASTER_SIMD_NONE 0
+#define KRX_RASTER_SIMD_SSE2 1
+#define KRX_RASTER_SIMD_AVX2 2
+void KRXRasterSetSimdLevel(int32_t level);
+int32_t KRXRasterGetSimdLevel(void);
+// The highest level the build and the processor have.
+int32_t KRXRasterGetSimdLevelAvailable(void);
+
 // The table of four colours per texel: its length in words for a texture
 // of the size (0 when the sides are not powers of two or it has more than
 // KRX_RASTER_QUADS_MAX_TEXELS texels), and the table itself.

@@ -656,4 +656,24 @@ TEST(KrxRaster, EveryModeKeepsItsPinnedPixels)
     }
 }
 
+// Every instruction set the build and the processor have draws the pinned
+// pixels of every mode: the per-pixel forms alone, the SSE2 forms and the
+// AVX2 ones are twins.
+TEST(KrxRaster, EveryInstructionSetDrawsThePinnedPixels)
+{
+    const int32_t available = KRXRasterGetSimdLevelAvailable();
+    for (int32_t level = KRX_RASTER_SIMD_NONE; level <= available; level++) {
+        KRXRasterSetSimdLevel(level);
+        ASSERT_EQ(KRXRasterGetSimdLevel(), level);
+        for (bool quads : {false, true}) {
+            int32_t distinct = 0;
+            uint64_t hash = RasterModesHash(&distinct, quads);
+            EXPECT_EQ(hash, 0x74f74a5e6d2c44fdull) << "level " << level << " quads " << quads;
+            EXPECT_EQ(distinct, 1536);
+        }
+    }
+    KRXRasterSetSimdLevel(available + 1);   // lowered to what there is
+    EXPECT_EQ(KRXRasterGetSimdLevel(), available);
+}
+
 }  // namespace
