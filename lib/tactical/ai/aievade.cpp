@@ -1,23 +1,194 @@
 // The evade and retreat manoeuvres.
 #include "lib/tactical/ai/aievade.h"
 
-int32_t EvadePlanPath(TcEntity_t *ship, double budget)
+#include "lib/detmath/detmath.h"
+#include "lib/tactical/ai/aigen.h"
+#include "lib/tactical/ai/aiutil.h"
+#include "lib/tactical/tcmath/vector.h"
+#include "platform/os/osassert.h"
+#include "source/game/military/shipclass.h"
+#include "source/util/random.h"
+
+// An evade loop's radius in own radii.
+#define EVADE_LOOP_RADII 4.0
+// The retreat's turning radius in own radii, and its least value.
+#define RETREAT_TURN_RADII 2.0
+#define RETREAT_MIN_TURN 100.0
+// The retreat heading deviates by up to this many degrees either way; its
+// pitch by a sixth of a turn up or down.
+#define RETREAT_HEADING_SPREAD 30.0
+#define RETREAT_PITCH (TC_PI / 3.0)
+#define RETREAT_PITCH_COIN 0x8000
+// A repositioning retreat turns in place for at least this share of the
+// budget.
+#define RETREAT_PIVOT_SHARE 0.75
+// A draw of the combat generator as a share of 2^31.
+#define EVADE_DRAW_SCALE (1.0 / 2147483648.0)
+
+static double _EvadeNow(void)
 {
-    (void)ship;
-    (void)budget;
-    return 1;
+    return GTcTick / TC_TICKS_PER_SECOND;
+}
+
+static uint32_t _EvadeTickOf(double t)
+{
+    int32_t tick = DetDoubleToInt32Floor(t * TC_TICKS_PER_SECOND + 0.5);
+    return tick > 0 ? (uint32_t)tick : 0;
+}
+
+static TcVector_t _EvadeAddScaled(const TcVector_t *a, double s, const TcVector_t *b)
+{
+    return TcVector_t{a->x + s * b->x, a->y + s * b->y, a->z + s * b->z};
+}
+
+// One combat draw as an angle of 0 .. 2pi.
+static double _EvadeDrawAngle(int32_t draw)
+{
+    return draw * EVADE_DRAW_SCALE * TC_TWO_PI;
+}
+
+// The sum of the buffer's planned segment lengths.
+static double _EvadePlannedLength(void)
+{
+    double total = 0.0;
+    for (uint32_t j = 0; j < GSpline->numWayPoints; j++)
+        total += GSpline->wayPoints[j].arcLength;
+    return total;
+}
+
+// Fits and records the buffer when it holds a path.
+static void _EvadeRecordBuffer(TcEntity_t *entity)
+{
+    if (GSpline->numWayPoints < 2)
+        return;
+    AiutilBuildPath(entity, 0);
+    AigenRecordPath(entity);
 }
 
 int32_t EvadeCloakedPlanPath(TcEntity_t *ship, double budget)
 {
-    (void)ship;
-    (void)budget;
+    Ship_t *record = TcEntityShipRecord(ship);
+    TcHull_t *hull = TcEntityHull(ship);
+    if (!GASSERT(record != nullptr && hull != nullptr))
+        return 1;
+    record->flags |= TC_SHIP_OUT_OF_FIGHT;
+    hull->hullFlags |= TC_HULL_SHIELDS_DOWN;
+    return EvadePlanPath(ship, budget);
+}
+
+void EvadeAddLoop(TcEntity_t *ship, const TcVector_t *point, double distance, double radius)
+{
+    if (GSpline->numWayPoints == 0)
+        AiutilPathReset(ship);
+    const TCPfs_t last = GSpline->wayPoints[GSpline->numWayPoints - 1].state;
+    TcVector_t side;
+    VectorLateralFromAngles(&last.angles, _EvadeDrawAngle(RANDOM_COMBAT_INT()), &side);
+    TcVector_t centre = _EvadeAddScaled(&last.position, radius, &side);
+    if (VectorDistance(&centre, point) > distance) {
+        TcVector_t f;
+        VectorFromAngles(&last.angles, &f);
+        TcVector_t towards = {point->x - last.position.x, point->y - last.position.y, point->z - last.position.z};
+        VectorPerpendicular(&f, &towards, &side);
+        VectorNormalize(&side);
+        centre = _EvadeAddScaled(&last.position, radius, &side);
+    }
+    AiutilPathAddArc(ship, radius, &centre, TC_PI, ship->maxSpeed);
+    AiutilBuildPath(ship, 1);
+}
+
+int32_t EvadePlanPath(TcEntity_t *ship, double budget)
+{
+    const double now = _EvadeNow();
+    const double planEnd = now + budget;
+    ship->pathEndTime = now;
+    AiutilPathReset(ship);
+    TcVector_t point = GTcBattleCentre;
+    double groupRadius = 0.0;
+    AiutilEvadeCentre(ship, &point, &groupRadius);
+    const double radius = EVADE_LOOP_RADII * ship->radius;
+    if (ship->flags & TC_FLAG_REPOSITION) {
+        TCPfs_t pose = ship->pfs;
+        VectorAnglesTo(&ship->pfs.position, &point, &pose.angles);
+        TcVector_t lateral;
+        VectorLateralFromAngles(&pose.angles, _EvadeDrawAngle(RANDOM_COMBAT_INT()), &lateral);
+        pose.position = _EvadeAddScaled(&point, EVADE_DISTANCE, &lateral);
+        AiutilPathToPose(ship, ship->maxSpeed, radius, radius, &pose);
+        ship->flags &= (uint16_t)~TC_FLAG_REPOSITION;
+    }
+    while (ship->pathEndTime < planEnd && GSpline->numWayPoints < MAX_WAYPOINTS) {
+        const uint32_t count = GSpline->numWayPoints;
+        EvadeAddLoop(ship, &point, EVADE_DISTANCE, radius);
+        if (GSpline->numWayPoints == count)
+            break;
+    }
+    _EvadeRecordBuffer(ship);
     return 1;
+}
+
+double RetreatSpeed(const TcEntity_t *entity)
+{
+    if (entity->type != TC_ENTITY_SHIP)
+        return entity->maxSpeed;
+    const int32_t role = ShipClassGetRole(entity->ship.shipData.classId & 0xFF);
+    switch (role) {
+    case 2:
+    case 4:
+        return 0.3 * entity->maxSpeed;
+    case 3:
+        return 0.25 * entity->maxSpeed;
+    case 5:
+    case 9:
+        return 0.2 * entity->maxSpeed;
+    default:
+        // Roles 0 and 1 run at full speed; the base roles never make a ship
+        // entity.
+        return entity->maxSpeed;
+    }
 }
 
 int32_t RetreatPlanPath(TcEntity_t *entity, double budget)
 {
-    (void)entity;
-    (void)budget;
+    if (!GASSERT_MSG(TcShipIsValid(entity), "TcShipIsValid( entity)"))
+        return 1;
+    const uint32_t tick = GTcTick;
+    const double now = _EvadeNow();
+    const double speed = RetreatSpeed(entity);
+    double turn = RETREAT_TURN_RADII * entity->radius;
+    if (turn < RETREAT_MIN_TURN)
+        turn = RETREAT_MIN_TURN;
+    AigenMoveEntityTo(entity, now);
+    const TcGroup_t *group = GROUP(entity);
+    TcAngles_t away = {group->bearing, group->pitch, group->roll};
+    away.heading += (RANDOM_COMBAT_INT() * EVADE_DRAW_SCALE * 2.0 * RETREAT_HEADING_SPREAD - RETREAT_HEADING_SPREAD) *
+                    TC_PI / 180.0;
+    away.pitch += (RANDOM_COMBAT_INT() & RETREAT_PITCH_COIN) ? RETREAT_PITCH : -RETREAT_PITCH;
+    double endSpeed = speed;
+    const double reach = AiutilSegmentDistance(entity, budget, speed, &endSpeed);
+    if (entity->flags & TC_FLAG_REPOSITION) {
+        TcVector_t direction;
+        VectorFromAngles(&away, &direction);
+        const TcVector_t point = _EvadeAddScaled(&entity->pfs.position, reach, &direction);
+        // Already facing the way out, the run starts at once.
+        if (AiutilPivotTowards(entity, &point, RETREAT_PIVOT_SHARE * budget) <= 0.0)
+            entity->pathEndTime = now;
+        GTcTick = _EvadeTickOf(entity->pathEndTime);
+        AigenMoveEntityTo(entity, entity->pathEndTime);
+        AiutilPathReset(entity);
+        endSpeed = speed;
+        const double run =
+            AiutilSegmentDistance(entity, now + budget - entity->pathEndTime, 0.0, &endSpeed);
+        AiutilPathAddStraight(entity, run, speed);
+    } else {
+        AiutilPathReset(entity);
+        AiutilPathTurnTo(entity, turn, away.heading, away.pitch, speed);
+        const double rest = reach - _EvadePlannedLength();
+        if (rest > TC_EPSILON)
+            AiutilPathAddStraight(entity, rest, speed);
+    }
+    _EvadeRecordBuffer(entity);
+    GTcTick = tick;
+    Ship_t *record = TcEntityShipRecord(entity);
+    record->flags |= TC_SHIP_OUT_OF_FIGHT;
+    entity->flags &= (uint16_t)~TC_FLAG_REPOSITION;
     return 1;
 }
