@@ -5,6 +5,7 @@
 
 #include "lib/detmath/detmath.h"
 #include "lib/tactical/ai/aigen.h"
+#include "lib/tactical/ai/aimanoeuvre.h"
 #include "lib/tactical/tcmath/vector.h"
 #include "lib/tactical/tcutil/tcutil.h"
 
@@ -28,16 +29,6 @@
 #define CAMERA_HULL_ACROSS 1.0
 #define CAMERA_HULL_UP 3.0
 #define CAMERA_HULL_AHEAD 100.0
-
-static TcVector_t _CameraAddScaled(const TcVector_t *a, double s, const TcVector_t *b)
-{
-    return TcVector_t{a->x + s * b->x, a->y + s * b->y, a->z + s * b->z};
-}
-
-static TcVector_t _CameraScale(const TcVector_t *a, double s)
-{
-    return TcVector_t{a->x * s, a->y * s, a->z * s};
-}
 
 // The heading, pitch and roll of a direction.
 static TcAngles_t _CameraAnglesOf(const TcVector_t *direction)
@@ -69,14 +60,14 @@ void TcCameraBehind(TcEntity_t *entity, double t, TcVector_t *eye, TcVector_t *l
     TcVector_t axes[3];
     VectorAxesFromAngles(&entity->pfs.angles, axes);
     const double width = entity->radius < CAMERA_MIN_WIDTH ? CAMERA_MIN_WIDTH : entity->radius;
-    TcVector_t point = _CameraAddScaled(&entity->pfs.position, -CAMERA_BEHIND_BACK * width * scale, &axes[0]);
-    point = _CameraAddScaled(&point, CAMERA_BEHIND_OFF * width, &axes[1]);
-    point = _CameraAddScaled(&point, CAMERA_BEHIND_OFF * width, &axes[2]);
+    TcVector_t point = ManoeuvreAddScaled(&entity->pfs.position, -CAMERA_BEHIND_BACK * width * scale, &axes[0]);
+    point = ManoeuvreAddScaled(&point, CAMERA_BEHIND_OFF * width, &axes[1]);
+    point = ManoeuvreAddScaled(&point, CAMERA_BEHIND_OFF * width, &axes[2]);
     *eye = point;
     *angles = entity->pfs.angles;
     TcVector_t direction;
     VectorFromAngles(angles, &direction);
-    *look = _CameraScale(&direction, VectorDistance(&point, &entity->pfs.position));
+    *look = ManoeuvreScale(&direction, VectorDistance(&point, &entity->pfs.position));
     AigenMoveEntityTo(entity, remembered);
 }
 
@@ -115,8 +106,8 @@ void TcCameraBeside(TcEntity_t *entity, double t, TcVector_t *eye, TcVector_t *l
         VectorNormalize(&inside);
         // A path without a bend is viewed from the side as a still body.
         if (REAL_EQ(VectorLength(&inside), 1.0)) {
-            *eye = _CameraAddScaled(&first.state.position, distance, &inside);
-            const TcVector_t away = _CameraScale(&inside, -1.0);
+            *eye = ManoeuvreAddScaled(&first.state.position, distance, &inside);
+            const TcVector_t away = ManoeuvreScale(&inside, -1.0);
             VectorRotateInPlane(&away, &away, &f, CAMERA_BESIDE_TURN, &q);
             placed = 1;
         }
@@ -129,13 +120,13 @@ void TcCameraBeside(TcEntity_t *entity, double t, TcVector_t *eye, TcVector_t *l
         TcVector_t f, s;
         VectorFromAngles(&reference.angles, &f);
         VectorLateralFromAngles(&reference.angles, 0.0, &s);
-        TcVector_t offset = _CameraScale(&f, DetSin(CAMERA_BESIDE_TURN));
-        offset = _CameraAddScaled(&offset, DetCos(CAMERA_BESIDE_TURN), &s);
-        *eye = _CameraAddScaled(&reference.position, distance, &offset);
-        q = _CameraScale(&s, -1.0);
+        TcVector_t offset = ManoeuvreScale(&f, DetSin(CAMERA_BESIDE_TURN));
+        offset = ManoeuvreAddScaled(&offset, DetCos(CAMERA_BESIDE_TURN), &s);
+        *eye = ManoeuvreAddScaled(&reference.position, distance, &offset);
+        q = ManoeuvreScale(&s, -1.0);
     }
     *angles = _CameraAnglesOf(&q);
-    *look = _CameraAddScaled(eye, distance, &q);
+    *look = ManoeuvreAddScaled(eye, distance, &q);
 }
 
 void TcCameraOrbit(TcEntity_t *entity, double t, TcVector_t *eye, TcVector_t *look, TcAngles_t *angles)
@@ -145,7 +136,7 @@ void TcCameraOrbit(TcEntity_t *entity, double t, TcVector_t *eye, TcVector_t *lo
     const double level = DetCos(CAMERA_ORBIT_ELEVATION);
     const TcVector_t offset = {level * DetCos(CAMERA_ORBIT_BEARING), level * DetSin(CAMERA_ORBIT_BEARING),
                                DetSin(CAMERA_ORBIT_ELEVATION)};
-    *eye = _CameraAddScaled(&entity->pfs.position, distance, &offset);
+    *eye = ManoeuvreAddScaled(&entity->pfs.position, distance, &offset);
     *look = entity->pfs.position;
     VectorAnglesTo(eye, &entity->pfs.position, angles);
 }
@@ -156,11 +147,11 @@ void TcCameraOnHull(TcEntity_t *entity, double t, TcVector_t *eye, TcVector_t *l
     TcVector_t axes[3];
     VectorAxesFromAngles(&entity->pfs.angles, axes);
     const double r = entity->radius;
-    TcVector_t point = _CameraAddScaled(&entity->pfs.position, -CAMERA_HULL_BACK * r, &axes[0]);
-    point = _CameraAddScaled(&point, CAMERA_HULL_ACROSS * r, &axes[1]);
-    point = _CameraAddScaled(&point, CAMERA_HULL_UP * r, &axes[2]);
+    TcVector_t point = ManoeuvreAddScaled(&entity->pfs.position, -CAMERA_HULL_BACK * r, &axes[0]);
+    point = ManoeuvreAddScaled(&point, CAMERA_HULL_ACROSS * r, &axes[1]);
+    point = ManoeuvreAddScaled(&point, CAMERA_HULL_UP * r, &axes[2]);
     *eye = point;
-    *look = _CameraAddScaled(&point, CAMERA_HULL_AHEAD, &axes[0]);
+    *look = ManoeuvreAddScaled(&point, CAMERA_HULL_AHEAD, &axes[0]);
     *angles = entity->pfs.angles;
 }
 

@@ -5,6 +5,7 @@
 
 #include "lib/detmath/detmath.h"
 #include "lib/tactical/ai/aigen.h"
+#include "lib/tactical/ai/aimanoeuvre.h"
 #include "lib/tactical/ai/aiutil.h"
 #include "lib/tactical/tcmath/vector.h"
 #include "platform/os/osassert.h"
@@ -17,36 +18,9 @@
 // The orbit about a starbase lies in a plane pitched by 68 degrees.
 #define CIRCLE_STARBASE_PITCH 1.18682389
 
-static double _CircleNow(void)
-{
-    return GTcTick / TC_TICKS_PER_SECOND;
-}
-
-static uint32_t _CircleTickOf(double t)
-{
-    int32_t tick = DetDoubleToInt32Floor(t * TC_TICKS_PER_SECOND + 0.5);
-    return tick > 0 ? (uint32_t)tick : 0;
-}
-
 static TCWayPoint_t *_CircleLast(void)
 {
     return &GSpline->wayPoints[GSpline->numWayPoints - 1];
-}
-
-// a + s b.
-static TcVector_t _CircleAddScaled(const TcVector_t *a, double s, const TcVector_t *b)
-{
-    return TcVector_t{a->x + s * b->x, a->y + s * b->y, a->z + s * b->z};
-}
-
-static TcVector_t _CircleSub(const TcVector_t *a, const TcVector_t *b)
-{
-    return TcVector_t{a->x - b->x, a->y - b->y, a->z - b->z};
-}
-
-static TcVector_t _CircleScale(const TcVector_t *a, double s)
-{
-    return TcVector_t{a->x * s, a->y * s, a->z * s};
 }
 
 // cos(angle) a + sin(angle) b: the unit vector a turned by angle toward the
@@ -63,7 +37,7 @@ static TcVector_t _CircleTurn(const TcVector_t *a, const TcVector_t *b, double a
 static void _CircleRecordChunk(TcEntity_t *ship)
 {
     TcEventArgs_t args = {(int32_t)(ship - GTcEntity), 0, 0, nullptr};
-    TcEventRecordAt(_CircleTickOf(_CircleLast()->time), TC_EVENT_LINE, &args);
+    TcEventRecordAt(ManoeuvreTickOf(_CircleLast()->time), TC_EVENT_LINE, &args);
     ship->eventTick = -1;
 }
 
@@ -93,7 +67,7 @@ void CircleAddStep(TcEntity_t *ship, const TcVector_t *direction, double step, d
     const TCWayPoint_t *previous = _CircleLast();
     TCWayPoint_t *next = &GSpline->wayPoints[GSpline->numWayPoints];
     std::memset(next, 0, sizeof(*next));
-    next->state.position = _CircleAddScaled(&previous->state.position, step, direction);
+    next->state.position = ManoeuvreAddScaled(&previous->state.position, step, direction);
     VectorAnglesFromDirection(direction, &next->state);
     next->state.angles.roll = 0.0;
     next->state.speed = speed;
@@ -113,9 +87,9 @@ static void _CircleCentre(TcEntity_t *ship, double *radius, TcVector_t *centre, 
         base = &GTcEntity[record->target];
     *plane = TcAngles_t{0.0, 0.0, 0.0};
     if (base != nullptr) {
-        TcVector_t out = _CircleSub(&GTcBattleCentre, &GTcStarbasePosition);
+        TcVector_t out = ManoeuvreSub(&GTcBattleCentre, &GTcStarbasePosition);
         VectorNormalize(&out);
-        *centre = _CircleAddScaled(&GTcStarbasePosition, base->radius + GTcUnitDistance, &out);
+        *centre = ManoeuvreAddScaled(&GTcStarbasePosition, base->radius + GTcUnitDistance, &out);
         plane->pitch = CIRCLE_STARBASE_PITCH;
     } else {
         *centre = GTcBattleCentre;
@@ -134,7 +108,7 @@ static int32_t _CircleAim(const TCWayPoint_t *last, const TcVector_t *centre, co
 {
     TcVector_t f;
     VectorFromAngles(&last->state.angles, &f);
-    TcVector_t d = _CircleSub(centre, &last->state.position);
+    TcVector_t d = ManoeuvreSub(centre, &last->state.position);
     if (VectorLength(&d) < TC_EPSILON)
         d = f;
     const double p = VectorDot(&d, &axes[0]);
@@ -142,31 +116,31 @@ static int32_t _CircleAim(const TCWayPoint_t *last, const TcVector_t *centre, co
     *height = VectorDot(&d, &axes[2]);
     const double rho = DetSqrt(p * p + q * q);
     if (rho - radius > TC_EPSILON) {
-        TcVector_t alongX = _CircleScale(&axes[0], p);
-        TcVector_t r = _CircleAddScaled(&alongX, q, &axes[1]);
+        TcVector_t alongX = ManoeuvreScale(&axes[0], p);
+        TcVector_t r = ManoeuvreAddScaled(&alongX, q, &axes[1]);
         double length = VectorLength(&r);
         if (!GASSERT_MSG(REAL_GT_ZERO(length), "REAL_GT_ZERO(radial)"))
             return 0;
         TcVector_t side;
         VectorCross(&d, &axes[2], &side);
         VectorNormalize(&side);
-        TcVector_t unit = _CircleScale(&r, 1.0 / length);
+        TcVector_t unit = ManoeuvreScale(&r, 1.0 / length);
         TcVector_t towards = _CircleTurn(&unit, &side, DetAsin(radius / length));
         double reach = length * length - turn * turn;
-        *aim = _CircleScale(&towards, reach > 0.0 ? RealSqrt(reach) : 0.0);
+        *aim = ManoeuvreScale(&towards, reach > 0.0 ? RealSqrt(reach) : 0.0);
         return 1;
     }
-    TcVector_t alongX = _CircleScale(&axes[0], -p);
-    TcVector_t r = _CircleAddScaled(&alongX, -q, &axes[1]);
+    TcVector_t alongX = ManoeuvreScale(&axes[0], -p);
+    TcVector_t r = ManoeuvreAddScaled(&alongX, -q, &axes[1]);
     double length = VectorLength(&r);
     if (!GASSERT_MSG(REAL_GT_ZERO(length), "REAL_GT_ZERO(radial)"))
         return 0;
-    TcVector_t e = _CircleScale(&r, 1.0 / length);
+    TcVector_t e = ManoeuvreScale(&r, 1.0 / length);
     TcVector_t side;
     VectorCross(&e, &axes[2], &side);
     TcVector_t ahead = _CircleTurn(&e, &side, maxTurn);
-    TcVector_t point = _CircleAddScaled(centre, radius, &ahead);
-    *aim = _CircleSub(&point, &last->state.position);
+    TcVector_t point = ManoeuvreAddScaled(centre, radius, &ahead);
+    *aim = ManoeuvreSub(&point, &last->state.position);
     return 1;
 }
 
@@ -178,11 +152,11 @@ static TcVector_t _CircleSteer(const TCWayPoint_t *last, const TcVector_t *aim, 
     TcVector_t f;
     VectorFromAngles(&last->state.angles, &f);
     TcVector_t direction = f;
-    TcVector_t point = _CircleAddScaled(&last->state.position, 1.0, aim);
+    TcVector_t point = ManoeuvreAddScaled(&last->state.position, 1.0, aim);
     if (!REAL_NE_ZERO(AiutilChordDistance(&last->state, &point, turn))) {
         double length = VectorLength(aim);
         if (GASSERT_MSG(REAL_GT_ZERO(length), "REAL_GT_ZERO(gvl)")) {
-            TcVector_t unit = _CircleScale(aim, 1.0 / length);
+            TcVector_t unit = ManoeuvreScale(aim, 1.0 / length);
             if (VectorDot(&f, &unit) >= DetCos(maxTurn)) {
                 direction = unit;
             } else {
@@ -224,7 +198,7 @@ int32_t CirclePlanPath(TcEntity_t *ship, double budget, int32_t close)
     _CircleCentre(ship, &radius, &centre, &plane);
     TcVector_t axes[3];
     VectorAxesFromAngles(&plane, axes);
-    AigenMoveEntityTo(ship, _CircleNow());
+    AigenMoveEntityTo(ship, ManoeuvreNow());
     std::memset(GSpline->wayPoints, 0, sizeof(GSpline->wayPoints));
     AiutilPathReset(ship);
     const double turn = CIRCLE_TURN_RADII * ship->radius;

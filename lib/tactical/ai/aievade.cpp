@@ -3,6 +3,7 @@
 
 #include "lib/detmath/detmath.h"
 #include "lib/tactical/ai/aigen.h"
+#include "lib/tactical/ai/aimanoeuvre.h"
 #include "lib/tactical/ai/aiutil.h"
 #include "lib/tactical/tcmath/vector.h"
 #include "platform/os/osassert.h"
@@ -25,44 +26,10 @@
 // A draw of the combat generator as a share of 2^31.
 #define EVADE_DRAW_SCALE (1.0 / 2147483648.0)
 
-static double _EvadeNow(void)
-{
-    return GTcTick / TC_TICKS_PER_SECOND;
-}
-
-static uint32_t _EvadeTickOf(double t)
-{
-    int32_t tick = DetDoubleToInt32Floor(t * TC_TICKS_PER_SECOND + 0.5);
-    return tick > 0 ? (uint32_t)tick : 0;
-}
-
-static TcVector_t _EvadeAddScaled(const TcVector_t *a, double s, const TcVector_t *b)
-{
-    return TcVector_t{a->x + s * b->x, a->y + s * b->y, a->z + s * b->z};
-}
-
 // One combat draw as an angle of 0 .. 2pi.
 static double _EvadeDrawAngle(int32_t draw)
 {
     return draw * EVADE_DRAW_SCALE * TC_TWO_PI;
-}
-
-// The sum of the buffer's planned segment lengths.
-static double _EvadePlannedLength(void)
-{
-    double total = 0.0;
-    for (uint32_t j = 0; j < GSpline->numWayPoints; j++)
-        total += GSpline->wayPoints[j].arcLength;
-    return total;
-}
-
-// Fits and records the buffer when it holds a path.
-static void _EvadeRecordBuffer(TcEntity_t *entity)
-{
-    if (GSpline->numWayPoints < 2)
-        return;
-    AiutilBuildPath(entity, 0);
-    AigenRecordPath(entity);
 }
 
 int32_t EvadeCloakedPlanPath(TcEntity_t *ship, double budget)
@@ -83,14 +50,14 @@ void EvadeAddLoop(TcEntity_t *ship, const TcVector_t *point, double distance, do
     const TCPfs_t last = GSpline->wayPoints[GSpline->numWayPoints - 1].state;
     TcVector_t side;
     VectorLateralFromAngles(&last.angles, _EvadeDrawAngle(RANDOM_COMBAT_INT()), &side);
-    TcVector_t centre = _EvadeAddScaled(&last.position, radius, &side);
+    TcVector_t centre = ManoeuvreAddScaled(&last.position, radius, &side);
     if (VectorDistance(&centre, point) > distance) {
         TcVector_t f;
         VectorFromAngles(&last.angles, &f);
         TcVector_t towards = {point->x - last.position.x, point->y - last.position.y, point->z - last.position.z};
         VectorPerpendicular(&f, &towards, &side);
         VectorNormalize(&side);
-        centre = _EvadeAddScaled(&last.position, radius, &side);
+        centre = ManoeuvreAddScaled(&last.position, radius, &side);
     }
     AiutilPathAddArc(ship, radius, &centre, TC_PI, ship->maxSpeed);
     AiutilBuildPath(ship, 1);
@@ -98,7 +65,7 @@ void EvadeAddLoop(TcEntity_t *ship, const TcVector_t *point, double distance, do
 
 int32_t EvadePlanPath(TcEntity_t *ship, double budget)
 {
-    const double now = _EvadeNow();
+    const double now = ManoeuvreNow();
     const double planEnd = now + budget;
     ship->pathEndTime = now;
     AiutilPathReset(ship);
@@ -111,7 +78,7 @@ int32_t EvadePlanPath(TcEntity_t *ship, double budget)
         VectorAnglesTo(&ship->pfs.position, &point, &pose.angles);
         TcVector_t lateral;
         VectorLateralFromAngles(&pose.angles, _EvadeDrawAngle(RANDOM_COMBAT_INT()), &lateral);
-        pose.position = _EvadeAddScaled(&point, EVADE_DISTANCE, &lateral);
+        pose.position = ManoeuvreAddScaled(&point, EVADE_DISTANCE, &lateral);
         AiutilPathToPose(ship, ship->maxSpeed, radius, radius, &pose);
         ship->flags &= (uint16_t)~TC_FLAG_REPOSITION;
     }
@@ -121,7 +88,7 @@ int32_t EvadePlanPath(TcEntity_t *ship, double budget)
         if (GSpline->numWayPoints == count)
             break;
     }
-    _EvadeRecordBuffer(ship);
+    ManoeuvreRecordBuffer(ship);
     return 1;
 }
 
@@ -151,7 +118,7 @@ int32_t RetreatPlanPath(TcEntity_t *entity, double budget)
     if (!GASSERT_MSG(TcShipIsValid(entity), "TcShipIsValid( entity)"))
         return 1;
     const uint32_t tick = GTcTick;
-    const double now = _EvadeNow();
+    const double now = ManoeuvreNow();
     const double speed = RetreatSpeed(entity);
     double turn = RETREAT_TURN_RADII * entity->radius;
     if (turn < RETREAT_MIN_TURN)
@@ -167,11 +134,11 @@ int32_t RetreatPlanPath(TcEntity_t *entity, double budget)
     if (entity->flags & TC_FLAG_REPOSITION) {
         TcVector_t direction;
         VectorFromAngles(&away, &direction);
-        const TcVector_t point = _EvadeAddScaled(&entity->pfs.position, reach, &direction);
+        const TcVector_t point = ManoeuvreAddScaled(&entity->pfs.position, reach, &direction);
         // Already facing the way out, the run starts at once.
         if (AiutilPivotTowards(entity, &point, RETREAT_PIVOT_SHARE * budget) <= 0.0)
             entity->pathEndTime = now;
-        GTcTick = _EvadeTickOf(entity->pathEndTime);
+        GTcTick = ManoeuvreTickOf(entity->pathEndTime);
         AigenMoveEntityTo(entity, entity->pathEndTime);
         AiutilPathReset(entity);
         endSpeed = speed;
@@ -181,11 +148,11 @@ int32_t RetreatPlanPath(TcEntity_t *entity, double budget)
     } else {
         AiutilPathReset(entity);
         AiutilPathTurnTo(entity, turn, away.heading, away.pitch, speed);
-        const double rest = reach - _EvadePlannedLength();
+        const double rest = reach - ManoeuvrePlannedLength();
         if (rest > TC_EPSILON)
             AiutilPathAddStraight(entity, rest, speed);
     }
-    _EvadeRecordBuffer(entity);
+    ManoeuvreRecordBuffer(entity);
     GTcTick = tick;
     Ship_t *record = TcEntityShipRecord(entity);
     record->flags |= TC_SHIP_OUT_OF_FIGHT;

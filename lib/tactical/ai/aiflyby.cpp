@@ -3,6 +3,7 @@
 
 #include "lib/detmath/detmath.h"
 #include "lib/tactical/ai/aigen.h"
+#include "lib/tactical/ai/aimanoeuvre.h"
 #include "lib/tactical/ai/aiutil.h"
 #include "lib/tactical/tcmath/vector.h"
 #include "platform/os/osassert.h"
@@ -23,21 +24,6 @@
 // The way to a gate passes near the centre within this clearance.
 #define FLYBY_CENTRE_CLEARANCE 10.0
 
-static double _FlybyNow(void)
-{
-    return GTcTick / TC_TICKS_PER_SECOND;
-}
-
-static TcVector_t _FlybySub(const TcVector_t *a, const TcVector_t *b)
-{
-    return TcVector_t{a->x - b->x, a->y - b->y, a->z - b->z};
-}
-
-static TcVector_t _FlybyAddScaled(const TcVector_t *a, double s, const TcVector_t *b)
-{
-    return TcVector_t{a->x + s * b->x, a->y + s * b->y, a->z + s * b->z};
-}
-
 static const TcVector_t *_FlybyFormationOffset(const TcEntity_t *entity)
 {
     return entity->type == TC_ENTITY_MONSTER ? &entity->monster.formationOffset : &entity->ship.formationOffset;
@@ -46,15 +32,6 @@ static const TcVector_t *_FlybyFormationOffset(const TcEntity_t *entity)
 static const TCPfs_t *_FlybyLastState(const TcEntity_t *entity)
 {
     return GSpline->numWayPoints > 0 ? &GSpline->wayPoints[GSpline->numWayPoints - 1].state : &entity->pfs;
-}
-
-// The sum of the buffer's planned segment lengths.
-static double _FlybyPlannedLength(void)
-{
-    double total = 0.0;
-    for (uint32_t j = 0; j < GSpline->numWayPoints; j++)
-        total += GSpline->wayPoints[j].arcLength;
-    return total;
 }
 
 // A straight run from the last way-point to point when it lies farther
@@ -98,20 +75,12 @@ int32_t FlybyPlanPath(TcEntity_t *entity, double budget, int32_t close)
     if (!GASSERT_MSG(TcShipIsValid(entity), "TcShipIsValid( entity)"))
         return 1;
     const Ship_t *record = TcEntityShipRecord(entity);
-    const int32_t target = record->target;
-    if (target == -1) {
+    if (record->target == -1) {
         AiutilFlyStraight(entity, entity->maxSpeed);
         return 1;
     }
-    int32_t index = target;
-    if ((record->flags & TC_SHIP_TARGET_IS_ENTITY) == 0) {
-        if (!GASSERT_MSG(target >= 0 && target < GTcGroupCount, "index < GTcGroupCount"))
-            return 1;
-        index = GTcGroup[target].leader;
-        if (!GASSERT_MSG(index != -1, "GTcGroup[tid].leader != -1"))
-            return 1;
-    }
-    if (!GASSERT_MSG(TcEntityIndexIsValid(index), "entity < GTcEntityCount"))
+    const int32_t index = ManoeuvreTargetIndex(record);
+    if (index < 0)
         return 1;
     const TcEntity_t *other = &GTcEntity[index];
     const uint32_t tick = GTcTick;
@@ -119,12 +88,7 @@ int32_t FlybyPlanPath(TcEntity_t *entity, double budget, int32_t close)
         FlybyPlanStarbasePass(entity, other, budget, close);
     else
         FlybyPlanPasses(entity, other, budget, close);
-    // A plan that could append nothing keeps the way-point its turn was
-    // reset to.
-    if (GSpline->numWayPoints >= 2) {
-        AiutilBuildPath(entity, 0);
-        AigenRecordPath(entity);
-    }
+    ManoeuvreRecordBuffer(entity);
     GTcTick = tick;
     return 1;
 }
@@ -135,12 +99,12 @@ void FlybyPlanStarbasePass(TcEntity_t *entity, const TcEntity_t *starbase, doubl
     const double turn = FLYBY_STARBASE_TURN_RADII * entity->radius;
     double standoff = close ? starbase->radius + GTcUnitDistance : AiutilWeaponStandoff(entity, starbase);
     standoff += entity->radius;
-    TcVector_t out = _FlybySub(&GTcBattleCentre, &starbase->pfs.position);
+    TcVector_t out = ManoeuvreSub(&GTcBattleCentre, &starbase->pfs.position);
     VectorNormalize(&out);
-    const TcVector_t near = _FlybyAddScaled(&starbase->pfs.position, standoff, &out);
+    const TcVector_t near = ManoeuvreAddScaled(&starbase->pfs.position, standoff, &out);
     const TcVector_t across = {-out.y, out.x, out.z};
-    const TcVector_t one = _FlybyAddScaled(&near, FLYBY_STARBASE_SIDE * standoff, &across);
-    const TcVector_t two = _FlybyAddScaled(&near, -FLYBY_STARBASE_SIDE * standoff, &across);
+    const TcVector_t one = ManoeuvreAddScaled(&near, FLYBY_STARBASE_SIDE * standoff, &across);
+    const TcVector_t two = ManoeuvreAddScaled(&near, -FLYBY_STARBASE_SIDE * standoff, &across);
     const TcVector_t pass = VectorDistance(&one, &entity->pfs.position) >= VectorDistance(&two, &entity->pfs.position)
                                 ? one
                                 : two;
@@ -148,7 +112,7 @@ void FlybyPlanStarbasePass(TcEntity_t *entity, const TcEntity_t *starbase, doubl
     VectorAnglesTo(&entity->pfs.position, &pass, &towards);
     TcVector_t lateral;
     VectorLateralFromAngles(&towards, 0.0, &lateral);
-    const TcVector_t aim = _FlybyAddScaled(&pass, turn, &lateral);
+    const TcVector_t aim = ManoeuvreAddScaled(&pass, turn, &lateral);
 
     GSpline->numWayPoints = 0;
     double chord = AiutilChordDistance(&entity->pfs, &aim, turn);
@@ -156,12 +120,12 @@ void FlybyPlanStarbasePass(TcEntity_t *entity, const TcEntity_t *starbase, doubl
         AiutilPathAddStraight(entity, chord, speed);
     // The arc is the one from the entity's own state.
     _FlybyArcToward(entity, &entity->pfs, &aim, turn, speed);
-    double rest = speed * budget - _FlybyPlannedLength();
+    double rest = speed * budget - ManoeuvrePlannedLength();
     if (rest > 0.0)
         AiutilPathAddStraight(entity, rest, speed);
     double endSpeed = speed;
     entity->pathEndTime =
-        AiutilSegmentDuration(entity, _FlybyPlannedLength(), GSpline->wayPoints[0].state.speed, &endSpeed) +
+        AiutilSegmentDuration(entity, ManoeuvrePlannedLength(), GSpline->wayPoints[0].state.speed, &endSpeed) +
         GTcTurnStart;
 }
 
@@ -172,8 +136,8 @@ static const TcVector_t *_FlybyNextGate(const TcEntity_t *entity, const TCPfs_t 
 {
     TcVector_t f;
     VectorFromAngles(&last->angles, &f);
-    const TcVector_t a = _FlybySub(gateA, &last->position);
-    const TcVector_t g = _FlybySub(gateB, &last->position);
+    const TcVector_t a = ManoeuvreSub(gateA, &last->position);
+    const TcVector_t g = ManoeuvreSub(gateB, &last->position);
     const double la = VectorLength(&a);
     const double lb = VectorLength(&g);
     const double da = VectorDot(&f, &a);
@@ -211,13 +175,13 @@ static const TcVector_t *_FlybyNextGate(const TcEntity_t *entity, const TCPfs_t 
 // clearance of the battle centre.
 static int32_t _FlybyPassesCentre(const TCPfs_t *last, const TcVector_t *gate)
 {
-    const TcVector_t toCentre = _FlybySub(&GTcBattleCentre, &last->position);
+    const TcVector_t toCentre = ManoeuvreSub(&GTcBattleCentre, &last->position);
     const double distance = VectorLength(&toCentre);
     if (distance < FLYBY_CENTRE_CLEARANCE)
         return 0;
     if (!GASSERT_MSG(distance > 1.0, "d2 > 1.0"))
         return 0;
-    const TcVector_t toGate = _FlybySub(gate, &last->position);
+    const TcVector_t toGate = ManoeuvreSub(gate, &last->position);
     const double ratio = FLYBY_CENTRE_CLEARANCE / distance;
     return DetSqrt(1.0 - ratio * ratio) <= DetCos(VectorAngleBetween(&toCentre, &toGate));
 }
@@ -232,11 +196,11 @@ static void _FlybyAddPass(TcEntity_t *entity, const TcVector_t *gateA, const TcV
     const TcVector_t *gate = _FlybyNextGate(entity, &last, gateA, gateB, speed, &farSide);
     const TcVector_t *offset = _FlybyFormationOffset(entity);
     const double sign = farSide ? -1.0 : 1.0;
-    TcVector_t point = _FlybyAddScaled(&GTcBattleCentre, sign, sideOffset);
-    point = _FlybyAddScaled(&point, 1.0, offset);
+    TcVector_t point = ManoeuvreAddScaled(&GTcBattleCentre, sign, sideOffset);
+    point = ManoeuvreAddScaled(&point, 1.0, offset);
     TcVector_t f;
     VectorFromAngles(&last.angles, &f);
-    const TcVector_t toPoint = _FlybySub(&point, &last.position);
+    const TcVector_t toPoint = ManoeuvreSub(&point, &last.position);
     const double pointDistance = VectorLength(&toPoint);
     const int32_t ahead = pointDistance > 0.0 && VectorDot(&f, &toPoint) >= FLYBY_OFFSET_COSINE * pointDistance;
     if ((_FlybyPassesCentre(&last, gate) || ahead) && !REAL_NE_ZERO(AiutilChordDistance(&last, &point, turn))) {
@@ -259,19 +223,19 @@ void FlybyPlanPasses(TcEntity_t *entity, const TcEntity_t *target, double budget
     VectorAxesFromAngles(&orientation, axes);
     const TcVector_t *offset = _FlybyFormationOffset(entity);
     const double reach = GTcHalfUnitDistance + FLYBY_GATE_DISTANCE;
-    TcVector_t gateA = _FlybyAddScaled(&GTcBattleCentre, reach, &axes[0]);
-    gateA = _FlybyAddScaled(&gateA, 1.0, offset);
-    TcVector_t gateB = _FlybyAddScaled(&GTcBattleCentre, -reach, &axes[0]);
-    gateB = _FlybyAddScaled(&gateB, 1.0, offset);
+    TcVector_t gateA = ManoeuvreAddScaled(&GTcBattleCentre, reach, &axes[0]);
+    gateA = ManoeuvreAddScaled(&gateA, 1.0, offset);
+    TcVector_t gateB = ManoeuvreAddScaled(&GTcBattleCentre, -reach, &axes[0]);
+    gateB = ManoeuvreAddScaled(&gateB, 1.0, offset);
     const TcVector_t across = {side * axes[1].x, side * axes[1].y, side * axes[1].z};
-    const TcVector_t sideOffset = _FlybyAddScaled(&across, side, &axes[2]);
+    const TcVector_t sideOffset = ManoeuvreAddScaled(&across, side, &axes[2]);
     AiutilPathReset(entity);
     do {
         const uint32_t count = GSpline->numWayPoints;
         _FlybyAddPass(entity, &gateA, &gateB, &sideOffset, turn, speed);
         double endSpeed = speed;
         entity->pathEndTime =
-            AiutilSegmentDuration(entity, _FlybyPlannedLength(), GSpline->wayPoints[0].state.speed, &endSpeed);
+            AiutilSegmentDuration(entity, ManoeuvrePlannedLength(), GSpline->wayPoints[0].state.speed, &endSpeed);
         // A full buffer takes no more passes: the plan stands as it is.
         if (GSpline->numWayPoints == count)
             break;
@@ -282,7 +246,7 @@ void FlybyPlanPasses(TcEntity_t *entity, const TcEntity_t *target, double budget
 // Places the entity at now and records its stop there.
 static void _FlybyStop(TcEntity_t *entity)
 {
-    AigenMoveEntityTo(entity, _FlybyNow());
+    AigenMoveEntityTo(entity, ManoeuvreNow());
     TcEventArgs_t args = {(int32_t)(entity - GTcEntity), 0, 0, nullptr};
     TcEventRecord(TC_EVENT_NILPATH, &args);
     entity->eventTick = -1;

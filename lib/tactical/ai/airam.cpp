@@ -5,6 +5,7 @@
 
 #include "lib/detmath/detmath.h"
 #include "lib/tactical/ai/aigen.h"
+#include "lib/tactical/ai/aimanoeuvre.h"
 #include "lib/tactical/ai/aiutil.h"
 #include "lib/tactical/tcmath/vector.h"
 #include "lib/tactical/weapons/weapons.h"
@@ -17,17 +18,6 @@
 #define RAM_LAST_STATIC_RACE 42
 // The search for the moment of contact gives up after this many steps.
 #define RAM_MAX_CONTACT_STEPS 64
-
-static double _RamNow(void)
-{
-    return GTcTick / TC_TICKS_PER_SECOND;
-}
-
-static uint32_t _RamTickOf(double t)
-{
-    int32_t tick = DetDoubleToInt32Floor(t * TC_TICKS_PER_SECOND + 0.5);
-    return tick > 0 ? (uint32_t)tick : 0;
-}
 
 static int32_t _RamIndexOf(const TcEntity_t *entity)
 {
@@ -58,7 +48,7 @@ void RamPlanApproach(TcEntity_t *ship, const TcVector_t *position)
     if (GSpline->numWayPoints < 2) {
         // Already there: nothing to fly.
         AiutilPathReset(ship);
-        ship->pathEndTime = _RamNow();
+        ship->pathEndTime = ManoeuvreNow();
         return;
     }
     AiutilBuildPath(ship, 1);
@@ -176,30 +166,22 @@ static void _RamRecord(TcEntity_t *ship, TcEntity_t *target, double contact)
     _RamOutcome(ship, &shipCopy, TC_RAM_RAMMER_DESTROYED, &ram, &ram.rammerOutcome);
     _RamOutcome(target, &targetCopy, TC_RAM_RAMMED_DESTROYED, &ram, &ram.rammedOutcome);
     TcEventArgs_t args = {ram.rammer, 0, 0, &ram};
-    TcEventRecordAt(_RamTickOf(contact), TC_EVENT_RAM, &args);
+    TcEventRecordAt(ManoeuvreTickOf(contact), TC_EVENT_RAM, &args);
 }
 
 int32_t RamPlanPath(TcEntity_t *ship, double budget)
 {
     if (!GASSERT_MSG(TcShipIsValid(ship), "TcShipIsValid( entity)"))
         return 1;
-    const double now = _RamNow();
+    const double now = ManoeuvreNow();
     const double planEnd = now + budget;
     const Ship_t *record = TcEntityShipRecord(ship);
-    const int32_t target = record->target;
-    if (target == -1) {
+    if (record->target == -1) {
         AiutilFlyStraight(ship, ship->maxSpeed);
         return 1;
     }
-    int32_t index = target;
-    if ((record->flags & TC_SHIP_TARGET_IS_ENTITY) == 0) {
-        if (!GASSERT_MSG(target >= 0 && target < GTcGroupCount, "index < GTcGroupCount"))
-            return 1;
-        index = GTcGroup[target].leader;
-        if (!GASSERT_MSG(index != -1, "GTcGroup[tid].leader != -1"))
-            return 1;
-    }
-    if (!GASSERT_MSG(TcEntityIndexIsValid(index), "entity < GTcEntityCount"))
+    const int32_t index = ManoeuvreTargetIndex(record);
+    if (index < 0)
         return 1;
     TcEntity_t *other = &GTcEntity[index];
     AigenMoveEntityTo(ship, now);
