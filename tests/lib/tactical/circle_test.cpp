@@ -37,6 +37,13 @@ protected:
         }
         return steps;
     }
+    // A six-second orbit of the ship from the turn's start, as its steps.
+    std::vector<TCWayPoint_t> Orbit(TcEntity_t *ship, int32_t close)
+    {
+        StartTurn();
+        CirclePlanPath(ship, 6.0, close);
+        return Steps();
+    }
 };
 
 TEST_F(TacticalCircle, AShipAtRestReachesFullSpeedAfterThirtySteps)
@@ -115,9 +122,7 @@ TEST_F(TacticalCircle, AnUnarmedShipOrbitsTheBattleCentreAtThreeHundred)
     // The orbit runs clockwise seen from above.
     TcEntity_t *ship = AddShip(0, 0, {300, 0, 0}, AiFixtureHeading(270), 150.0, TACTIC_FAR_ORBIT, -1);
     ship->radius = 20.0;
-    StartTurn();
-    CirclePlanPath(ship, 6.0, 0);
-    std::vector<TCWayPoint_t> steps = Steps();
+    std::vector<TCWayPoint_t> steps = Orbit(ship, 0);
     ASSERT_EQ(steps.size(), 61u);
     double least = 1e9, most = 0.0;
     for (const TCWayPoint_t &wp : steps) {
@@ -141,9 +146,7 @@ TEST_F(TacticalCircle, AShipAimedAtTheCentreKeepsItsHeadingUntilItMustTurn)
     // the orbit, which the turning circle reaches at first; the heading
     // holds until the chord test fails, then the ship turns.
     TcEntity_t *ship = AddShip(0, 0, {2000, 0, 0}, AiFixtureHeading(180), 150.0, TACTIC_FAR_ORBIT, -1);
-    StartTurn();
-    CirclePlanPath(ship, 6.0, 0);
-    std::vector<TCWayPoint_t> steps = Steps();
+    std::vector<TCWayPoint_t> steps = Orbit(ship, 0);
     ASSERT_EQ(steps.size(), 61u);
     size_t turnedAt = 0;
     for (size_t k = 1; k < steps.size() && turnedAt == 0; k++)
@@ -165,9 +168,7 @@ TEST_F(TacticalCircle, AnOrbitAboutAStarbaseClimbsTowardItsTiltedPlane)
 {
     TcEntity_t *ship = AddShip(0, 0, {-300, 0, 0}, AiFixtureHeading(90), 150.0, TACTIC_CLOSE_ORBIT, 1);
     AddStarbase(1, 1, {500, 0, 0});
-    StartTurn();
-    CirclePlanPath(ship, 6.0, 1);
-    std::vector<TCWayPoint_t> steps = Steps();
+    std::vector<TCWayPoint_t> steps = Orbit(ship, 1);
     ASSERT_EQ(steps.size(), 61u);
     // The centre lies beside the starbase toward the battle centre; the
     // plane is pitched by 68 degrees, so its normal is (-sin, 0, cos).
@@ -182,6 +183,16 @@ TEST_F(TacticalCircle, AnOrbitAboutAStarbaseClimbsTowardItsTiltedPlane)
     EXPECT_GT(height(steps.front()), 700.0);
     EXPECT_LT(height(steps.back()), height(steps.front()) - 100.0);
     EXPECT_GT(steps.back().state.position.z, 1.0);
+}
+
+TEST_F(TacticalCircle, AShipOnTheCentreSteersAsIfTheCentreLayAhead)
+{
+    TcEntity_t *ship = AddShip(0, 0, {0, 0, 0}, AiFixtureHeading(30), 150.0, TACTIC_FAR_ORBIT, -1);
+    std::vector<TCWayPoint_t> steps = Orbit(ship, 0);
+    ASSERT_EQ(steps.size(), 61u);
+    // Inside the orbit it heads out and comes round onto it.
+    EXPECT_GT(VectorLength(&steps.back().state.position), 200.0);
+    EXPECT_LT(VectorLength(&steps.back().state.position), 300.0 + 1e-6);
 }
 
 }  // namespace
