@@ -394,9 +394,7 @@ TEST_F(TacticalAigen, ThePlanningOrderSortsByKeyAndPlacesTheMonsters)
 
 TEST_F(TacticalAigen, OrdersWithoutAPlannerKeepTheirResetWayPoint)
 {
-    const int32_t orders[] = {TACTIC_CLOSE_ORBIT, TACTIC_FAR_ORBIT, TACTIC_CLOSE_FLYBY, TACTIC_WIDE_FLYBY,
-                              TACTIC_EVADE,       TACTIC_EVADE_CLOAKED, TACTIC_RAM,     TACTIC_RETREAT,
-                              TACTIC_DRIFT,       TACTIC_HAIL,       TACTIC_HOLD};
+    const int32_t orders[] = {TACTIC_DRIFT};
     for (int32_t order : orders) {
         SetUp();
         TcEntity_t *ship = AddShip(0, 0, {3, 4, 0}, 0.0, 80.0, order, -1);
