@@ -7,6 +7,8 @@
 
 #include "source/game/alien.h"
 #include "source/game/gameai.h"
+#include "source/universe/galaxy.h"
+#include "source/universe/solarsys.h"
 #include "source/game/military/battleai.h"
 #include "tests/lib/tactical/sidefixture.h"
 
@@ -26,16 +28,25 @@ int16_t TestAgentId(const AIAgent_t *agent) { return agent != nullptr ? 1 : -1; 
 int32_t TestAttitude(int16_t, int32_t) { return gAttitude; }
 int32_t TestStance(const AIAgent_t *, int32_t) { return gStance; }
 
-void InstallTestAI(int32_t stance, int32_t attitude)
+int32_t gInterest = GAMEAI_BATTLE_INTEREST_NONE;
+int16_t TestShipTask(int16_t) { return 5; }
+int32_t TestInterest(int32_t, int16_t, const Sector_t *) { return gInterest; }
+
+void InstallTestAI(int32_t stance, int32_t attitude, int32_t interest = -1)
 {
     gStance = stance;
     gAttitude = attitude;
+    gInterest = interest;
     GameAIHooks_t hooks;
     std::memset(&hooks, 0, sizeof(hooks));
     hooks.aiAgentGetByRace = TestAgentByRace;
     hooks.aiAgentGetId = TestAgentId;
     hooks.aiAgentGetAttitudeLevel = TestAttitude;
     hooks.aiAgentGetStance = TestStance;
+    if (interest >= 0) {
+        hooks.aiShipGetTask = TestShipTask;
+        hooks.aiBattleEvaluateTask = TestInterest;
+    }
     GameAISetHooks(&hooks);
 }
 
@@ -144,6 +155,33 @@ TEST_F(BattleAITest, StrongSideFights)
     EXPECT_EQ(Record(w)->target, ShipEntity(picket));
     EXPECT_NE(Record(w)->flags & TC_SHIP_TARGET_IS_ENTITY, 0);
     EXPECT_EQ(GROUP(E(w))->tactic, order);
+}
+
+// A computer side whose ships' tasks have no interest in the battle
+// retreats from an enemy it is not hostile to; with interest it fights.
+// (From combat turn 1 on the side does not think of hailing.)
+TEST_F(BattleAITest, NoInterestRetreats)
+{
+    for (int32_t interest : {0, 3}) {
+        world.Reset();
+        // Attitude level 8 towards the enemy: hostility 0.
+        InstallTestAI(GAMEAI_STANCE_PEACE, 8, interest);
+        Ship_t *lancer = world.AddShip(0, 0, 0, kWarshipClass, 4, 5000);
+        world.AddShip(1, 0, 1, kPatrolClass, 0, 20);
+        Start(5);
+        GTcCombatTurn = 1;
+        const int32_t w = ShipEntity(lancer);
+        BattleAIGiveOrders(w, &world.oob);
+        EXPECT_TRUE(Ordered(w));
+        if (interest == 0)
+            EXPECT_EQ(Record(w)->order, TACTIC_RETREAT);
+        else
+            EXPECT_NE(Record(w)->order, TACTIC_RETREAT);
+        GTcCombatTurn = 0;
+        BattleAIFree();
+        TcCleanupBattle();
+        started = false;
+    }
 }
 
 // An unarmed ship in a kind-3 group beside a fighting ship retreats, or
@@ -340,6 +378,71 @@ TEST_F(BattleAITest, MonsterKindOrders)
         TcCleanupBattle();
         started = false;
     }
+}
+
+// The guardians of the OBRAN home: they hold their fire unless an empire
+// at war with the guarded race is in the battle, somebody attacks them or
+// they have been hit; they wait for every ship's orders.
+TEST_F(BattleAITest, GuardianOfTheHome)
+{
+    SolarSystem_t home;
+    std::memset(&home, 0, sizeof(home));
+    const GalaxyInfo_t savedGalaxy = GGalaxy;
+    const GalaxyExt_t savedExt = GGalaxyExt;
+    const int16_t savedHome = GRaceHomeSystem[OBRAN];
+    GGalaxy.systemCount = 1;
+    GGalaxyExt.systems = &home;
+    GRaceHomeSystem[OBRAN] = 0;
+    struct Case {
+        uint8_t owner;        // of the home system
+        int32_t treaty;       // of OBRAN with empire 0
+        int32_t relation;     // of empire 0 with empire 1
+        bool attacked, engaged, ordered;
+        bool holdFire;
+    };
+    const Case cases[] = {
+        {35, ALIEN_TREATY_NONE, 0, false, false, true, true},
+        {35, ALIEN_TREATY_WAR, 0, false, false, true, false},
+        {1, ALIEN_TREATY_WAR, 0, false, false, true, true},
+        {1, ALIEN_TREATY_NONE, EMPIRE_RELATION_WAR, false, false, true, false},
+        {35, ALIEN_TREATY_NONE, 0, true, false, true, false},
+        {35, ALIEN_TREATY_NONE, 0, false, true, true, false},
+        {35, ALIEN_TREATY_NONE, 0, false, false, false, true},
+    };
+    for (const Case &c : cases) {
+        world.Reset();
+        home.owner = c.owner;
+        GAliens[OBRAN].treatyState[0] = c.treaty;
+        GEmpires[0].relation[1] = c.relation;
+        Ship_t *a = world.AddShip(0, 0, 0, kWarshipClass, 0, 200);
+        world.AddShip(1, 4, 42, kMonsterClass, 0, 1100);
+        Start(1);
+        const int32_t ea = ShipEntity(a), m = MonsterEntity();
+        if (c.ordered)
+            Order(ea, c.attacked ? TACTIC_CLOSE_ASSAULT : TACTIC_HOLD);
+        if (c.attacked) {
+            Record(ea)->target = m;
+            Record(ea)->flags |= TC_SHIP_TARGET_IS_ENTITY;
+        }
+        if (c.engaged)
+            TcEntityHull(E(m))->hitPoints -= 10;
+        BattleAIMonsterOrders(m);
+        EXPECT_EQ((Record(m)->flags & TC_SHIP_OUT_OF_FIGHT) != 0, c.holdFire)
+            << "owner " << (int)c.owner << " treaty " << c.treaty << " relation " << c.relation;
+        // Only an unhit guardian waits for the ships' orders.
+        EXPECT_EQ((Record(m)->flags & TC_SHIP_ORDERS_GIVEN) != 0, c.ordered || c.engaged);
+        if (c.ordered) {
+            EXPECT_EQ(Record(m)->order, TACTIC_HOLD);
+        }
+        BattleAIFree();
+        TcCleanupBattle();
+        started = false;
+    }
+    GAliens[OBRAN].treatyState[0] = 0;
+    GEmpires[0].relation[1] = 0;
+    GRaceHomeSystem[OBRAN] = savedHome;
+    GGalaxy = savedGalaxy;
+    GGalaxyExt = savedExt;
 }
 
 // The default tactics: one of three by group kind with equal chance, kind 3
