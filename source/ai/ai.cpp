@@ -7,6 +7,7 @@
 
 #include "platform/os/osassert.h"
 #include "source/ai/aiagent.h"
+#include "source/ai/aibattle.h"
 #include "source/ai/aieconeval.h"
 #include "source/ai/aikind.h"
 #include "source/ai/aimap.h"
@@ -48,6 +49,7 @@ void AIInstallHooks(void)
     hooks.aiLoadCheck = AILoadCheck;
     hooks.buildReqDBLoad = BuildReqDBLoad;
     hooks.buildReqDBFree = BuildReqDBFree;
+    AIBattleFillHooks(&hooks);
     GameAISetHooks(&hooks);
 }
 

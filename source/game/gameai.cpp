@@ -78,3 +78,35 @@ void GameAIBuildReqDBFree(void)
     if (_gameAI.buildReqDBFree != NULL)
         _gameAI.buildReqDBFree();
 }
+
+AIAgent_t *GameAIAgentGetByRace(int32_t raceId)
+{
+    return _gameAI.aiAgentGetByRace != NULL ? _gameAI.aiAgentGetByRace(raceId) : NULL;
+}
+
+int16_t GameAIAgentGetId(const AIAgent_t *agent)
+{
+    return _gameAI.aiAgentGetId != NULL ? _gameAI.aiAgentGetId(agent) : (int16_t)-1;
+}
+
+int32_t GameAIAgentGetAttitudeLevel(int16_t agentId, int32_t raceId)
+{
+    return _gameAI.aiAgentGetAttitudeLevel != NULL ? _gameAI.aiAgentGetAttitudeLevel(agentId, raceId) : 0;
+}
+
+int32_t GameAIAgentGetStance(const AIAgent_t *agent, int32_t raceId)
+{
+    return _gameAI.aiAgentGetStance != NULL ? _gameAI.aiAgentGetStance(agent, raceId) : GAMEAI_STANCE_PEACE;
+}
+
+int16_t GameAIShipGetTask(int16_t shipId)
+{
+    return _gameAI.aiShipGetTask != NULL ? _gameAI.aiShipGetTask(shipId) : (int16_t)-1;
+}
+
+int32_t GameAIBattleEvaluateTask(int32_t ownerRace, int16_t taskId, const Sector_t *sector)
+{
+    if (_gameAI.aiBattleEvaluateTask == NULL)
+        return GAMEAI_BATTLE_INTEREST_NONE;
+    return _gameAI.aiBattleEvaluateTask(ownerRace, taskId, sector);
+}

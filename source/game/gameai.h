@@ -17,6 +17,17 @@
 
 struct AIAgent_t;
 struct Build_t;
+struct Sector_t;
+
+// The relation stances of a computer player towards a race, as the battle
+// AI reads them.
+#define GAMEAI_STANCE_PEACE 0
+#define GAMEAI_STANCE_COLDWAR 1
+#define GAMEAI_STANCE_WAR 2
+#define GAMEAI_STANCE_JIHAD 3
+// The interest of a ship in a battle when its AI task does not say (no
+// task, or no evaluation of the task).
+#define GAMEAI_BATTLE_INTEREST_NONE 3
 
 typedef struct GameAIHooks_t {
     void (*aiInit)(void);
@@ -35,6 +46,18 @@ typedef struct GameAIHooks_t {
     // The AI's database of the game's database list (GameLoadDatabases).
     int32_t (*buildReqDBLoad)(const char *fileName);
     void (*buildReqDBFree)(void);
+    // The battle AI's questions. Without an AI: no agent (NULL, id -1),
+    // attitude level 0, stance Peace, no task (-1), and a task's interest
+    // GAMEAI_BATTLE_INTEREST_NONE.
+    AIAgent_t *(*aiAgentGetByRace)(int32_t raceId);
+    int16_t (*aiAgentGetId)(const AIAgent_t *agent);
+    int32_t (*aiAgentGetAttitudeLevel)(int16_t agentId, int32_t raceId);
+    // The agent's stance (GAMEAI_STANCE_...) towards the race.
+    int32_t (*aiAgentGetStance)(const AIAgent_t *agent, int32_t raceId);
+    // The task id of the ship's AI ship unit; -1 without a unit or a task.
+    int16_t (*aiShipGetTask)(int16_t shipId);
+    // The interest 0-4 of the owner's task in a battle at the sector.
+    int32_t (*aiBattleEvaluateTask)(int32_t ownerRace, int16_t taskId, const Sector_t *sector);
 } GameAIHooks_t;
 
 // Installs the table (copied; NULL removes it).
@@ -54,3 +77,9 @@ int32_t GameAILoad(void);
 int32_t GameAILoadCheck(void);
 int32_t GameAIBuildReqDBLoad(const char *fileName);
 void GameAIBuildReqDBFree(void);
+AIAgent_t *GameAIAgentGetByRace(int32_t raceId);
+int16_t GameAIAgentGetId(const AIAgent_t *agent);
+int32_t GameAIAgentGetAttitudeLevel(int16_t agentId, int32_t raceId);
+int32_t GameAIAgentGetStance(const AIAgent_t *agent, int32_t raceId);
+int16_t GameAIShipGetTask(int16_t shipId);
+int32_t GameAIBattleEvaluateTask(int32_t ownerRace, int16_t taskId, const Sector_t *sector);

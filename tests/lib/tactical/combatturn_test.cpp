@@ -80,7 +80,8 @@ TEST_F(TacticalCombatTurn, CloakingByOrder)
     const std::vector<CloakCase> cases = {
         {"cloaked, attacking", 1, TACTIC_CLOSE_ASSAULT, 1, 0, 0, TC_CLOAK_DECLOAKING},
         {"cloaked, not attacking", 1, TACTIC_DRIFT, 0, 0, 1, TC_CLOAK_CLOAKED},
-        {"visible, evading cloaked", 0, TACTIC_EVADE_CLOAKED, 0, 1, 0, TC_CLOAK_CLOAKING},
+        // Its evasion takes it out of the fight with its shields down.
+        {"visible, evading cloaked", 0, TACTIC_EVADE_CLOAKED, 0, 1, 1, TC_CLOAK_CLOAKING},
         {"visible, attacking", 0, TACTIC_CLOSE_ASSAULT, 0, 0, 0, TC_CLOAK_NONE},
     };
     for (const CloakCase &c : cases) {
