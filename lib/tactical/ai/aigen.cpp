@@ -132,11 +132,15 @@ static int32_t _AigenPivotStateAt(const TcEntity_t *entity, const AigenWayPointL
 
 int32_t AigenStateAt(TcEntity_t *entity, double t, TcOrientedPfs_t *out)
 {
+    // What an evaluator leaves untouched (the cloak word, a line's speed and
+    // sines, everything when a path cannot be read) is the entity's own, as
+    // when out is the entity's head: a state taken into a buffer of the
+    // caller's never carries the buffer's old bytes into an event.
+    if (out != TcEntityOrientedState(entity))
+        *out = *TcEntityOrientedState(entity);
     _AigenPath_t path;
     switch (entity->pathKind) {
     case TC_PATH_NONE:
-        if (out != TcEntityOrientedState(entity))
-            out->pfs = entity->pfs;
         return 0;
     case TC_PATH_SPLINE:
         if (!_AigenReadWayPoints(entity, &path) || !_AigenReadSpline(entity, &path))

@@ -337,4 +337,59 @@ TEST_F(TacticalFixtureBattle, BackToTurnThreeShowsItsHitPoints)
     EXPECT_TRUE(Take() == ends[9]);
 }
 
+// The fixture battle with every order code at once: each of the thirteen
+// ships of two fleets of seven and six follows its own order (1 to 13 in
+// entity order), fought
+// ten turns from one seed twice, the heartbeat's check values pinned.
+class TacticalEveryOrderBattle : public TacticalFixtureBattle {
+protected:
+    void FightEveryOrder(void)
+    {
+        std::memset(&oob, 0, sizeof(oob));
+        groupShips.clear();
+        ships.clear();
+        checks.clear();
+        ends.clear();
+        BattleOpenClasses(FixtureBattleClasses());
+        Build({{0, 0, 0, 0, kWarshipClass, 5, 1},
+               {0, 0, 0, 2, kCommandClass, 2, 3},
+               {1, 0, 1, 0, kWarshipClass, 4, 2},
+               {1, 0, 1, 2, kCommandClass, 2, 0}});
+        for (Ship_t &ship : ships)
+            ship.hull = 160;
+        Start(977);
+        for (int32_t g = 0; g < GTcGroupCount; g++)
+            FleetGiveOrders(g, TACTIC_CLOSE_ASSAULT);
+        int32_t order = TACTIC_CLOSE_ASSAULT;
+        for (int32_t i = 0; i < GTcEntityCount; i++) {
+            if (E(i)->type != TC_ENTITY_SHIP)
+                continue;
+            TcEntityShipRecord(E(i))->order = order;
+            order = order == TACTIC_HOLD ? TACTIC_CLOSE_ASSAULT : order + 1;
+        }
+        TcDeploy();
+        for (int32_t turn = 1; turn <= 10; turn++) {
+            ASSERT_EQ(TcCombatTurn(), 1);
+            checks.push_back(ListCheckValues());
+            ends.push_back(Take());
+        }
+    }
+};
+
+TEST_F(TacticalEveryOrderBattle, TenTurnsWithPinnedCheckValues)
+{
+    FightEveryOrder();
+    const std::vector<std::pair<uint32_t, uint32_t>> first = checks;
+    const std::vector<Hulls> firstEnds = ends;
+    TcCleanupBattle();
+    FightEveryOrder();
+    EXPECT_EQ(checks, first) << "two runs from one seed";
+    EXPECT_TRUE(ends == firstEnds);
+    const std::vector<std::pair<uint32_t, uint32_t>> pinned = {
+        {0x7A10, 0x8AD9}, {0xB2BD, 0xEF3F}, {0x4F61, 0x5A69}, {0x4A9C, 0x97E4}, {0x5E07, 0x45A3},
+        {0xEB3F, 0x75C0}, {0x3841, 0xD19F}, {0x2C27, 0xC9BD}, {0xAD09, 0xDF20}, {0x679C, 0xA3D7},
+    };
+    EXPECT_EQ(checks, pinned);
+}
+
 }  // namespace
