@@ -1,10 +1,12 @@
 // The combat turn and the navigation among the turns fought: cloaking and
 // decloaking, order 11 retreating, the opening of a turn, the fixture
 // battle of two small fleets fought ten turns with the event list's check
-// values as the battle heartbeat computes them, and going back to a turn.
+// values as the battle heartbeat computes them, the same with every order
+// code at once, and going back to a turn.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "lib/archive/crc16.h"
@@ -277,7 +279,9 @@ protected:
         return h;
     }
 
-    void Fight(void)
+    // The fleets of the groups fought ten combat turns from the seed, the
+    // orders given by giveOrders after the set-up.
+    void FightFleets(const std::vector<FleetGroup> &groups, int32_t seed, const std::function<void()> &giveOrders)
     {
         std::memset(&oob, 0, sizeof(oob));
         groupShips.clear();
@@ -285,12 +289,11 @@ protected:
         checks.clear();
         ends.clear();
         BattleOpenClasses(FixtureBattleClasses());
-        Build({{0, 0, 0, 0, kWarshipClass, 3, 1}, {1, 0, 1, 2, kCommandClass, 2, 2}});
+        Build(groups);
         for (Ship_t &ship : ships)
             ship.hull = 160;
-        Start(1234);
-        FleetGiveOrders(0, TACTIC_CLOSE_ASSAULT);
-        FleetGiveOrders(1, TACTIC_STANDOFF_ASSAULT);
+        Start(seed);
+        giveOrders();
         TcDeploy();
         for (int32_t turn = 1; turn <= 10; turn++) {
             ASSERT_EQ(TcCombatTurn(), 1);
@@ -298,23 +301,38 @@ protected:
             ends.push_back(Take());
         }
     }
+
+    void Fight(void)
+    {
+        FightFleets({{0, 0, 0, 0, kWarshipClass, 3, 1}, {1, 0, 1, 2, kCommandClass, 2, 2}}, 1234, [] {
+            FleetGiveOrders(0, TACTIC_CLOSE_ASSAULT);
+            FleetGiveOrders(1, TACTIC_STANDOFF_ASSAULT);
+        });
+    }
+
+    // Fought twice, the battle gives the same check values and hulls, and the
+    // check values pinned.
+    void ExpectRepeatableAndPinned(const std::function<void()> &fight,
+                                   const std::vector<std::pair<uint32_t, uint32_t>> &pinned)
+    {
+        fight();
+        const std::vector<std::pair<uint32_t, uint32_t>> first = checks;
+        const std::vector<Hulls> firstEnds = ends;
+        TcCleanupBattle();
+        fight();
+        EXPECT_EQ(checks, first) << "two runs from one seed";
+        EXPECT_TRUE(ends == firstEnds);
+        EXPECT_EQ(checks, pinned);
+    }
 };
 
 TEST_F(TacticalFixtureBattle, TenTurnsWithPinnedCheckValues)
 {
-    Fight();
-    const std::vector<std::pair<uint32_t, uint32_t>> first = checks;
-    const std::vector<Hulls> firstEnds = ends;
-    TcCleanupBattle();
-    Fight();
-    EXPECT_EQ(checks, first) << "two runs from one seed";
-    EXPECT_TRUE(ends == firstEnds);
-
     const std::vector<std::pair<uint32_t, uint32_t>> pinned = {
         {0x75F2, 0xC6EA}, {0x9297, 0x5668}, {0xBF3C, 0x74A5}, {0x3DE7, 0x5818}, {0x7B59, 0x8F8E},
         {0xE5A9, 0x2F38}, {0xE6B2, 0x2E3B}, {0x97DA, 0x3F32}, {0x26BE, 0x3F32}, {0xC180, 0x3F32},
     };
-    EXPECT_EQ(checks, pinned);
+    ExpectRepeatableAndPinned([this] { Fight(); }, pinned);
     // Each turn's file holds the list the heartbeat checked.
     for (int32_t turn = 10; turn >= 1; turn--) {
         TcGotoCombatTurn(turn);
@@ -345,51 +363,31 @@ class TacticalEveryOrderBattle : public TacticalFixtureBattle {
 protected:
     void FightEveryOrder(void)
     {
-        std::memset(&oob, 0, sizeof(oob));
-        groupShips.clear();
-        ships.clear();
-        checks.clear();
-        ends.clear();
-        BattleOpenClasses(FixtureBattleClasses());
-        Build({{0, 0, 0, 0, kWarshipClass, 5, 1},
-               {0, 0, 0, 2, kCommandClass, 2, 3},
-               {1, 0, 1, 0, kWarshipClass, 4, 2},
-               {1, 0, 1, 2, kCommandClass, 2, 0}});
-        for (Ship_t &ship : ships)
-            ship.hull = 160;
-        Start(977);
-        for (int32_t g = 0; g < GTcGroupCount; g++)
-            FleetGiveOrders(g, TACTIC_CLOSE_ASSAULT);
-        int32_t order = TACTIC_CLOSE_ASSAULT;
-        for (int32_t i = 0; i < GTcEntityCount; i++) {
-            if (E(i)->type != TC_ENTITY_SHIP)
-                continue;
-            TcEntityShipRecord(E(i))->order = order;
-            order = order == TACTIC_HOLD ? TACTIC_CLOSE_ASSAULT : order + 1;
-        }
-        TcDeploy();
-        for (int32_t turn = 1; turn <= 10; turn++) {
-            ASSERT_EQ(TcCombatTurn(), 1);
-            checks.push_back(ListCheckValues());
-            ends.push_back(Take());
-        }
+        FightFleets({{0, 0, 0, 0, kWarshipClass, 5, 1},
+                     {0, 0, 0, 2, kCommandClass, 2, 3},
+                     {1, 0, 1, 0, kWarshipClass, 4, 2},
+                     {1, 0, 1, 2, kCommandClass, 2, 0}},
+                    977, [] {
+                        for (int32_t g = 0; g < GTcGroupCount; g++)
+                            FleetGiveOrders(g, TACTIC_CLOSE_ASSAULT);
+                        int32_t order = TACTIC_CLOSE_ASSAULT;
+                        for (int32_t i = 0; i < GTcEntityCount; i++) {
+                            if (E(i)->type != TC_ENTITY_SHIP)
+                                continue;
+                            TcEntityShipRecord(E(i))->order = order;
+                            order = order == TACTIC_HOLD ? TACTIC_CLOSE_ASSAULT : order + 1;
+                        }
+                    });
     }
 };
 
 TEST_F(TacticalEveryOrderBattle, TenTurnsWithPinnedCheckValues)
 {
-    FightEveryOrder();
-    const std::vector<std::pair<uint32_t, uint32_t>> first = checks;
-    const std::vector<Hulls> firstEnds = ends;
-    TcCleanupBattle();
-    FightEveryOrder();
-    EXPECT_EQ(checks, first) << "two runs from one seed";
-    EXPECT_TRUE(ends == firstEnds);
     const std::vector<std::pair<uint32_t, uint32_t>> pinned = {
         {0x7A10, 0x8AD9}, {0xB2BD, 0xEF3F}, {0x4F61, 0x5A69}, {0x4A9C, 0x97E4}, {0x5E07, 0x45A3},
         {0xEB3F, 0x75C0}, {0x3841, 0xD19F}, {0x2C27, 0xC9BD}, {0xAD09, 0xDF20}, {0x679C, 0xA3D7},
     };
-    EXPECT_EQ(checks, pinned);
+    ExpectRepeatableAndPinned([this] { FightEveryOrder(); }, pinned);
 }
 
 }  // namespace
