@@ -2,8 +2,10 @@
 // empire (as autoplay plays it) up to turns 50, 150 and 300, then the AI
 // pass of that state timed again and again: the whole pass (every empire's
 // range and influence maps and every agent's turn) and the turns of all the
-// agents of one kind. Each benchmark reports the median and the 99th
-// percentile of its repetitions.
+// agents of one kind; and each kind of AI map, computed for every empire
+// agent in turn (the time per empire is the time over the empire count).
+// Each benchmark reports the median and the 99th percentile of its
+// repetitions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 
 #include "lib/archive/unzip.h"
 #include "source/ai/ai.h"
+#include "source/ai/aimap.h"
 #include "source/game/economy/economy.h"
 #include "source/game/empire.h"
 #include "source/game/game.h"
@@ -157,8 +160,92 @@ void BM_AIAgentTurns(benchmark::State &state)
     state.counters["agents"] = (double)ids.size();
 }
 
+// The kinds of map timed, in the order of their benchmark argument.
+enum BenchMapKind {
+    kBenchRange,
+    kBenchInfluence,
+    kBenchThreat,
+    kBenchExpansion,
+    kBenchColonyValue,
+    kBenchBaseSites,
+    kBenchRaid,
+    kBenchDensity,
+    kBenchNeighbourSites,
+    kBenchMapKinds
+};
+const char *const kBenchMapNames[kBenchMapKinds] = {"range",      "influence", "threat", "expansion",      "colony value",
+                                                     "base sites", "raid",      "density", "neighbour sites"};
+
+AIMap_t *CreateBenchMap(int32_t kind, AIAgent_t *agent)
+{
+    const int32_t empire = (int32_t)agent->raceId;
+    switch (kind) {
+    case kBenchRange:
+        return AIMapCreateRange(empire);
+    case kBenchInfluence:
+        return AIMapCreateInfluence(empire);
+    case kBenchThreat:
+        return AIMapCreateThreat(agent);
+    case kBenchExpansion:
+        return AIMapCreateExpansion(agent);
+    case kBenchColonyValue:
+        return AIMapCreateColonyValue(agent);
+    case kBenchBaseSites:
+        return AIMapCreateBaseSites(agent);
+    case kBenchRaid:
+        return AIMapCreateRaid(agent, ((1u << MAX_EMPIRES) - 1u) & ~(1u << empire));
+    case kBenchDensity:
+        return AIMapCreateDensity(agent);
+    default:
+        return AIMapCreateNeighbourSites(agent);
+    }
+}
+
+// One map of the kind per empire agent, made once and recomputed each
+// iteration. The threat map's base searches are timed as the AI pass finds
+// them: with the range maps' caches emptied first (outside the timing).
+void BM_AIMapKind(benchmark::State &state)
+{
+    if (!ReachTurn((int32_t)state.range(0))) {
+        state.SkipWithError("the game could not be played to the turn");
+        return;
+    }
+    const int32_t kind = (int32_t)state.range(1);
+    std::vector<AIMap_t *> maps;
+    for (int16_t id : AgentsOfKind(AI_KIND_EMPIRE))
+        maps.push_back(CreateBenchMap(kind, AIAgentGet(id)));
+    if (maps.empty()) {
+        state.SkipWithError("no empire agent");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int32_t e = 0; e < MAX_EMPIRES; e++)
+            AIMapRecompute(AIRangeMap(e));
+        state.ResumeTiming();
+        for (AIMap_t *map : maps)
+            AIMapRecompute(map);
+    }
+    for (AIMap_t *map : maps)
+        AIMapFree(map);
+    state.counters["empires"] = (double)maps.size();
+    state.counters["s_per_empire"] =
+        benchmark::Counter((double)maps.size(), benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
+    state.SetLabel(kBenchMapNames[kind]);
+}
+
 void Register()
 {
+    for (int32_t kind = 0; kind < kBenchMapKinds; kind++)
+        benchmark::RegisterBenchmark("BM_AIMapKind", BM_AIMapKind)
+            ->ArgNames({"turn", "kind"})
+            ->Args({150, kind})
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(BENCH_REPETITIONS)
+            ->ComputeStatistics("p99", Percentile99)
+            ->ReportAggregatesOnly(true);
+
     for (int32_t turn : {50, 150, 300}) {
         benchmark::RegisterBenchmark("BM_AIProcessTurn", BM_AIProcessTurn)
             ->ArgName("turn")

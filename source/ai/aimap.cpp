@@ -3,13 +3,20 @@
 
 #include "platform/os/osassert.h"
 #include "source/ai/ai.h"
+#include "source/ai/aiagent.h"
+#include "source/ai/aidipeval.h"
+#include "source/ai/aimileval.h"
 #include "source/game/alien.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
 #include "source/game/map/pathfind.h"
+#include "source/game/map/pathlist.h"
+#include "source/game/starbase.h"
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/sector.h"
+#include "source/universe/solarsys.h"
+#include "source/universe/sysquery.h"
 
 static void _AIMapFreeWord(AIMap_t *map)
 {
@@ -18,13 +25,13 @@ static void _AIMapFreeWord(AIMap_t *map)
     map->data = NULL;
 }
 
-static AIMap_t *_AIMapCreate(int32_t kind, int32_t word, AIMapFunc_t compute)
+AIMap_t *AIMapCreateKind(int32_t kind, AIAgent_t *owner, int32_t word, AIMapFunc_t compute)
 {
     AIMap_t *map = (AIMap_t *)MemoryAllocAI(sizeof(AIMap_t));
     if (!GASSERT(map != NULL))
         return NULL;
     map->kind = kind;
-    map->owner = NULL;
+    map->owner = owner;
     map->data = (int32_t *)MemoryAllocAI(2 * sizeof(int32_t));
     if (GASSERT(map->data != NULL)) {
         map->data[0] = word;
@@ -84,12 +91,49 @@ static void _AIMapComputeRange(AIMap_t *map)
         }
 }
 
-AIMap_t *AIMapCreateRange(int32_t empireId) { return _AIMapCreate(AI_MAP_RANGE, empireId, _AIMapComputeRange); }
+AIMap_t *AIMapCreateRange(int32_t empireId) { return AIMapCreateKind(AI_MAP_RANGE, NULL, empireId, _AIMapComputeRange); }
+
+// A race friendly to the searching race (itself included).
+static int32_t _AIMapFriendly(int32_t otherRace, int32_t race)
+{
+    return otherRace == race || AIDipEvalIsFriendly(otherRace, race);
+}
+
+// A sector that may serve the race as a base.
+static int32_t _AIMapBaseQualifies(AIAgent_t *agent, int32_t race, const Sector_t *sector)
+{
+    if (sector->systemId >= 0) {
+        const SolarSystem_t *system = GalaxyGetSystem(sector->systemId);
+        if (system == NULL)
+            return 0;
+        if (system->owner == SOLAR_OWNER_NONE) {
+            if (system->inhabitants == SOLAR_INHABITANTS_NONE)
+                return 0;
+            if (_AIMapFriendly(system->inhabitants, race))
+                return 1;
+        } else if (_AIMapFriendly(system->owner, race))
+            return 1;
+        return agent != NULL && AIMilEvalCanStrikeSystem(agent, sector->systemId);
+    }
+    const StarBase_t *base = sector->starBaseId >= 0 ? ShipStarbaseGet(sector->starBaseId) : NULL;
+    return base != NULL && _AIMapFriendly(base->owner, race);
+}
+
+// A path from the candidate to the target; a stored one is removed again.
+static int32_t _AIMapBaseReaches(AIAgent_t *agent, int32_t race, SectorPos_t from, SectorPos_t target,
+                                 int32_t zoneLimit)
+{
+    if (agent == NULL)
+        return PathFindPathExists(from, target, zoneLimit, race, 0);
+    const int32_t path = AIMilEvalFindPath(agent, from, target, zoneLimit, 0, 0);
+    if (path == 0)
+        return 0;
+    PathListRemove(race, path);
+    return 1;
+}
 
 SectorPos_t AIMapBaseSearch(int32_t raceId, SectorPos_t target, int32_t zoneLimit)
 {
-    (void)target;
-    (void)zoneLimit;
     SectorPos_t none = {-1, -1};
     if (raceId >= MAX_EMPIRES && raceId <= RACE_NONE) {
         if (raceId >= RACE_MAX || RACE_DEAD(raceId))
@@ -101,7 +145,47 @@ SectorPos_t AIMapBaseSearch(int32_t raceId, SectorPos_t target, int32_t zoneLimi
         SectorPosOfSystem(home, &at);
         return at;
     }
-    return none;
+    if (raceId < 0 || zoneLimit < PATHFIND_ZONE_SHORT || zoneLimit > PATHFIND_ZONE_LONG)
+        return none;
+    AIAgent_t *agent = AIAgentGetByRace(raceId);
+    int32_t radius = AI_MAP_BASE_RADIUS;
+    if (agent != NULL) {
+        PathFindRadii_t radii;
+        PathFindGetRangeRadii(raceId, &radii);
+        radius = zoneLimit == PATHFIND_ZONE_SHORT    ? radii.shortRange
+                 : zoneLimit == PATHFIND_ZONE_MEDIUM ? radii.mediumRange
+                                                     : radii.longRange;
+    }
+    AIMilEvalCollectSquare(target, radius);
+    GHeap_t *heap = AIPosHeap();
+    if (heap == NULL)
+        return none;
+    SectorPos_t best = none;
+    double bestScore = 0.0;
+    for (const SectorPos_t *at = (const SectorPos_t *)GHeapGetFirst(heap); at != NULL;
+         at = (const SectorPos_t *)GHeapGetNext(heap, at)) {
+        const SectorPos_t candidate = *at;
+        const Sector_t *sector = GalaxyGetSector(candidate);
+        if (sector == NULL || !_AIMapBaseQualifies(agent, raceId, sector))
+            continue;
+        if (!GalaxySectorPosEqual(candidate, target)) {
+            const int32_t zone = PathFindGetRangeZone(raceId, candidate);
+            if (zone == PATHFIND_ZONE_NONE || zone > zoneLimit ||
+                !_AIMapBaseReaches(agent, raceId, candidate, target, zoneLimit))
+                continue;
+        }
+        const double distance = PathFindOctileDistance(candidate, target);
+        double score = 1.0 / (distance > 0.0 ? distance : 1.0);
+        if (sector->starBaseId >= 0 || (sector->systemId >= 0 && SolarHasShipyard(sector->systemId)))
+            score *= AI_MAP_BASE_YARD_FACTOR;
+        if (agent != NULL && AIMilEvalHostilePresenceAt(agent, candidate))
+            score *= AI_MAP_BASE_HOSTILE_FACTOR;
+        if (score > bestScore) {
+            bestScore = score;
+            best = candidate;
+        }
+    }
+    return best;
 }
 
 SectorPos_t AIMapGetNearestBasePos(AIMap_t *rangeMap, int32_t row, int32_t col)
@@ -166,5 +250,5 @@ static void _AIMapComputeInfluence(AIMap_t *map)
 
 AIMap_t *AIMapCreateInfluence(int32_t empireId)
 {
-    return _AIMapCreate(AI_MAP_INFLUENCE, empireId, _AIMapComputeInfluence);
+    return AIMapCreateKind(AI_MAP_INFLUENCE, NULL, empireId, _AIMapComputeInfluence);
 }

@@ -29,7 +29,10 @@
 // the last one when the game ends sooner); --plot writes the charts of each
 // empire's population, industry and treasury and of its statistics (systems,
 // military and economic strength, tech standing, score gain) over the game,
-// with their figures in a table beside them.
+// with their figures in a table beside them; --ai-maps writes one empire's AI
+// maps (--ai-maps-empire E, 0 by default) as heat-map panels after turn
+// --ai-maps-turn N (by default, and when the game ends sooner, after the
+// last one; 0: before the first), drawn after that turn's line.
 //
 // --save FILE writes the game after the last turn to FILE; --load FILE takes
 // up the game saved in FILE instead of starting a new one and plays --turns
@@ -81,6 +84,7 @@
 #include "source/universe/solarsys.h"
 #include "source/universe/stellar.h"
 #include "source/util/random.h"
+#include "tools/autoplay/aimapdraw.h"
 #include "tools/autoplay/econplot.h"
 #include "tools/autoplay/galmap.h"
 
@@ -102,6 +106,9 @@ struct AutoplaySettings {
     std::string res = HV_AUTOPLAY_DEFAULT_RES;
     std::string map;  // empty: no picture
     std::string plot; // empty: no economy charts
+    std::string aiMaps; // empty: no AI-map picture
+    int32_t aiMapsTurn = -1;  // -1: after the last turn
+    int32_t aiMapsEmpire = 0;
     std::string save; // empty: the game is not saved
     std::string load; // empty: a new game
 };
@@ -113,6 +120,7 @@ void PrintUsage(FILE *out)
             "                [--difficulty 1-5] [--turns N] [--dir FOLDER]\n"
             "                [--res ARCHIVE] [--map PICTURE.png] [--map-turn N]\n"
             "                [--plot CHARTS.png] [--save FILE] [--load FILE]\n"
+            "                [--ai-maps PICTURE.png] [--ai-maps-turn N] [--ai-maps-empire 0-4]\n"
             "defaults: --seed 1 --shape 0 --size 1 --races 2 --difficulty 3 --turns 100\n");
 }
 
@@ -145,6 +153,8 @@ bool ParseArguments(int argc, char **argv, AutoplaySettings *settings)
         {"--difficulty", &settings->difficulty, PREF_DIFFICULTY_MIN, PREF_DIFFICULTY_MAX},
         {"--turns", &settings->turns, 0, 1000000},
         {"--map-turn", &settings->mapTurn, 0, 1000000},
+        {"--ai-maps-turn", &settings->aiMapsTurn, 0, 1000000},
+        {"--ai-maps-empire", &settings->aiMapsEmpire, 0, MAX_EMPIRES - 1},
     };
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
@@ -162,7 +172,7 @@ bool ParseArguments(int argc, char **argv, AutoplaySettings *settings)
             continue;
         }
         if (strcmp(arg, "--res") == 0 || strcmp(arg, "--map") == 0 || strcmp(arg, "--plot") == 0 ||
-            strcmp(arg, "--save") == 0 || strcmp(arg, "--load") == 0) {
+            strcmp(arg, "--save") == 0 || strcmp(arg, "--load") == 0 || strcmp(arg, "--ai-maps") == 0) {
             // Taken whole, before the work folder becomes the current one.
             std::error_code error;
             std::string path = std::filesystem::absolute(value, error).string();
@@ -170,7 +180,8 @@ bool ParseArguments(int argc, char **argv, AutoplaySettings *settings)
                                   : strcmp(arg, "--map") == 0  ? settings->map
                                   : strcmp(arg, "--plot") == 0 ? settings->plot
                                   : strcmp(arg, "--save") == 0 ? settings->save
-                                                               : settings->load;
+                                  : strcmp(arg, "--load") == 0 ? settings->load
+                                                               : settings->aiMaps;
             target = error ? std::string(value) : path;
             continue;
         }
@@ -392,6 +403,16 @@ bool WriteMap(const AutoplaySettings &settings)
     return false;
 }
 
+// The picture of the AI maps of the chosen empire.
+bool WriteAIMaps(const AutoplaySettings &settings)
+{
+    if (AIMapWritePng(settings.aiMaps.c_str(), settings.aiMapsEmpire))
+        return true;
+    fprintf(stderr, "autoplay: cannot write the AI maps of empire %d to %s\n", (int)settings.aiMapsEmpire,
+            settings.aiMaps.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -451,6 +472,12 @@ int main(int argc, char **argv)
             return 1;
         mapDrawn = true;
     }
+    bool aiMapsDrawn = settings.aiMaps.empty();
+    if (!aiMapsDrawn && settings.aiMapsTurn == 0) {
+        if (!WriteAIMaps(settings))
+            return 1;
+        aiMapsDrawn = true;
+    }
 
     int status = 0;
     EconPlotReset();
@@ -474,10 +501,17 @@ int main(int argc, char **argv)
                 status = 1;
             mapDrawn = true;
         }
+        if (!aiMapsDrawn && (n == settings.aiMapsTurn || n == firstTurn + settings.turns || over)) {
+            if (!WriteAIMaps(settings))
+                status = 1;
+            aiMapsDrawn = true;
+        }
         if (over)
             break;
     }
     if (!mapDrawn && !WriteMap(settings))
+        status = 1;
+    if (!aiMapsDrawn && !WriteAIMaps(settings))
         status = 1;
     if (!settings.plot.empty() && !EconPlotWrite(settings.plot.c_str())) {
         fprintf(stderr, "autoplay: cannot write the charts %s\n", settings.plot.c_str());

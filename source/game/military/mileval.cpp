@@ -13,6 +13,7 @@
 #include "source/game/ship.h"
 #include "source/game/tech/research.h"
 #include "source/universe/galaxy.h"
+#include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
 #include "source/universe/sysquery.h"
 
@@ -20,6 +21,11 @@
 #define _MILEVAL_SECOND_NORM 5862
 #define _MILEVAL_FIELD_WEAPONS 2
 #define _MILEVAL_FIELD_GROUND 5
+// The defence rating's parts.
+#define _MILEVAL_DEFENCE_BENEFIT 19
+#define _MILEVAL_DEFENCE_BENEFIT_BONUS 15
+#define _MILEVAL_DEFENCE_SCANNER_FACTOR 3
+#define _MILEVAL_DEFENCE_STARBASE_BONUS 20
 
 static DbFile_t _milEvalFile;
 static int32_t _milEvalRoleRank[10];
@@ -269,4 +275,21 @@ int32_t MilitaryRaidValue(const TaskForce_t *taskForce)
             value += 10 * ship->experienceLevel;
     }
     return value;
+}
+
+int32_t MilitarySystemDefence(int16_t systemId)
+{
+    const SolarSystem_t *system = GalaxyGetSystem(systemId);
+    if (system == NULL)
+        return 0;
+    int32_t rating = SolarGetPoweredDefenseCount(systemId);
+    if (SolarHasStructureBenefit(systemId, _MILEVAL_DEFENCE_BENEFIT))
+        rating += _MILEVAL_DEFENCE_BENEFIT_BONUS;
+    rating += _MILEVAL_DEFENCE_SCANNER_FACTOR * SolarGetScannerRange(systemId);
+    SectorPos_t at;
+    SectorPosOfSystem(systemId, &at);
+    const Sector_t *sector = GalaxyGetSector(at);
+    if (sector != NULL && sector->starBaseId >= 0)
+        rating += _MILEVAL_DEFENCE_STARBASE_BONUS;
+    return rating;
 }

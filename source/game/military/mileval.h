@@ -64,3 +64,7 @@ int32_t MilitaryInterceptValue(const TaskForce_t *taskForce);
 // else 5 x the ship count + the empire's raid base (10, 5, 30, 20, 15 for
 // empires 0 to 4) + 10 x the experience level of every ship of role 1.
 int32_t MilitaryRaidValue(const TaskForce_t *taskForce);
+// A system's defence rating: its powered defence batteries, + 15 with a
+// structure of benefit type 19, + 3 x its scanner range, + 20 when a
+// starbase stands in its sector.
+int32_t MilitarySystemDefence(int16_t systemId);

@@ -265,6 +265,9 @@ TEST_F(MilEvalTest, HomeSecurityAgainstMetRivals)
         GridMap_t *range = AIMapGetGrid(AIRangeMap(0));
         ASSERT_NE(range, nullptr);
         GridMapSetClipped(range, c.reach ? (double)SectorIndex(9, 0) : AI_MAP_RANGE_FAR, 9, 2);
+        // Nor does empire 1 reach system 0 from its own system then.
+        if (!c.reach)
+            GridMapSetClipped(AIMapGetGrid(AIRangeMap(1)), AI_MAP_RANGE_FAR, 9, 0);
         EXPECT_EQ(AIMilEvalHomeSecure(agent), c.secure) << c.name;
     }
 }
