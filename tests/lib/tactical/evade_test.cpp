@@ -34,7 +34,7 @@ TEST_F(TacticalEvade, LoopsAreHalfCirclesAtFullSpeedUntilTheTurnEnds)
     EXPECT_EQ(EvadePlanPath(ship, 6.0), 1);
     EXPECT_EQ(CountEvents(TC_EVENT_SPLINE), 1);
     ASSERT_EQ(spline.numWayPoints, 9u);
-    EXPECT_GE(ship->pathEndTime, 6.0);
+    EXPECT_GE((double)ship->pathEndTime, 6.0);
     for (uint32_t j = 1; j < spline.numWayPoints; j++)
         EXPECT_DOUBLE_EQ(spline.wayPoints[j].state.speed, 150.0) << j;
     for (uint32_t j = 0; j + 2 < spline.numWayPoints; j += 2) {
@@ -57,7 +57,7 @@ TEST_F(TacticalEvade, LoopsFillTheBufferWhenTheyAreShort)
     StartTurn();
     EvadePlanPath(ship, 6.0);
     EXPECT_EQ(spline.numWayPoints, (uint32_t)MAX_WAYPOINTS);
-    EXPECT_LT(ship->pathEndTime, 6.0);
+    EXPECT_LT((double)ship->pathEndTime, 6.0);
     EXPECT_EQ(CountEvents(TC_EVENT_SPLINE), 1);
 }
 

@@ -105,11 +105,11 @@ TEST_F(TacticalFlyby, PassesThatFillTheBufferEndThePlanAsItStands)
     FlybyPlanPath(ship, 600.0, 0);
     EXPECT_EQ(spline.numWayPoints, (uint32_t)MAX_WAYPOINTS);
     EXPECT_EQ(CountEvents(TC_EVENT_SPLINE), 1);
-    EXPECT_GT(ship->pathEndTime, 6.0);
-    EXPECT_LT(ship->pathEndTime, 600.0);
+    EXPECT_GT((double)ship->pathEndTime, 6.0);
+    EXPECT_LT((double)ship->pathEndTime, 600.0);
     EXPECT_EQ(GTcTick, 0u);
     for (uint32_t j = 1; j < spline.numWayPoints; j++)
-        EXPECT_GT(spline.wayPoints[j].time, spline.wayPoints[j - 1].time) << j;
+        EXPECT_GT((double)spline.wayPoints[j].time, (double)spline.wayPoints[j - 1].time) << j;
 }
 
 TEST_F(TacticalFlyby, AStarbaseIsPassedOnceBesideItAndTheRunLengthened)

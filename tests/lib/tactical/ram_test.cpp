@@ -126,7 +126,7 @@ TEST_F(TacticalRam, AMovingTargetIsInterceptedWhereItWillBe)
     AigenMoveEntityTo(ship, contact);
     AigenMoveEntityTo(target, contact);
     EXPECT_NEAR(VectorDistance(&ship->pfs.position, &target->pfs.position), 20.0, 5.0);
-    EXPECT_GT(target->pfs.position.y, -300.0);
+    EXPECT_GT((double)target->pfs.position.y, -300.0);
 }
 
 TEST_F(TacticalRam, ATargetFasterThanTheApproachIsNeverReached)
