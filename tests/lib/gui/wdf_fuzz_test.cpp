@@ -45,19 +45,36 @@ Bytes MenuWithSharedIds(void)
     return out;
 }
 
-// A screen description of one text box 20,000 pixels high in a 10-pixel font.
-Bytes TextBoxOfManyLines(void)
+// A screen description's header: no background picture, total objects
+// total and no records counted yet.
+WdfHeader_t Header(int32_t total)
 {
-    Bytes out;
     WdfHeader_t header;
     std::memset(&header, 0, sizeof(header));
     header.version = WDF_VERSION;
     std::memcpy(header.uiObjectProps.backgroundImage, "none", 4);
+    header.totalCount = total;
+    return header;
+}
+
+// One record's file: the header of one record of typeId (total objects
+// total), then the record.
+template <typename T>
+Bytes OneRecord(int32_t typeId, const T &record, int32_t total = 1)
+{
+    Bytes out;
+    WdfHeader_t header = Header(total);
     header.uiObjectProps.width = 640;
     header.uiObjectProps.height = 480;
-    header.totalCount = 1;
-    header.counts[WDF_TYPE_TEXT_BOX - 1] = 1;
+    header.counts[typeId - 1] = 1;
     Append(&out, header);
+    Append(&out, record);
+    return out;
+}
+
+// A screen description of one text box 20,000 pixels high in a 10-pixel font.
+Bytes TextBoxOfManyLines(void)
+{
     WdfTextBox_t box;
     std::memset(&box, 0, sizeof(box));
     box.props.typeId = WDF_TYPE_TEXT_BOX;
@@ -68,20 +85,14 @@ Bytes TextBoxOfManyLines(void)
     box.textRight = 100;
     box.textBottom = 20000;
     std::memcpy(box.fontName, "plain.fnt", 9);
-    Append(&out, box);
-    return out;
+    return OneRecord(WDF_TYPE_TEXT_BOX, box);
 }
 
 // A screen description without objects whose total object count is 2^31 - 1.
 Bytes HugeTotalCount(void)
 {
     Bytes out;
-    WdfHeader_t header;
-    std::memset(&header, 0, sizeof(header));
-    header.version = WDF_VERSION;
-    std::memcpy(header.uiObjectProps.backgroundImage, "none", 4);
-    header.totalCount = 0x7FFFFFFF;
-    Append(&out, header);
+    Append(&out, Header(0x7FFFFFFF));
     return out;
 }
 
@@ -89,11 +100,7 @@ Bytes HugeTotalCount(void)
 Bytes SliderWithoutCells(void)
 {
     Bytes out;
-    WdfHeader_t header;
-    std::memset(&header, 0, sizeof(header));
-    header.version = WDF_VERSION;
-    std::memcpy(header.uiObjectProps.backgroundImage, "none", 4);
-    header.totalCount = 1;
+    WdfHeader_t header = Header(1);
     header.counts[WDF_TYPE_SLIDER - 1] = 1;
     Append(&out, header);
     WdfSlider_t slider;
@@ -107,25 +114,6 @@ Bytes SliderWithoutCells(void)
     for (char *name : {slider.cellOffImage, slider.cellOnImage, slider.markerOffImage, slider.markerOnImage})
         std::memcpy(name, "none", 4);
     Append(&out, slider);
-    return out;
-}
-
-// One record's file: the header of one record of typeId (total objects
-// total), then the record.
-template <typename T>
-Bytes OneRecord(int32_t typeId, const T &record, int32_t total = 1)
-{
-    Bytes out;
-    WdfHeader_t header;
-    std::memset(&header, 0, sizeof(header));
-    header.version = WDF_VERSION;
-    std::memcpy(header.uiObjectProps.backgroundImage, "none", 4);
-    header.uiObjectProps.width = 640;
-    header.uiObjectProps.height = 480;
-    header.totalCount = total;
-    header.counts[typeId - 1] = 1;
-    Append(&out, header);
-    Append(&out, record);
     return out;
 }
 
