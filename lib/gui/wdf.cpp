@@ -338,99 +338,108 @@ static void _wdfFixStyle(WdfTextStyle_t *style)
     _wdfBoundField(style->fontName);
 }
 
-void dduiWdfCreatePushButtons(WdfFile_t *wdf, const uint8_t *records, int32_t count)
+// Makes the objects of count records of one type as they stand in the file:
+// each record copied out of the block, its name fields put right by fix,
+// created under the window's parent and entered (_wdfAddObject).
+template <typename Record_t, typename Create_t>
+static void _wdfCreateEach(WdfFile_t *wdf, const uint8_t *records, int32_t count, int32_t typeId,
+                           int32_t indexAlways, void (*fix)(Record_t *), Create_t create)
 {
     for (int32_t i = 0; i < count; i++) {
-        WdfPushButton_t record;
-        std::memcpy(&record, records + (size_t)i * sizeof(WdfPushButton_t), sizeof(record));
-        _wdfFixField(record.props.backgroundImage);
-        _wdfFixField(record.outImage);
-        _wdfFixField(record.inImage);
-        PushButton_t *b = dduiPushButtonCreateFromWdf(wdf->parent, &record);
-        _wdfAddObject(wdf, WDF_TYPE_PUSH_BUTTON, record.props.instanceId, b, 0);
+        Record_t record;
+        std::memcpy(&record, records + (size_t)i * sizeof(Record_t), sizeof(record));
+        fix(&record);
+        void *object = create(wdf->parent, &record);
+        _wdfAddObject(wdf, typeId, record.props.instanceId, object, indexAlways);
     }
+}
+
+static void _wdfFixPushButton(WdfPushButton_t *record)
+{
+    _wdfFixField(record->props.backgroundImage);
+    _wdfFixField(record->outImage);
+    _wdfFixField(record->inImage);
+}
+
+void dduiWdfCreatePushButtons(WdfFile_t *wdf, const uint8_t *records, int32_t count)
+{
+    _wdfCreateEach(wdf, records, count, WDF_TYPE_PUSH_BUTTON, 0, _wdfFixPushButton, dduiPushButtonCreateFromWdf);
+}
+
+static void _wdfFixMenu(WdfMenu_t *record)
+{
+    _wdfFixField(record->props.backgroundImage);
+    _wdfFixStyle(&record->normalStyle);
+    _wdfFixStyle(&record->highlightStyle);
+    _wdfBoundField(record->menuFile);
+    _wdfFixField(record->leftFrameImage);
+    _wdfFixField(record->topFrameImage);
+    _wdfFixField(record->rightFrameImage);
+    _wdfFixField(record->bottomFrameImage);
+    _wdfFixField(record->highlightImage);
 }
 
 void dduiWdfCreateMenus(WdfFile_t *wdf, const uint8_t *records, int32_t count)
 {
-    for (int32_t i = 0; i < count; i++) {
-        WdfMenu_t record;
-        std::memcpy(&record, records + (size_t)i * sizeof(WdfMenu_t), sizeof(record));
-        _wdfFixField(record.props.backgroundImage);
-        _wdfFixStyle(&record.normalStyle);
-        _wdfFixStyle(&record.highlightStyle);
-        _wdfBoundField(record.menuFile);
-        _wdfFixField(record.leftFrameImage);
-        _wdfFixField(record.topFrameImage);
-        _wdfFixField(record.rightFrameImage);
-        _wdfFixField(record.bottomFrameImage);
-        _wdfFixField(record.highlightImage);
-        Menu_t *m = dduiMenuCreateFromWdf(wdf->parent, &record);
-        _wdfAddObject(wdf, WDF_TYPE_MENU, record.props.instanceId, m, 1);
-    }
+    _wdfCreateEach(wdf, records, count, WDF_TYPE_MENU, 1, _wdfFixMenu, dduiMenuCreateFromWdf);
+}
+
+static void _wdfFixSlider(WdfSlider_t *record)
+{
+    _wdfFixField(record->cellOffImage);
+    _wdfFixField(record->cellOnImage);
+    _wdfFixField(record->markerOffImage);
+    _wdfFixField(record->markerOnImage);
 }
 
 void dduiWdfCreateSliders(WdfFile_t *wdf, const uint8_t *records, int32_t count)
 {
-    for (int32_t i = 0; i < count; i++) {
-        WdfSlider_t record;
-        std::memcpy(&record, records + (size_t)i * sizeof(WdfSlider_t), sizeof(record));
-        _wdfFixField(record.cellOffImage);
-        _wdfFixField(record.cellOnImage);
-        _wdfFixField(record.markerOffImage);
-        _wdfFixField(record.markerOnImage);
-        Slider_t *s = dduiSliderCreateFromWdf(wdf->parent, &record);
-        _wdfAddObject(wdf, WDF_TYPE_SLIDER, record.props.instanceId, s, 1);
-    }
+    _wdfCreateEach(wdf, records, count, WDF_TYPE_SLIDER, 1, _wdfFixSlider, dduiSliderCreateFromWdf);
+}
+
+static void _wdfFixScrollBar(WdfScrollBar_t *record)
+{
+    _wdfFixField(record->props.backgroundImage);
+    _wdfFixField(record->thumbOnImage);
+    _wdfFixField(record->thumbOffImage);
 }
 
 void dduiWdfCreateScrollBars(WdfFile_t *wdf, const uint8_t *records, int32_t count)
 {
-    for (int32_t i = 0; i < count; i++) {
-        WdfScrollBar_t record;
-        std::memcpy(&record, records + (size_t)i * sizeof(WdfScrollBar_t), sizeof(record));
-        _wdfFixField(record.props.backgroundImage);
-        _wdfFixField(record.thumbOnImage);
-        _wdfFixField(record.thumbOffImage);
-        ScrollBar_t *s = dduiScrollBarCreateFromWdf(wdf->parent, &record);
-        _wdfAddObject(wdf, WDF_TYPE_SCROLL_BAR, record.props.instanceId, s, 1);
-    }
+    _wdfCreateEach(wdf, records, count, WDF_TYPE_SCROLL_BAR, 1, _wdfFixScrollBar, dduiScrollBarCreateFromWdf);
+}
+
+static void _wdfFixListBox(WdfListBox_t *record)
+{
+    _wdfFixField(record->props.backgroundImage);
+    _wdfFixStyle(&record->headerStyle);
+    _wdfFixStyle(&record->itemStyle);
 }
 
 void dduiWdfCreateListBoxes(WdfFile_t *wdf, const uint8_t *records, int32_t count)
 {
-    for (int32_t i = 0; i < count; i++) {
-        WdfListBox_t record;
-        std::memcpy(&record, records + (size_t)i * sizeof(WdfListBox_t), sizeof(record));
-        _wdfFixField(record.props.backgroundImage);
-        _wdfFixStyle(&record.headerStyle);
-        _wdfFixStyle(&record.itemStyle);
-        ListBox_t *l = dduiListBoxCreateFromWdf(wdf->parent, &record);
-        _wdfAddObject(wdf, WDF_TYPE_LIST_BOX, record.props.instanceId, l, 1);
-    }
+    _wdfCreateEach(wdf, records, count, WDF_TYPE_LIST_BOX, 1, _wdfFixListBox, dduiListBoxCreateFromWdf);
+}
+
+static void _wdfFixPictureBox(WdfPictureBox_t *record)
+{
+    _wdfFixField(record->props.backgroundImage);
 }
 
 void dduiWdfCreatePictureBoxes(WdfFile_t *wdf, const uint8_t *records, int32_t count)
 {
-    for (int32_t i = 0; i < count; i++) {
-        WdfPictureBox_t record;
-        std::memcpy(&record, records + (size_t)i * sizeof(WdfPictureBox_t), sizeof(record));
-        _wdfFixField(record.props.backgroundImage);
-        PictureBox_t *p = dduiPictureBoxCreateFromWdf(wdf->parent, &record);
-        _wdfAddObject(wdf, WDF_TYPE_PICTURE_BOX, record.props.instanceId, p, 0);
-    }
+    _wdfCreateEach(wdf, records, count, WDF_TYPE_PICTURE_BOX, 0, _wdfFixPictureBox, dduiPictureBoxCreateFromWdf);
+}
+
+static void _wdfFixTextBox(WdfTextBox_t *record)
+{
+    _wdfBoundField(record->fontName);
+    _wdfFixField(record->props.backgroundImage);
 }
 
 void dduiWdfCreateTextBoxes(WdfFile_t *wdf, const uint8_t *records, int32_t count)
 {
-    for (int32_t i = 0; i < count; i++) {
-        WdfTextBox_t record;
-        std::memcpy(&record, records + (size_t)i * sizeof(WdfTextBox_t), sizeof(record));
-        _wdfBoundField(record.fontName);
-        _wdfFixField(record.props.backgroundImage);
-        TextBox_t *t = dduiTextBoxCreateFromWdf(wdf->parent, &record);
-        _wdfAddObject(wdf, WDF_TYPE_TEXT_BOX, record.props.instanceId, t, 0);
-    }
+    _wdfCreateEach(wdf, records, count, WDF_TYPE_TEXT_BOX, 0, _wdfFixTextBox, dduiTextBoxCreateFromWdf);
 }
 
 void dduiWdfCreateObjects(WdfFile_t *wdf, const uint8_t *records)

@@ -4,42 +4,9 @@
 // records, and every structure id answers the first record it has, within
 // the ranges the loader promises. Any crash, sanitizer report or failed
 // assertion is a finding (a damaged file is refused without one).
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "source/ai/buildreq.h"
 #include "source/system/memory.h"
 #include "tests/fuzz/fuzzsupport.h"
-
-namespace {
-
-// The reader reports every refusal on the standard error; the harness's own
-// reports must stay there, so only the call is silenced.
-struct _FuzzQuiet {
-    int saved;
-    _FuzzQuiet()
-    {
-        std::fflush(stderr);
-        saved = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~_FuzzQuiet()
-    {
-        std::fflush(stderr);
-        if (saved >= 0) {
-            dup2(saved, STDERR_FILENO);
-            close(saved);
-        }
-    }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -58,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     int32_t count;
     {
-        _FuzzQuiet quiet;
+        FuzzQuiet_t quiet;
         count = BuildReqDBLoad(BUILDREQ_FILE);
     }
     FuzzCheck(count == BuildReqDBGetCount(), "the count is the one held");

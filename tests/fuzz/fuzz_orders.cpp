@@ -21,37 +21,12 @@
 #include "tests/fuzz/fuzzgame.h"
 #include "tests/fuzz/fuzzsupport.h"
 
-namespace {
-
-#define FUZZ_PRISTINE "pristine.sav"
-
-// No known fault: every assertion is a finding.
-const FuzzTolerated_t _fuzzKnownFaults[] = {
-    {"", FUZZ_TEXT_EXACT, ""},
-};
-
-void _FuzzRestore(void)
-{
-    OrdersReceiveSlotsClear();
-    OrdersSetSent(0);
-    FuzzCheck(FuzzReadGroup(FUZZ_PRISTINE, FUZZ_GROUP_ORDERS) == 1, "the game's own orders read back");
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     (void)argc;
     (void)argv;
     FuzzEnterScratch("orders");
-    // The game's start installs its own handler: this one goes after it.
-    FuzzStartGame();
-    FuzzInstallAssertHandler(_fuzzKnownFaults, (int)(sizeof(_fuzzKnownFaults) / sizeof(_fuzzKnownFaults[0])));
-    GCurrentGame.multiPlayer = 1;
-    GCurrentGame.humanMask = (1u << MAX_EMPIRES) - 1;
-    GCurrentGame.playerEmpire = 0;
-    FuzzCheck(FuzzSaveGroup(FUZZ_PRISTINE, FUZZ_GROUP_ORDERS) == 1, "the game's orders are written");
-    _FuzzRestore();
+    FuzzStartOrdersGame();
     return 0;
 }
 
@@ -67,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int32_t bytes = OrdersEncodeAll(nullptr, 0);
     std::vector<uint8_t> image((size_t)(bytes > 0 ? bytes : 1));
     FuzzCheck(OrdersEncodeAll(image.data(), bytes) == bytes, "the orders encode in the size they ask");
-    _FuzzRestore();
+    FuzzRestoreOrders();
     return 0;
 }

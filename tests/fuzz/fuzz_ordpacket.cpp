@@ -24,20 +24,7 @@
 
 namespace {
 
-#define FUZZ_PRISTINE "pristine.sav"
 #define FUZZ_SENDERS 7
-
-// No known fault: every assertion is a finding.
-const FuzzTolerated_t _fuzzKnownFaults[] = {
-    {"", FUZZ_TEXT_EXACT, ""},
-};
-
-void _FuzzRestore(void)
-{
-    OrdersReceiveSlotsClear();
-    OrdersSetSent(0);
-    FuzzCheck(FuzzReadGroup(FUZZ_PRISTINE, FUZZ_GROUP_ORDERS) == 1, "the game's own orders read back");
-}
 
 // The image of a list (what a packet would carry of it).
 std::vector<uint8_t> _FuzzImage(const GdlList_t *list)
@@ -84,13 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     (void)argc;
     (void)argv;
     FuzzEnterScratch("ordpacket");
-    FuzzStartGame();
-    FuzzInstallAssertHandler(_fuzzKnownFaults, (int)(sizeof(_fuzzKnownFaults) / sizeof(_fuzzKnownFaults[0])));
-    GCurrentGame.multiPlayer = 1;
-    GCurrentGame.humanMask = (1u << MAX_EMPIRES) - 1;
-    GCurrentGame.playerEmpire = 0;
-    FuzzCheck(FuzzSaveGroup(FUZZ_PRISTINE, FUZZ_GROUP_ORDERS) == 1, "the game's orders are written");
-    _FuzzRestore();
+    FuzzStartOrdersGame();
     return 0;
 }
 
@@ -108,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzCheck(taken == 0 || target != nullptr, "a packet is taken only from a human empire");
     if (!taken) {
         FuzzCheck(_FuzzImage(target) == before, "a dropped packet leaves the list as it was");
-        _FuzzRestore();
+        FuzzRestoreOrders();
         return 0;
     }
     const std::vector<Order_t> sent =
@@ -125,6 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     OrdersReceivedMask();
     OrdersMergeMultiplayer();
     OrdersProcessMPKills();
-    _FuzzRestore();
+    FuzzRestoreOrders();
     return 0;
 }

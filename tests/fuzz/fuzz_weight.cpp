@@ -4,43 +4,11 @@
 // name it holds, row by row as a whole table, and nothing it does not hold.
 // Any crash, sanitizer report or failed assertion is a finding (a damaged
 // table is refused without one).
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
 
 #include "source/ai/aiweight.h"
 #include "source/system/memory.h"
 #include "tests/fuzz/fuzzsupport.h"
-
-namespace {
-
-// The reader reports every refusal on the standard error; the harness's own
-// reports must stay there, so only the call is silenced.
-struct _FuzzQuiet {
-    int saved;
-    _FuzzQuiet()
-    {
-        std::fflush(stderr);
-        saved = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~_FuzzQuiet()
-    {
-        std::fflush(stderr);
-        if (saved >= 0) {
-            dup2(saved, STDERR_FILENO);
-            close(saved);
-        }
-    }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -60,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int32_t sound = AIWeightCheckImage(data, (int32_t)size, reason, sizeof(reason));
     AIWeightTable_t *table;
     {
-        _FuzzQuiet quiet;
+        FuzzQuiet_t quiet;
         table = AIWeightTableOpen("fuzz.wtf");
     }
     FuzzCheck((table != NULL) == (sound != 0), "a table opens exactly when its image is sound");

@@ -17,16 +17,20 @@
 #include "source/game/gamedb.h"
 #include "source/game/gameinfo.h"
 #include "source/game/turn/orders.h"
+#include "source/game/turn/orderslots.h"
 #include "source/game/turn/results.h"
 #include "source/game/turn/turn.h"
 #include "source/system/memory.h"
 #include "source/system/pref.h"
 #include "source/util/random.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 // The small game every target starts from.
 #define FUZZ_GAME_SEED 7
 #define FUZZ_GAME_TURNS 3
 #define FUZZ_RESULTS_BLOCK "result.lst"
+// The orders the order targets restore after each input.
+#define FUZZ_PRISTINE_ORDERS "pristine.sav"
 
 void FuzzStartGame(void)
 {
@@ -67,6 +71,31 @@ void FuzzStartGame(void)
     GCurrentGame.gameInProgress = 1;
     for (int32_t turn = 0; turn < FUZZ_GAME_TURNS; turn++)
         TurnProcess();
+}
+
+// No known fault of the order targets: every assertion is a finding.
+static const FuzzTolerated_t _fuzzOrdersKnownFaults[] = {
+    {"", FUZZ_TEXT_EXACT, ""},
+};
+
+void FuzzStartOrdersGame(void)
+{
+    // The game's start installs its own handler: this one goes after it.
+    FuzzStartGame();
+    FuzzInstallAssertHandler(_fuzzOrdersKnownFaults,
+                             (int)(sizeof(_fuzzOrdersKnownFaults) / sizeof(_fuzzOrdersKnownFaults[0])));
+    GCurrentGame.multiPlayer = 1;
+    GCurrentGame.humanMask = (1u << MAX_EMPIRES) - 1;
+    GCurrentGame.playerEmpire = 0;
+    FuzzCheck(FuzzSaveGroup(FUZZ_PRISTINE_ORDERS, FUZZ_GROUP_ORDERS) == 1, "the game's orders are written");
+    FuzzRestoreOrders();
+}
+
+void FuzzRestoreOrders(void)
+{
+    OrdersReceiveSlotsClear();
+    OrdersSetSent(0);
+    FuzzCheck(FuzzReadGroup(FUZZ_PRISTINE_ORDERS, FUZZ_GROUP_ORDERS) == 1, "the game's own orders read back");
 }
 
 std::vector<std::string> FuzzGroupBlocks(int32_t group)

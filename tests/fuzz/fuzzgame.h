@@ -12,6 +12,16 @@
 // Starts the game (or ends the process with the reason).
 void FuzzStartGame(void);
 
+// The game of the order targets: started (FuzzStartGame) with the harness's
+// assertion handler installed after the game's own, every assertion a
+// finding; played as a five-human multiplayer game in which empire 0 is the
+// local player; its orders written to a scratch file and read back
+// (FuzzRestoreOrders).
+void FuzzStartOrdersGame(void);
+// Empties the received slots, clears the sent mark and reads back the orders
+// the game held when FuzzStartOrdersGame wrote them.
+void FuzzRestoreOrders(void);
+
 // The block groups of a saved game, by the module that reads them.
 enum FuzzBlockGroup_t {
     FUZZ_GROUP_GAME_INFO,   // "version" and "gameInfo": the version check and GameReadInfo

@@ -1,5 +1,6 @@
 #include "tests/fuzz/fuzzsupport.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -82,6 +83,26 @@ int FuzzOpenArchive(const std::vector<FuzzMember_t> &fixed, const char *name, co
 int FuzzOpenFixedArchive(const std::vector<FuzzMember_t> &fixed)
 {
     return _FuzzWriteArchive(fixed, nullptr, nullptr, 0);
+}
+
+FuzzQuiet_t::FuzzQuiet_t()
+{
+    std::fflush(stderr);
+    saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, STDERR_FILENO);
+        close(null);
+    }
+}
+
+FuzzQuiet_t::~FuzzQuiet_t()
+{
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -32,6 +32,15 @@ int FuzzOpenArchive(const std::vector<FuzzMember_t> &fixed, const char *name, co
 // The same without the input member.
 int FuzzOpenFixedArchive(const std::vector<FuzzMember_t> &fixed);
 
+// Silences the standard error while it lives: readers report every refusal
+// there, and the harness's own reports must stay there, so only the call to
+// the reader is silenced.
+struct FuzzQuiet_t {
+    int saved;
+    FuzzQuiet_t();
+    ~FuzzQuiet_t();
+};
+
 // ---------------------------------------------------------------------------
 // Assertions
 

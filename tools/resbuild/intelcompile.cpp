@@ -41,14 +41,7 @@ int IntelCompileTableText(const std::string &displayFolder, const std::string &t
     int ok = 1, rows = 0;
     for (size_t n = 0; n < file.lines.size(); n++) {
         const int line = (int)n + 1;
-        std::string body = file.lines[n];
-        const size_t hash = body.find('#');
-        if (hash != std::string::npos)
-            body.erase(hash);
-        std::istringstream in(body);
-        std::vector<std::string> words;
-        for (std::string word; in >> word;)
-            words.push_back(word);
+        const std::vector<std::string> words = SrcLineWords(file.lines[n]);
         if (words.empty())
             continue;
         const int empire = rows++;

@@ -1,7 +1,6 @@
 #include "tools/resbuild/moralecompile.h"
 
 #include <filesystem>
-#include <sstream>
 
 #include "platform/os/osbytes.h"
 #include "source/game/economy/morale.h"
@@ -27,14 +26,7 @@ int MoraleCompileText(const std::string &displayFolder, const std::string &text,
     valueRule.sign = SRC_SIGN_ANY;
     for (size_t n = 0; n < file.lines.size(); n++) {
         const int line = (int)n + 1;
-        std::string body = file.lines[n];
-        const size_t hash = body.find('#');
-        if (hash != std::string::npos)
-            body.erase(hash);
-        std::istringstream in(body);
-        std::vector<std::string> words;
-        for (std::string word; in >> word;)
-            words.push_back(word);
+        const std::vector<std::string> words = SrcLineWords(file.lines[n]);
         if (words.empty())
             continue;
         const int expectedEvent = rows++;

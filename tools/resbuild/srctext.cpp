@@ -238,6 +238,19 @@ std::vector<std::string> SrcSplitCells(const std::string &text, char separator)
     return cells;
 }
 
+std::vector<std::string> SrcLineWords(const std::string &line)
+{
+    std::string body = line;
+    const size_t hash = body.find('#');
+    if (hash != std::string::npos)
+        body.erase(hash);
+    std::istringstream in(body);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
 bool SrcEndsWith(const std::string &text, const std::string &suffix)
 {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;

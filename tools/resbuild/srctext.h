@@ -62,6 +62,9 @@ int SrcReadWhole(const std::string &path, const std::string &name, std::string *
 // The words of a separated line: the text split at every separator, each
 // cell without the blanks around it (an empty text is one empty cell).
 std::vector<std::string> SrcSplitCells(const std::string &text, char separator);
+// The words of a line of a number table: the line up to any '#' (what
+// follows is a comment) split at blanks; none for a blank line.
+std::vector<std::string> SrcLineWords(const std::string &line);
 // 1 when text ends in suffix.
 bool SrcEndsWith(const std::string &text, const std::string &suffix);
 // Lower-case letters a to z, digits and the underscore: the characters of

@@ -45,19 +45,36 @@ Bytes MenuWithSharedIds(void)
     return out;
 }
 
-// A screen description of one text box 20,000 pixels high in a 10-pixel font.
-Bytes TextBoxOfManyLines(void)
+// A screen description's header: no background picture, total objects
+// total and no records counted yet.
+WdfHeader_t Header(int32_t total)
 {
-    Bytes out;
     WdfHeader_t header;
     std::memset(&header, 0, sizeof(header));
     header.version = WDF_VERSION;
     std::memcpy(header.uiObjectProps.backgroundImage, "none", 4);
+    header.totalCount = total;
+    return header;
+}
+
+// One record's file: the header of one record of typeId (total objects
+// total), then the record.
+template <typename T>
+Bytes OneRecord(int32_t typeId, const T &record, int32_t total = 1)
+{
+    Bytes out;
+    WdfHeader_t header = Header(total);
     header.uiObjectProps.width = 640;
     header.uiObjectProps.height = 480;
-    header.totalCount = 1;
-    header.counts[WDF_TYPE_TEXT_BOX - 1] = 1;
+    header.counts[typeId - 1] = 1;
     Append(&out, header);
+    Append(&out, record);
+    return out;
+}
+
+// A screen description of one text box 20,000 pixels high in a 10-pixel font.
+Bytes TextBoxOfManyLines(void)
+{
     WdfTextBox_t box;
     std::memset(&box, 0, sizeof(box));
     box.props.typeId = WDF_TYPE_TEXT_BOX;
@@ -68,20 +85,14 @@ Bytes TextBoxOfManyLines(void)
     box.textRight = 100;
     box.textBottom = 20000;
     std::memcpy(box.fontName, "plain.fnt", 9);
-    Append(&out, box);
-    return out;
+    return OneRecord(WDF_TYPE_TEXT_BOX, box);
 }
 
 // A screen description without objects whose total object count is 2^31 - 1.
 Bytes HugeTotalCount(void)
 {
     Bytes out;
-    WdfHeader_t header;
-    std::memset(&header, 0, sizeof(header));
-    header.version = WDF_VERSION;
-    std::memcpy(header.uiObjectProps.backgroundImage, "none", 4);
-    header.totalCount = 0x7FFFFFFF;
-    Append(&out, header);
+    Append(&out, Header(0x7FFFFFFF));
     return out;
 }
 
@@ -89,11 +100,7 @@ Bytes HugeTotalCount(void)
 Bytes SliderWithoutCells(void)
 {
     Bytes out;
-    WdfHeader_t header;
-    std::memset(&header, 0, sizeof(header));
-    header.version = WDF_VERSION;
-    std::memcpy(header.uiObjectProps.backgroundImage, "none", 4);
-    header.totalCount = 1;
+    WdfHeader_t header = Header(1);
     header.counts[WDF_TYPE_SLIDER - 1] = 1;
     Append(&out, header);
     WdfSlider_t slider;
@@ -107,25 +114,6 @@ Bytes SliderWithoutCells(void)
     for (char *name : {slider.cellOffImage, slider.cellOnImage, slider.markerOffImage, slider.markerOnImage})
         std::memcpy(name, "none", 4);
     Append(&out, slider);
-    return out;
-}
-
-// One record's file: the header of one record of typeId (total objects
-// total), then the record.
-template <typename T>
-Bytes OneRecord(int32_t typeId, const T &record, int32_t total = 1)
-{
-    Bytes out;
-    WdfHeader_t header;
-    std::memset(&header, 0, sizeof(header));
-    header.version = WDF_VERSION;
-    std::memcpy(header.uiObjectProps.backgroundImage, "none", 4);
-    header.uiObjectProps.width = 640;
-    header.uiObjectProps.height = 480;
-    header.totalCount = total;
-    header.counts[typeId - 1] = 1;
-    Append(&out, header);
-    Append(&out, record);
     return out;
 }
 
@@ -278,6 +266,27 @@ protected:
         UnzipCloseArchive();
         GuiTestStopServices();
     }
+    // Stops the display, opens archive of members in place of the test's
+    // own and starts the display again.
+    void ReopenWith(const char *archive, const std::vector<TestArchiveMember_t> &members)
+    {
+        GuiTestStopDisplay(&display);
+        UnzipCloseArchive();
+        ASSERT_NE(TestArchiveOpen(archive, members), "");
+        ASSERT_EQ(GuiTestStartDisplay(&display), 1);
+    }
+    // Loads the layout file into a window of its own: it is refused as a
+    // damaged file.
+    void ExpectDamagedLayout(const char *file)
+    {
+        DduiWidget_t *window = dduiWidgetCreate(nullptr, nullptr, nullptr);
+        WdfFile_t *wdf = dduiWdfLoad(file, window);
+        EXPECT_EQ(wdf, nullptr);
+        EXPECT_NE(std::string(dduiWdfGetError()).find(std::string(file) + ": damaged file"), std::string::npos)
+            << dduiWdfGetError();
+        dduiWdfFree(wdf);
+        dduiWidgetDestroy(window);
+    }
 };
 
 TEST_F(WdfFuzz, MenuItemsThatShareAnIdAreRefused)
@@ -296,26 +305,14 @@ TEST_F(WdfFuzz, TextBoxOfAThousandLinesIsRefused)
 {
     // Once accepted: dduiTextDefSetup then failed "(def->viewableLines > 0)
     // && (def->viewableLines < 1000)" (lib/gui/textdef.cpp).
-    DduiWidget_t *window = dduiWidgetCreate(nullptr, nullptr, nullptr);
-    WdfFile_t *wdf = dduiWdfLoad("tall.wdf", window);
-    EXPECT_EQ(wdf, nullptr);
-    EXPECT_NE(std::string(dduiWdfGetError()).find("tall.wdf: damaged file"), std::string::npos)
-        << dduiWdfGetError();
-    dduiWdfFree(wdf);
-    dduiWidgetDestroy(window);
+    ExpectDamagedLayout("tall.wdf");
 }
 
 TEST_F(WdfFuzz, TotalObjectCountBeyondTheRecordsIsRefused)
 {
     // Once accepted: dduiWdfCreateObjects allocated its index by the total,
     // and 2^31 - 1 entries asked for 32 GB.
-    DduiWidget_t *window = dduiWidgetCreate(nullptr, nullptr, nullptr);
-    WdfFile_t *wdf = dduiWdfLoad("total.wdf", window);
-    EXPECT_EQ(wdf, nullptr);
-    EXPECT_NE(std::string(dduiWdfGetError()).find("total.wdf: damaged file"), std::string::npos)
-        << dduiWdfGetError();
-    dduiWdfFree(wdf);
-    dduiWidgetDestroy(window);
+    ExpectDamagedLayout("total.wdf");
 }
 
 TEST_F(WdfFuzz, SliderWithoutPicturesIsRefused)
@@ -324,13 +321,7 @@ TEST_F(WdfFuzz, SliderWithoutPicturesIsRefused)
     // "slider->sliderType != DDUI_SLIDER_SINGLE_CELL" and "cellWidth > 0" in
     // dduiSliderCreate (lib/gui/slider.cpp); the table below has the other
     // sliders it refuses.
-    DduiWidget_t *window = dduiWidgetCreate(nullptr, nullptr, nullptr);
-    WdfFile_t *wdf = dduiWdfLoad("slider.wdf", window);
-    EXPECT_EQ(wdf, nullptr);
-    EXPECT_NE(std::string(dduiWdfGetError()).find("slider.wdf: damaged file"), std::string::npos)
-        << dduiWdfGetError();
-    dduiWdfFree(wdf);
-    dduiWidgetDestroy(window);
+    ExpectDamagedLayout("slider.wdf");
 }
 
 TEST_F(WdfFuzz, EachLayoutIsRefusedWithItsReasonOrMakesItsControl)
@@ -369,13 +360,8 @@ TEST_F(WdfFuzz, ScrollBarWithoutAThumbPictureIsRefused)
     Name(bar.thumbOnImage, "none");
     Name(bar.thumbOffImage, "cell.tga");
     bar.maxValue = 10;
-    GuiTestStopDisplay(&display);
-    UnzipCloseArchive();
-    ASSERT_NE(TestArchiveOpen("wdf_fuzz_bar.res",
-                              std::vector<TestArchiveMember_t>{{"bar.wdf", OneRecord(WDF_TYPE_SCROLL_BAR, bar)},
-                                                               GuiTestPicture("cell", "size 10 8\nfill #00f800\n")}),
-              "");
-    ASSERT_EQ(GuiTestStartDisplay(&display), 1);
+    ASSERT_NO_FATAL_FAILURE(ReopenWith("wdf_fuzz_bar.res", {{"bar.wdf", OneRecord(WDF_TYPE_SCROLL_BAR, bar)},
+                                                             GuiTestPicture("cell", "size 10 8\nfill #00f800\n")}));
     DduiWidget_t *window = dduiWidgetCreate(nullptr, nullptr, nullptr);
     WdfFile_t *wdf = dduiWdfLoad("bar.wdf", window);
     EXPECT_EQ(wdf, nullptr);
@@ -392,10 +378,7 @@ TEST_F(WdfFuzz, MenuItemsOfTheirOwnIdsAreRead)
     std::memcpy(&second, file.data() + sizeof(MnuHeader_t) + sizeof(MnuItem_t), sizeof(second));
     second.itemId = 6;
     std::memcpy(file.data() + sizeof(MnuHeader_t) + sizeof(MnuItem_t), &second, sizeof(second));
-    GuiTestStopDisplay(&display);
-    UnzipCloseArchive();
-    ASSERT_NE(TestArchiveOpen("wdf_fuzz_ids.res", std::vector<TestArchiveMember_t>{{"ids.mnu", file}}), "");
-    ASSERT_EQ(GuiTestStartDisplay(&display), 1);
+    ASSERT_NO_FATAL_FAILURE(ReopenWith("wdf_fuzz_ids.res", {{"ids.mnu", file}}));
     MnuFile_t *mnu = dduiMnuOpen("ids.mnu");
     ASSERT_NE(mnu, nullptr);
     EXPECT_EQ(mnu->itemCount, 2);
