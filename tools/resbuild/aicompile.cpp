@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 
 #include "platform/os/osbytes.h"
 #include "source/ai/aiweight.h"
@@ -31,15 +30,9 @@ std::vector<AiRow> Rows(const SrcFile_t &file)
 {
     std::vector<AiRow> rows;
     for (size_t n = 0; n < file.lines.size(); n++) {
-        std::string body = file.lines[n];
-        const size_t hash = body.find('#');
-        if (hash != std::string::npos)
-            body.erase(hash);
-        std::istringstream in(body);
         AiRow row;
         row.line = (int)n + 1;
-        for (std::string word; in >> word;)
-            row.words.push_back(word);
+        row.words = SrcLineWords(file.lines[n]);
         if (!row.words.empty())
             rows.push_back(row);
     }
