@@ -81,13 +81,19 @@ static std::vector<int16_t> _IntelSystemsOf(int32_t e)
     return ids;
 }
 
+// One entry drawn from a list and taken out of it.
+template <typename T> static T _IntelTakeOne(std::vector<T> *items, const char *file, int line)
+{
+    const int32_t k = RandomInt(file, line) % (int32_t)items->size();
+    const T item = (*items)[(size_t)k];
+    items->erase(items->begin() + k);
+    return item;
+}
+
 // One system drawn from a list and taken out of it.
 static int16_t _IntelTakeSystem(std::vector<int16_t> *ids, const char *file, int line)
 {
-    const int32_t k = RandomInt(file, line) % (int32_t)ids->size();
-    const int16_t id = (*ids)[(size_t)k];
-    ids->erase(ids->begin() + k);
-    return id;
+    return _IntelTakeOne(ids, file, line);
 }
 
 static void _IntelSectorNameOfSystem(int16_t systemId, char *text)
@@ -648,10 +654,7 @@ static std::vector<int32_t> _IntelAllFields(void)
 
 static int32_t _IntelTakeField(std::vector<int32_t> *fields, const char *file, int line)
 {
-    const int32_t k = RandomInt(file, line) % (int32_t)fields->size();
-    const int32_t f = (*fields)[(size_t)k];
-    fields->erase(fields->begin() + k);
-    return f;
+    return _IntelTakeOne(fields, file, line);
 }
 
 static int32_t _IntelStealTech(int32_t e, int32_t t, int32_t grade)
