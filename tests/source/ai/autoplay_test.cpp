@@ -28,6 +28,7 @@
 #include "source/universe/solarsys.h"
 #include "source/universe/sysquery.h"
 #include "source/util/random.h"
+#include "tests/support/aigamefixture.h"
 #include "tests/support/gamefixture.h"
 
 namespace {
@@ -45,25 +46,7 @@ int RecordAssert(const char *file, int line, const char *text)
     return 0;
 }
 
-class AIAutoplayEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        MemoryInit();
-        PrefSetDefaults();
-        GPreferences.autoSave = 0;
-        GameFixtureStartTurnModule();
-        AIInstallHooks();
-        ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
-        GameLoadDatabases();
-    }
-    void TearDown() override
-    {
-        GameFreeDatabases();
-        UnzipCloseArchive();
-    }
-};
-const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new AIAutoplayEnvironment);
+const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new AIGameArchiveEnvironment);
 
 // What the empires have built after a turn.
 struct Tally {

@@ -29,6 +29,7 @@
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 #include "source/util/random.h"
+#include "tests/support/aigamefixture.h"
 #include "tests/support/gamefixture.h"
 #include "tests/support/testwork.h"
 
@@ -36,25 +37,7 @@ namespace {
 
 typedef std::vector<uint8_t> Bytes;
 
-class LoadSaveEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        MemoryInit();
-        PrefSetDefaults();
-        GPreferences.autoSave = 0;
-        GameFixtureStartTurnModule();
-        AIInstallHooks();
-        ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
-        GameLoadDatabases();
-    }
-    void TearDown() override
-    {
-        GameFreeDatabases();
-        UnzipCloseArchive();
-    }
-};
-const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new LoadSaveEnvironment);
+const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new AIGameArchiveEnvironment);
 
 // One block of a saved file.
 struct StoredBlock {

@@ -1,0 +1,56 @@
+// The start of a suite whose games the computer players play from the
+// build's resource archive: the memory pools, the turn module as the program
+// starts it and the AI's hooks, and the archive with the game's databases
+// opened and closed around the suite. Header only, so that
+// HV_TEST_INSTALL_DIR is the including suite's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "lib/archive/unzip.h"
+#include "source/ai/ai.h"
+#include "source/game/gamedb.h"
+#include "source/system/memory.h"
+#include "source/system/pref.h"
+#include "tests/support/gamefixture.h"
+
+// Opens the build's resource archive and loads the game's databases from it.
+inline void AIGameFixtureOpenDatabases(void)
+{
+    ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
+    GameLoadDatabases();
+}
+
+// Frees the databases and closes the archive.
+inline void AIGameFixtureCloseDatabases(void)
+{
+    GameFreeDatabases();
+    UnzipCloseArchive();
+}
+
+// The memory pools, the turn module and the AI's hooks, once for the program.
+class AIGameEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        MemoryInit();
+        GameFixtureStartTurnModule();
+        AIInstallHooks();
+    }
+};
+
+// The same with the preferences at their defaults (no autosave) and the
+// databases loaded for the whole program.
+class AIGameArchiveEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        MemoryInit();
+        PrefSetDefaults();
+        GPreferences.autoSave = 0;
+        GameFixtureStartTurnModule();
+        AIInstallHooks();
+        AIGameFixtureOpenDatabases();
+    }
+    void TearDown() override { AIGameFixtureCloseDatabases(); }
+};
