@@ -587,35 +587,33 @@ static int32_t _IntelDamageStarbase(int32_t e, int32_t t, int32_t grade, int32_t
     return 1;
 }
 
+// The role a grade-0 draw of 0-84 picks: the ship roles 0-5, the starbase
+// roles 6 and 7, else 9.
+static int32_t _IntelRoleOfDraw(int32_t d)
+{
+    static const int32_t below[8] = {20, 35, 40, 45, 49, 64, 74, 77};
+    for (int32_t role = 0; role < 8; role++)
+        if (d < below[role])
+            return role;
+    return 9;
+}
+
 static int32_t _IntelStealShip(int32_t e, int32_t t, int32_t grade)
 {
     if (grade != 0)
         return 0;
-    const int32_t d = RandomInt("intelmil", 886) % 85;
-    if (d < 20) return _IntelTakeShip(e, t, grade, 0);
-    if (d < 35) return _IntelTakeShip(e, t, grade, 1);
-    if (d < 40) return _IntelTakeShip(e, t, grade, 2);
-    if (d < 45) return _IntelTakeShip(e, t, grade, 3);
-    if (d < 49) return _IntelTakeShip(e, t, grade, 4);
-    if (d < 64) return _IntelDestroyShipOfRole(e, t, grade, 5);
-    if (d < 74) return _IntelRemoveStarbase(e, t, grade, 6);
-    if (d < 77) return _IntelRemoveStarbase(e, t, grade, 7);
-    return _IntelDestroyShipOfRole(e, t, grade, 9);
+    const int32_t role = _IntelRoleOfDraw(RandomInt("intelmil", 886) % 85);
+    if (role <= 4) return _IntelTakeShip(e, t, grade, role);
+    if (role == 6 || role == 7) return _IntelRemoveStarbase(e, t, grade, role);
+    return _IntelDestroyShipOfRole(e, t, grade, role);
 }
 
 static int32_t _IntelDestroyShip(int32_t e, int32_t t, int32_t grade)
 {
     if (grade == 0) {
-        const int32_t d = RandomInt("intelmil", 1113) % 85;
-        if (d < 20) return _IntelDestroyShipOfRole(e, t, grade, 0);
-        if (d < 35) return _IntelDestroyShipOfRole(e, t, grade, 1);
-        if (d < 40) return _IntelDestroyShipOfRole(e, t, grade, 2);
-        if (d < 45) return _IntelDestroyShipOfRole(e, t, grade, 3);
-        if (d < 49) return _IntelDestroyShipOfRole(e, t, grade, 4);
-        if (d < 64) return _IntelDestroyShipOfRole(e, t, grade, 5);
-        if (d < 74) return _IntelDamageStarbase(e, t, grade, 6);
-        if (d < 77) return _IntelDamageStarbase(e, t, grade, 7);
-        return _IntelDestroyShipOfRole(e, t, grade, 9);
+        const int32_t role = _IntelRoleOfDraw(RandomInt("intelmil", 1113) % 85);
+        if (role == 6 || role == 7) return _IntelDamageStarbase(e, t, grade, role);
+        return _IntelDestroyShipOfRole(e, t, grade, role);
     }
     if (grade != 1)
         return 0;
