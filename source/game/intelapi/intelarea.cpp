@@ -171,6 +171,17 @@ static void _IntelPostAction(int32_t e, int32_t t, int32_t grade, const _IntelAc
     IntelPostReport(t, culprit, t, a->title, a->victimKey, a->s1, a->s2);
 }
 
+// Posts a number about the target: its people's name and the number as the
+// arguments, its short name and the number as the summary. 1.
+static int32_t _IntelPostNumber(int32_t e, int32_t t, int32_t grade, _IntelAction_t *a, int32_t number)
+{
+    _IntelActionArg(a, 0, _IntelPeopleName(t));
+    _IntelActionNumber(a, 1, number);
+    _IntelActionSummary(a, _IntelShortName(t), a->args[1]);
+    _IntelPostAction(e, t, grade, a);
+    return 1;
+}
+
 // ---------------------------------------------------------------------------
 // Economy
 
@@ -213,11 +224,7 @@ static int32_t _IntelReportStrength(int32_t e, int32_t t, int32_t grade, int32_t
     IntelViewSet(e, group, t, v);
     _IntelAction_t a;
     _IntelActionInit(&a, keys[group], 1);
-    _IntelActionArg(&a, 0, _IntelPeopleName(t));
-    _IntelActionNumber(&a, 1, v);
-    _IntelActionSummary(&a, _IntelShortName(t), a.args[1]);
-    _IntelPostAction(e, t, grade, &a);
-    return 1;
+    return _IntelPostNumber(e, t, grade, &a, v);
 }
 
 static int32_t _IntelCredits(int32_t e, int32_t t, int32_t grade, int32_t steal)
@@ -382,11 +389,7 @@ static int32_t _IntelReportShipCounts(int32_t e, int32_t t, int32_t grade)
     _IntelAction_t a;
     _IntelActionInit(&a, INTEL_SHIP_COUNT_CODES[what] | INTEL_KEY_SHIP_COUNTS | IntelCountClass(count), 1);
     a.victimKey = INTEL_SHIP_COUNT_CODES[what] | INTEL_KEY_SHIP_COUNTS_VICTIM;
-    _IntelActionArg(&a, 0, _IntelPeopleName(t));
-    _IntelActionNumber(&a, 1, count);
-    _IntelActionSummary(&a, _IntelShortName(t), a.args[1]);
-    _IntelPostAction(e, t, grade, &a);
-    return 1;
+    return _IntelPostNumber(e, t, grade, &a, count);
 }
 
 static int32_t _IntelReportIntelEffort(int32_t e, int32_t t, int32_t grade)
@@ -405,11 +408,7 @@ static int32_t _IntelReportIntelEffort(int32_t e, int32_t t, int32_t grade)
         return 0;
     _IntelAction_t a;
     _IntelActionInit(&a, INTEL_EFFORT_CODES[what] | INTEL_KEY_INTEL_EFFORT, 1);
-    _IntelActionArg(&a, 0, _IntelPeopleName(t));
-    _IntelActionNumber(&a, 1, value);
-    _IntelActionSummary(&a, _IntelShortName(t), a.args[1]);
-    _IntelPostAction(e, t, grade, &a);
-    return 1;
+    return _IntelPostNumber(e, t, grade, &a, value);
 }
 
 static int32_t _IntelReportShipyards(int32_t e, int32_t t, int32_t grade, int32_t slots)
@@ -419,11 +418,7 @@ static int32_t _IntelReportShipyards(int32_t e, int32_t t, int32_t grade, int32_
         return 0;
     _IntelAction_t a;
     _IntelActionInit(&a, IntelCountClass(n) | (slots ? INTEL_KEY_SHIPYARD_SLOTS : INTEL_KEY_SHIPYARDS), 1);
-    _IntelActionArg(&a, 0, _IntelPeopleName(t));
-    _IntelActionNumber(&a, 1, n);
-    _IntelActionSummary(&a, _IntelShortName(t), a.args[1]);
-    _IntelPostAction(e, t, grade, &a);
-    return 1;
+    return _IntelPostNumber(e, t, grade, &a, n);
 }
 
 static int32_t _IntelDestroyReports(int32_t e, int32_t t, int32_t grade)
