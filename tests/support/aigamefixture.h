@@ -39,8 +39,16 @@ public:
     }
 };
 
-// The same with the preferences at their defaults (no autosave) and the
-// databases loaded for the whole program.
+// A suite with the databases loaded around it.
+class AIGameSuiteTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() { AIGameFixtureOpenDatabases(); }
+    static void TearDownTestSuite() { AIGameFixtureCloseDatabases(); }
+};
+
+// The memory pools, the turn module and the AI's hooks with the preferences
+// at their defaults (no autosave) and the databases loaded for the whole
+// program.
 class AIGameArchiveEnvironment : public ::testing::Environment {
 public:
     void SetUp() override

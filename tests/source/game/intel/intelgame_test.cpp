@@ -41,11 +41,7 @@ namespace {
 
 const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new AIGameEnvironment);
 
-class IntelGameTest : public ::testing::Test {
-public:
-    static void SetUpTestSuite() { AIGameFixtureOpenDatabases(); }
-    static void TearDownTestSuite() { AIGameFixtureCloseDatabases(); }
-
+class IntelGameTest : public AIGameSuiteTest {
 protected:
     void SetUp() override
     {

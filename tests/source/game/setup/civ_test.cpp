@@ -39,11 +39,7 @@ namespace {
 
 const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new AIGameEnvironment);
 
-class CivTest : public ::testing::Test {
-public:
-    static void SetUpTestSuite() { AIGameFixtureOpenDatabases(); }
-    static void TearDownTestSuite() { AIGameFixtureCloseDatabases(); }
-
+class CivTest : public AIGameSuiteTest {
 protected:
     void SetUp() override
     {
