@@ -9,9 +9,13 @@
 
 #include "lib/archive/unzip.h"
 #include "source/ai/ai.h"
+#include "source/game/game.h"
 #include "source/game/gamedb.h"
+#include "source/game/gameinfo.h"
 #include "source/system/memory.h"
 #include "source/system/pref.h"
+#include "source/universe/galaxy.h"
+#include "source/util/random.h"
 #include "tests/support/gamefixture.h"
 
 // Opens the build's resource archive and loads the game's databases from it.
@@ -26,6 +30,25 @@ inline void AIGameFixtureCloseDatabases(void)
 {
     GameFreeDatabases();
     UnzipCloseArchive();
+}
+
+// The game record of a new game among computer players from the seed: an
+// elliptical galaxy of the size, two minor races, difficulty 3, tactical
+// mode 2 and victory by elimination, for GameNew to make.
+inline void AIGameFixtureSetUpGame(int32_t seed, int32_t size)
+{
+    GameClearInfo();
+    GCurrentGame.multiPlayer = 0;
+    GCurrentGame.playerEmpire = 0;
+    GCurrentGame.galaxyShape = GALAXY_SHAPE_ELLIPTICAL;
+    GCurrentGame.galaxySize = size;
+    GCurrentGame.minorRaces = 2;
+    GCurrentGame.difficulty = 3;
+    GCurrentGame.tacticalMode = 2;
+    GCurrentGame.victory = GAME_VICTORY_KILLALL;
+    GameSetAllComputer(1);
+    RandomSetStartingSeed(seed);
+    RandomUseStartingSeed();
 }
 
 // The memory pools, the turn module and the AI's hooks, once for the program.

@@ -87,18 +87,7 @@ void StartGame(int32_t seed)
 {
     RandomReset();
     GameFixtureReset();
-    GameClearInfo();
-    GCurrentGame.multiPlayer = 0;
-    GCurrentGame.playerEmpire = 0;
-    GCurrentGame.galaxyShape = GALAXY_SHAPE_ELLIPTICAL;
-    GCurrentGame.galaxySize = GALAXY_SIZE_SMALL;
-    GCurrentGame.minorRaces = 2;
-    GCurrentGame.difficulty = 3;
-    GCurrentGame.tacticalMode = 2;
-    GCurrentGame.victory = GAME_VICTORY_KILLALL;
-    GameSetAllComputer(1);
-    RandomSetStartingSeed(seed);
-    RandomUseStartingSeed();
+    AIGameFixtureSetUpGame(seed, GALAXY_SIZE_SMALL);
     EXPECT_EQ(GameNew(), 1);
     GCurrentGame.gameInProgress = 1;
 }

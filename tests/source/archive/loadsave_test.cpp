@@ -111,18 +111,7 @@ protected:
     // A new small game among computer players, played for turns turns.
     static void PlayNewGame(int32_t seed, int32_t turns, int32_t size = GALAXY_SIZE_SMALL)
     {
-        GameClearInfo();
-        GCurrentGame.multiPlayer = 0;
-        GCurrentGame.playerEmpire = 0;
-        GCurrentGame.galaxyShape = GALAXY_SHAPE_ELLIPTICAL;
-        GCurrentGame.galaxySize = size;
-        GCurrentGame.minorRaces = 2;
-        GCurrentGame.difficulty = 3;
-        GCurrentGame.tacticalMode = 2;
-        GCurrentGame.victory = GAME_VICTORY_KILLALL;
-        GameSetAllComputer(1);
-        RandomSetStartingSeed(seed);
-        RandomUseStartingSeed();
+        AIGameFixtureSetUpGame(seed, size);
         ASSERT_EQ(GameNew(), 1);
         GCurrentGame.gameInProgress = 1;
         PlayTurns(turns);
