@@ -81,13 +81,19 @@ static std::vector<int16_t> _IntelSystemsOf(int32_t e)
     return ids;
 }
 
+// One entry drawn from a list and taken out of it.
+template <typename T> static T _IntelTakeOne(std::vector<T> *items, const char *file, int line)
+{
+    const int32_t k = RandomInt(file, line) % (int32_t)items->size();
+    const T item = (*items)[(size_t)k];
+    items->erase(items->begin() + k);
+    return item;
+}
+
 // One system drawn from a list and taken out of it.
 static int16_t _IntelTakeSystem(std::vector<int16_t> *ids, const char *file, int line)
 {
-    const int32_t k = RandomInt(file, line) % (int32_t)ids->size();
-    const int16_t id = (*ids)[(size_t)k];
-    ids->erase(ids->begin() + k);
-    return id;
+    return _IntelTakeOne(ids, file, line);
 }
 
 static void _IntelSectorNameOfSystem(int16_t systemId, char *text)
@@ -165,6 +171,17 @@ static void _IntelPostAction(int32_t e, int32_t t, int32_t grade, const _IntelAc
     IntelPostReport(t, culprit, t, a->title, a->victimKey, a->s1, a->s2);
 }
 
+// Posts a number about the target: its people's name and the number as the
+// arguments, its short name and the number as the summary. 1.
+static int32_t _IntelPostNumber(int32_t e, int32_t t, int32_t grade, _IntelAction_t *a, int32_t number)
+{
+    _IntelActionArg(a, 0, _IntelPeopleName(t));
+    _IntelActionNumber(a, 1, number);
+    _IntelActionSummary(a, _IntelShortName(t), a->args[1]);
+    _IntelPostAction(e, t, grade, a);
+    return 1;
+}
+
 // ---------------------------------------------------------------------------
 // Economy
 
@@ -207,11 +224,7 @@ static int32_t _IntelReportStrength(int32_t e, int32_t t, int32_t grade, int32_t
     IntelViewSet(e, group, t, v);
     _IntelAction_t a;
     _IntelActionInit(&a, keys[group], 1);
-    _IntelActionArg(&a, 0, _IntelPeopleName(t));
-    _IntelActionNumber(&a, 1, v);
-    _IntelActionSummary(&a, _IntelShortName(t), a.args[1]);
-    _IntelPostAction(e, t, grade, &a);
-    return 1;
+    return _IntelPostNumber(e, t, grade, &a, v);
 }
 
 static int32_t _IntelCredits(int32_t e, int32_t t, int32_t grade, int32_t steal)
@@ -376,11 +389,7 @@ static int32_t _IntelReportShipCounts(int32_t e, int32_t t, int32_t grade)
     _IntelAction_t a;
     _IntelActionInit(&a, INTEL_SHIP_COUNT_CODES[what] | INTEL_KEY_SHIP_COUNTS | IntelCountClass(count), 1);
     a.victimKey = INTEL_SHIP_COUNT_CODES[what] | INTEL_KEY_SHIP_COUNTS_VICTIM;
-    _IntelActionArg(&a, 0, _IntelPeopleName(t));
-    _IntelActionNumber(&a, 1, count);
-    _IntelActionSummary(&a, _IntelShortName(t), a.args[1]);
-    _IntelPostAction(e, t, grade, &a);
-    return 1;
+    return _IntelPostNumber(e, t, grade, &a, count);
 }
 
 static int32_t _IntelReportIntelEffort(int32_t e, int32_t t, int32_t grade)
@@ -399,11 +408,7 @@ static int32_t _IntelReportIntelEffort(int32_t e, int32_t t, int32_t grade)
         return 0;
     _IntelAction_t a;
     _IntelActionInit(&a, INTEL_EFFORT_CODES[what] | INTEL_KEY_INTEL_EFFORT, 1);
-    _IntelActionArg(&a, 0, _IntelPeopleName(t));
-    _IntelActionNumber(&a, 1, value);
-    _IntelActionSummary(&a, _IntelShortName(t), a.args[1]);
-    _IntelPostAction(e, t, grade, &a);
-    return 1;
+    return _IntelPostNumber(e, t, grade, &a, value);
 }
 
 static int32_t _IntelReportShipyards(int32_t e, int32_t t, int32_t grade, int32_t slots)
@@ -413,11 +418,7 @@ static int32_t _IntelReportShipyards(int32_t e, int32_t t, int32_t grade, int32_
         return 0;
     _IntelAction_t a;
     _IntelActionInit(&a, IntelCountClass(n) | (slots ? INTEL_KEY_SHIPYARD_SLOTS : INTEL_KEY_SHIPYARDS), 1);
-    _IntelActionArg(&a, 0, _IntelPeopleName(t));
-    _IntelActionNumber(&a, 1, n);
-    _IntelActionSummary(&a, _IntelShortName(t), a.args[1]);
-    _IntelPostAction(e, t, grade, &a);
-    return 1;
+    return _IntelPostNumber(e, t, grade, &a, n);
 }
 
 static int32_t _IntelDestroyReports(int32_t e, int32_t t, int32_t grade)
@@ -581,35 +582,33 @@ static int32_t _IntelDamageStarbase(int32_t e, int32_t t, int32_t grade, int32_t
     return 1;
 }
 
+// The role a grade-0 draw of 0-84 picks: the ship roles 0-5, the starbase
+// roles 6 and 7, else 9.
+static int32_t _IntelRoleOfDraw(int32_t d)
+{
+    static const int32_t below[8] = {20, 35, 40, 45, 49, 64, 74, 77};
+    for (int32_t role = 0; role < 8; role++)
+        if (d < below[role])
+            return role;
+    return 9;
+}
+
 static int32_t _IntelStealShip(int32_t e, int32_t t, int32_t grade)
 {
     if (grade != 0)
         return 0;
-    const int32_t d = RandomInt("intelmil", 886) % 85;
-    if (d < 20) return _IntelTakeShip(e, t, grade, 0);
-    if (d < 35) return _IntelTakeShip(e, t, grade, 1);
-    if (d < 40) return _IntelTakeShip(e, t, grade, 2);
-    if (d < 45) return _IntelTakeShip(e, t, grade, 3);
-    if (d < 49) return _IntelTakeShip(e, t, grade, 4);
-    if (d < 64) return _IntelDestroyShipOfRole(e, t, grade, 5);
-    if (d < 74) return _IntelRemoveStarbase(e, t, grade, 6);
-    if (d < 77) return _IntelRemoveStarbase(e, t, grade, 7);
-    return _IntelDestroyShipOfRole(e, t, grade, 9);
+    const int32_t role = _IntelRoleOfDraw(RandomInt("intelmil", 886) % 85);
+    if (role <= 4) return _IntelTakeShip(e, t, grade, role);
+    if (role == 6 || role == 7) return _IntelRemoveStarbase(e, t, grade, role);
+    return _IntelDestroyShipOfRole(e, t, grade, role);
 }
 
 static int32_t _IntelDestroyShip(int32_t e, int32_t t, int32_t grade)
 {
     if (grade == 0) {
-        const int32_t d = RandomInt("intelmil", 1113) % 85;
-        if (d < 20) return _IntelDestroyShipOfRole(e, t, grade, 0);
-        if (d < 35) return _IntelDestroyShipOfRole(e, t, grade, 1);
-        if (d < 40) return _IntelDestroyShipOfRole(e, t, grade, 2);
-        if (d < 45) return _IntelDestroyShipOfRole(e, t, grade, 3);
-        if (d < 49) return _IntelDestroyShipOfRole(e, t, grade, 4);
-        if (d < 64) return _IntelDestroyShipOfRole(e, t, grade, 5);
-        if (d < 74) return _IntelDamageStarbase(e, t, grade, 6);
-        if (d < 77) return _IntelDamageStarbase(e, t, grade, 7);
-        return _IntelDestroyShipOfRole(e, t, grade, 9);
+        const int32_t role = _IntelRoleOfDraw(RandomInt("intelmil", 1113) % 85);
+        if (role == 6 || role == 7) return _IntelDamageStarbase(e, t, grade, role);
+        return _IntelDestroyShipOfRole(e, t, grade, role);
     }
     if (grade != 1)
         return 0;
@@ -648,10 +647,7 @@ static std::vector<int32_t> _IntelAllFields(void)
 
 static int32_t _IntelTakeField(std::vector<int32_t> *fields, const char *file, int line)
 {
-    const int32_t k = RandomInt(file, line) % (int32_t)fields->size();
-    const int32_t f = (*fields)[(size_t)k];
-    fields->erase(fields->begin() + k);
-    return f;
+    return _IntelTakeOne(fields, file, line);
 }
 
 static int32_t _IntelStealTech(int32_t e, int32_t t, int32_t grade)

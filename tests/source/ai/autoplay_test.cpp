@@ -28,6 +28,7 @@
 #include "source/universe/solarsys.h"
 #include "source/universe/sysquery.h"
 #include "source/util/random.h"
+#include "tests/support/aigamefixture.h"
 #include "tests/support/gamefixture.h"
 
 namespace {
@@ -45,25 +46,7 @@ int RecordAssert(const char *file, int line, const char *text)
     return 0;
 }
 
-class AIAutoplayEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        MemoryInit();
-        PrefSetDefaults();
-        GPreferences.autoSave = 0;
-        GameFixtureStartTurnModule();
-        AIInstallHooks();
-        ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
-        GameLoadDatabases();
-    }
-    void TearDown() override
-    {
-        GameFreeDatabases();
-        UnzipCloseArchive();
-    }
-};
-const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new AIAutoplayEnvironment);
+const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new AIGameArchiveEnvironment);
 
 // What the empires have built after a turn.
 struct Tally {
@@ -104,18 +87,7 @@ void StartGame(int32_t seed)
 {
     RandomReset();
     GameFixtureReset();
-    GameClearInfo();
-    GCurrentGame.multiPlayer = 0;
-    GCurrentGame.playerEmpire = 0;
-    GCurrentGame.galaxyShape = GALAXY_SHAPE_ELLIPTICAL;
-    GCurrentGame.galaxySize = GALAXY_SIZE_SMALL;
-    GCurrentGame.minorRaces = 2;
-    GCurrentGame.difficulty = 3;
-    GCurrentGame.tacticalMode = 2;
-    GCurrentGame.victory = GAME_VICTORY_KILLALL;
-    GameSetAllComputer(1);
-    RandomSetStartingSeed(seed);
-    RandomUseStartingSeed();
+    AIGameFixtureSetUpGame(seed, GALAXY_SIZE_SMALL);
     EXPECT_EQ(GameNew(), 1);
     GCurrentGame.gameInProgress = 1;
 }

@@ -29,6 +29,7 @@
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 #include "source/util/random.h"
+#include "tests/support/aigamefixture.h"
 #include "tests/support/gamefixture.h"
 #include "tests/support/testwork.h"
 
@@ -36,25 +37,7 @@ namespace {
 
 typedef std::vector<uint8_t> Bytes;
 
-class LoadSaveEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        MemoryInit();
-        PrefSetDefaults();
-        GPreferences.autoSave = 0;
-        GameFixtureStartTurnModule();
-        AIInstallHooks();
-        ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
-        GameLoadDatabases();
-    }
-    void TearDown() override
-    {
-        GameFreeDatabases();
-        UnzipCloseArchive();
-    }
-};
-const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new LoadSaveEnvironment);
+const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new AIGameArchiveEnvironment);
 
 // One block of a saved file.
 struct StoredBlock {
@@ -128,18 +111,7 @@ protected:
     // A new small game among computer players, played for turns turns.
     static void PlayNewGame(int32_t seed, int32_t turns, int32_t size = GALAXY_SIZE_SMALL)
     {
-        GameClearInfo();
-        GCurrentGame.multiPlayer = 0;
-        GCurrentGame.playerEmpire = 0;
-        GCurrentGame.galaxyShape = GALAXY_SHAPE_ELLIPTICAL;
-        GCurrentGame.galaxySize = size;
-        GCurrentGame.minorRaces = 2;
-        GCurrentGame.difficulty = 3;
-        GCurrentGame.tacticalMode = 2;
-        GCurrentGame.victory = GAME_VICTORY_KILLALL;
-        GameSetAllComputer(1);
-        RandomSetStartingSeed(seed);
-        RandomUseStartingSeed();
+        AIGameFixtureSetUpGame(seed, size);
         ASSERT_EQ(GameNew(), 1);
         GCurrentGame.gameInProgress = 1;
         PlayTurns(turns);

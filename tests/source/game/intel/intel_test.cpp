@@ -17,6 +17,7 @@
 #include "source/game/turn/results.h"
 #include "source/system/memory.h"
 #include "source/util/random.h"
+#include "tests/source/game/intel/intelfixture.h"
 #include "tests/support/gamefixture.h"
 
 namespace {
@@ -252,15 +253,7 @@ TEST_F(IntelTest, IdentificationAndFramingCulprit)
 TEST_F(IntelTest, ForgedOrdersAreRefused)
 {
     IntelNoteFraming(1, 3, 3, 2, 1, (1u << 0) | (1u << 4));
-    IntelOrder_t framed, image;
-    IntelOrderInit(&image);
-    image.attacker = 1;
-    image.victim = 3;
-    image.blamed = 4;
-    image.targetIndex = 3;
-    image.grade = 2;
-    image.area = 1;
-    IntelOrderSetFraming(&framed, &image);
+    const IntelOrder_t framed = IntelFixtureFramedOrder(1);
     struct Case {
         const char *name;
         int32_t issuer;
@@ -276,7 +269,7 @@ TEST_F(IntelTest, ForgedOrdersAreRefused)
         {"issuer not the attacker", 2, framed, 0},
         {"issuer no empire", 7, framed, 0},
     };
-    IntelOrder_t focus;
+    IntelOrder_t focus, image;
     IntelOrderInit(&image);
     for (int32_t r = 0; r < 4; r++)
         image.areaFocus[r] = r;

@@ -33,34 +33,15 @@
 #include "source/universe/solarsys.h"
 #include "source/util/dist.h"
 #include "source/util/random.h"
+#include "tests/source/game/intel/intelfixture.h"
+#include "tests/support/aigamefixture.h"
 #include "tests/support/gamefixture.h"
 
 namespace {
 
-class IntelGameEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        MemoryInit();
-        GameFixtureStartTurnModule();
-        AIInstallHooks();
-    }
-};
-const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new IntelGameEnvironment);
+const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new AIGameEnvironment);
 
-class IntelGameTest : public ::testing::Test {
-public:
-    static void SetUpTestSuite()
-    {
-        ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
-        GameLoadDatabases();
-    }
-    static void TearDownTestSuite()
-    {
-        GameFreeDatabases();
-        UnzipCloseArchive();
-    }
-
+class IntelGameTest : public AIGameSuiteTest {
 protected:
     void SetUp() override
     {
@@ -432,15 +413,7 @@ TEST_F(IntelGameTest, AFramedAttemptNamesTheBlamedAndTellsThem)
     // The attempt 1 -> 3 was set aside for framing on 4; its order runs once,
     // in the next turn step.
     IntelNoteFraming(1, 3, 3, 2, INTEL_AREA_GENERAL, 1u << 4);
-    IntelOrder_t image, framed;
-    IntelOrderInit(&image);
-    image.attacker = 1;
-    image.victim = 3;
-    image.blamed = 4;
-    image.targetIndex = 3;
-    image.grade = 2;
-    image.area = INTEL_AREA_GENERAL;
-    IntelOrderSetFraming(&framed, &image);
+    const IntelOrder_t framed = IntelFixtureFramedOrder(INTEL_AREA_GENERAL);
     Order_t *order = OrdersNew(ORDER_INTEL, 1);
     std::memcpy(order->data, &framed, sizeof(framed));
     ASSERT_EQ(OrdersSubmit(order), 1);
@@ -618,15 +591,7 @@ TEST_F(IntelGameTest, AComputerFramingRunsTheNextTurn)
 {
     // The attempt 1 -> 3 was set aside for framing on 4; its order runs once.
     IntelNoteFraming(1, 3, 3, 2, INTEL_AREA_SCIENCE, 1u << 4);
-    IntelOrder_t image, framed;
-    IntelOrderInit(&image);
-    image.attacker = 1;
-    image.victim = 3;
-    image.blamed = 4;
-    image.targetIndex = 3;
-    image.grade = 2;
-    image.area = INTEL_AREA_SCIENCE;
-    IntelOrderSetFraming(&framed, &image);
+    const IntelOrder_t framed = IntelFixtureFramedOrder(INTEL_AREA_SCIENCE);
     for (int32_t k = 0; k < 2; k++) {
         Order_t *order = OrdersNew(ORDER_INTEL, 1);
         std::memcpy(order->data, &framed, sizeof(framed));

@@ -168,6 +168,19 @@ protected:
         ADD_FAILURE() << "no seed found";
     }
 
+    // Every sector empire 2's, its interceptor (one scout: value 25) at
+    // (6, 4), and empire 1's scout at (5, 1) on a mission: the scout's id,
+    // the interceptor's in *interceptor.
+    static int32_t NewMoverPastInterceptor(int32_t mission, int32_t *interceptor)
+    {
+        ClaimAll(1u << 2);
+        *interceptor = NewTaskForce(2, At(6, 4), {kScout});
+        ShipTaskForceGet(*interceptor, 0)->mission = TF_MISSION_INTERCEPT;
+        const int32_t t = NewTaskForce(1, At(5, 1), {kScout});
+        ShipTaskForceGet(t, 0)->mission = mission;
+        return t;
+    }
+
     // Seeds the generator so that its next draw lies in 40-89; that draw.
     static int32_t StandingDraw()
     {
@@ -426,11 +439,8 @@ TEST_F(MilTurnTest, AMoverOnMissionOneIsAlwaysCaught)
 
 TEST_F(MilTurnTest, AStandingMoverIsCaughtWhenTheDrawFallsBelowTheValue)
 {
-    ClaimAll(1u << 2);
-    const int32_t interceptor = NewTaskForce(2, At(6, 4), {kScout});
-    ShipTaskForceGet(interceptor, 0)->mission = TF_MISSION_INTERCEPT;
-    const int32_t t = NewTaskForce(1, At(5, 1), {kScout});
-    ShipTaskForceGet(t, 0)->mission = TF_MISSION_STANDBY;
+    int32_t interceptor;
+    const int32_t t = NewMoverPastInterceptor(TF_MISSION_STANDBY, &interceptor);
     Move(t, At(5, 6));
     const int32_t draw = StandingDraw();
     GalaxyGetSector(At(5, 2))->scanStrength[2] = draw - 25 + 1;   // value 25 + scans above the draw
@@ -443,11 +453,8 @@ TEST_F(MilTurnTest, AStandingMoverIsCaughtWhenTheDrawFallsBelowTheValue)
 
 TEST_F(MilTurnTest, AStandingMoverPassesWhenTheDrawReachesTheValue)
 {
-    ClaimAll(1u << 2);
-    const int32_t interceptor = NewTaskForce(2, At(6, 4), {kScout});
-    ShipTaskForceGet(interceptor, 0)->mission = TF_MISSION_INTERCEPT;
-    const int32_t t = NewTaskForce(1, At(5, 1), {kScout});
-    ShipTaskForceGet(t, 0)->mission = TF_MISSION_STANDBY;
+    int32_t interceptor;
+    const int32_t t = NewMoverPastInterceptor(TF_MISSION_STANDBY, &interceptor);
     Move(t, At(5, 6));
     const int32_t draw = StandingDraw();
     GalaxyGetSector(At(5, 2))->scanStrength[2] = draw - 25;
@@ -459,11 +466,8 @@ TEST_F(MilTurnTest, AStandingMoverPassesWhenTheDrawReachesTheValue)
 
 TEST_F(MilTurnTest, ACloakedMoverLowersTheValueByFifty)
 {
-    ClaimAll(1u << 2);
-    const int32_t interceptor = NewTaskForce(2, At(6, 4), {kScout});
-    ShipTaskForceGet(interceptor, 0)->mission = TF_MISSION_INTERCEPT;
-    const int32_t t = NewTaskForce(1, At(5, 1), {kScout});
-    ShipTaskForceGet(t, 0)->mission = TF_MISSION_STANDBY;
+    int32_t interceptor;
+    const int32_t t = NewMoverPastInterceptor(TF_MISSION_STANDBY, &interceptor);
     ShipTaskForceGet(t, 0)->cloaked = 1;
     Move(t, At(5, 6));
     const int32_t draw = StandingDraw();
@@ -476,11 +480,8 @@ TEST_F(MilTurnTest, ACloakedMoverLowersTheValueByFifty)
 
 TEST_F(MilTurnTest, NoScansOfTheInterceptorsEmpireMeanNoDrawAndNoCatch)
 {
-    ClaimAll(1u << 2);
-    const int32_t interceptor = NewTaskForce(2, At(6, 4), {kScout});
-    ShipTaskForceGet(interceptor, 0)->mission = TF_MISSION_INTERCEPT;
-    const int32_t t = NewTaskForce(1, At(5, 1), {kScout});
-    ShipTaskForceGet(t, 0)->mission = TF_MISSION_ENGAGE;
+    int32_t interceptor;
+    const int32_t t = NewMoverPastInterceptor(TF_MISSION_ENGAGE, &interceptor);
     Move(t, At(5, 6));
     RandomSeedGame(5, 1);
     const int32_t seed = RandomGetSeed();

@@ -32,34 +32,14 @@
 #include "source/universe/solarsys.h"
 #include "source/universe/sysquery.h"
 #include "source/util/random.h"
+#include "tests/support/aigamefixture.h"
 #include "tests/support/gamefixture.h"
 
 namespace {
 
-class CivEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        MemoryInit();
-        GameFixtureStartTurnModule();
-        AIInstallHooks();
-    }
-};
-const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new CivEnvironment);
+const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new AIGameEnvironment);
 
-class CivTest : public ::testing::Test {
-public:
-    static void SetUpTestSuite()
-    {
-        ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
-        GameLoadDatabases();
-    }
-    static void TearDownTestSuite()
-    {
-        GameFreeDatabases();
-        UnzipCloseArchive();
-    }
-
+class CivTest : public AIGameSuiteTest {
 protected:
     void SetUp() override
     {
