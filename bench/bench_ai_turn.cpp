@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "bench/benchgame.h"
 #include "lib/archive/unzip.h"
 #include "source/ai/ai.h"
 #include "source/ai/aimap.h"
@@ -37,15 +38,6 @@ namespace {
 #define BENCH_SEED 1
 #define BENCH_REPETITIONS 25
 
-void ProvideRandomContext(RandomContext_t *out)
-{
-    out->gameInProgress = GCurrentGame.gameInProgress;
-    out->turn = GCurrentGame.turn;
-    out->turnState = GCurrentGame.turnState;
-    out->turnStatusLog = GPreferences.turnStatus;
-    out->empireLetter = EmpireGetLetter(GCurrentGame.playerEmpire);
-}
-
 // The game of the process, played on to the turn asked for (a later turn
 // than the one reached goes on from there; an earlier one starts anew).
 int32_t gReached = -1;
@@ -54,22 +46,8 @@ bool StartGame()
 {
     static bool services = false;
     if (!services) {
-        std::error_code error;
-        const std::filesystem::path dir = std::filesystem::temp_directory_path(error) / "bench_ai_turn";
-        std::filesystem::create_directories(dir, error);
-        if (chdir(dir.c_str()) != 0)
+        if (!BenchStartGameServices("bench_ai_turn"))
             return false;
-        MemoryInit();
-        PrefSetDefaults();
-        GPreferences.autoSave = 0;
-        GPreferences.turnStatus = 0;
-        RandomSetContextProvider(ProvideRandomContext);
-        AIInstallHooks();
-        TurnModuleInit();
-        EconomyRegisterOrderTypes();
-        if (UnzipOpenArchiveChecked(HV_BENCH_INSTALL_DIR "/HVVKR.RES") != 0)
-            return false;
-        GameLoadDatabases();
         services = true;
     }
     if (gReached >= 0)

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "bench/benchgame.h"
 #include "lib/archive/unzip.h"
 #include "source/ai/ai.h"
 #include "source/archive/loadsave.h"
@@ -32,15 +33,6 @@ namespace {
 #define BENCH_SAVE_TURN 200
 #define BENCH_SAVE_FILE "bench.sav"
 
-void ProvideRandomContext(RandomContext_t *out)
-{
-    out->gameInProgress = GCurrentGame.gameInProgress;
-    out->turn = GCurrentGame.turn;
-    out->turnState = GCurrentGame.turnState;
-    out->turnStatusLog = GPreferences.turnStatus;
-    out->empireLetter = EmpireGetLetter(GCurrentGame.playerEmpire);
-}
-
 // The game of the process at turn 200 (or where it was decided), saved once
 // to the benchmark's file. 0 when it could not be made.
 int32_t MakeGame(void)
@@ -49,22 +41,8 @@ int32_t MakeGame(void)
     if (made >= 0)
         return made;
     made = 0;
-    std::error_code error;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path(error) / "bench_saveload";
-    std::filesystem::create_directories(dir, error);
-    if (chdir(dir.c_str()) != 0)
+    if (!BenchStartGameServices("bench_saveload"))
         return 0;
-    MemoryInit();
-    PrefSetDefaults();
-    GPreferences.autoSave = 0;
-    GPreferences.turnStatus = 0;
-    RandomSetContextProvider(ProvideRandomContext);
-    AIInstallHooks();
-    TurnModuleInit();
-    EconomyRegisterOrderTypes();
-    if (UnzipOpenArchiveChecked(HV_BENCH_INSTALL_DIR "/HVVKR.RES") != 0)
-        return 0;
-    GameLoadDatabases();
     GameClearInfo();
     GCurrentGame.playerEmpire = 0;
     GCurrentGame.galaxyShape = GALAXY_SHAPE_SPIRAL;

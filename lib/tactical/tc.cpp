@@ -737,24 +737,10 @@ static void _TcApplyEvent(const TcEvent_t *event, const uint8_t *payload)
 {
     double time = _TcEventSeconds(event);
     TcEntity_t *entity = nullptr;
-    switch (event->type) {
-    case TC_EVENT_SPLINE:
-    case TC_EVENT_PFS:
-    case TC_EVENT_LINE:
-    case TC_EVENT_IS_IN_COMBAT:
-    case TC_EVENT_SHIP_STATUS:
-    case TC_EVENT_DESTROYED:
-    case TC_EVENT_TACTIC:
-    case TC_EVENT_RETREATS:
-    case TC_EVENT_CLOAK:
-    case TC_EVENT_PIVOT:
-    case TC_EVENT_NILPATH:
+    if (TcEventIsOfOneEntity(event->type)) {
         entity = _TcPayloadEntity(payload, 0);
         if (entity == nullptr)
             return;
-        break;
-    default:
-        break;
     }
     switch (event->type) {
     case TC_EVENT_SPLINE:

@@ -558,12 +558,9 @@ uint32_t TcEventListSeek(double time, uint32_t fromIndex, TcEventCallback_t befo
     return applied > 0 ? applied - 1 : fromIndex;
 }
 
-int32_t TcEventConcernsEntity(uint32_t index, int32_t entity)
+int32_t TcEventIsOfOneEntity(uint32_t type)
 {
-    TcEvent_t event;
-    const uint8_t *payload;
-    TcEventGet(index, &event, &payload);
-    switch (event.type) {
+    switch (type) {
     case TC_EVENT_SPLINE:
     case TC_EVENT_PFS:
     case TC_EVENT_LINE:
@@ -575,6 +572,20 @@ int32_t TcEventConcernsEntity(uint32_t index, int32_t entity)
     case TC_EVENT_CLOAK:
     case TC_EVENT_PIVOT:
     case TC_EVENT_NILPATH:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int32_t TcEventConcernsEntity(uint32_t index, int32_t entity)
+{
+    TcEvent_t event;
+    const uint8_t *payload;
+    TcEventGet(index, &event, &payload);
+    if (TcEventIsOfOneEntity(event.type))
+        return _TcPayloadI32(payload, 0) == entity;
+    switch (event.type) {
     case TC_EVENT_PROJ_HITS:
         return _TcPayloadI32(payload, 0) == entity;
     case TC_EVENT_BEAM_FIRED:

@@ -339,6 +339,9 @@ void TcEventListReplayEntity(int32_t entity, uint32_t tick);
 // event applied in time order, except that an event whose acting entity is
 // no longer active becomes NOEVENT (place, time and payload kept).
 void TcEventListValidate(void);
+// 1 for the codes whose payload begins with the one entity the event is
+// about (a path, a state, a status, a tactic, a cloak...).
+int32_t TcEventIsOfOneEntity(uint32_t type);
 // 1 when event index concerns the entity as TcEventListReplayEntity counts
 // it.
 int32_t TcEventConcernsEntity(uint32_t index, int32_t entity);

@@ -245,24 +245,24 @@ protected:
 
     // Ships (each followed by `torpedoes` missile slots), at x along the x
     // axis facing +x, in the given groups.
-    struct ShipSpec {
+    struct ShipPlan {
         double x, y;
         int32_t group;
         int32_t torpedoes;
     };
 
-    std::vector<int32_t> Build(const std::vector<ShipSpec> &specs)
+    std::vector<int32_t> Build(const std::vector<ShipPlan> &plans)
     {
         std::vector<int32_t> index;
         size_t count = 0;
-        for (const ShipSpec &s : specs)
+        for (const ShipPlan &s : plans)
             count += 1 + (size_t)s.torpedoes;
         b.entities.assign(count, TcEntity_t{});
         std::memset(b.entities.data(), 0, count * sizeof(TcEntity_t));
         GTcEntity = b.entities.data();
         GTcEntityCount = (int32_t)count;
         int32_t at = 0;
-        for (const ShipSpec &s : specs) {
+        for (const ShipPlan &s : plans) {
             TcEntity_t *e = E(at);
             e->type = TC_ENTITY_SHIP;
             e->flags = TC_FLAG_ACTIVE;
