@@ -12,6 +12,7 @@
 #include "source/ai/aikind.h"
 #include "source/ai/aimap.h"
 #include "source/ai/aitask.h"
+#include "source/ai/aitasktypes.h"
 #include "source/ai/aiunit.h"
 #include "source/ai/buildreq.h"
 #include "source/game/gameai.h"
@@ -231,6 +232,7 @@ int32_t AIIsInitialised(void) { return _AIAgentTable != NULL; }
 
 void AIInit(void)
 {
+    AITaskInstallTypes();
     if (_AIAgentTable == NULL) {
         _AIAgentTable = AIIdTableCreate(AI_AGENT_TABLE_BUCKETS);
         AIAgtIdCtr = 0;

@@ -15,9 +15,9 @@ static const AIAgentKind_t _aiMinorKind = {AIMinorFreeData, AIMinorRunTurn};
 static const AIAgentKind_t _aiMonsterKind = {AIMonsterFreeData, AIMonsterRunTurn};
 
 static const AIAgentKindInfo_t _aiKinds[3] = {
-    {"empire", AI_EMPIRE_DATA_SIZE, &_aiEmpireKind},
-    {"minor race", AI_MINOR_DATA_SIZE, &_aiMinorKind},
-    {"monster", AI_MONSTER_DATA_SIZE, &_aiMonsterKind},
+    {"empire", AI_EMPIRE_DATA_SIZE, &_aiEmpireKind, NULL},
+    {"minor race", AI_MINOR_DATA_SIZE, &_aiMinorKind, NULL},
+    {"monster", AI_MONSTER_DATA_SIZE, &_aiMonsterKind, NULL},
 };
 
 const AIAgentKindInfo_t *AIAgentGetKindInfo(int32_t kind)

@@ -24,6 +24,9 @@ typedef struct AIAgentKindInfo_t {
     const char *name;
     uint32_t dataSize;
     const AIAgentKind_t *slots;
+    // Run on every agent of the kind a load rebuilt (its kind data read back
+    // raw): makes what is not saved; NULL for none.
+    void (*afterLoad)(AIAgent_t *agent);
 } AIAgentKindInfo_t;
 const AIAgentKindInfo_t *AIAgentGetKindInfo(int32_t kind);
 // The kind that plays a race: empires 0-4, monsters 35 and above, minor

@@ -591,6 +591,32 @@ static void *_AICopyData(const std::vector<uint8_t> &data)
     return copy;
 }
 
+// Each rebuilt agent's and task's after-load step, once every table is
+// filled (ids copied first: a step may reach other records).
+static void _AIRunAfterLoad(void)
+{
+    std::vector<int16_t> ids;
+    for (const AIAgent_t *a = (const AIAgent_t *)HashTableGetFirst(AIAgentTable()); a != NULL;
+         a = (const AIAgent_t *)HashTableGetNext(AIAgentTable(), a))
+        ids.push_back(a->id);
+    for (int16_t id : ids) {
+        AIAgent_t *agent = AIAgentGet(id);
+        const AIAgentKindInfo_t *kind = agent != NULL ? AIAgentGetKindInfo(agent->kind) : NULL;
+        if (kind != NULL && kind->afterLoad != NULL)
+            kind->afterLoad(agent);
+    }
+    ids.clear();
+    for (const AITask_t *t = (const AITask_t *)HashTableGetFirst(AITaskTable()); t != NULL;
+         t = (const AITask_t *)HashTableGetNext(AITaskTable(), t))
+        ids.push_back(t->id);
+    for (int16_t id : ids) {
+        AITask_t *task = AITaskGet(id);
+        const AITaskTypeInfo_t *type = task != NULL ? AITaskGetTypeInfo(task->type) : NULL;
+        if (type != NULL && type->afterLoad != NULL)
+            type->afterLoad(task);
+    }
+}
+
 static void _AIInstall(const _AISaved_t *s)
 {
     AIShutdown();
@@ -642,6 +668,7 @@ static void _AIInstall(const _AISaved_t *s)
             GridMapSetClipped(grid, (double)s->influence[e][k], (int32_t)(k / (size_t)cols), (int32_t)(k % (size_t)cols));
         AIMapRecompute(AIInfluenceCur(e));
     }
+    _AIRunAfterLoad();
 }
 
 int32_t AILoadCheck(void)

@@ -19,22 +19,22 @@
 static const AITaskMethods_t _aiNoMethods = {};
 
 static AITaskTypeInfo_t _aiTaskTypes[AI_TASK_TYPES] = {
-    {"explore", 20, &_aiNoMethods},
-    {"raid", 24, &_aiNoMethods},
-    {"colonize", 24, &_aiNoMethods},
-    {"terraform", 28, &_aiNoMethods},
-    {"system development", 12, &_aiNoMethods},
-    {"build ship", 12, &_aiNoMethods},
-    {"build base", 24, &_aiNoMethods},
-    {"invade", 36, &_aiNoMethods},
-    {"accept proposal", 120, &_aiNoMethods},
-    {"offer proposal", 124, &_aiNoMethods},
-    {"attack", 24, &_aiNoMethods},
-    {"build wonder", 8, &_aiNoMethods},
-    {"patrol", 36, &_aiNoMethods},
-    {"train", 8, &_aiNoMethods},
-    {"repair", 4, &_aiNoMethods},
-    {"harass", 32, &_aiNoMethods},
+    {"explore", 20, &_aiNoMethods, NULL},
+    {"raid", 24, &_aiNoMethods, NULL},
+    {"colonize", 24, &_aiNoMethods, NULL},
+    {"terraform", 28, &_aiNoMethods, NULL},
+    {"system development", 12, &_aiNoMethods, NULL},
+    {"build ship", 12, &_aiNoMethods, NULL},
+    {"build base", 24, &_aiNoMethods, NULL},
+    {"invade", 36, &_aiNoMethods, NULL},
+    {"accept proposal", 120, &_aiNoMethods, NULL},
+    {"offer proposal", 124, &_aiNoMethods, NULL},
+    {"attack", 24, &_aiNoMethods, NULL},
+    {"build wonder", 8, &_aiNoMethods, NULL},
+    {"patrol", 36, &_aiNoMethods, NULL},
+    {"train", 8, &_aiNoMethods, NULL},
+    {"repair", 4, &_aiNoMethods, NULL},
+    {"harass", 32, &_aiNoMethods, NULL},
 };
 
 #define AI_COUNT_MAX 32767
@@ -56,6 +56,12 @@ void AITaskSetTypeMethods(int32_t type, const AITaskMethods_t *methods)
 {
     if (type >= 0 && type < AI_TASK_TYPES)
         _aiTaskTypes[type].methods = methods != NULL ? methods : &_aiNoMethods;
+}
+
+void AITaskSetTypeLoadHook(int32_t type, void (*afterLoad)(AITask_t *task))
+{
+    if (type >= 0 && type < AI_TASK_TYPES)
+        _aiTaskTypes[type].afterLoad = afterLoad;
 }
 
 // A 16-bit count moved by delta, held within its range.

@@ -127,11 +127,17 @@ typedef struct AITaskTypeInfo_t {
     const char *name;
     uint32_t dataSize;
     const AITaskMethods_t *methods;
+    // Run on every task of the type a load rebuilt (its type data read back
+    // raw): points the data at its task and makes what is not saved; NULL
+    // for none.
+    void (*afterLoad)(AITask_t *task);
 } AITaskTypeInfo_t;
 const AITaskTypeInfo_t *AITaskGetTypeInfo(int32_t type);
 // Installs a type's method table (the type's module at start-up; NULL
 // restores the empty table).
 void AITaskSetTypeMethods(int32_t type, const AITaskMethods_t *methods);
+// Installs a type's after-load step (NULL: none).
+void AITaskSetTypeLoadHook(int32_t type, void (*afterLoad)(AITask_t *task));
 
 // The task's block: its image followed by dataSize bytes of type data;
 // 1, or 0 when the block could not be written.

@@ -46,6 +46,13 @@ int32_t ViewBlameAsk(uint32_t askingAndVictim, int32_t count, uint32_t candidate
     return _view.blameAsk != NULL ? _view.blameAsk(askingAndVictim, count, candidates, question) : 0xFFFF;
 }
 
+int32_t ViewComDlgBattleChoice(uint8_t empireMask, const struct OrderOfBattle_t *orderOfBattle)
+{
+    return _ViewAsk(_view.comDlgBattleChoice, empireMask, orderOfBattle);
+}
+void ViewComDlgShowPlayerWait(void) { _ViewDo(_view.comDlgShowPlayerWait); }
+void ViewComDlgClosePlayerWait(void) { _ViewDo(_view.comDlgClosePlayerWait); }
+
 void ViewGCursorSet(int32_t cursorId) { _ViewDo(_view.gCursorSet, cursorId); }
 void ViewGCursorLoadEmpireCursors(int32_t empireId) { _ViewDo(_view.gCursorLoadEmpireCursors, empireId); }
 void ViewTurnSetCursor(int32_t cursorId) { _ViewDo(_view.turnSetCursor, cursorId); }

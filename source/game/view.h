@@ -18,6 +18,7 @@
 
 #include "source/game/viewids.h"
 
+struct OrderOfBattle_t;
 struct Result_t;
 
 typedef struct ViewServices_t {
@@ -39,6 +40,11 @@ typedef struct ViewServices_t {
     // bytes, 1-3 candidates in the low bytes of their word; the empire
     // chosen, 255 for nobody.
     int32_t (*blameAsk)(uint32_t askingAndVictim, int32_t count, uint32_t candidates, const char *question);
+    // The battle phase's dialogs: the battle choice (3 fight, 4 resolve
+    // abstractly, 5 retreat) and the wait while other players fight.
+    int32_t (*comDlgBattleChoice)(uint8_t empireMask, const struct OrderOfBattle_t *orderOfBattle);
+    void (*comDlgShowPlayerWait)(void);
+    void (*comDlgClosePlayerWait)(void);
     // Cursors: the turn's cursor is set only while a display shows a loaded
     // cursor of that slot.
     void (*gCursorSet)(int32_t cursorId);
@@ -96,6 +102,10 @@ void ViewTurnOpenProcessingDialog(void);
 void ViewTurnCloseProcessingDialog(void);
 // 0xFFFF while the blame dialog is missing.
 int32_t ViewBlameAsk(uint32_t askingAndVictim, int32_t count, uint32_t candidates, const char *question);
+// 0 while the battle choice dialog is missing (no one chose).
+int32_t ViewComDlgBattleChoice(uint8_t empireMask, const struct OrderOfBattle_t *orderOfBattle);
+void ViewComDlgShowPlayerWait(void);
+void ViewComDlgClosePlayerWait(void);
 
 void ViewGCursorSet(int32_t cursorId);
 void ViewGCursorLoadEmpireCursors(int32_t empireId);

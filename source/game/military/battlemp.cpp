@@ -58,3 +58,15 @@ void BattleResetMultiplayerState(void)
 }
 
 uint8_t BattleGetReceivedCrcMask(void) { return _battleReceivedCrcMask; }
+
+// Single-player forms of the exchange.
+void BattleMpAllocate(int32_t slotCount) { (void)slotCount; }
+void BattleMpFree(void) {}
+void BattleMpSetExpectedRecords(int32_t count) { (void)count; }
+int32_t BattleCheckListCrc(void) { return 1; }
+void BattleSendEntityOrders(int32_t entityIndex) { (void)entityIndex; }
+void BattleApplyReceivedOrders(void) {}
+void BattleSendHeartBeat(void) {}
+void BattleSendTurnMessage(void) {}
+void BattleExchangeRecords(void) {}
+int32_t BattleReadRecordMessage(void) { return 0; }
