@@ -11,8 +11,10 @@
 // again with --load FILE go on as those of the game played straight
 // through. Before the turns
 // one line "galaxy systems S objects O hash XXXXXXXX" describes the new
-// galaxy, and after the turns (when there are any) one line "peak ship id
-// N, task force id M" gives the highest ship and task-force ids handed out
+// galaxy, and after the turns (when there are any) a line per empire
+// "empire E population A -> B research A -> B ships A -> B systems A -> B
+// debt D" compares its first and last turn (D: the longest run of turns it
+// ended in debt), then one line "peak ship id N, task force id M" gives the highest ship and task-force ids handed out
 // (-1 for none), so a soak run shows how near it came to the end of the
 // 16-bit ids. The same
 // settings print the same lines on every run: this is the harness for
@@ -28,8 +30,8 @@
 // of the new galaxy before the first turn, or after turn --map-turn N (after
 // the last one when the game ends sooner); --plot writes the charts of each
 // empire's population, industry and treasury and of its statistics (systems,
-// military and economic strength, tech standing, score gain) over the game,
-// with their figures in a table beside them; --ai-maps writes one empire's AI
+// military and economic strength, tech standing, score gain), research and
+// ships over the game, with their figures in a table beside them; --ai-maps writes one empire's AI
 // maps (--ai-maps-empire E, 0 by default) as heat-map panels after turn
 // --ai-maps-turn N (by default, and when the game ends sooner, after the
 // last one; 0: before the first), drawn after that turn's line.
@@ -518,6 +520,8 @@ int main(int argc, char **argv)
         status = 1;
     }
     // How near the 16-bit ids the turns came (-1: none handed out).
+    if (settings.turns > 0)
+        EconPlotWriteSummary(lines);
     if (settings.turns > 0)
         fprintf(lines, "peak ship id %d, task force id %d\n", (int)MilitaryPeakShipId(),
                 (int)MilitaryPeakTaskForceId());

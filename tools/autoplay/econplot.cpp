@@ -11,6 +11,8 @@
 #include "source/game/empire.h"
 #include "source/game/empireids.h"
 #include "source/game/gameinfo.h"
+#include "source/game/military/milheap.h"
+#include "source/game/ship.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 #include "tools/autoplay/canvas.h"
@@ -18,8 +20,11 @@
 namespace {
 
 // Population, industry, treasury; then the statistics: systems owned,
-// military and economic strength, tech standing and the last score gain.
-#define ECONPLOT_FIGURES 8
+// military and economic strength, tech standing and the last score gain;
+// then research and the ships owned.
+#define ECONPLOT_FIGURES 10
+#define ECONPLOT_RESEARCH 8
+#define ECONPLOT_SHIPS 9
 #define ECONPLOT_CHART_WIDTH 640
 #define ECONPLOT_CHART_HEIGHT 160
 #define ECONPLOT_MARGIN 12
@@ -32,8 +37,8 @@ struct Sample {
 
 std::vector<Sample> _samples;
 
-const char *const _figureNames[ECONPLOT_FIGURES] = {"population", "industry", "treasury", "systems",
-                                                    "military",   "economic", "tech",     "score"};
+const char *const _figureNames[ECONPLOT_FIGURES] = {"population", "industry", "treasury", "systems", "military",
+                                                    "economic",   "tech",     "score",    "research", "ships"};
 
 // The actual industry of every system the empire holds.
 int64_t EmpireIndustry(int32_t empire)
@@ -45,6 +50,16 @@ int64_t EmpireIndustry(int32_t empire)
         if (*id >= 0 && *id < GGalaxy.systemCount)
             sum += GalaxyGetSystem(*id)->output[SOLAR_MODE_ACTUAL].industry;
     return sum;
+}
+
+// The ships every empire owns.
+void CountShips(int64_t counts[MAX_EMPIRES])
+{
+    for (int32_t i = 0; GShipList != nullptr && i < GShipList->curSize; i++) {
+        const Ship_t *ship = (const Ship_t *)GHeapGetElement(GShipList, i);
+        if (ship != nullptr && ship->owner >= 0 && ship->owner < MAX_EMPIRES)
+            counts[ship->owner]++;
+    }
 }
 
 uint16_t EmpireColour(int32_t empire)
@@ -99,6 +114,8 @@ void EconPlotSample(int32_t turn)
 {
     Sample s = {};
     s.turn = turn;
+    int64_t ships[MAX_EMPIRES] = {};
+    CountShips(ships);
     for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         s.figure[e][0] = GEmpires[e].tally[SOLAR_MODE_ACTUAL].population;
         s.figure[e][1] = EmpireIndustry(e);
@@ -109,6 +126,8 @@ void EconPlotSample(int32_t turn)
         s.figure[e][5] = stats.power2[e];
         s.figure[e][6] = stats.power3[e];
         s.figure[e][7] = stats.lastScoreGain[e];
+        s.figure[e][ECONPLOT_RESEARCH] = GEmpires[e].tally[SOLAR_MODE_ACTUAL].research;
+        s.figure[e][ECONPLOT_SHIPS] = ships[e];
     }
     _samples.push_back(s);
 }
@@ -141,4 +160,24 @@ int32_t EconPlotWrite(const char *pngPath)
             std::fprintf(file, "\n");
         }
     return std::fclose(file) == 0;
+}
+
+void EconPlotWriteSummary(FILE *out)
+{
+    if (_samples.empty())
+        return;
+    const Sample &first = _samples.front(), &last = _samples.back();
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
+        // The longest run of turns that ended with the treasury below 0.
+        int32_t run = 0, longest = 0;
+        for (const Sample &s : _samples) {
+            run = s.figure[e][2] < 0 ? run + 1 : 0;
+            longest = run > longest ? run : longest;
+        }
+        std::fprintf(out, "empire %d population %lld -> %lld research %lld -> %lld ships %lld -> %lld systems %lld -> %lld debt %d\n",
+                     (int)e, (long long)first.figure[e][0], (long long)last.figure[e][0],
+                     (long long)first.figure[e][ECONPLOT_RESEARCH], (long long)last.figure[e][ECONPLOT_RESEARCH],
+                     (long long)first.figure[e][ECONPLOT_SHIPS], (long long)last.figure[e][ECONPLOT_SHIPS],
+                     (long long)first.figure[e][3], (long long)last.figure[e][3], (int)longest);
+    }
 }

@@ -79,7 +79,7 @@ if(NOT count EQUAL 206)
   message(FATAL_ERROR "economy-40.csv has ${count} lines, not 1 + 41 x 5")
 endif()
 list(GET rows 0 header)
-if(NOT header STREQUAL "turn,empire,population,industry,treasury,systems,military,economic,tech,score")
+if(NOT header STREQUAL "turn,empire,population,industry,treasury,systems,military,economic,tech,score,research,ships")
   message(FATAL_ERROR "economy-40.csv starts with ${header}")
 endif()
 # The statistics are gathered: at turn 40 every empire holds a system and has

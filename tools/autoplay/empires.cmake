@@ -1,0 +1,51 @@
+# Games of five computer empires, one on each galaxy shape, TURNS turns long:
+# every empire's population, research and ships rise from the first turn to
+# the last, no empire ends more than DEBT turns running in debt, and the same
+# game played twice prints the same lines. The charts of each game (MAPS/
+# empires-<shape>.png, with their table beside them) show a person each
+# empire's population, systems and ships.
+cmake_minimum_required(VERSION 3.16)
+file(MAKE_DIRECTORY ${MAPS})
+foreach(shape 0 1 2 3)
+  set(charts ${MAPS}/empires-${shape}.png)
+  set(texts "")
+  foreach(run 1 2)
+    file(REMOVE_RECURSE ${WORK}/${shape}-${run})
+    file(MAKE_DIRECTORY ${WORK}/${shape}-${run})
+    execute_process(COMMAND ${AUTOPLAY} --seed ${SEED} --shape ${shape} --size ${SIZE} --turns ${TURNS}
+                            --dir ${WORK}/${shape}-${run} --plot ${charts}
+      OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "autoplay shape ${shape} ended with ${status}:\n${errors}")
+    endif()
+    string(REGEX MATCHALL "(turn [0-9]+ [^\n]*|empire [0-9][^\n]*)\n" kept "${text}")
+    list(APPEND texts "${kept}")
+  endforeach()
+  list(GET texts 0 first)
+  list(GET texts 1 second)
+  if(NOT first STREQUAL second)
+    message(FATAL_ERROR "shape ${shape}: two runs of the same game differ")
+  endif()
+  file(READ ${charts} signature LIMIT 8 HEX)
+  if(NOT signature STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${charts} is no PNG file")
+  endif()
+  string(REGEX MATCHALL "empire [0-9] population [^\n]*" empires "${first}")
+  list(LENGTH empires count)
+  if(NOT count EQUAL 5)
+    message(FATAL_ERROR "shape ${shape}: ${count} empire lines, not 5:\n${first}")
+  endif()
+  foreach(line ${empires})
+    message(STATUS "shape ${shape}: ${line}")
+    if(NOT line MATCHES "population ([0-9-]+) -> ([0-9-]+) research ([0-9-]+) -> ([0-9-]+) ships ([0-9-]+) -> ([0-9-]+) systems [0-9-]+ -> [0-9-]+ debt ([0-9]+)")
+      message(FATAL_ERROR "shape ${shape}: cannot read ${line}")
+    endif()
+    if(NOT CMAKE_MATCH_2 GREATER CMAKE_MATCH_1 OR NOT CMAKE_MATCH_4 GREATER CMAKE_MATCH_3
+       OR NOT CMAKE_MATCH_6 GREATER CMAKE_MATCH_5)
+      message(FATAL_ERROR "shape ${shape}: population, research and ships must rise: ${line}")
+    endif()
+    if(CMAKE_MATCH_7 GREATER_EQUAL ${DEBT})
+      message(FATAL_ERROR "shape ${shape}: ${DEBT} or more turns running in debt: ${line}")
+    endif()
+  endforeach()
+endforeach()
