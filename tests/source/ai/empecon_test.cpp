@@ -314,6 +314,34 @@ TEST_F(AIEmpEcon, TwoFreeShipyardsWithAScoutWantAColonyShipAndATransport)
     EXPECT_EQ(counts[0], 0);
 }
 
+TEST_F(AIEmpEcon, TheStepMakesTheBuildsOfItsOwnSet)
+{
+    // Empire 0's sets begin 0, 5, 9; two free shipyards and an owned scout.
+    Province(0, 100);
+    Province(1, 100);
+    Shipyard(0);
+    Shipyard(1);
+    agent->treasury.virellium = 4;
+    SetAgenda(0);
+    Buildable({10, 11, 12, 15, 19});
+    Unit(100, 10);
+    const AIShipSet_t *set = AIEconEvalGetShipSet(agent);
+    ASSERT_EQ(set, AIShipSetOf(0, 0));
+    ASSERT_EQ(AIShipSetGetEntry(set, 0).role, 0);
+    ASSERT_EQ(AIShipSetGetEntry(set, 1).role, 5);
+    ASSERT_EQ(AIShipSetGetEntry(set, 2).role, 9);
+    AIBuildShipCreateTask(agent, 2);  // not in the first entries: dropped
+    AIBuildShipCreateTask(agent, 5);  // kept: wanted
+    AIEmpireUpdateShipBuilds(agent);
+    for (int32_t role = 0; role < AI_ROLES; role++)
+        EXPECT_EQ(ShipTasks(role).size(), role == 5 || role == 9 ? 1u : 0u) << role;
+    // Run again it keeps the same tasks.
+    const std::vector<int16_t> colony = ShipTasks(5);
+    AIEmpireUpdateShipBuilds(agent);
+    EXPECT_EQ(ShipTasks(5), colony);
+    EXPECT_EQ(ShipTasks(9).size(), 1u);
+}
+
 TEST_F(AIEmpEcon, LaterPassesResumeAtTheLoopStart)
 {
     Buildable({10, 12});
