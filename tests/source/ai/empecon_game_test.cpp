@@ -24,6 +24,9 @@
 #include "source/game/game.h"
 #include "source/game/gameinfo.h"
 #include "source/game/military/milheap.h"
+#include "source/game/raceset.h"
+#include "source/game/tech/research.h"
+#include "source/game/tech/techdb.h"
 #include "source/game/military/shipclass.h"
 #include "source/game/ship.h"
 #include "source/universe/sysquery.h"
@@ -218,6 +221,59 @@ TEST_P(AIEmpEconGame, ADebtGivesUpShipsInTheRoleOrder)
             EXPECT_EQ(total, 0);
         }
     }
+}
+
+// The one-per-empire structures the race may use and that are no unrest
+// measure or other excluded kind, in id order.
+std::vector<int32_t> WonderKinds(int32_t race)
+{
+    std::vector<int32_t> out;
+    for (int32_t id = 0; id <= MAX_STRUCTURE_ID; id++) {
+        StructureDef_t def;
+        if (EdificeGet((uint16_t)id, &def) && def.limitKind == STRUCTURE_LIMIT_EMPIRE && def.membership != 0 &&
+            RaceSetHas(&def.races, race) && def.benefitType != 20 && def.benefitType != 36 && def.benefitType != 40)
+            out.push_back(id);
+    }
+    return out;
+}
+
+TEST_P(AIEmpEconGame, TheFirstAvailableWonderStartsInItsBestSystem)
+{
+    // Every wonder the race may use becomes available; those its systems
+    // may build are the candidates.
+    uint32_t *available = ResearchStructureSet(0);
+    ASSERT_NE(available, nullptr);
+    std::vector<int32_t> buildable;
+    for (int32_t id : WonderKinds(0)) {
+        RaceTechSetBit(available, id);
+        if (AIEmpireBestWonderSystem(agent, id) != -1)
+            buildable.push_back(id);
+    }
+    ASSERT_FALSE(buildable.empty()) << "the empire's wonders";
+    // Those the empire holds already do not start.
+    for (int32_t id : buildable)
+        EmpireAddUniqueStructure(0, id);
+    AIEmpireChooseWonder(agent);
+    EXPECT_TRUE(TasksOfType(AI_TASK_BUILD_WONDER).empty());
+    EXPECT_EQ(AIEmpireGetLastWonderTurn(agent), 0);
+
+    EmpireRemoveUniqueStructure(0, buildable[0]);
+    GCurrentGame.turn = 12;
+    AIEmpireChooseWonder(agent);
+    const std::vector<int16_t> wonders = TasksOfType(AI_TASK_BUILD_WONDER);
+    ASSERT_EQ(wonders.size(), 1u);
+    const AIBuildWonderData_t *data = (const AIBuildWonderData_t *)AITaskGetData(AITaskGet(wonders[0]));
+    EXPECT_EQ(data->structureId, buildable[0]);
+    EXPECT_EQ(data->systemId, AIEmpireBestWonderSystem(agent, buildable[0]));
+    EXPECT_EQ(AIEmpireGetLastWonderTurn(agent), 12);
+    // While it builds no other wonder starts.
+    if (buildable.size() > 1)
+        EmpireRemoveUniqueStructure(0, buildable[1]);
+    GCurrentGame.turn = 13;
+    AIEmpireChooseWonder(agent);
+    EXPECT_EQ(TasksOfType(AI_TASK_BUILD_WONDER).size(), 1u);
+    EXPECT_EQ(AIEmpireGetLastWonderTurn(agent), 12);
+    EXPECT_TRUE(Asserts().empty()) << Asserts().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AIEmpEconGame, ::testing::Values(1, 7, 4242));
