@@ -77,7 +77,7 @@ static int32_t _AIEconVirellium(const AIAgent_t *agent) { return (uint16_t)agent
 
 static const EmpireTally_t *_AIEconProjected(const AIAgent_t *agent)
 {
-    return &GEmpires[agent->raceId].tally[0];
+    return &GEmpires[agent->raceId].tally[SOLAR_MODE_PROJECTION];
 }
 
 static const GdlList_t *_AIEconProvinces(const AIAgent_t *agent) { return GEmpiresExt[agent->raceId].provinceList; }
