@@ -189,6 +189,12 @@ static int32_t _AIUnitSplitShip(Ship_t *ship)
     return single.taskForceId;
 }
 
+int32_t AIUnitSplitShipOff(int16_t shipId)
+{
+    Ship_t *ship = ShipGet(shipId);
+    return ship != NULL ? _AIUnitSplitShip(ship) : INVALID_TASKFORCE_ID;
+}
+
 // One pass of the merge over the ships whose class can cloak (cloaking 1) or
 // the others.
 static void _AIUnitMergePass(AITask_t *task, int32_t cloaking)

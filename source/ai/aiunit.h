@@ -92,6 +92,11 @@ struct AITask_t;
 // The ship's working task force, NULL when it has none.
 TaskForce_t *AIUnitShipTaskForce(int16_t shipId);
 
+// Splits the ship off its working task force into a new one of its own
+// (a new planned id, the old one's state copied); the ship's working task
+// force id afterwards (the old one when it stood alone), INVALID_TASKFORCE_ID
+// for a ship without one.
+int32_t AIUnitSplitShipOff(int16_t shipId);
 // Only in state 2: the ships whose class can cloak, then the others, are
 // gathered into task forces of at most 9 ships in the order of the task's
 // ship list; the 1st, 10th, 19th, ... ship of each pass keeps a task force

@@ -227,6 +227,17 @@ EconOrder_t *EconomySetUpgradeOrder(Order_t *order, int16_t systemId, uint8_t st
     return data;
 }
 
+EconOrder_t *EconomySetTradeRouteOrder(Order_t *order, int32_t routeKey, int16_t systemId)
+{
+    EconOrder_t *data = EconomyOrderData(order);
+    if (data == NULL)
+        return NULL;
+    data->typeId = ECON_TRADE_ROUTE;
+    data->systemId = systemId;
+    LeWrite32(data->routeKey, (uint32_t)routeKey);
+    return data;
+}
+
 // Issues the order that makes build the system's current build: a
 // structure, ship, unrest or credits build order, or an upgrade order;
 // other types issue none.

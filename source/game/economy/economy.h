@@ -105,6 +105,9 @@ EconOrder_t *EconomySetCreditsBuildOrder(Order_t *order, int16_t systemId);
 EconOrder_t *EconomySetUnrestOrder(Order_t *order, int16_t systemId, uint16_t structureId);
 EconOrder_t *EconomySetUpgradeOrder(Order_t *order, int16_t systemId, uint8_t structureType, uint16_t structureId,
                                     uint16_t upgradeId);
+// A trade route (named by its key, TRADE_ROUTE_KEY) given the system as its
+// destination.
+EconOrder_t *EconomySetTradeRouteOrder(Order_t *order, int32_t routeKey, int16_t systemId);
 
 // Chooses and orders the system's next build.
 void EconomyChooseBuild(int16_t systemId);
