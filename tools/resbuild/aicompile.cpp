@@ -47,24 +47,6 @@ const ResMember_t *FindMember(const std::vector<ResMember_t> &members, const cha
     return nullptr;
 }
 
-// The structure records of the built "edifice.bst".
-std::vector<StructureDef_t> Structures(const ResMember_t &member)
-{
-    std::vector<StructureDef_t> defs;
-    const std::vector<uint8_t> &d = member.data;
-    if (d.size() < (size_t)EDIF_RECORDS)
-        return defs;
-    size_t count = 0;
-    for (int f = 0; f < STRUCTURE_FIELD_COUNT; f++)
-        count += LeRead16(&d[EDIF_FIELD_COUNTS + 2 * (size_t)f]);
-    for (size_t n = 0; n < count && EDIF_RECORDS + (n + 1) * EDIF_RECORD_SIZE <= d.size(); n++) {
-        StructureDef_t def;
-        std::memcpy(&def, &d[EDIF_RECORDS + n * EDIF_RECORD_SIZE], sizeof(def));
-        defs.push_back(def);
-    }
-    return defs;
-}
-
 // The names of the races of the built "race.rst", by id.
 std::vector<std::string> RaceNames(const ResMember_t &member)
 {
@@ -75,17 +57,6 @@ std::vector<std::string> RaceNames(const ResMember_t &member)
         names.push_back(std::string(name, strnlen(name, RACE_NAME_SIZE)));
     }
     return names;
-}
-
-// A structure the AI may be asked to build.
-bool AiMayBuild(const StructureDef_t &def)
-{
-    const bool worker = def.buildType < BUILD_TYPE_SPECIAL && def.jobSlots > 0;
-    const bool yard = def.benefitType == SB_SHIPYARD;
-    const bool named = def.id == 5 || def.id == 6;
-    const bool defence = def.benefitType == SB_GROUND_DEFENSE || def.benefitType == SB_ORBITAL_DEFENSE;
-    const bool wonder = def.category == 3 && def.limitKind == STRUCTURE_LIMIT_EMPIRE;
-    return worker || yard || named || defence || wonder;
 }
 
 bool ParseWhole(const std::string &word, int64_t low, int64_t high, int64_t *value)
@@ -113,6 +84,45 @@ void PutName(std::vector<uint8_t> *image, size_t at, const std::string &name)
 }
 
 }  // namespace
+
+std::vector<StructureDef_t> AiStructureRecords(const std::vector<ResMember_t> &members)
+{
+    std::vector<StructureDef_t> defs;
+    const ResMember_t *edifice = FindMember(members, AI_EDIFICE_MEMBER);
+    if (edifice == nullptr)
+        return defs;
+    const std::vector<uint8_t> &d = edifice->data;
+    if (d.size() < (size_t)EDIF_RECORDS)
+        return defs;
+    size_t count = 0;
+    for (int f = 0; f < STRUCTURE_FIELD_COUNT; f++)
+        count += LeRead16(&d[EDIF_FIELD_COUNTS + 2 * (size_t)f]);
+    for (size_t n = 0; n < count && EDIF_RECORDS + (n + 1) * EDIF_RECORD_SIZE <= d.size(); n++) {
+        StructureDef_t def;
+        std::memcpy(&def, &d[EDIF_RECORDS + n * EDIF_RECORD_SIZE], sizeof(def));
+        defs.push_back(def);
+    }
+    return defs;
+}
+
+int AiMayChooseAsWonder(const StructureDef_t &def)
+{
+    if (def.limitKind != STRUCTURE_LIMIT_EMPIRE || def.membership == 0)
+        return 0;
+    for (int benefit : AI_WONDER_EXCLUDED_BENEFITS)
+        if (def.benefitType == benefit)
+            return 0;
+    return 1;
+}
+
+int AiMayBuild(const StructureDef_t &def)
+{
+    const bool worker = def.buildType < BUILD_TYPE_SPECIAL && def.jobSlots > 0;
+    const bool yard = def.benefitType == SB_SHIPYARD;
+    const bool named = def.id == STRUCTURE_ID_DEFENSE_BATTERY || def.id == STRUCTURE_ID_FLEET_COMMAND;
+    const bool defence = def.benefitType == SB_GROUND_DEFENSE || def.benefitType == SB_ORBITAL_DEFENSE;
+    return worker || yard || named || defence || AiMayChooseAsWonder(def);
+}
 
 std::vector<uint8_t> AiBuildWeightTable(const std::vector<std::string> &columns, const std::vector<std::string> &rows,
                                         const std::vector<double> &values)
@@ -150,12 +160,11 @@ int AiCompileBuildReqText(const std::string &displayFolder, const std::string &t
     SrcFile_t file;
     if (!SrcFileFromText(name, text, &file, errors))
         return 0;
-    const ResMember_t *edifice = FindMember(*members, "edifice.bst");
-    if (edifice == nullptr) {
+    if (FindMember(*members, AI_EDIFICE_MEMBER) == nullptr) {
         errors->push_back(SrcFormatError(name, 0, "the structure records are needed to check it (data/structures)"));
         return 0;
     }
-    const std::vector<StructureDef_t> defs = Structures(*edifice);
+    const std::vector<StructureDef_t> defs = AiStructureRecords(*members);
     std::vector<int> seenAt(STRUCTURE_ID_COUNT, 0);
     std::vector<uint8_t> image;
     int ok = 1;

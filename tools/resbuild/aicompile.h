@@ -15,9 +15,10 @@
 //
 // Checked against the structure and race records already built (the
 // members "edifice.bst" and "race.rst"): every requirement names a
-// structure once, and every structure the AI may build has one (the worker
-// families of every empire and level, the shipyards, structures 5 and 6,
-// the defences of benefit types 17 and 19, the empires' wonders); every
+// structure once, and every structure the AI may build has one
+// (AiMayBuild: the worker families of every empire and level, the
+// shipyards, structures 5 and 6, the defences of benefit types 17 and 19,
+// the one-per-empire structures the AI's wonder choice may take); every
 // empire has its row of weights, each a number from -1 to 1; every minor
 // race has its row under its exact name, and no other name has one.
 #pragma once
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "source/game/building/edifformat.h"
 #include "tools/resbuild/resbuilder.h"
 
 #define AI_SOURCE_BUILDREQ "aibldreq.txt"
@@ -33,6 +35,23 @@
 #define AI_SOURCE_MINOR "aiminor.txt"
 #define AI_WEIGHT_LIMIT 1.0
 #define AI_MIN_POPULATION_MAX 100000
+#define AI_EDIFICE_MEMBER "edifice.bst"
+
+// The benefit types of one-per-empire structures that the AI's wonder
+// choice passes over.
+static const int AI_WONDER_EXCLUDED_BENEFITS[3] = {20, SB_UNREST_MEASURE, 40};
+
+// The structure records of the built "edifice.bst" among the members, in
+// file order; none when it is missing or too short.
+std::vector<StructureDef_t> AiStructureRecords(const std::vector<ResMember_t> &members);
+// 1 when the AI's wonder choice may take the structure for an empire whose
+// race may use it: one per empire, a required status other than 0 and a
+// benefit it does not pass over.
+int AiMayChooseAsWonder(const StructureDef_t &def);
+// 1 when the AI may be asked to build the structure, so that it needs a
+// build requirement: a worker structure of a family, a shipyard, structure
+// 5 or 6, a defence, or one the wonder choice may take.
+int AiMayBuild(const StructureDef_t &def);
 
 // A weight table file image of those names and values (row after row).
 std::vector<uint8_t> AiBuildWeightTable(const std::vector<std::string> &columns, const std::vector<std::string> &rows,

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "lib/archive/zipformat.h"
+#include "tools/resbuild/aicheck.h"
 #include "tools/resbuild/aicompile.h"
 #include "tools/resbuild/battlecheck.h"
 #include "tools/resbuild/civcheck.h"
@@ -218,6 +219,10 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
         !AiCompileFolder((data / "ai").string(), display + "/ai", members, errors))
         ok = 0;
 
+    // What the computer empires need of the classes, the structures and
+    // their build requirements (tools/resbuild/aicheck.h).
+    if (ok && !AiCheckContent(display, *members, errors))
+        ok = 0;
     // What the new-game set-up needs of the planets and words.
     if (ok && !CivCheckContent(display, *members, words, errors))
         ok = 0;

@@ -144,6 +144,8 @@ TEST(AiCompile, SourcesBreakingTheRulesAreRefused)
         {"a repeated structure", AiCompileBuildReqText, Replace(req, "5 ", "+5 0 1 0"), "has a row already (line 19)"},
         {"a missing requirement", AiCompileBuildReqText, Replace(req, "5 ", ""), "structure 5 (Defence Battery)"},
         {"a missing worker level", AiCompileBuildReqText, Replace(req, "317 ", ""), "structure 317"},
+        {"a missing training ground the wonder choice may take", AiCompileBuildReqText, Replace(req, "43 ", ""),
+         "structure 43 (Vasrin Hall of Blades)"},
         {"three numbers", AiCompileBuildReqText, Replace(req, "5 ", "5 30 50"), ":19: a row holds 4 numbers"},
         {"a fill above 100", AiCompileBuildReqText, Replace(req, "5 ", "5 30 50 101"), "percentage from 0 to 100"},
         {"a negative population", AiCompileBuildReqText, Replace(req, "5 ", "5 -3 50 0"), "populations"},
