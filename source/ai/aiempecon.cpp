@@ -49,9 +49,6 @@ const int32_t GAIEconCutOrderAtPeace[AI_EMPECON_CUT_ROLES] = {0, 1, 3, 9, 2, 4, 
 #define _AI_EMPECON_SITE_COVER_ZONE (-2)
 
 // Benefit types a wonder is never started for.
-#define _AI_EMPECON_NOT_WONDER_A 20
-#define _AI_EMPECON_NOT_WONDER_B 36
-#define _AI_EMPECON_NOT_WONDER_C 40
 
 static int32_t _AIEconIsEmpire(const AIAgent_t *agent)
 {
@@ -326,10 +323,7 @@ static int32_t _AIEconWonderCandidate(AIAgent_t *agent, int32_t structureId, con
     StructureDef_t def;
     if (!EdificeGet((uint16_t)structureId, &def))
         return 0;
-    if (def.limitKind != STRUCTURE_LIMIT_EMPIRE || def.membership == 0 || !RaceSetHas(&def.races, agent->raceId))
-        return 0;
-    if (def.benefitType == _AI_EMPECON_NOT_WONDER_A || def.benefitType == _AI_EMPECON_NOT_WONDER_B ||
-        def.benefitType == _AI_EMPECON_NOT_WONDER_C)
+    if (!AIEmpireIsWonderKind(def) || !RaceSetHas(&def.races, agent->raceId))
         return 0;
     return RaceTechTestBit(available, structureId) && !EmpireHasUniqueStructure(agent->raceId, structureId);
 }

@@ -12,8 +12,25 @@
 #include <cstdint>
 
 #include "source/ai/buildreq.h"
+#include "source/game/building/edifformat.h"
 
 struct AIAgent_t;
+
+// The benefit types of one-per-empire structures the wonder choice passes
+// over.
+inline constexpr int32_t AI_WONDER_EXCLUDED_BENEFITS[3] = {20, SB_UNREST_MEASURE, 40};
+// 1 when the wonder choice may take the structure for an empire whose race
+// may use it: one per empire, a required status other than 0 and a benefit
+// it does not pass over. (The resource builder checks the content by it.)
+inline int32_t AIEmpireIsWonderKind(const StructureDef_t &def)
+{
+    if (def.limitKind != STRUCTURE_LIMIT_EMPIRE || def.membership == 0)
+        return 0;
+    for (int32_t benefit : AI_WONDER_EXCLUDED_BENEFITS)
+        if (def.benefitType == benefit)
+            return 0;
+    return 1;
+}
 
 // The most passes over a ship set.
 #define AI_MAX_BUILD_LIST_ITERATIONS AI_MAX_ITERATIONS

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/os/osbytes.h"
+#include "source/ai/aiempecon.h"
 #include "source/ai/buildreq.h"
 #include "source/game/building/edifformat.h"
 #include "source/game/empireids.h"
@@ -219,7 +220,7 @@ static void _AiCheckStructures(const std::string &displayFolder, const std::vect
         bool wonder = false;
         for (const StructureDef_t &d : defs)
             wonder = wonder ||
-                     (AiMayChooseAsWonder(d) && _AiOpenTo(d, e) && (requirements == nullptr || (d.id < STRUCTURE_ID_COUNT && need[d.id] != nullptr)));
+                     (AIEmpireIsWonderKind(d) && _AiOpenTo(d, e) && (requirements == nullptr || (d.id < STRUCTURE_ID_COUNT && need[d.id] != nullptr)));
         if (!wonder)
             fail(empire + " has no one-per-empire structure the AI's wonder choice may take (limit 2, a required "
                           "status other than 0, a benefit other than 20, 36 and 40, open to the empire" +

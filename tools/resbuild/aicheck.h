@@ -30,7 +30,7 @@
 //   - its basic shipyard and structures 5 and 6 are open to it, in a
 //     system of any status and flags;
 //   - it has a one-per-empire wonder the AI's wonder choice may take
-//     (AiMayChooseAsWonder) with a record.
+//     (AIEmpireIsWonderKind) with a record.
 // Every message names the record (class or structure, id and name) and the
 // rule it breaks.
 #pragma once

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/os/osbytes.h"
+#include "source/ai/aiempecon.h"
 #include "source/ai/aiweight.h"
 #include "source/ai/buildreq.h"
 #include "source/game/building/edifformat.h"
@@ -105,23 +106,13 @@ std::vector<StructureDef_t> AiStructureRecords(const std::vector<ResMember_t> &m
     return defs;
 }
 
-int AiMayChooseAsWonder(const StructureDef_t &def)
-{
-    if (def.limitKind != STRUCTURE_LIMIT_EMPIRE || def.membership == 0)
-        return 0;
-    for (int benefit : AI_WONDER_EXCLUDED_BENEFITS)
-        if (def.benefitType == benefit)
-            return 0;
-    return 1;
-}
-
 int AiMayBuild(const StructureDef_t &def)
 {
     const bool worker = def.buildType < BUILD_TYPE_SPECIAL && def.jobSlots > 0;
     const bool yard = def.benefitType == SB_SHIPYARD;
     const bool named = def.id == STRUCTURE_ID_DEFENSE_BATTERY || def.id == STRUCTURE_ID_FLEET_COMMAND;
     const bool defence = def.benefitType == SB_GROUND_DEFENSE || def.benefitType == SB_ORBITAL_DEFENSE;
-    return worker || yard || named || defence || AiMayChooseAsWonder(def);
+    return worker || yard || named || defence || AIEmpireIsWonderKind(def);
 }
 
 std::vector<uint8_t> AiBuildWeightTable(const std::vector<std::string> &columns, const std::vector<std::string> &rows,

@@ -37,17 +37,10 @@
 #define AI_MIN_POPULATION_MAX 100000
 #define AI_EDIFICE_MEMBER "edifice.bst"
 
-// The benefit types of one-per-empire structures that the AI's wonder
-// choice passes over.
-static const int AI_WONDER_EXCLUDED_BENEFITS[3] = {20, SB_UNREST_MEASURE, 40};
 
 // The structure records of the built "edifice.bst" among the members, in
 // file order; none when it is missing or too short.
 std::vector<StructureDef_t> AiStructureRecords(const std::vector<ResMember_t> &members);
-// 1 when the AI's wonder choice may take the structure for an empire whose
-// race may use it: one per empire, a required status other than 0 and a
-// benefit it does not pass over.
-int AiMayChooseAsWonder(const StructureDef_t &def);
 // 1 when the AI may be asked to build the structure, so that it needs a
 // build requirement: a worker structure of a family, a shipyard, structure
 // 5 or 6, a defence, or one the wonder choice may take.
