@@ -164,6 +164,42 @@ TEST_F(ColonizeTest, ThePlanWantsOneColonyShipAndMeasuresTheThreat)
     EXPECT_EQ(task->enemyStrength, 5.0 * GHeapGetSize(AIColonizeHostileShips(task)));
 }
 
+// The target's starbase adds to the enemy strength unless its owner is
+// friendly to the agent (its own, or an ally); an unfinished one adds nothing.
+TEST_F(ColonizeTest, TheTargetsStarbaseCountsUnlessFriendly)
+{
+    Meet(0, 2);
+    Meet(2, 0);
+    Relation(0, 2, EMPIRE_RELATION_ALLIANCE);
+    struct Case {
+        const char *name;
+        int32_t owner;
+        double built;
+        double enemy;
+    };
+    const Case cases[] = {
+        {"none", -1, 0.0, 10.0},
+        {"a stranger's", 1, 100.0, 15.0},
+        {"a stranger's, unfinished", 1, 50.0, 10.0},
+        {"its own", 0, 100.0, 10.0},
+        {"an ally's", 2, 100.0, 10.0},
+    };
+    for (const Case &c : cases) {
+        AITask_t *task = AIColonizeTaskCreate(agent, COL_TARGET);
+        Starbases({});
+        GalaxyGetSector(target)->starBaseId = SECTOR_NONE;
+        if (c.owner >= 0) {
+            Starbases({{c.owner, AI_ROLE_STARBASE, target, 100.0, c.built}});
+            ShipStarbaseGet(GalaxyGetSector(target)->starBaseId)->classId = COL_CLASS_ESCORT;
+        }
+        Hostiles(task, 2, (int16_t)(200 + 10 * (&c - cases)));
+        AIColonizeUpdateStrengths(task);
+        EXPECT_EQ(task->enemyStrength, c.enemy) << c.name;
+        AITaskDestroy(task->id);
+    }
+    EXPECT_TRUE(EvalAsserts().empty());
+}
+
 // A threatened task is not ready until its escorts bring the effective
 // strength to three quarters of the enemy's (four hostile ships of strength 5).
 TEST_F(ColonizeTest, AThreatenedTargetWaitsForEscorts)
