@@ -114,9 +114,10 @@ TEST_F(ColonizeTest, TheTasksAreMadeForTheirSystem)
     EXPECT_TRUE(Asserted("system != NULL"));
 
     // Destroying the tasks frees their heaps with them.
-    AITaskDestroy(colonize->id);
+    const int16_t colonizeId = colonize->id;
+    AITaskDestroy(colonizeId);
     AITaskDestroy(terraform->id);
-    EXPECT_EQ(AITaskGet(colonize->id), nullptr);
+    EXPECT_EQ(AITaskGet(colonizeId), nullptr);
 }
 
 TEST_F(ColonizeTest, TheDescriptionsNameTheSystem)
