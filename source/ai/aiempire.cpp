@@ -175,3 +175,10 @@ AIMap_t *AIEmpireGetThreatMap(const AIAgent_t *agent)
     (void)agent;
     return NULL;
 }
+
+AIMap_t *AIEmpireGetColonyValueMap(const AIAgent_t *agent)
+{
+    // The colony-value map comes with the AI maps of the empire's kind data.
+    (void)agent;
+    return NULL;
+}

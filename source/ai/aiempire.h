@@ -39,3 +39,6 @@ int32_t AIEmpireTradeRouteValue(AIAgent_t *agent, int32_t empireId, int32_t coun
 // The empire agent's threat map (NULL while it has none: no sector is
 // threatened).
 struct AIMap_t *AIEmpireGetThreatMap(const AIAgent_t *agent);
+// The empire agent's colony-value map (NULL while it has none: every site
+// is worth 0).
+struct AIMap_t *AIEmpireGetColonyValueMap(const AIAgent_t *agent);

@@ -352,7 +352,8 @@ static int32_t _AIReadTasks(_AISaved_t *s, uint32_t count, int32_t rows, int32_t
         AITaskDecode(bytes.data(), &task.image);
         const AITask_t *t = &task.image;
         const AITaskTypeInfo_t *type = AITaskGetTypeInfo(t->type);
-        if (type == NULL || bytes.size() != AI_TASK_RECORD_SIZE + type->dataSize)
+        if (type == NULL || bytes.size() != AI_TASK_RECORD_SIZE + type->dataSize ||
+            !AITaskCheckTypeData(t->type, bytes.data() + AI_TASK_RECORD_SIZE, type->dataSize))
             return 0;
         if (!_AIIdValid(t->id) || s->taskAt.count(t->id) || t->numChildren < 0 || t->numChildren > AI_MAX_CHILD_TASKS ||
             t->state < AI_TASK_STATE_NOT_READY || t->state > AI_TASK_STATE_ASSEMBLED ||

@@ -64,6 +64,21 @@ void AITaskSetTypeLoadHook(int32_t type, void (*afterLoad)(AITask_t *task))
         _aiTaskTypes[type].afterLoad = afterLoad;
 }
 
+static int32_t (*_aiTaskDataChecks[AI_TASK_TYPES])(const uint8_t *data, uint32_t size);
+
+void AITaskSetTypeDataCheck(int32_t type, int32_t (*check)(const uint8_t *data, uint32_t size))
+{
+    if (type >= 0 && type < AI_TASK_TYPES)
+        _aiTaskDataChecks[type] = check;
+}
+
+int32_t AITaskCheckTypeData(int32_t type, const uint8_t *data, uint32_t size)
+{
+    if (type < 0 || type >= AI_TASK_TYPES)
+        return 0;
+    return _aiTaskDataChecks[type] == NULL || _aiTaskDataChecks[type](data, size);
+}
+
 // A 16-bit count moved by delta, held within its range.
 static int16_t _AICount(int32_t value, int32_t delta)
 {

@@ -138,6 +138,12 @@ const AITaskTypeInfo_t *AITaskGetTypeInfo(int32_t type);
 void AITaskSetTypeMethods(int32_t type, const AITaskMethods_t *methods);
 // Installs a type's after-load step (NULL: none).
 void AITaskSetTypeLoadHook(int32_t type, void (*afterLoad)(AITask_t *task));
+// Installs a type's check of saved type data (size bytes as read back; 0
+// refuses the file); NULL: none.
+void AITaskSetTypeDataCheck(int32_t type, int32_t (*check)(const uint8_t *data, uint32_t size));
+// The type's check of saved type data; 1 for a type without one, 0 for a
+// type outside 0-15.
+int32_t AITaskCheckTypeData(int32_t type, const uint8_t *data, uint32_t size);
 
 // The task's block: its image followed by dataSize bytes of type data;
 // 1, or 0 when the block could not be written.

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "lib/archive/arc.h"
+#include "source/ai/aicolonize.h"
 #include "tests/source/ai/aisavefile.h"
 #include "source/universe/sector.h"
 
@@ -92,6 +93,14 @@ protected:
             ASSERT_NE(t, nullptr);
             for (uint32_t i = 0; i < t->dataSize; i++)
                 ((uint8_t *)t->data)[i] = (uint8_t)(type * 16 + i);
+            // The words a load checks or sets again hold what a running task holds.
+            LeWrite32((uint8_t *)t->data, (uint32_t)t->id);
+            if (type == AI_TASK_COLONIZE)
+                LeWrite16((uint8_t *)t->data + offsetof(AIColonizeData_t, systemId), 1);
+            if (type == AI_TASK_TERRAFORM) {
+                LeWrite32((uint8_t *)t->data + offsetof(AITerraformData_t, improve), 1);
+                LeWrite16((uint8_t *)t->data + offsetof(AITerraformData_t, systemId), 2);
+            }
             t->priority = (int16_t)(type % 11);
             t->location = {1, type % 5};
             t->destination = {2, 3};
