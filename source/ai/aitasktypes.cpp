@@ -3,11 +3,19 @@
 
 #include "source/ai/aibuild.h"
 #include "source/ai/aicolonize.h"
+#include "source/ai/aiexplore.h"
+#include "source/ai/aiinvade.h"
+#include "source/ai/aipatrol.h"
+#include "source/ai/airaid.h"
 #include "source/ai/aisysdev.h"
 
 void AITaskInstallTypes(void)
 {
+    AIExploreInstallType();
+    AIRaidInstallTypes();
+    AIColonizeInstallTypes();
     AISysDevInstallType();
     AIBuildInstallTypes();
-    AIColonizeInstallTypes();
+    AIInvadeInstallType();
+    AIPatrolInstallTypes();
 }
