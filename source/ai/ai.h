@@ -87,6 +87,10 @@ int32_t AILoadCheck(void);
 // load that succeeded.
 int32_t AILoadGetDamage(void);
 const char *AILoadDamageName(int32_t damage);
+// A task type's check of its type data as a load reads it back raw (size
+// bytes): 0 refuses the load as a damaged "AITask" block. NULL: none. The
+// type's module installs it beside its after-load step.
+void AILoadSetTypeDataCheck(int32_t type, int32_t (*valid)(const void *data, uint32_t size));
 
 #define AI_LOAD_OK 0
 #define AI_LOAD_COUNTS 1        // "AINumAgents", "AINumTasks"

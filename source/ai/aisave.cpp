@@ -35,6 +35,14 @@
 #define AI_COUNT_NAME_SIZE 24
 
 static int32_t _aiLoadDamage;
+// The task types' checks of their saved type data (NULL: none).
+static int32_t (*_aiTypeDataCheck[AI_TASK_TYPES])(const void *data, uint32_t size);
+
+void AILoadSetTypeDataCheck(int32_t type, int32_t (*valid)(const void *data, uint32_t size))
+{
+    if (type >= 0 && type < AI_TASK_TYPES)
+        _aiTypeDataCheck[type] = valid;
+}
 
 static const char *const _aiLoadDamageNames[AI_LOAD_DAMAGE_KINDS] = {
     "none", "counts", "agent", "task", "id counters", "units", "agent tables", "task tables", "influence", "links",
@@ -364,6 +372,8 @@ static int32_t _AIReadTasks(_AISaved_t *s, uint32_t count, int32_t rows, int32_t
             if (t->resources[i].numWanted < 0 && i != AI_RESOURCE_PER_TURN && i != AI_RESOURCE_CREDITS)
                 return 0;
         task.data.assign(bytes.begin() + AI_TASK_RECORD_SIZE, bytes.end());
+        if (_aiTypeDataCheck[t->type] != NULL && !_aiTypeDataCheck[t->type](task.data.data(), type->dataSize))
+            return 0;
         s->taskAt[t->id] = s->tasks.size();
         s->tasks.push_back(std::move(task));
     }

@@ -66,8 +66,10 @@ TEST_F(AllocTest, PassesByType)
         {0, 0, 1}, {1, 1, 1}, {0, 0, 1}, {1, 1, 1}, {1, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1},
         {1, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1},
     };
+    // Empty method tables: every task is ready.
+    const AITaskMethods_t none = {};
     for (int32_t type = 0; type < AI_TASK_TYPES; type++) {
-        AITask_t *task = AITaskCreate(agent, type, 1, nullptr, nullptr);
+        AITask_t *task = AITaskCreate(agent, type, 1, &none, nullptr);
         task->state = 2;
         EXPECT_EQ(AIAllocTypeInPass(task, AI_ALLOC_PASS_FUNDING), expected[type][0]) << type;
         EXPECT_EQ(AIAllocTypeInPass(task, AI_ALLOC_PASS_SHIPS), expected[type][1]) << type;
