@@ -74,14 +74,15 @@ static void _AIBuildSubmit(Order_t *order)
     OrdersFree(order);
 }
 
-// The system taken by the default assignment, its pending builds withdrawn,
-// the build order made by fill submitted and the current build brought in
-// line with the production queue.
+// The system taken by the default assignment, a ship's build order (its
+// pending builds withdrawn first) or a structure's submitted and the
+// current build brought in line with the production queue.
 static int32_t _AIBuildOrderIn(AITask_t *task, int16_t systemId, int16_t ship, int16_t structure)
 {
     if (!AITaskDefaultAssignSystem(task, systemId))
         return 0;
-    AITaskStopBuilding(task, systemId);
+    if (ship >= 0)
+        AITaskStopBuilding(task, systemId);
     Order_t *order = OrdersNew(ORDER_ECONOMY, AIAgentGetRace(task->agentId));
     if (!GASSERT(order != NULL))
         return 1;
@@ -176,7 +177,7 @@ static int32_t _AIBuildShipFinishedIn(int32_t race, int16_t systemId)
             r->detail != ((uint32_t)ECON_RESULT_BUILT << RESULT_DETAIL_SHIFT))
             continue;
         const EconOrder_t *o = EconomyOrderData(r->order);
-        if (o != NULL && o->buildType == BUILD_SHIP && o->systemId == systemId)
+        if (o != NULL && o->typeId == ECON_BUILD && o->buildType == BUILD_SHIP && o->systemId == systemId)
             return 1;
     }
     return 0;

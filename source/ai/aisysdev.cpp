@@ -442,7 +442,7 @@ int32_t AISysDevBuildPending(AITask_t *task)
         const EconOrder_t *econ = EconomyOrderData((Order_t *)o);
         if (econ == NULL || econ->systemId != data->systemId)
             continue;
-        pending = econ->buildType == BUILD_STRUCTURE || econ->buildType == BUILD_UPGRADE;
+        pending = (econ->typeId == ECON_BUILD && econ->buildType == BUILD_STRUCTURE) || econ->typeId == ECON_UPGRADE;
     }
     return pending;
 }

@@ -21,6 +21,8 @@
 #include "source/ai/aiunit.h"
 #include "source/game/building/edifice.h"
 #include "source/game/economy/econbuild.h"
+#include "source/game/economy/econresult.h"
+#include "source/game/economy/economy.h"
 #include "source/game/economy/energy.h"
 #include "source/game/economy/prodqueue.h"
 #include "source/game/empire.h"
@@ -37,6 +39,7 @@
 #include "source/game/tech/techresult.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/turn.h"
+#include "source/game/turn/results.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
@@ -101,6 +104,50 @@ protected:
         *SolarBenefitSum(&system->benefits[SOLAR_MODE_PROJECTION], SB_INDUSTRY_INCREMENTAL + 1) = 0;
         *SolarBenefitSum(&system->benefits[SOLAR_MODE_PROJECTION], SB_INDUSTRY_INCREMENTAL) = amount;
         ASSERT_EQ(SolarEstimateIndustry(home, SOLAR_MODE_PROJECTION), amount);
+    }
+
+    // The home system's development task with every family staffed and 25
+    // workshops whose next level is the only one the race may build
+    // (payback 25 turns at industry 25).
+    AITask_t *StaffHome()
+    {
+        HomeUnit();
+        AITask_t *task = AISysDevCreateTask(agent, home);
+        SolarSystem_t *system = GalaxyGetSystem(home);
+        uint32_t *available = ResearchStructureSet(kRace);
+        if (task == nullptr || available == nullptr)
+            return nullptr;
+        for (uint16_t id = 88; id <= 96; id++) {
+            if (SolarGetStructureCount(home, id) > 0)
+                SolarRemoveStructures(home, id, SolarGetStructureCount(home, id));
+            RaceTechClearBit(available, id);
+        }
+        RaceTechSetBit(available, 89);
+        // Counts set past the system's space: the evaluations read them.
+        for (const auto &s : {std::pair<uint16_t, uint16_t>{88, 25}, {98, 30}, {107, 30}, {125, 30}, {116, 10}}) {
+            if (SolarGetStructureCount(home, s.first) == 0)
+                SolarAddStructure(home, s.first);
+            SolarFindStructure(home, s.first)->count = s.second;
+        }
+        Industry(25);
+        system->output[SOLAR_MODE_PROJECTION].growth = 0;
+        return task;
+    }
+
+    // The economy orders of the race for the home system: (kind, build
+    // type, structure) each.
+    std::vector<std::vector<int32_t>> HomeOrders() const
+    {
+        std::vector<std::vector<int32_t>> out;
+        for (const Order_t *o = (const Order_t *)GdlListGetFirst(OrdersGetList()); o != nullptr;
+             o = (const Order_t *)GdlListGetNext(o)) {
+            if (o->typeId != ORDER_ECONOMY || o->empire != kRace)
+                continue;
+            const EconOrder_t *e = EconomyOrderData((Order_t *)o);
+            if (e->systemId == home)
+                out.push_back({e->typeId, e->buildType, e->structureId});
+        }
+        return out;
     }
 
     // The first class of the role in the class list, the race's own first.
@@ -277,6 +324,46 @@ TEST_F(BuildGame, ShipyardValueFallsWithTheTurnsAShipTakes)
     EXPECT_EQ(AITaskIsFinished(task), 0) << "20 turns to go";
     Industry(IndustryFor(cost, 21));
     EXPECT_EQ(AITaskIsFinished(task), 1) << "21 turns to go";
+}
+
+// The staffed home system below full population (no upgrade) builds the
+// defence structure only while another empire's range covers the empire's
+// systems, and only up to one per 50 people.
+TEST_F(BuildGame, DefencesAreBuiltOnlyUnderThreat)
+{
+    AITask_t *task = StaffHome();
+    ASSERT_NE(task, nullptr);
+    SolarSystem_t *system = GalaxyGetSystem(home);
+    system->population = SolarGetMaxPopulation(home) - 1;
+    RaceTechSetBit(ResearchStructureSet(kRace), 5);
+    ASSERT_EQ(AIEconEvalCanBuild(agent, home, 5), 1);
+    const int32_t standing = SolarGetStructureCount(home, 5);
+    const struct {
+        const char *what;
+        bool threatened;
+        uint32_t population;
+        bool builds;
+    } cases[] = {
+        {"no threat", false, system->population, false},
+        {"threatened", true, system->population, true},
+        {"threatened, one per 50 people stands", true, (uint32_t)(50 * standing + 49), false},
+        {"threatened, room for one more", true, (uint32_t)(50 * (standing + 1)), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RaceSetClear(&GEmpires[kRace].racesMet);
+        GridMapFill(PathFindGetRangeGrid(1), c.threatened ? PATHFIND_CELL_SHORT : PATHFIND_CELL_OUT);
+        if (c.threatened)
+            RaceSetAdd(&GEmpires[kRace].racesMet, 1);
+        system->population = c.population;
+        OrdersRemoveEmpire(kRace);
+        AISysDevChooseBuild(task, 1);
+        const std::vector<int32_t> defence = {ECON_BUILD, BUILD_STRUCTURE, 5};
+        int32_t found = 0;
+        for (const std::vector<int32_t> &o : HomeOrders())
+            found += o == defence;
+        EXPECT_EQ(found, c.builds ? 1 : 0);
+    }
 }
 
 // Each case: the base role, whether the sector is threatened, the strengths,
@@ -480,6 +567,89 @@ TEST_F(BuildGame, BuildBaseTaskBuildsAnOutpost)
     std::printf("the outpost stands at %d,%d after %d turns\n", (int)at.row, (int)at.col, (int)turns);
     (void)taskId;
     EXPECT_TRUE(Asserts().empty()) << Asserts().front();
+}
+
+// The home system staffed in every family, with 25 workshops whose next
+// level is the only one the race may build (payback 25 turns at industry
+// 25): the upgrade is the choice at full population only.
+TEST_F(BuildGame, UpgradesOnlyAtFullPopulation)
+{
+    AITask_t *task = StaffHome();
+    ASSERT_NE(task, nullptr);
+    SolarSystem_t *system = GalaxyGetSystem(home);
+    int32_t from = 0, to = 0;
+    ASSERT_EQ(AIEconEvalCanUpgrade(home, 6, 30, &from, &to), 1);
+    ASSERT_EQ(from, 88);
+    ASSERT_EQ(to, 89);
+    const uint32_t full = SolarGetMaxPopulation(home);
+    ASSERT_GT(full, 1u);
+    for (const uint32_t population : {full - 1, full}) {
+        SCOPED_TRACE(population);
+        system->population = population;
+        OrdersRemoveEmpire(kRace);
+        AISysDevChooseBuild(task, 1);
+        int32_t upgrades = 0;
+        for (const std::vector<int32_t> &o : HomeOrders())
+            upgrades += o[0] == ECON_UPGRADE;
+        // The order names the track and both steps.
+        for (const Order_t *o = (const Order_t *)GdlListGetFirst(OrdersGetList()); o != nullptr;
+             o = (const Order_t *)GdlListGetNext(o)) {
+            const EconOrder_t *e = o->typeId == ORDER_ECONOMY ? EconomyOrderData((Order_t *)o) : nullptr;
+            if (e != nullptr && e->typeId == ECON_UPGRADE && e->systemId == home) {
+                EXPECT_EQ(e->structureId, 88);
+                EXPECT_EQ(e->upgradeId, 89);
+                EXPECT_EQ(e->structureType, 6);
+            }
+        }
+        EXPECT_EQ(upgrades, population >= full ? 1 : 0);
+    }
+    // Under way, the upgrade keeps the system; one whose remaining cost
+    // needs more than 30 turns is given up.
+    HashTableGetSize(task->systems) == 0 ? (void)AITaskDefaultAssignSystem(task, home) : (void)0;
+    EXPECT_EQ(AISysDevBuildPending(task), 1);
+    Build_t *build = &system->currentBuild;
+    build->type = BUILD_UPGRADE;
+    build->structureId = 88;
+    build->upgradeTo = 89;
+    build->progress = 0;
+    build->shipClass = 0;
+    EXPECT_EQ(AISysDevBuildSlow(task), 0) << "25 x 25 / 25 = 25 turns";
+    Industry(20);
+    EXPECT_EQ(AISysDevBuildSlow(task), 1) << "625 / 20 = 31 turns";
+    EXPECT_EQ(AITaskIsFinished(task), 0) << "the development task never ends";
+    EXPECT_EQ(AITaskGetNumSystems(task), 0) << "a slow build releases the system";
+}
+
+// A build-ship task holding the home shipyard ends once the turn's results
+// report a ship of its system finished; a result about another system or a
+// structure does not end it.
+TEST_F(BuildGame, BuildShipTaskEndsWithItsShip)
+{
+    HomeUnit();
+    AITask_t *task = AIBuildShipCreateTask(agent, AI_ROLE_SCOUT);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(AITaskIsFinished(task), 0) << "no system held";
+    ASSERT_EQ(AITaskAssignSystem(task, home), 1);
+    EXPECT_EQ(AITaskIsFinished(task), 0);
+    auto post = [&](int16_t systemId, bool ship) {
+        Order_t *order = OrdersNew(ORDER_ECONOMY, kRace);
+        ASSERT_NE(order, nullptr);
+        if (ship)
+            EconomySetBuildShipOrder(order, systemId, (int16_t)AIBuildShipClass(kRace, AI_ROLE_SCOUT));
+        else
+            EconomySetBuildStructureOrder(order, systemId, 98);
+        ASSERT_NE(EconomyPostOrderResult(order, kRace, ECON_RESULT_BUILT, 0, systemId, 0, 0), nullptr);
+        OrdersFree(order);
+    };
+    post(home, false);
+    post((int16_t)(home == 0 ? 1 : 0), true);
+    EXPECT_EQ(AITaskIsFinished(task), 0) << "a structure here, a ship elsewhere";
+    EXPECT_EQ(((const AIBuildShipData_t *)AITaskGetData(task))->built, 0);
+    post(home, true);
+    EXPECT_EQ(AITaskIsFinished(task), 1);
+    EXPECT_EQ(((const AIBuildShipData_t *)AITaskGetData(task))->built, 1);
+    ResultsClear();
+    EXPECT_EQ(AITaskIsFinished(task), 1) << "the built flag stays";
 }
 
 }  // namespace

@@ -183,10 +183,10 @@ TEST_F(AISysDev, SlowBuildIsGivenUp)
     EXPECT_EQ(AISysDevBuildSlow(task), 0);
 }
 
-TEST_F(AISysDev, UpgradesOnlyAtFullPopulation)
+TEST_F(AISysDev, StaffedSystemBelowFullPopulationBuildsNothing)
 {
-    // Everything else is staffed, so only the upgrade pass could find work:
-    // no upgrade is tried below the maximum population.
+    // Every family staffed and no upgrade tried below the maximum
+    // population: nothing to build.
     Build(kSystem, kFarm, 5);
     Build(kSystem, kFactory, 25);
     Build(kSystem, kResearch, 25);
