@@ -405,8 +405,7 @@ int32_t AISysDevWantsBuild(AITask_t *task)
         _AISysDevTryUpgrades(task, _AISysDevWantedUpgrades,
                              sizeof(_AISysDevWantedUpgrades) / sizeof(_AISysDevWantedUpgrades[0]), 0))
         return 1;
-    if (AIEconEvalCanBuild(agent, systemId, _SYSDEV_EXTRA_STRUCTURE) &&
-        AISysDevTryBuild(task, _SYSDEV_EXTRA_STRUCTURE, 0))
+    if (AIEconEvalCanBuild(agent, systemId, _SYSDEV_EXTRA_STRUCTURE))
         return 1;
     const int32_t agenda = _AISysDevKindWord(agent, _SYSDEV_KIND_AGENDA);
     const int32_t atWar = agenda == _SYSDEV_AGENDA_OFFENSIVE_WAR || agenda == _SYSDEV_AGENDA_JIHAD;

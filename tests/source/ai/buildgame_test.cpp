@@ -489,8 +489,10 @@ TEST_F(BuildGame, WonderTaskKeepsItsSystemWhileItBuildsSomethingElse)
     EXPECT_EQ(AIUnitGetSystemUnit(home)->taskId, -1);
 }
 
-// The defence structure's power: min(count, population / 50) while a threat
-// reaches the system and another empire's range covers the empire's systems.
+// The power of a shipbuilding system: its shipyard and the structures that
+// use energy powered, the defence structure min(count, population / 50)
+// while a threat reaches the system and another empire's range covers the
+// empire's systems.
 TEST_F(BuildGame, DefencesArePoweredOnlyUnderThreat)
 {
     StructureDef_t def;
@@ -503,6 +505,12 @@ TEST_F(BuildGame, DefencesArePoweredOnlyUnderThreat)
     HomeUnit();
     AITask_t *task = AISysDevCreateTask(agent, home);
     ASSERT_NE(task, nullptr);
+    AISysDevSetPlan(task->id, AI_SYSDEV_PLAN_SHIPBUILDING);
+    ASSERT_EQ(AISysDevTaskGetPlan(task->id), AI_SYSDEV_PLAN_SHIPBUILDING);
+    StructureDef_t office;
+    ASSERT_EQ(EdificeGet(6, &office), 1);
+    ASSERT_GT(office.energyCost, 0);
+    ASSERT_EQ(SolarHasStructure(home, 6), 1);
     const struct {
         const char *what;
         bool reached;      // the caller takes a threat as given
@@ -530,6 +538,12 @@ TEST_F(BuildGame, DefencesArePoweredOnlyUnderThreat)
         ASSERT_EQ(EnergyPowerState(home, 5, &order), c.powered > 0 ? ENERGY_STATE_ORDER_ON : ENERGY_STATE_ORDER_OFF)
             << "an order for it";
         EXPECT_EQ(order.powered, c.powered);
+        // The shipyard and every other structure that uses energy are
+        // powered whatever the threat.
+        ASSERT_EQ(EnergyPowerState(home, EmpireGetShipyardStructureId(kRace), &order), ENERGY_STATE_ORDER_ON);
+        EXPECT_EQ(order.powered, 1);
+        ASSERT_EQ(EnergyPowerState(home, 6, &order), ENERGY_STATE_ORDER_ON);
+        EXPECT_EQ(order.powered, 1);
     }
     GalaxyGetSystem(home)->population = population;
 }
@@ -602,6 +616,9 @@ TEST_F(BuildGame, UpgradesOnlyAtFullPopulation)
             }
         }
         EXPECT_EQ(upgrades, population >= full ? 1 : 0);
+        // The lighter test of the allocation's candidates agrees.
+        EXPECT_EQ(AISysDevWantsBuild(task), population >= full ? 1 : 0);
+        EXPECT_EQ(AISysDevHasPlannedBuild(task, home), population >= full ? 1 : 0);
     }
     // Under way, the upgrade keeps the system; one whose remaining cost
     // needs more than 30 turns is given up.
