@@ -7,13 +7,39 @@
 #include <map>
 
 #include "lib/archive/arc.h"
+#include "source/ai/aibuild.h"
 #include "source/ai/aicolonize.h"
+#include "source/ai/aisysdev.h"
 #include "tests/source/ai/aisavefile.h"
 #include "source/universe/sector.h"
 
 namespace {
 
 typedef AISaveBlocks_t Blocks;
+
+// The type data a load checks names what it must: the owning task, a
+// system of the row, a plan, a ship role, a base role and a structure.
+void NameTypeData(AITask_t *t)
+{
+    if (t->type == AI_TASK_SYSTEM_DEVELOPMENT)
+        *(AISysDevData_t *)t->data = {t->id, 0, 0, AI_SYSDEV_PLAN_CIVIL};
+    else if (t->type == AI_TASK_BUILD_SHIP)
+        *(AIBuildShipData_t *)t->data = {t->id, AI_ROLE_WAR, 0, 0};
+    else if (t->type == AI_TASK_BUILD_BASE)
+        *(AIBuildBaseData_t *)t->data = {t->id, AI_ROLE_OUTPOST, 1, 0, 0, 0};
+    else if (t->type == AI_TASK_BUILD_WONDER)
+        *(AIBuildWonderData_t *)t->data = {t->id, 1, 5};
+    else if (t->type == AI_TASK_COLONIZE || t->type == AI_TASK_TERRAFORM) {
+        LeWrite32((uint8_t *)t->data, (uint32_t)t->id);
+        if (t->type == AI_TASK_COLONIZE)
+            LeWrite16((uint8_t *)t->data + offsetof(AIColonizeData_t, systemId), 1);
+        else {
+            LeWrite32((uint8_t *)t->data + offsetof(AITerraformData_t, improve), 1);
+            LeWrite16((uint8_t *)t->data + offsetof(AITerraformData_t, systemId), 2);
+        }
+    } else
+        LeWrite32((uint8_t *)t->data, (uint32_t)t->id);
+}
 
 Blocks ReadBlocks(const char *path) { return AISaveFileBlocks(path); }
 
@@ -93,14 +119,7 @@ protected:
             ASSERT_NE(t, nullptr);
             for (uint32_t i = 0; i < t->dataSize; i++)
                 ((uint8_t *)t->data)[i] = (uint8_t)(type * 16 + i);
-            // The words a load checks or sets again hold what a running task holds.
-            LeWrite32((uint8_t *)t->data, (uint32_t)t->id);
-            if (type == AI_TASK_COLONIZE)
-                LeWrite16((uint8_t *)t->data + offsetof(AIColonizeData_t, systemId), 1);
-            if (type == AI_TASK_TERRAFORM) {
-                LeWrite32((uint8_t *)t->data + offsetof(AITerraformData_t, improve), 1);
-                LeWrite16((uint8_t *)t->data + offsetof(AITerraformData_t, systemId), 2);
-            }
+            NameTypeData(t);
             t->priority = (int16_t)(type % 11);
             t->location = {1, type % 5};
             t->destination = {2, 3};
@@ -130,7 +149,7 @@ protected:
         for (int16_t s = 0; s < 3; s++)
             ASSERT_NE(AddSystemUnit(empire, s), nullptr);
         ASSERT_NE(AddSystemUnit(second, 4), nullptr);
-        AITaskAssignSystem(tasks[4], 0);
+        AITaskDefaultAssignSystem(tasks[4], 0);
         AIUnitGetSystemUnit(1)->ownerTaskId = tasks[7]->id;
         AIUnitGetSystemUnit(2)->shipyardWanted = 1;
         AITaskAssignSystem(tasks[2], 4);
@@ -319,6 +338,10 @@ TEST_F(SaveTest, DamagedSectionsAreRefusedAndTheRunningAIIsKept)
     const int16_t agent = empire->id;
     const int16_t root = tasks[0]->id;
     const int16_t parentOf4 = tasks[3]->id;
+    const int16_t sysDev = tasks[AI_TASK_SYSTEM_DEVELOPMENT]->id;
+    const int16_t buildShip = tasks[AI_TASK_BUILD_SHIP]->id;
+    const int16_t buildBase = tasks[AI_TASK_BUILD_BASE]->id;
+    const int16_t wonder = tasks[AI_TASK_BUILD_WONDER]->id;
     const Damage cases[] = {
         {"no agent count", [](Blocks &b, const SaveTest &) { Drop(b, "AINumAgents"); }, AI_LOAD_COUNTS},
         {"a task count of 5 bytes",
@@ -335,6 +358,16 @@ TEST_F(SaveTest, DamagedSectionsAreRefusedAndTheRunningAIIsKept)
          AI_LOAD_AGENT},
         {"task type 16", [](Blocks &b, const SaveTest &) { Put32(b, "AITask0", 4, 16); }, AI_LOAD_TASK},
         {"task type -1", [](Blocks &b, const SaveTest &) { Put32(b, "AITask1", 4, 0xFFFFFFFFu); }, AI_LOAD_TASK},
+        {"a build-ship task of role 12",
+         [buildShip](Blocks &b, const SaveTest &) { Put16(b, TaskBlock(buildShip), 236 + 4, 12); }, AI_LOAD_TASK},
+        {"a build-ship task of role 7",
+         [buildShip](Blocks &b, const SaveTest &) { Put16(b, TaskBlock(buildShip), 236 + 4, 7); }, AI_LOAD_TASK},
+        {"a build-base task of base role 2",
+         [buildBase](Blocks &b, const SaveTest &) { Put32(b, TaskBlock(buildBase), 236 + 4, 2); }, AI_LOAD_TASK},
+        {"a wonder task of system 40",
+         [wonder](Blocks &b, const SaveTest &) { Put16(b, TaskBlock(wonder), 236 + 4, 40); }, AI_LOAD_TASK},
+        {"a development task of plan 2",
+         [sysDev](Blocks &b, const SaveTest &) { Put32(b, TaskBlock(sysDev), 236 + 8, 2); }, AI_LOAD_TASK},
         {"nine children", [root](Blocks &b, const SaveTest &) { Put32(b, TaskBlock(root), 104, 9); }, AI_LOAD_TASK},
         {"state 3", [](Blocks &b, const SaveTest &) { Put32(b, "AITask2", 108, 3); }, AI_LOAD_TASK},
         {"expenditure 4", [](Blocks &b, const SaveTest &) { Put32(b, "AITask2", 8, 4); }, AI_LOAD_TASK},
