@@ -194,6 +194,7 @@ static void _MainInstallViewServices(void)
     view.displayInvalidateAll = DisplayInvalidateAll;
     view.displayScaleColor = DisplayScaleColor;
     view.dduiFontMgrSetColor = dduiFontMgrSetColor;
+    view.mainModalIdle = MainModalIdle;
     ViewSetServices(&view);
     GameStatSetAskFunc(_MainAskVictory);
     IncidentReportFuncs_t reports;
