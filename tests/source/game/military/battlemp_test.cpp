@@ -30,6 +30,7 @@
 #include "source/game/view.h"
 #include "source/util/random.h"
 #include "lib/archive/crc16.h"
+#include "tests/source/game/military/battlephase.h"
 #include "tests/source/game/military/fleetworld.h"
 
 namespace {
@@ -130,9 +131,9 @@ public:
         // Battle 0 in sector (1, 1) between empires 0 and 1; battle 1 in
         // (2, 2) between empires 1 and 3 (a computer); battle 2 in (3, 1)
         // between 0 and 2.
-        battles_[0] = Entry(kBattleHere, 0x03);
-        battles_[1] = Entry(kBattleThere, 0x0A);
-        battles_[2] = Entry(kBattleFar, 0x05);
+        battles_[0] = BattleTestEntry(kBattleHere, 0x03);
+        battles_[1] = BattleTestEntry(kBattleThere, 0x0A);
+        battles_[2] = BattleTestEntry(kBattleFar, 0x05);
         ownTaskForce_ = NewTaskForce(0, kBattleHere, {kFighter});
         remoteTaskForce_ = NewTaskForce(1, kBattleHere, {kFighter, kFighter});
         thereTaskForce_ = NewTaskForce(1, kBattleThere, {kFighter});
@@ -141,15 +142,7 @@ public:
         thereBase_ = NewBase(3, kBattleThere, kOutpost, true);
         sector_ = *GalaxyGetSector(kBattleHere);
 
-        BattlePhase_t *phase = BattleGetPhase();
-        phase->battle = battles_;
-        phase->battleCapacity = 3;
-        phase->battleCount = 3;
-        phase->currentBattle = 0;
-        phase->battleSector = &sector_;
-        phase->record = records_;
-        phase->recordCapacity = kRecordRoom;
-        phase->recordCount = 0;
+        BattleTestSetPhase(battles_, 3, &sector_, records_, kRecordRoom);
         BuildEntities();
         BattleMpAllocate(kSlots);
         BattleMpSetExpectedRecords(2);
@@ -184,18 +177,6 @@ public:
         view.comDlgClosePlayerWait = CountWaitClosed;
         ViewSetServices(&view);
         BattleResetMultiplayerState();
-    }
-
-    static BattleEntry_t Entry(SectorPos_t at, uint8_t empireMask)
-    {
-        BattleEntry_t entry = {};
-        entry.sectorRow = at.row;
-        entry.sectorCol = at.col;
-        entry.empireMask = empireMask;
-        entry.empireMaskCopy = empireMask;
-        for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            entry.humanCount += (empireMask & GCurrentGame.humanMask & (1u << e)) != 0;
-        return entry;
     }
 
     int32_t ShipOf(int32_t taskForce, int32_t slot) const { return ShipTaskForceGet(taskForce, 0)->ships[slot]; }
