@@ -136,15 +136,23 @@ static void _BattlePeerName(int32_t empire, char *text, size_t size)
             break;
         }
     }
+    // A name that fills its field has no end of its own.
     char copy[sizeof(GCurrentGame.pInfo[0].name) + 1];
-    std::memcpy(copy, name, std::min(std::strlen(name), sizeof(copy) - 1));
-    copy[std::min(std::strlen(name), sizeof(copy) - 1)] = '\0';
+    const size_t length = strnlen(name, sizeof(GCurrentGame.pInfo[0].name));
+    std::memcpy(copy, name, length);
+    copy[length] = '\0';
     std::snprintf(text, size, "empire %d (player \"%s\")", (int)empire, copy);
 }
 
 static void _BattleDrop(int32_t type, uint32_t sender, const char *reason)
 {
     std::fprintf(stderr, "battles: message %d of player %u is dropped: %s\n", (int)type, (unsigned)sender, reason);
+}
+
+// Orders kept in a slot that cannot be applied.
+static void _BattleDropOrders(int32_t senderEmpire, const char *reason)
+{
+    std::fprintf(stderr, "battles: the orders of empire %d are dropped: %s\n", (int)senderEmpire, reason);
 }
 
 // The empire of a sending player: 0-4, a human of the game other than this
@@ -548,9 +556,9 @@ void BattleApplyReceivedOrders(void)
         if (message->turn != GCurrentGame.turn || message->battleNumber != phase->currentBattle) {
             std::snprintf(reason, sizeof(reason), "it is of turn %d, battle %d", (int)message->turn,
                           (int)message->battleNumber);
-            _BattleDrop(BATTLE_MSG_ORDERS, 0, reason);
+            _BattleDropOrders(_battleMsgSender[i], reason);
         } else if (!_BattleApplySlot(message, _battleMsgSender[i], reason)) {
-            _BattleDrop(BATTLE_MSG_ORDERS, 0, reason);
+            _BattleDropOrders(_battleMsgSender[i], reason);
         }
         message->turn = -1;
     }

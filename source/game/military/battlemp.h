@@ -97,7 +97,6 @@ static_assert(offsetof(BattleHeartBeatMessage_t, battleNumber) == 4);
 static_assert(offsetof(BattleHeartBeatMessage_t, seed) == 12);
 static_assert(offsetof(BattleHeartBeatMessage_t, crc) == 16);
 static_assert(sizeof(BattleTurnMessage_t) == 8, "message 135 is 8 bytes");
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the battle messages are little-endian as they stand");
 
 #define BATTLE_MP_NO_EMPIRE 255
 

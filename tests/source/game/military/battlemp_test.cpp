@@ -719,7 +719,7 @@ TEST_F(BattleExchange, EveryMalformedOrForgedMessageIsDroppedAndTheGameGoesOn)
         Deliver(sender, bad.type, bad.payload(this));
         GoOn();
         const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_NE(log.find("is dropped"), std::string::npos) << log;
+        EXPECT_NE(log.find(" dropped: "), std::string::npos) << log;
         EXPECT_TRUE(Take() == before);
         EXPECT_EQ(MultiPlayerReceiveCount(), 0);
         EXPECT_EQ(BattleMpGetExpectedRecords(), expected - (bad.countsAsArrived ? 1 : 0));
@@ -1137,6 +1137,89 @@ TEST_F(SimulatedMachines, TwoHumansFightInStepAndAThirdMachineAppliesEachUnitOnc
         EXPECT_TRUE(WIFEXITED(status)) << "machine " << m << " status " << status;
         EXPECT_EQ(WEXITSTATUS(status), 0) << "machine " << m;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The multiplayer layer the exchange goes through
+
+TEST(MultiPlayerLayer, WithoutASessionNothingIsSentOrQueued)
+{
+    MultiPlayerSetTransport(NULL);
+    const uint8_t byte = 1;
+    EXPECT_EQ(MultiPlayerIsConnected(), 0);
+    EXPECT_EQ(MultiPlayerIsHost(), 0);
+    EXPECT_EQ(MultiPlayerLocalPlayerId(), 0u);
+    EXPECT_EQ(MultiPlayerSendToAll(BATTLE_MSG_TURN, &byte, 1), 0);
+    EXPECT_EQ(MultiPlayerReceivePost(200, BATTLE_MSG_TURN, &byte, 1), 0);
+    EXPECT_EQ(MultiPlayerReceiveCount(), 0);
+}
+
+TEST(MultiPlayerLayer, AQueuedMessageIsTakenOnceAndClosingTheSessionEmptiesTheQueue)
+{
+    gSent.clear();
+    MultiPlayerTransport_t transport = {};
+    transport.sendToAll = RecordSend;
+    transport.isHost = 1;
+    transport.localPlayerId = 100;
+    MultiPlayerSetTransport(&transport);
+    EXPECT_EQ(MultiPlayerIsConnected(), 1);
+    EXPECT_EQ(MultiPlayerIsHost(), 1);
+    EXPECT_EQ(MultiPlayerLocalPlayerId(), 100u);
+    const uint8_t payload[3] = {7, 8, 9};
+    EXPECT_EQ(MultiPlayerSendToAll(BATTLE_MSG_TURN, payload, 3), 1);
+    ASSERT_EQ(gSent.size(), 1u);
+    EXPECT_EQ(gSent[0].payload, std::vector<uint8_t>(payload, payload + 3));
+    EXPECT_EQ(MultiPlayerSendToAll(BATTLE_MSG_TURN, nullptr, 3), 0);
+    EXPECT_EQ(MultiPlayerReceivePost(200, BATTLE_MSG_TURN, payload, -1), 0);
+
+    const int32_t id = MultiPlayerReceivePost(200, BATTLE_MSG_ORDERS, payload, 3);
+    const int32_t empty = MultiPlayerReceivePost(300, BATTLE_MSG_RECORDS, nullptr, 0);
+    ASSERT_GT(id, 0);
+    ASSERT_GT(empty, 0);
+    EXPECT_NE(id, empty);
+    // A message is found by its id and its sender together.
+    EXPECT_EQ(MultiPlayerReceiveGetMessageType(id, 300), -1);
+    EXPECT_EQ(MultiPlayerReceiveGetMessageType(id, 200), BATTLE_MSG_ORDERS);
+    EXPECT_EQ(MultiPlayerReceiveGetMessageSize(id, 200), 3);
+    EXPECT_EQ(MultiPlayerReceiveGetMessageType(empty, 300), BATTLE_MSG_RECORDS);
+    uint8_t out[3] = {};
+    EXPECT_EQ(MultiPlayerReceiveGetMessage(id, out, 200), 1);
+    EXPECT_EQ(std::memcmp(out, payload, 3), 0);
+    EXPECT_EQ(MultiPlayerReceiveGetMessage(id, out, 200), 0);
+    EXPECT_EQ(MultiPlayerReceiveCount(), 1);
+    MultiPlayerSetTransport(NULL);
+    EXPECT_EQ(MultiPlayerReceiveCount(), 0);
+}
+
+TEST(MultiPlayerLayer, AFullQueueRefusesTheNextMessageAndADroppedOneMakesRoom)
+{
+    MultiPlayerTransport_t transport = {};
+    transport.sendToAll = RecordSend;
+    MultiPlayerSetTransport(&transport);
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < MULTIPLAYER_RECEIVE_QUEUE_SIZE; i++)
+        ids.push_back(MultiPlayerReceivePost(200, BATTLE_MSG_TURN, &i, (int32_t)sizeof(i)));
+    for (int32_t id : ids)
+        EXPECT_GT(id, 0);
+    EXPECT_EQ(MultiPlayerReceivePost(200, BATTLE_MSG_TURN, &transport, 4), 0);
+    MultiPlayerReceiveDrop(ids[5], 200);
+    EXPECT_GT(MultiPlayerReceivePost(200, BATTLE_MSG_TURN, &transport, 4), 0);
+    MultiPlayerSetTransport(NULL);
+}
+
+TEST(MultiPlayerLayer, TheDispatcherTakesOutAMessageNobodyReceives)
+{
+    MultiPlayerTransport_t transport = {};
+    transport.sendToAll = RecordSend;
+    MultiPlayerSetTransport(&transport);
+    const uint8_t byte = 0;
+    const int32_t id = MultiPlayerReceivePost(200, 999, &byte, 1);
+    EXPECT_EQ(CommsDispatchMessage(WM_USER, 200, id), 1);
+    EXPECT_EQ(MultiPlayerReceiveCount(), 0);
+    // An id the queue does not hold, and a system message of no known kind.
+    EXPECT_EQ(CommsDispatchMessage(WM_USER, 200, id), 0);
+    EXPECT_EQ(CommsDispatchMessage(WM_USER + 2, 77, 0), 0);
+    MultiPlayerSetTransport(NULL);
 }
 
 }  // namespace
