@@ -221,6 +221,10 @@ void BattleMpAllocate(int32_t slotCount)
     if (!_BattleIsMultiplayer())
         return;
     BattleMpFree();
+    BattleLockEnter();
+    _battleRecordSenderMask = 0;
+    _battleRecordMsgIdRcvCount = 0;
+    BattleLockLeave();
     if (slotCount <= 0)
         return;
     BattleLockEnter();
@@ -258,9 +262,13 @@ void BattleMpSetExpectedRecords(int32_t count)
     if (!_BattleIsMultiplayer())
         return;
     BattleLockEnter();
-    _BattleEmptyRecordQueue();
-    _battleRecordSenderMask = 0;
-    _battleRecordMsgIdRcvCount = count > 0 ? count : 0;
+    // Records that came already, and players who left, are not awaited.
+    const uint8_t others = (uint8_t)(GCurrentGame.humanMask & ~_BattleLocalBit());
+    const uint8_t done = (uint8_t)(others & (_battleRecordSenderMask | _battleLeftMask));
+    int32_t awaited = count;
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
+        awaited -= (done >> e) & 1;
+    _battleRecordMsgIdRcvCount = awaited > 0 ? awaited : 0;
     BattleLockLeave();
 }
 
@@ -862,7 +870,8 @@ void BattleReceiveRecords(int32_t messageId, uint32_t sender)
         // The sender's one message of the phase: it ends the wait for it
         // whatever it holds, but only good records are kept.
         _battleRecordSenderMask |= (uint8_t)(1u << empire);
-        _battleRecordMsgIdRcvCount--;
+        if (_battleRecordMsgIdRcvCount > 0)
+            _battleRecordMsgIdRcvCount--;
         reason[0] = '\0';
         BattleRecord_t *data = NULL;
         const int32_t count = size / (int32_t)sizeof(BattleRecord_t);

@@ -17,8 +17,9 @@
 // do not wait. Outside a multiplayer game with an open session every entry
 // point of the exchange does nothing (or answers 1).
 //
-// The battle phase calls, in this order: BattleMpAllocate and
-// BattleMpSetExpectedRecords, then BattleCheckListCrc; during each fought
+// The battle phase calls, in this order: BattleMpAllocate (before any
+// message of the phase can come: messages of battles it has no state for are
+// dropped) and BattleMpSetExpectedRecords, then BattleCheckListCrc; during each fought
 // battle BattleSendEntityOrders, BattleSendTurnMessage and
 // BattleSendHeartBeat; after the battles BattleExchangeRecords, then
 // BattleReadRecordMessage until it answers 0, and BattleMpFree.
@@ -121,8 +122,9 @@ uint8_t BattleGetReceivedCrcMask(void);
 // freed at its end with every record message not read.
 void BattleMpAllocate(int32_t slotCount);
 void BattleMpFree(void);
-// The records the phase still waits for from other machines (human empires
-// - 1 at the phase's start); the record queue starts empty.
+// The records the phase waits for from other machines (human empires - 1
+// at the phase's start), less those that came already and those of players
+// who left. BattleMpAllocate empties the record queue.
 void BattleMpSetExpectedRecords(int32_t count);
 // The battle list check once the phase's battles are built: 1, or 0 when the
 // machines' lists differ.

@@ -94,7 +94,7 @@ static int32_t _ComDlgAsk(uint8_t empireMask, const char *text)
         DialogEnableButton(dialog, COMDLG_BUTTON_RETREAT, 0);
     }
     DialogSetKeyHandler(dialog, ComDlgChoiceKeyFilter, NULL);
-    ViewDisplayInvalidateAll();
+    DisplayInvalidateAll();
     while (_comDlgAnswer == 0 && !_comDlgChoiceClosed) {
         if (!ViewMainModalIdle()) {
             DialogClose(dialog);

@@ -724,7 +724,8 @@ TEST_F(BattleExchange, EveryMalformedOrForgedMessageIsDroppedAndTheGameGoesOn)
         EXPECT_EQ(MultiPlayerReceiveCount(), 0);
         EXPECT_EQ(BattleMpGetExpectedRecords(), expected - (bad.countsAsArrived ? 1 : 0));
         // The sender's one record message was used up; the next case starts
-        // afresh.
+        // a phase afresh.
+        BattleMpAllocate(kSlots);
         BattleMpSetExpectedRecords(2);
     }
 }
@@ -854,6 +855,20 @@ TEST_F(BattleExchange, APlayerWhoseRecordsCameLeavesTheWaitAsItIs)
     EXPECT_EQ(BattleMpGetExpectedRecords(), 1);
     // Its later turn messages and heartbeats are not awaited either.
     EXPECT_EQ(BattleMpHumanMask(), 0x05);
+}
+
+TEST_F(BattleExchange, RecordsThatCameBeforeTheCountAndPlayersWhoLeftAreNotAwaited)
+{
+    BattleMpAllocate(kSlots);
+    Deliver(kPlayerId[1], BATTLE_MSG_RECORDS, RecordBytes({}));
+    BattleMpSetExpectedRecords(2);
+    EXPECT_EQ(BattleMpGetExpectedRecords(), 1);
+    EXPECT_EQ(BattleMpQueuedRecordMessages(), 1);
+    BattleMpAllocate(kSlots);
+    EXPECT_EQ(BattleMpQueuedRecordMessages(), 0);
+    BattleRecordSenderLeft(2);
+    BattleMpSetExpectedRecords(2);
+    EXPECT_EQ(BattleMpGetExpectedRecords(), 1);
 }
 
 TEST_F(BattleExchange, RecordsTooManyForTheRoomAreDroppedNotWritten)
