@@ -502,9 +502,10 @@ static int32_t _BattleApplySlot(const BattleOrdersMessage_t *message, int32_t se
     }
     const int32_t index = message->entity;
     TcEntity_t *entity = &GTcEntity[index];
+    // A ship is named by its group too; a starbase has none.
     if ((entity->type != TC_ENTITY_SHIP && entity->type != TC_ENTITY_STARBASE) ||
         TcEntityOwner(entity) != senderEmpire || _BattleEntityUnitId(entity) != (int32_t)message->unitId ||
-        entity->group != message->group) {
+        (entity->type == TC_ENTITY_SHIP && entity->group != message->group)) {
         std::snprintf(reason, _BATTLE_REASON_SIZE, "entity %d is not unit %d of empire %d in group %d", (int)index,
                       (int)message->unitId, (int)senderEmpire, (int)message->group);
         return 0;
