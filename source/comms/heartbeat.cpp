@@ -1,4 +1,5 @@
-// The multiplayer heartbeat. Without a session nothing is sent or received.
+// The multiplayer heartbeat. Without a session nothing is sent; nothing is
+// received yet.
 #include "source/comms/heartbeat.h"
 
 #include <cstring>

@@ -4,8 +4,9 @@
 // the others with its own; a difference ends the game with a report.
 //
 // For now the checksums of the game state are not computed (they stay 0) and
-// no session exists, so the heartbeat goes nowhere and none arrives: the
-// check finds nothing to compare. Clearing is complete.
+// no received heartbeat is taken in: the heartbeat goes to the session's
+// players when one is open, and the check finds nothing to compare.
+// Clearing is complete.
 //
 // Main thread only.
 #pragma once

@@ -99,3 +99,11 @@ int32_t ViewDduiFontMgrSetColor(const char *fontName, int32_t rgb)
 {
     return _ViewAsk(_view.dduiFontMgrSetColor, fontName, rgb);
 }
+
+int32_t ViewMainModalIdle(void)
+{
+    if (_view.mainModalIdle == NULL)
+        return 0;
+    _view.mainModalIdle();
+    return 1;
+}

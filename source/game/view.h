@@ -82,6 +82,9 @@ typedef struct ViewServices_t {
     void (*displayInvalidateAll)(void);
     uint32_t (*displayScaleColor)(int32_t red, int32_t green, int32_t blue);
     int32_t (*dduiFontMgrSetColor)(const char *fontName, int32_t rgb);
+    // One idle pass of the shell (its idle step and message pump): what the
+    // rules' waits for other machines run.
+    void (*mainModalIdle)(void);
 } ViewServices_t;
 
 // Installs the table (copied; NULL removes it).
@@ -142,3 +145,7 @@ void ViewMusicSetMood(int32_t mood);
 void ViewDisplayInvalidateAll(void);
 uint32_t ViewDisplayScaleColor(int32_t red, int32_t green, int32_t blue);
 int32_t ViewDduiFontMgrSetColor(const char *fontName, int32_t rgb);
+
+// Runs one idle pass: 1, or 0 while the member is missing (a wait then
+// cannot wait).
+int32_t ViewMainModalIdle(void);

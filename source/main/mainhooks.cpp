@@ -20,6 +20,7 @@
 #include "source/main/mainwin.h"
 #include "source/sound/sound.h"
 #include "source/system/pref.h"
+#include "source/ui/combat/comdlg.h"
 #include "source/ui/countdown.h"
 #include "source/ui/dialog.h"
 #include "source/ui/gcursor.h"
@@ -166,6 +167,9 @@ static void _MainInstallViewServices(void)
     view.dialogCloseAll = DialogCloseAll;
     view.turnOpenProcessingDialog = TurnOpenProcessingDialog;
     view.turnCloseProcessingDialog = TurnCloseProcessingDialog;
+    view.comDlgBattleChoice = ComDlgBattleChoice;
+    view.comDlgShowPlayerWait = ComDlgShowPlayerWait;
+    view.comDlgClosePlayerWait = ComDlgClosePlayerWait;
     view.gCursorSet = GCursorSet;
     view.gCursorLoadEmpireCursors = GCursorLoadEmpireCursors;
     view.turnSetCursor = TurnSetCursor;
@@ -194,6 +198,7 @@ static void _MainInstallViewServices(void)
     view.displayInvalidateAll = DisplayInvalidateAll;
     view.displayScaleColor = DisplayScaleColor;
     view.dduiFontMgrSetColor = dduiFontMgrSetColor;
+    view.mainModalIdle = MainModalIdle;
     ViewSetServices(&view);
     GameStatSetAskFunc(_MainAskVictory);
     IncidentReportFuncs_t reports;

@@ -1,15 +1,103 @@
 // Battles in a multiplayer game: the battle lock, and the exchange that keeps
-// the machines' battles in step (the battle list check, the entities' orders,
-// the battle records).
+// the machines' battles in step: the battle list check, each human's combat
+// orders, the per-combat-turn check of the combat state and the battle
+// records of the battles only some machines fought.
 //
-// For now the lock and the reset of the per-battle exchange state are built;
-// the exchange itself comes with the multiplayer session.
+// Every machine runs the battle phase itself; the messages below go to all
+// other players through the multiplayer layer, and the receivers run from
+// the message dispatcher inside the battle code's waits. A message that is
+// wrong in any way (size, an empire other than its sender's, a battle or a
+// unit that does not exist or is not the sender's, a second one where one is
+// expected, no room) is dropped with a line on the standard error, and the
+// game goes on. Only a check value that differs from this machine's (the
+// battle list's CRC, a heartbeat's combat turn, seed or event CRCs) ends the
+// program, through the assertion path, naming the peer.
 //
-// Main thread, and the network receive path under the lock.
+// The waits run the shell's idle pass (ViewMainModalIdle); without one they
+// do not wait. Outside a multiplayer game with an open session every entry
+// point of the exchange does nothing (or answers 1).
+//
+// The battle phase calls, in this order: BattleMpAllocate (before any
+// message of the phase can come: messages of battles it has no state for are
+// dropped) and BattleMpSetExpectedRecords, then BattleCheckListCrc; during each fought
+// battle BattleSendEntityOrders, BattleSendTurnMessage and
+// BattleSendHeartBeat; after the battles BattleExchangeRecords, then
+// BattleReadRecordMessage until it answers 0, and BattleMpFree.
+//
+// Main thread; the receivers take the battle lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include "source/game/empireids.h"
+
+// Message types.
+#define BATTLE_MSG_ORDERS 110
+#define BATTLE_MSG_RECORDS 111
+#define BATTLE_MSG_LIST_CRC 112
+#define BATTLE_MSG_HEARTBEAT 134
+#define BATTLE_MSG_TURN 135
+
+// The ship entity's shipFlags bit of a ship its human player commanded in
+// this combat turn.
+#define BATTLE_SHIPFLAG_COMMANDED 0x02u
+
+#pragma pack(push, 4)
+// Message 110: one unit's orders. Fields that do not apply to the unit are 0.
+typedef struct BattleOrdersMessage_t {
+    int32_t turn;            // the game turn; -1 marks a free slot
+    int32_t battleNumber;
+    int32_t sectorRow;       // of the battle
+    int32_t sectorCol;
+    int32_t group;           // the unit's combat group (-1 a starbase)
+    int32_t entity;          // the unit's entity index
+    uint16_t unitId;         // ship id or starbase id
+    uint16_t targetShipId;   // the target's ship or starbase id when it is a locked unit, else 0
+    int32_t order;           // ship: tactic 1-13
+    int32_t target;          // entity (locked or a starbase's) or group index, -1 none
+    int32_t baseFlags;       // starbase: bit 0 hold fire
+    int32_t targetLocked;    // ship: bit 0 the target is an entity
+    int32_t commanded;       // ship: bit 0 commanded by its player this turn
+} BattleOrdersMessage_t;
+
+// Message 112: a machine's battle list CRC.
+typedef struct BattleListCrcMessage_t {
+    uint8_t empire;          // the sender's, 0-4
+    uint8_t zero1;
+    uint16_t crc;            // CRC-16 of the battle list
+} BattleListCrcMessage_t;
+
+// Message 134: the combat state after a combat turn.
+typedef struct BattleHeartBeatMessage_t {
+    uint8_t empireId;        // the sender's, 0-4
+    uint8_t pad1[3];         // zero
+    int32_t battleNumber;
+    int32_t combatTurn;
+    int32_t seed;            // the combat generator's
+    uint16_t crc[2];         // CRC-16 of the event payloads, of the event headers
+} BattleHeartBeatMessage_t;
+
+// Message 135: a human's orders of the combat turn are complete.
+typedef struct BattleTurnMessage_t {
+    uint32_t battleNumber;
+    uint32_t empireMask;     // the sender's empire bit alone
+} BattleTurnMessage_t;
+#pragma pack(pop)
+
+static_assert(sizeof(BattleOrdersMessage_t) == 48, "message 110 is 48 bytes");
+static_assert(offsetof(BattleOrdersMessage_t, group) == 16);
+static_assert(offsetof(BattleOrdersMessage_t, unitId) == 24);
+static_assert(offsetof(BattleOrdersMessage_t, targetShipId) == 26);
+static_assert(offsetof(BattleOrdersMessage_t, order) == 28);
+static_assert(offsetof(BattleOrdersMessage_t, baseFlags) == 36);
+static_assert(offsetof(BattleOrdersMessage_t, commanded) == 44);
+static_assert(sizeof(BattleListCrcMessage_t) == 4, "message 112 is 4 bytes");
+static_assert(offsetof(BattleListCrcMessage_t, crc) == 2);
+static_assert(sizeof(BattleHeartBeatMessage_t) == 20, "message 134 is 20 bytes");
+static_assert(offsetof(BattleHeartBeatMessage_t, battleNumber) == 4);
+static_assert(offsetof(BattleHeartBeatMessage_t, seed) == 12);
+static_assert(offsetof(BattleHeartBeatMessage_t, crc) == 16);
+static_assert(sizeof(BattleTurnMessage_t) == 8, "message 135 is 8 bytes");
 
 #define BATTLE_MP_NO_EMPIRE 255
 
@@ -29,12 +117,14 @@ uint8_t BattleGetReceivedCrcMask(void);
 
 // The exchange during one battle phase. Each does nothing (or answers 1) in
 // a single-player game.
-// The per-phase slots: slotCount received order messages and one state
-// entry per slot (the phase's start); freed at its end.
+// The per-phase slots: slotCount received order messages and the per-battle
+// state of slotCount battles (the phase's start, at least one per battle);
+// freed at its end with every record message not read.
 void BattleMpAllocate(int32_t slotCount);
 void BattleMpFree(void);
-// The records the phase still waits for from other machines (human empires
-// - 1 at the phase's start).
+// The records the phase waits for from other machines (human empires - 1
+// at the phase's start), less those that came already and those of players
+// who left. BattleMpAllocate empties the record queue.
 void BattleMpSetExpectedRecords(int32_t count);
 // The battle list check once the phase's battles are built: 1, or 0 when the
 // machines' lists differ.
@@ -51,6 +141,32 @@ void BattleSendTurnMessage(void);
 // After every battle of the phase: this machine's records out, the others'
 // awaited.
 void BattleExchangeRecords(void);
-// Appends one queued record message to the phase's records; 1 while one was
-// read, 0 when the queue is empty.
+// Appends one queued record message to the phase's records (a record equal
+// to one held already is not added again: two machines that fought one
+// battle send the same records); 1 while one was read, 0 when the queue is
+// empty.
 int32_t BattleReadRecordMessage(void);
+
+// The receivers, called by the message dispatcher with the message id of the
+// receive queue and the sending player.
+void BattleReceiveEntityOrders(int32_t messageId, uint32_t sender);  // 110
+void BattleReceiveRecords(int32_t messageId, uint32_t sender);       // 111
+void BattleReceiveListCrc(int32_t messageId, uint32_t sender);       // 112
+void BattleReceiveHeartBeat(int32_t messageId, uint32_t sender);     // 134
+void BattleReceiveTurnMessage(int32_t messageId, uint32_t sender);   // 135
+// The player of the empire left the game: its records, turn messages and
+// heartbeats are no longer awaited (until the next reset).
+void BattleRecordSenderLeft(int32_t empire);
+
+// What the exchange holds (diagnostics and tests).
+// Order slots in use.
+int32_t BattleMpPendingOrders(void);
+// A battle's turn mask and heartbeat mask (0 for a battle without state).
+uint8_t BattleMpGetTurnMask(int32_t battleNumber);
+uint8_t BattleMpGetHeartBeatMask(int32_t battleNumber);
+// Record messages still awaited, and those queued and not read.
+int32_t BattleMpGetExpectedRecords(void);
+int32_t BattleMpQueuedRecordMessages(void);
+// The human empires still awaited (the game's human mask without the
+// empires whose player left).
+uint8_t BattleMpHumanMask(void);

@@ -1,7 +1,11 @@
 #include "source/game/military/oob.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "lexwords.h"
 
 #include "lib/containers/gdllist.h"
 #include "platform/os/osassert.h"
@@ -10,14 +14,22 @@
 #include "source/game/empire.h"
 #include "source/game/military/milturn.h"
 #include "source/game/military/shipclass.h"
+#include "source/game/race.h"
 #include "source/game/ship.h"
 #include "source/game/starbase.h"
 #include "source/system/memory.h"
+#include "source/lexicon/dchar.h"
+#include "source/lexicon/lexicon.h"
+#include "source/universe/galaxy.h"
 #include "source/universe/sector.h"
+#include "source/universe/solarsys.h"
 
 // Owners below this are empires and minor races; from it on, monster kinds.
 #define _OOB_FIRST_MONSTER 36
 #define _OOB_OWNER_BITS 64
+// The starbase role the text calls an outpost.
+#define _OOB_OUTPOST_ROLE 6
+#define _OOB_DESCRIBE_ITEM_SIZE 160
 
 static const int8_t _oobGroupOfRole[SHIP_CLASS_ROLE_COUNT] = {0, 0, 2, 1, 2, 3, OOB_NO_GROUP, OOB_NO_GROUP, 4, 3};
 
@@ -318,4 +330,89 @@ void OobAddDamageToOtherSides(OrderOfBattle_t *orderOfBattle, int32_t side, int3
     for (uint32_t s = 0; s < orderOfBattle->numberOfSides && s < OOB_MAX_SIDES; s++)
         if ((int32_t)s != side)
             orderOfBattle->side[s].damage += amount;
+}
+
+// ---------------------------------------------------------------------------
+// The order-of-battle text
+
+// The counted groups in the order the text lists them, with their words.
+static const struct {
+    int32_t group;
+    int32_t word;
+} _oobDescribedGroups[] = {
+    {2, WORD_OOB_CRUISERS}, {0, WORD_OOB_LINE_SHIPS}, {1, WORD_OOB_PICKETS}, {3, WORD_OOB_TRANSPORTS}};
+
+// One counted item of a side's line: the first with its own format.
+static void _OobDescribeCount(std::string *text, int32_t *items, int32_t count, int32_t word)
+{
+    char item[_OOB_DESCRIBE_ITEM_SIZE];
+    d_charFormat(item, LexiconGetWord(*items == 0 ? WORD_OOB_FIRST_COUNT : WORD_OOB_NEXT_COUNT),
+                 {count, LexiconGetWord(word)});
+    *text += item;
+    (*items)++;
+}
+
+static void _OobDescribeSide(std::string *text, const OobSide_t *side)
+{
+    const uint32_t races = std::min<uint32_t>(side->numberOfRaces, OOB_MAX_RACES);
+    *text += '\n';
+    if (races > 0 && side->race[0].id >= _OOB_FIRST_MONSTER) {
+        const char *name = RaceName(side->race[0].id);
+        *text += name != NULL ? name : "";
+    } else {
+        const char *names[OOB_MAX_RACES];
+        for (uint32_t r = 0; r < races; r++) {
+            const int32_t id = side->race[r].id;
+            const char *name = id == OOB_MINOR_RACE_ENTRY ? LexiconGetWord(WORD_OOB_INDEPENDENTS)
+                                                          : (_OobIsMajor(id) ? LexiconGetEmpireShortName(id) : NULL);
+            names[r] = name != NULL ? name : "";
+        }
+        char list[_OOB_DESCRIBE_ITEM_SIZE * OOB_MAX_RACES];
+        d_charExpandList(list, LexiconGetWord(WORD_LIST_TEMPLATE), (int32_t)races, names);
+        *text += list;
+        *text += ' ';
+        *text += LexiconGetWord(WORD_MIL_SHIPS);
+        *text += ':';
+    }
+    int32_t items = 0;
+    for (const auto &counted : _oobDescribedGroups) {
+        uint32_t count = 0;
+        for (uint32_t r = 0; r < races; r++)
+            count += side->race[r].group[counted.group].numberOfShips;
+        if (count > 0)
+            _OobDescribeCount(text, &items, (int32_t)count, counted.word);
+    }
+    const StarBase_t *base = NULL;
+    for (uint32_t r = 0; r < races; r++)
+        if (side->race[r].starbase != NULL)
+            base = side->race[r].starbase;
+    if (base != NULL)
+        _OobDescribeCount(text, &items, 1, base->role == _OOB_OUTPOST_ROLE ? WORD_OOB_OUTPOST : WORD_OOB_STARBASE);
+}
+
+int32_t OobDescribe(const OrderOfBattle_t *orderOfBattle, char *buffer, size_t size)
+{
+    if (buffer == NULL || size == 0)
+        return 0;
+    buffer[0] = '\0';
+    if (orderOfBattle == NULL)
+        return 0;
+    char location[SOLAR_NAME_SIZE + 1] = "";
+    const Sector_t *sector = orderOfBattle->sector;
+    if (sector != NULL && sector->systemId >= 0 && sector->systemId < GGalaxy.systemCount &&
+        GGalaxyExt.systems != NULL) {
+        const char *name = GalaxyGetSystem(sector->systemId)->name;
+        std::memcpy(location, name, strnlen(name, SOLAR_NAME_SIZE));
+    } else if (sector != NULL) {
+        SectorName(sector->sectorPos.row, sector->sectorPos.col, location);
+    }
+    char heading[_OOB_DESCRIBE_ITEM_SIZE];
+    d_charFormat(heading, LexiconGetWord(WORD_OOB_HEADING), {location});
+    std::string text = heading;
+    for (uint32_t s = 0; s < orderOfBattle->numberOfSides && s < OOB_MAX_SIDES; s++)
+        _OobDescribeSide(&text, &orderOfBattle->side[s]);
+    const size_t length = std::min(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return (int32_t)length;
 }

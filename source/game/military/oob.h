@@ -79,6 +79,17 @@ void OobAddDamageToOtherSides(OrderOfBattle_t *orderOfBattle, int32_t side, int3
 // and a role outside 0-9.
 int32_t OobGroupOfRole(int32_t role);
 
+// The text of the order of battle, as the battle choice dialog and the
+// battle screen show it: the heading with the battle's star system (or
+// sector), then a line per side: a monster side's name alone; another
+// side's race names joined as a list, the word for ships and a colon, then
+// the count of each kind of group with ships (cruisers, ships of the line,
+// pickets, transports) and the side's starbase. Written into buffer, cut at
+// its size (always ended); the length written.
+int32_t OobDescribe(const OrderOfBattle_t *orderOfBattle, char *buffer, size_t size);
+// The buffer the battle choice dialog describes its battle in.
+#define OOB_DESCRIBE_SIZE 1024
+
 // The steps of OobBuild.
 // Opens the next side with the task force's race entry: the side.
 OobSide_t *OobAddSide(OrderOfBattle_t *orderOfBattle, const TaskForce_t *taskForce);
