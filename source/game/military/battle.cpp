@@ -546,14 +546,16 @@ void BattleApplyMorale(const BattleRecord_t *summary)
     if (summary->battleIndex < 0 || summary->battleIndex >= phase->battleCount)
         return;
     const BattleEntry_t *battle = &phase->battle[summary->battleIndex];
+    // The events carry the battle's sector in place of another race.
+    const int32_t sector = SectorIndex(battle->sectorRow, battle->sectorCol);
     for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         const int32_t s = battle->strengthClass[e];
         if (s < 1 || s > 3)
             continue;
         if (_BattleMaskHas(summary->survivorsMask, e))
-            EmpireApplyMoraleEvent(e, wonEvent[s], -1, 255);
+            EmpireApplyMoraleEvent(e, wonEvent[s], -1, sector);
         else if (_BattleMaskHas(summary->lostMask, e))
-            EmpireApplyMoraleEvent(e, lostEvent[s], -1, 255);
+            EmpireApplyMoraleEvent(e, lostEvent[s], -1, sector);
     }
 }
 

@@ -300,14 +300,17 @@ void BattleOrderPhase(int32_t human)
 // ---------------------------------------------------------------------------
 // The replay and the text dialogs
 
+// A dictionary word; empty while no dictionary holds it (a game without
+// its texts loaded shows nothing anyway).
+static const char *_FightWord(int32_t word) { return word < LexiconGetWordCount() ? LexiconGetWord(word) : ""; }
+
 static void _FightShowWait(int32_t noUnits)
 {
     char text[_FIGHT_TEXT_SIZE];
     if (noUnits)
-        std::snprintf(text, sizeof(text), "%s\n%s", LexiconGetWord(BATTLE_WORD_NO_UNITS),
-                      LexiconGetWord(BATTLE_WORD_WAIT));
+        std::snprintf(text, sizeof(text), "%s\n%s", _FightWord(BATTLE_WORD_NO_UNITS), _FightWord(BATTLE_WORD_WAIT));
     else
-        std::snprintf(text, sizeof(text), "%s", LexiconGetWord(BATTLE_WORD_WAIT));
+        std::snprintf(text, sizeof(text), "%s", _FightWord(BATTLE_WORD_WAIT));
     ViewBattleDlgShowWait(text);
     _battleDlg = 1;
 }
@@ -564,7 +567,7 @@ void BattleFight(BattleEntry_t *battle, OrderOfBattle_t *orderOfBattle)
         GTcSpectatorTurn = 1;
         _FightShowWait(0);
     } else if (notice && ViewTacticalIsShown()) {
-        ViewBattleDlgShowNotice(LexiconGetWord(BATTLE_WORD_CLOAK_NOTICE), BattleCommitOrdersButton);
+        ViewBattleDlgShowNotice(_FightWord(BATTLE_WORD_CLOAK_NOTICE), BattleCommitOrdersButton);
         _battleDlg = 1;
         while (!_ordersCommitted && ViewTacticalIsShown())
             ViewModalIdle();
