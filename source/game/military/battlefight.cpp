@@ -2,7 +2,6 @@
 // the end test.
 #include "source/game/military/battlefight.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -247,6 +246,12 @@ void BattleCommitPlayerOrders(void)
         BattleSendEntityOrders(i);
     }
     _ordersCommitted = 1;
+}
+
+void BattleOpenOrders(void)
+{
+    _ordersCommitted = 0;
+    _commanded.assign((size_t)(GTcEntityCount > 0 ? GTcEntityCount : 0), 0);
 }
 
 void BattleCommitOrdersButton(void) { ViewTacticalScreenCommitOrders(); }
@@ -551,14 +556,13 @@ void BattleFight(BattleEntry_t *battle, OrderOfBattle_t *orderOfBattle)
     _fighting = 1;
     TcSetupBattle(orderOfBattle);
     TcGiveRadii();
-    _commanded.assign((size_t)GTcEntityCount, 0);
     _FightArmThrennel();
     BattleApplyStellarEffects(phase->battleSector);
     BattleSetDefaultTactics(orderOfBattle, 1);
     const int32_t notice = BattleApplyCloak();
     BattleAICreate();
     _FightMakeScreenResident();
-    _ordersCommitted = 0;
+    BattleOpenOrders();
     ViewTacticalSetup(phase->battleSector, BattleCommitPlayerOrders);
     TcDeploy();
     ViewTacticalStart();
@@ -576,8 +580,7 @@ void BattleFight(BattleEntry_t *battle, OrderOfBattle_t *orderOfBattle)
     do {
         BattleOrderPhase(GTcSpectatorTurn == 0);
         TcCombatTurn();
-        _ordersCommitted = 0;
-        std::fill(_commanded.begin(), _commanded.end(), (uint8_t)0);
+        BattleOpenOrders();
         BattleSendHeartBeat();
         end = BattleCheckEnd(1);
         if (end != BATTLE_END_NO_UNITS)

@@ -38,6 +38,9 @@ int32_t BattleCheckEnd(int32_t clearOrderFlags);
 // The order-phase callback the battle screen calls when the player commits
 // the turn's orders.
 void BattleCommitPlayerOrders(void);
+// A new order phase: the player's orders of the combat turn not committed
+// yet (at the battle's start and after each combat turn).
+void BattleOpenOrders(void);
 // The action of the cloak notice's button.
 void BattleCommitOrdersButton(void);
 // The voice line of the outcome (abstract: category 5).
