@@ -40,7 +40,7 @@
 #define _BATTLE_GUARDIANS 42
 #define _BATTLE_UNBONDED (-1)
 #define _BATTLE_OWNER_BITS 64
-#define _BATTLE_NO_KILL_RACE 0xFFFF
+#define _BATTLE_NO_KILL_RACE RESULT_RACE_ANY   // a loss no one is credited with
 // The escape credit: a hundredth of five times shields and hull, rounded up.
 #define _BATTLE_ESCAPE_CREDIT_PERCENT 5
 

@@ -314,11 +314,12 @@ TEST_F(FightTest, AKindTwoStellarObjectTakesEveryShield)
     EXPECT_EQ(TcEntityHull(E(base))->shields, 0);
     EXPECT_EQ(TcEntityHull(E(monsters[0]))->shields, 0);
     EXPECT_EQ(TcEntityHull(E(monsters[1]))->shields, otherShields);
-    EXPECT_EQ(E(ship)->maxSpeed, speed);
+    // The entity is 4-byte packed: its doubles are read by value.
+    EXPECT_EQ(double{E(ship)->maxSpeed}, speed);
     sector.stellarIndex = 1;
     BattleApplyStellarEffects(&sector);
-    EXPECT_DOUBLE_EQ(E(ship)->maxSpeed, speed / 3.0);
-    EXPECT_EQ(E(monsters[0])->maxSpeed, monsterSpeed);
+    EXPECT_DOUBLE_EQ(double{E(ship)->maxSpeed}, speed / 3.0);
+    EXPECT_EQ(double{E(monsters[0])->maxSpeed}, monsterSpeed);
     GGalaxyExt.stellarObjects = savedObjects;
     GGalaxy.stellarCount = savedCount;
 }
