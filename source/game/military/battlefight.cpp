@@ -104,8 +104,7 @@ void BattleApplyStellarEffects(const Sector_t *sector)
     }
 }
 
-// The Thrennel fires one long beam when its class gives it none.
-static void _FightArmThrennel(void)
+void BattleArmThrennel(void)
 {
     for (int32_t i = 0; i < GTcEntityCount; i++) {
         TcEntity_t *entity = &GTcEntity[i];
@@ -556,7 +555,7 @@ void BattleFight(BattleEntry_t *battle, OrderOfBattle_t *orderOfBattle)
     _fighting = 1;
     TcSetupBattle(orderOfBattle);
     TcGiveRadii();
-    _FightArmThrennel();
+    BattleArmThrennel();
     BattleApplyStellarEffects(phase->battleSector);
     BattleSetDefaultTactics(orderOfBattle, 1);
     const int32_t notice = BattleApplyCloak();

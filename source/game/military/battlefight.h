@@ -49,6 +49,8 @@ void BattleSayOutcome(int32_t abstract);
 void BattleAnnounceMonster(void);
 
 // The steps, exposed for the tests.
+// Every living-ship monster whose class gives it no beam fires one long one.
+void BattleArmThrennel(void);
 // The stellar object of the sector: kind 0 slows every ship to a third,
 // kind 2 takes every ship's, starbase's and kind-41 monster's shields.
 void BattleApplyStellarEffects(const Sector_t *sector);

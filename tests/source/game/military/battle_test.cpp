@@ -365,6 +365,25 @@ TEST_F(BattlePhaseTest, EveryTacticalModeResolvesThePlayersBattle)
     }
 }
 
+// Four parties, two of them allied, and a monster: one battle that every
+// empire in it sees.
+TEST_F(BattlePhaseTest, AlliesShareOneBattleWithTheirEnemies)
+{
+    Relate(1, 2, EMPIRE_RELATION_ALLIANCE);
+    Relate(1, 3, EMPIRE_RELATION_WAR);
+    Relate(2, 3, EMPIRE_RELATION_WAR);
+    Fleet(1, kField, {kCommandClass, kCommandClass});
+    Fleet(2, kField, {kWarshipClass});
+    Fleet(3, kField, {kCommandClass, kWarshipClass});
+    Monster(kRaider, kField);
+    Engage(kField);
+    ASSERT_EQ(RunPhase(), 1);
+    const std::vector<const Result_t *> battles = ResultsOf(MIL_RESULT_BATTLE);
+    ASSERT_EQ(battles.size(), 1u);
+    EXPECT_EQ(battles[0]->visibleMask, (1u << 1) | (1u << 2) | (1u << 3));
+    EXPECT_TRUE(gAsserts.empty()) << (gAsserts.empty() ? "" : gAsserts[0]);
+}
+
 TEST_F(BattlePhaseTest, BattlesInTwoSectorsAreEachResolved)
 {
     Fleet(1, kField, {kCommandClass});

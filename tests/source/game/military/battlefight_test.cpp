@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/tactical/tcinfo.h"
 #include "lib/tactical/tcturn.h"
 #include "platform/os/ospath.h"
 #include "source/game/military/battle.h"
@@ -322,6 +323,32 @@ TEST_F(FightTest, AKindTwoStellarObjectTakesEveryShield)
     EXPECT_EQ(double{E(monsters[0])->maxSpeed}, monsterSpeed);
     GGalaxyExt.stellarObjects = savedObjects;
     GGalaxy.stellarCount = savedCount;
+}
+
+TEST_F(FightTest, ALivingShipWithoutBeamsGetsOne)
+{
+    std::vector<ShipClassRecord_t> classes = BattleClasses();
+    classes[kMonsterClass].beamCount = 0;
+    classes[kMonsterClass].beamShots = 0;
+    BattleOpenClasses(classes);
+    world.AddShip(0, 0, 0, kWarshipClass, 0, 100);
+    world.AddShip(1, SHIPGROUP_MONSTER, 40, kMonsterClass, 0, 900);
+    world.AddShip(2, SHIPGROUP_MONSTER, 37, kMonsterClass, 0, 900);
+    Start();
+    int32_t monsters[2] = {-1, -1};
+    for (int32_t i = 0, n = 0; i < GTcEntityCount; i++)
+        if (E(i)->type == TC_ENTITY_MONSTER)
+            monsters[n++] = i;
+    ASSERT_EQ(TcInfoGetBeamWeapon(E(monsters[0]), 0)->shots, 0);
+    BattleArmThrennel();
+    const TcBeamWeapon_t *beam = TcInfoGetBeamWeapon(E(monsters[0]), 0);
+    EXPECT_EQ(double{beam->range}, 1000.0);
+    EXPECT_EQ(beam->accuracy, 999);
+    EXPECT_EQ(beam->shots, 1);
+    EXPECT_EQ(beam->multiplier, 1);
+    EXPECT_EQ(beam->damage, 600);
+    // Another kind keeps what its class gives.
+    EXPECT_EQ(TcInfoGetBeamWeapon(E(monsters[1]), 0)->shots, 0);
 }
 
 // A single wholly cloaked side: every other side holds in the first turn,
