@@ -57,6 +57,7 @@
 
 // shipFlags of a ship entity.
 #define TC_SHIPFLAG_HAS_TARGET 0x01u    // orders given: its target stands this turn
+#define TC_SHIPFLAG_COMMANDED 0x02u     // set by the battle code: its human player commanded it this turn
 #define TC_SHIPFLAG_COMMAND 0x04u       // its class's role is 4
 #define TC_SHIPFLAG_FORWARD 0x08u       // set by the battle code: its group deploys forward
 

@@ -37,6 +37,10 @@ void ViewScreensEnable(void) { _ViewDo(_view.screensEnable); }
 void ViewScreensUpdate(void) { _ViewDo(_view.screensUpdate); }
 int32_t ViewScreensGetState(void) { return _ViewAsk(_view.screensGetState); }
 int32_t ViewScreensGetCurrentScreen(void) { return _ViewAsk(_view.screensGetCurrentScreen); }
+int32_t ViewScreensSetVolatile(int32_t screenId, int32_t isVolatile)
+{
+    return _ViewAsk(_view.screensSetVolatile, screenId, isVolatile);
+}
 
 void ViewDialogCloseAll(void) { _ViewDo(_view.dialogCloseAll); }
 void ViewTurnOpenProcessingDialog(void) { _ViewDo(_view.turnOpenProcessingDialog); }
@@ -52,6 +56,22 @@ int32_t ViewComDlgBattleChoice(uint8_t empireMask, const struct OrderOfBattle_t 
 }
 void ViewComDlgShowPlayerWait(void) { _ViewDo(_view.comDlgShowPlayerWait); }
 void ViewComDlgClosePlayerWait(void) { _ViewDo(_view.comDlgClosePlayerWait); }
+
+void ViewTacticalSetup(struct Sector_t *battleSector, void (*commitOrders)(void))
+{
+    _ViewDo(_view.tacticalSetup, battleSector, commitOrders);
+}
+void ViewTacticalStart(void) { _ViewDo(_view.tacticalStart); }
+void ViewTacticalBeginReplay(int32_t last) { _ViewDo(_view.tacticalBeginReplay, last); }
+void ViewTacticalScreenEndReplay(void) { _ViewDo(_view.tacticalScreenEndReplay); }
+void ViewTacticalScreenCommitOrders(void) { _ViewDo(_view.tacticalScreenCommitOrders); }
+void ViewTacticalEnd(void) { _ViewDo(_view.tacticalEnd); }
+int32_t ViewTacticalIsShown(void) { return _ViewAsk(_view.tacticalIsShown); }
+int32_t ViewTacticalAutoOrders(void) { return !_ViewAsk(_view.tacticalManualOrders); }
+int32_t ViewTacticalReplayState(void) { return _ViewAsk(_view.tacticalReplayState); }
+void ViewBattleDlgShowWait(const char *text) { _ViewDo(_view.battleDlgShowWait, text); }
+void ViewBattleDlgShowNotice(const char *text, void (*button)(void)) { _ViewDo(_view.battleDlgShowNotice, text, button); }
+void ViewBattleDlgClose(int32_t shownAtLeastMs) { _ViewDo(_view.battleDlgClose, shownAtLeastMs); }
 
 void ViewGCursorSet(int32_t cursorId) { _ViewDo(_view.gCursorSet, cursorId); }
 void ViewGCursorLoadEmpireCursors(int32_t empireId) { _ViewDo(_view.gCursorLoadEmpireCursors, empireId); }
@@ -79,6 +99,13 @@ void ViewTimeLimitStrategicResume(void) { _ViewDo(_view.timeLimitStrategicResume
 void ViewTimeLimitStrategicSetDone(void) { _ViewDo(_view.timeLimitStrategicSetDone); }
 
 void ViewSoundStopVoice(void) { _ViewDo(_view.soundStopVoice); }
+void ViewSoundVoiceSay(int32_t speaker, int32_t addresseeCode, int32_t lineId, int32_t value, int32_t category)
+{
+    _ViewDo(_view.soundVoiceSay, speaker, addresseeCode, lineId, value, category);
+}
+int32_t ViewSoundVoiceIsPlaying(void) { return _ViewAsk(_view.soundVoiceIsPlaying); }
+int32_t ViewSoundVoiceGetLengthMs(void) { return _ViewAsk(_view.soundVoiceGetLengthMs); }
+void ViewMainWait(int32_t milliseconds) { _ViewDo(_view.mainWait, milliseconds); }
 int32_t ViewSoundPlayEffect(int32_t effectNumber) { return _ViewAsk(_view.soundPlayEffect, effectNumber); }
 void ViewSoundThreadStartFade(int32_t kind, int32_t percent, int32_t milliseconds)
 {

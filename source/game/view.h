@@ -20,6 +20,14 @@
 
 struct OrderOfBattle_t;
 struct Result_t;
+struct Sector_t;
+
+// What the battle screen's replay is doing (tacticalReplayState): finished
+// (also while no screen is installed), playing, or stopped at the end of the
+// turn it shows, waiting to be put back into its order state.
+#define VIEW_REPLAY_FINISHED 0
+#define VIEW_REPLAY_PLAYING 1
+#define VIEW_REPLAY_STOPPED 2
 
 typedef struct ViewServices_t {
     // The screen manager
@@ -32,6 +40,7 @@ typedef struct ViewServices_t {
     void (*screensUpdate)(void);
     int32_t (*screensGetState)(void);  // SCREENS_...
     int32_t (*screensGetCurrentScreen)(void);
+    int32_t (*screensSetVolatile)(int32_t screenId, int32_t isVolatile);
     // Dialogs and the turn's processing dialog
     void (*dialogCloseAll)(void);
     void (*turnOpenProcessingDialog)(void);
@@ -45,6 +54,26 @@ typedef struct ViewServices_t {
     int32_t (*comDlgBattleChoice)(uint8_t empireMask, const struct OrderOfBattle_t *orderOfBattle);
     void (*comDlgShowPlayerWait)(void);
     void (*comDlgClosePlayerWait)(void);
+    // The battle screen. Designed so that a missing member lets a fought
+    // battle run to its end on its own: no screen takes orders (the battle
+    // commits them at once), automatic orders are on, every replay is
+    // finished at once.
+    void (*tacticalSetup)(struct Sector_t *battleSector, void (*commitOrders)(void));
+    void (*tacticalStart)(void);
+    void (*tacticalBeginReplay)(int32_t last);
+    void (*tacticalScreenEndReplay)(void);
+    void (*tacticalScreenCommitOrders)(void);
+    void (*tacticalEnd)(void);
+    int32_t (*tacticalIsShown)(void);        // 1 while the battle screen shows the battle
+    int32_t (*tacticalManualOrders)(void);   // 1 while the automatic-orders option is off
+    int32_t (*tacticalReplayState)(void);    // VIEW_REPLAY_...
+    // The text dialogs of a fought battle (Esc and Enter never close them):
+    // the wait while the player watches, and the one-button notice whose
+    // button calls back; closing waits until the open one has been shown
+    // for at least the given time.
+    void (*battleDlgShowWait)(const char *text);
+    void (*battleDlgShowNotice)(const char *text, void (*button)(void));
+    void (*battleDlgClose)(int32_t shownAtLeastMs);
     // Cursors: the turn's cursor is set only while a display shows a loaded
     // cursor of that slot.
     void (*gCursorSet)(int32_t cursorId);
@@ -74,6 +103,13 @@ typedef struct ViewServices_t {
     void (*timeLimitStrategicSetDone)(void);
     // Sound and music
     void (*soundStopVoice)(void);
+    // A voice line of the speaker to the addressee ('%' the player), with the
+    // value and the speaker's category; whether one still plays, and its
+    // length.
+    void (*soundVoiceSay)(int32_t speaker, int32_t addresseeCode, int32_t lineId, int32_t value, int32_t category);
+    int32_t (*soundVoiceIsPlaying)(void);
+    int32_t (*soundVoiceGetLengthMs)(void);
+    void (*mainWait)(int32_t milliseconds);
     int32_t (*soundPlayEffect)(int32_t effectNumber);
     void (*soundThreadStartFade)(int32_t kind, int32_t percent, int32_t milliseconds);
     int32_t (*musicGetMood)(int32_t empireId, int32_t situation);
@@ -99,6 +135,7 @@ void ViewScreensEnable(void);
 void ViewScreensUpdate(void);
 int32_t ViewScreensGetState(void);
 int32_t ViewScreensGetCurrentScreen(void);
+int32_t ViewScreensSetVolatile(int32_t screenId, int32_t isVolatile);
 
 void ViewDialogCloseAll(void);
 void ViewTurnOpenProcessingDialog(void);
@@ -109,6 +146,23 @@ int32_t ViewBlameAsk(uint32_t askingAndVictim, int32_t count, uint32_t candidate
 int32_t ViewComDlgBattleChoice(uint8_t empireMask, const struct OrderOfBattle_t *orderOfBattle);
 void ViewComDlgShowPlayerWait(void);
 void ViewComDlgClosePlayerWait(void);
+
+void ViewTacticalSetup(struct Sector_t *battleSector, void (*commitOrders)(void));
+void ViewTacticalStart(void);
+void ViewTacticalBeginReplay(int32_t last);
+void ViewTacticalScreenEndReplay(void);
+void ViewTacticalScreenCommitOrders(void);
+void ViewTacticalEnd(void);
+// 0 while the battle screen is missing: nobody gives orders on it and no
+// replay moves the combat engine's view.
+int32_t ViewTacticalIsShown(void);
+// 1 while the automatic-orders option is on, and while the screen is missing.
+int32_t ViewTacticalAutoOrders(void);
+// VIEW_REPLAY_FINISHED while the screen is missing.
+int32_t ViewTacticalReplayState(void);
+void ViewBattleDlgShowWait(const char *text);
+void ViewBattleDlgShowNotice(const char *text, void (*button)(void));
+void ViewBattleDlgClose(int32_t shownAtLeastMs);
 
 void ViewGCursorSet(int32_t cursorId);
 void ViewGCursorLoadEmpireCursors(int32_t empireId);
@@ -137,6 +191,10 @@ void ViewTimeLimitStrategicResume(void);
 void ViewTimeLimitStrategicSetDone(void);
 
 void ViewSoundStopVoice(void);
+void ViewSoundVoiceSay(int32_t speaker, int32_t addresseeCode, int32_t lineId, int32_t value, int32_t category);
+int32_t ViewSoundVoiceIsPlaying(void);
+int32_t ViewSoundVoiceGetLengthMs(void);
+void ViewMainWait(int32_t milliseconds);
 int32_t ViewSoundPlayEffect(int32_t effectNumber);
 void ViewSoundThreadStartFade(int32_t kind, int32_t percent, int32_t milliseconds);
 int32_t ViewMusicGetMood(int32_t empireId, int32_t situation);

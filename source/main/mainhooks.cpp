@@ -31,6 +31,7 @@
 #include "source/ui/procdlg/procdlg.h"
 #include "source/ui/screens.h"
 #include "source/ui/summary/summary.h"
+#include "source/ui/tactical/tactical.h"
 #include "source/util/random.h"
 
 void MainModalIdle(void)
@@ -151,6 +152,20 @@ static void _MainIncidentVoice(int32_t empire, int32_t line)
 }
 
 // What the game rules show, say and refresh.
+// A voice line with the speaker's category as its context.
+static void _MainVoiceSay(int32_t speaker, int32_t addresseeCode, int32_t lineId, int32_t value, int32_t category)
+{
+    SoundVoiceSay(speaker, addresseeCode, lineId, value, &category);
+}
+
+// The battle's text dialog closes once it has been shown long enough.
+static void _MainBattleDlgClose(int32_t shownAtLeastMs)
+{
+    if (TacticalDialogIsOpen() && TacticalDialogShownMs() < shownAtLeastMs)
+        MainWait(shownAtLeastMs - TacticalDialogShownMs());
+    TacticalDialogClose();
+}
+
 static void _MainInstallViewServices(void)
 {
     ViewServices_t view;
@@ -164,12 +179,25 @@ static void _MainInstallViewServices(void)
     view.screensUpdate = ScreensUpdate;
     view.screensGetState = ScreensGetState;
     view.screensGetCurrentScreen = ScreensGetCurrentScreen;
+    view.screensSetVolatile = ScreensSetVolatile;
     view.dialogCloseAll = DialogCloseAll;
     view.turnOpenProcessingDialog = TurnOpenProcessingDialog;
     view.turnCloseProcessingDialog = TurnCloseProcessingDialog;
     view.comDlgBattleChoice = ComDlgBattleChoice;
     view.comDlgShowPlayerWait = ComDlgShowPlayerWait;
     view.comDlgClosePlayerWait = ComDlgClosePlayerWait;
+    view.tacticalSetup = TacticalSetup;
+    view.tacticalStart = TacticalStart;
+    view.tacticalBeginReplay = TacticalBeginReplay;
+    view.tacticalScreenEndReplay = TacticalScreenEndReplay;
+    view.tacticalScreenCommitOrders = TacticalScreenCommitOrders;
+    view.tacticalEnd = TacticalEnd;
+    view.tacticalIsShown = TacticalIsShown;
+    view.tacticalManualOrders = TacticalManualOrders;
+    view.tacticalReplayState = TacticalReplayState;
+    view.battleDlgShowWait = TacticalDialogShowWait;
+    view.battleDlgShowNotice = TacticalDialogShowNotice;
+    view.battleDlgClose = _MainBattleDlgClose;
     view.gCursorSet = GCursorSet;
     view.gCursorLoadEmpireCursors = GCursorLoadEmpireCursors;
     view.turnSetCursor = TurnSetCursor;
@@ -191,6 +219,10 @@ static void _MainInstallViewServices(void)
     view.timeLimitStrategicResume = TimeLimitStrategicResume;
     view.timeLimitStrategicSetDone = TimeLimitStrategicSetDone;
     view.soundStopVoice = SoundStopVoice;
+    view.soundVoiceSay = _MainVoiceSay;
+    view.soundVoiceIsPlaying = SoundVoiceIsPlaying;
+    view.soundVoiceGetLengthMs = SoundVoiceGetLengthMs;
+    view.mainWait = MainWait;
     view.soundPlayEffect = SoundPlayEffect;
     view.soundThreadStartFade = SoundThreadStartFade;
     view.musicGetMood = MusicGetMood;

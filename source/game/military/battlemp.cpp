@@ -412,7 +412,7 @@ void BattleSendEntityOrders(int32_t entityIndex)
         message.order = ship->order;
         message.target = ship->target;
         message.targetLocked = (ship->flags & TC_SHIP_TARGET_IS_ENTITY) != 0;
-        message.commanded = (entity->ship.shipFlags & BATTLE_SHIPFLAG_COMMANDED) != 0;
+        message.commanded = (entity->ship.shipFlags & TC_SHIPFLAG_COMMANDED) != 0;
     } else if (entity->type == TC_ENTITY_STARBASE) {
         message.target = entity->base.target;
         message.targetLocked = 0;
@@ -539,8 +539,8 @@ static int32_t _BattleApplySlot(const BattleOrdersMessage_t *message, int32_t se
     } else {
         entity->ship.shipFlags &= ~TC_SHIPFLAG_HAS_TARGET;
     }
-    entity->ship.shipFlags = (entity->ship.shipFlags & ~BATTLE_SHIPFLAG_COMMANDED) |
-                             ((message->commanded & 1) ? BATTLE_SHIPFLAG_COMMANDED : 0u);
+    entity->ship.shipFlags = (entity->ship.shipFlags & ~TC_SHIPFLAG_COMMANDED) |
+                             ((message->commanded & 1) ? TC_SHIPFLAG_COMMANDED : 0u);
     if (entity->group >= 0 && entity->group < GTcGroupCount && GTcGroup[entity->group].leader == index)
         GTcGroup[entity->group].tactic = message->order;
     ship->flags |= TC_SHIP_ORDERS_GIVEN;

@@ -38,10 +38,6 @@
 #define BATTLE_MSG_HEARTBEAT 134
 #define BATTLE_MSG_TURN 135
 
-// The ship entity's shipFlags bit of a ship its human player commanded in
-// this combat turn.
-#define BATTLE_SHIPFLAG_COMMANDED 0x02u
-
 #pragma pack(push, 4)
 // Message 110: one unit's orders. Fields that do not apply to the unit are 0.
 typedef struct BattleOrdersMessage_t {

@@ -2,8 +2,8 @@
 // fixture classes of battlefixture.h: groups of ships of one class each,
 // sides and races as a test lists them, set up with a chosen combat seed.
 //
-// The battle screen gives every entity its radius before deployment; until
-// it exists these tests give the radius by class (FleetClassRadius).
+// Every entity takes its radius by kind, as in the game's battles
+// (lib/tactical/tcradius.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <deque>
 #include <vector>
 
+#include "lib/tactical/tcradius.h"
 #include "lib/tactical/tcturn.h"
 #include "platform/os/ospath.h"
 #include "source/util/random.h"
@@ -28,43 +29,10 @@ struct FleetGroup {
     int32_t level;      // crew level of every ship
 };
 
-// The stand-in of the battle screen's radius, by class; missiles 2.
-inline double FleetClassRadius(int32_t classId)
-{
-    switch (classId) {
-    case kWarshipClass:
-        return 8.0;
-    case kPatrolClass:
-        return 12.0;
-    case kCommandClass:
-        return 14.0;
-    case kStarbaseClass:
-        return 40.0;
-    default:
-        return 30.0;
-    }
-}
-
-// Gives every entity of the battle set up its radius.
+// Gives every entity of the battle set up its radius, as the battle does.
 inline void FleetGiveRadii(void)
 {
-    for (int32_t i = 0; i < GTcEntityCount; i++) {
-        TcEntity_t *entity = &GTcEntity[i];
-        switch (entity->type) {
-        case TC_ENTITY_SHIP:
-            entity->radius = FleetClassRadius(entity->ship.shipData.classId);
-            break;
-        case TC_ENTITY_MONSTER:
-            entity->radius = FleetClassRadius(entity->monster.monsterData.classId);
-            break;
-        case TC_ENTITY_STARBASE:
-            entity->radius = FleetClassRadius(entity->base.baseData.classId);
-            break;
-        default:
-            entity->radius = 2.0;
-            break;
-        }
-    }
+    TcGiveRadii();
 }
 
 // A group's tactic and its ships' orders, as the battle AI gives them: the

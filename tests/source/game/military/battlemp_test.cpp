@@ -392,7 +392,7 @@ TEST_F(BattleExchange, AShipsOrdersGoOutAsOneMessage)
     own->ship.shipData.order = TACTIC_STANDOFF_ASSAULT;
     own->ship.shipData.target = kRemoteBase;
     own->ship.shipData.flags |= TC_SHIP_TARGET_IS_ENTITY;
-    own->ship.shipFlags |= BATTLE_SHIPFLAG_COMMANDED;
+    own->ship.shipFlags |= TC_SHIPFLAG_COMMANDED;
     BattleSendEntityOrders(kOwnShip);
     ASSERT_EQ(gSent.size(), 1u);
     ASSERT_EQ(gSent[0].type, BATTLE_MSG_ORDERS);
@@ -444,7 +444,7 @@ TEST_F(BattleExchange, AShipsReceivedOrdersAreAppliedAndItsGroupTakesTheTactic)
     EXPECT_NE(ship->ship.shipData.flags & TC_SHIP_TARGET_IS_ENTITY, 0);
     EXPECT_NE(ship->ship.shipData.flags & TC_SHIP_ORDERS_GIVEN, 0);
     EXPECT_NE(ship->ship.shipFlags & TC_SHIPFLAG_HAS_TARGET, 0u);
-    EXPECT_NE(ship->ship.shipFlags & BATTLE_SHIPFLAG_COMMANDED, 0u);
+    EXPECT_NE(ship->ship.shipFlags & TC_SHIPFLAG_COMMANDED, 0u);
     EXPECT_EQ(groups_[1].tactic, TACTIC_CLOSE_FLYBY);
     EXPECT_EQ(MultiPlayerReceiveCount(), 0);
 }
@@ -465,7 +465,7 @@ TEST_F(BattleExchange, AShipThatDoesNotLeadLeavesItsGroupsTactic)
     EXPECT_EQ(ship->ship.shipData.order, TACTIC_EVADE);
     EXPECT_EQ(ship->ship.shipData.target, 0);
     EXPECT_EQ(ship->ship.shipData.flags & TC_SHIP_TARGET_IS_ENTITY, 0);
-    EXPECT_EQ(ship->ship.shipFlags & BATTLE_SHIPFLAG_COMMANDED, 0u);
+    EXPECT_EQ(ship->ship.shipFlags & TC_SHIPFLAG_COMMANDED, 0u);
     EXPECT_EQ(groups_[1].tactic, TACTIC_UNSET);
 }
 
@@ -1061,7 +1061,7 @@ protected:
                 ship->order = SimOrderOf(empire, turn);
                 ship->target = enemy;
                 ship->flags |= TC_SHIP_TARGET_IS_ENTITY | TC_SHIP_ORDERS_GIVEN;
-                entities_[own].ship.shipFlags |= BATTLE_SHIPFLAG_COMMANDED;
+                entities_[own].ship.shipFlags |= TC_SHIPFLAG_COMMANDED;
                 BattleSendEntityOrders(own);
                 BattleSendTurnMessage();
                 // The other human's orders of this turn are in place.

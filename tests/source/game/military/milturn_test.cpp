@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,16 @@ protected:
     }
 
     static SectorPos_t Where(int32_t taskForceId) { return ShipTaskForceGet(taskForceId, 0)->sectorPos; }
+
+    // The empires at peace with one another: where an interceptor catches a
+    // mover no battle follows.
+    static void AtPeace(std::initializer_list<int32_t> empires)
+    {
+        for (int32_t a : empires)
+            for (int32_t b : empires)
+                if (a != b)
+                    GEmpires[a].relation[b] = EMPIRE_RELATION_PEACE;
+    }
 
     static bool Engaged(SectorPos_t p)
     {
@@ -418,6 +429,7 @@ TEST_F(MilTurnTest, AHostileStarbaseStopsAMoverOnlyInClaimedSpace)
 TEST_F(MilTurnTest, AMoverOnMissionOneIsAlwaysCaught)
 {
     ClaimAll(1u << 2);
+    AtPeace({1, 2});
     const int32_t interceptor = NewTaskForce(2, At(6, 3), {kScout});
     ShipTaskForceGet(interceptor, 0)->mission = TF_MISSION_INTERCEPT;
     const int32_t t = NewTaskForce(1, At(5, 1), {kScout});
@@ -439,6 +451,7 @@ TEST_F(MilTurnTest, AMoverOnMissionOneIsAlwaysCaught)
 
 TEST_F(MilTurnTest, AStandingMoverIsCaughtWhenTheDrawFallsBelowTheValue)
 {
+    AtPeace({1, 2});
     int32_t interceptor;
     const int32_t t = NewMoverPastInterceptor(TF_MISSION_STANDBY, &interceptor);
     Move(t, At(5, 6));
@@ -493,6 +506,7 @@ TEST_F(MilTurnTest, NoScansOfTheInterceptorsEmpireMeanNoDrawAndNoCatch)
 TEST_F(MilTurnTest, TwoInterceptorsOfDifferentOwnersBothJump)
 {
     ClaimAll(1u << 2);
+    AtPeace({1, 2, 3});
     const int32_t a = NewTaskForce(2, At(7, 3), {kScout});
     const int32_t b = NewTaskForce(3, At(3, 3), {kScout});
     ShipTaskForceGet(a, 0)->mission = TF_MISSION_INTERCEPT;
@@ -512,6 +526,7 @@ TEST_F(MilTurnTest, TwoInterceptorsOfDifferentOwnersBothJump)
 TEST_F(MilTurnTest, AnInterceptorCatchesOncePerTurn)
 {
     ClaimAll(1u << 2);
+    AtPeace({1, 2});
     const int32_t interceptor = NewTaskForce(2, At(5, 3), {kScout});
     ShipTaskForceGet(interceptor, 0)->mission = TF_MISSION_INTERCEPT;
     const int32_t first = NewTaskForce(1, At(5, 1), {kScout});
