@@ -83,6 +83,10 @@ int32_t AISave(void);
 int32_t AILoad(void);
 // The checks of AILoad alone: 1 when the blocks would load.
 int32_t AILoadCheck(void);
+// 1 for a system id of the galaxy the AI's blocks are read for: the id
+// alone is compared (while a saved game is checked before it is loaded, the
+// galaxy's size and system count are the saved game's).
+int32_t AILoadSystemIdValid(int32_t systemId);
 // The section the last refused load named (AI_LOAD_...), AI_LOAD_OK after a
 // load that succeeded.
 int32_t AILoadGetDamage(void);

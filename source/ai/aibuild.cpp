@@ -673,7 +673,7 @@ static int32_t _AIBuildWonderDataValid(const uint8_t *bytes, uint32_t size)
         return 0;
     AIBuildWonderData_t data;
     std::memcpy(&data, bytes, sizeof(data));
-    return _AIBuildSystemValid(data.systemId) && data.structureId >= 0 && data.structureId <= MAX_STRUCTURE_ID;
+    return AILoadSystemIdValid(data.systemId) && data.structureId >= 0 && data.structureId <= MAX_STRUCTURE_ID;
 }
 
 // ---------------------------------------------------------------------------

@@ -547,7 +547,7 @@ int32_t AIColonizeCheckData(const uint8_t *data, uint32_t size)
 {
     if (data == NULL || size != AI_COLONIZE_DATA_SIZE)
         return 0;
-    return AISystemGet((int16_t)LeRead16(data + offsetof(AIColonizeData_t, systemId))) != NULL;
+    return AILoadSystemIdValid((int16_t)LeRead16(data + offsetof(AIColonizeData_t, systemId)));
 }
 
 int32_t AITerraformCheckData(const uint8_t *data, uint32_t size)
@@ -556,7 +556,7 @@ int32_t AITerraformCheckData(const uint8_t *data, uint32_t size)
         return 0;
     const uint32_t improve = LeRead32(data + offsetof(AITerraformData_t, improve));
     return (improve == 0 || improve == 1) &&
-           AISystemGet((int16_t)LeRead16(data + offsetof(AITerraformData_t, systemId))) != NULL;
+           AILoadSystemIdValid((int16_t)LeRead16(data + offsetof(AITerraformData_t, systemId)));
 }
 
 static const AITaskMethods_t _aiColonizeMethods = {

@@ -5,6 +5,7 @@
 
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
+#include "source/ai/aiempire.h"
 #include "source/ai/aimileval.h"
 #include "source/game/building/edifice.h"
 #include "source/game/building/upgrade.h"
@@ -306,9 +307,8 @@ const AIShipSet_t *AIEconEvalGetShipSet(AIAgent_t *agent)
         return AIShipSetCrisis();
     if (AIMilEvalEmpireInCrisis(agent))
         return AIShipSetCrisis();
-    int32_t agenda = 0;
-    if (agent->data != NULL && agent->dataSize >= AI_ECON_AGENDA_OFFSET + 4)
-        agenda = LeReadI32((const uint8_t *)agent->data + AI_ECON_AGENDA_OFFSET);
+    const AIEmpireData_t *data = AIEmpireGetData(agent);
+    const int32_t agenda = data != NULL ? data->agenda : 0;
     const AIShipSet_t *set = AIShipSetOf(agent->raceId, agenda);
     return GASSERT(set != NULL) ? set : AIShipSetOf(agent->raceId, 0);
 }

@@ -27,7 +27,6 @@ struct Build_t;
 #define AI_ECON_ANY_STRUCTURE_TYPE 34
 // Below maximum population, payback turns x growth per turn must stay under this.
 #define AI_ECON_GROWTH_PAYBACK_LIMIT 10
-#define AI_ECON_AGENDA_OFFSET 4   // the agenda word in an empire agent's kind data
 
 // The family's structure for the system: its first structure of the
 // family's build types (tried in order), else the owner race's first-level

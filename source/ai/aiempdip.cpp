@@ -37,3 +37,11 @@ int32_t AIEmpDipPaymentValue(AIAgent_t *agent, int32_t credits, int32_t duration
     const int32_t blocks = turns / _AI_EMPDIP_BLOCK_TURNS;
     return (int32_t)(500.0 * (double)credits / _AIEmpDipIncome(agent) * (double)blocks);
 }
+
+void AIEmpDipProcessTurn(AIAgent_t *agent)
+{
+    // The empire diplomacy (proposals out and in, statements, the attitude
+    // drift) fills this step; the tasks that answer and offer proposals run
+    // on through the allocation meanwhile.
+    (void)agent;
+}

@@ -10,6 +10,11 @@
 
 #include "source/ai/aiagent.h"
 
+// The diplomacy step of the empire agent's turn: the proposals it makes and
+// answers, its statements and the attitude drift towards the races it has
+// met. Until that planning lands the step proposes and answers nothing.
+void AIEmpDipProcessTurn(AIAgent_t *agent);
+
 // The credit income below which the conversions count 50.
 #define AI_EMPDIP_INCOME_FLOOR 50
 

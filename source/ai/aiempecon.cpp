@@ -10,6 +10,7 @@
 #include "source/ai/aiagent.h"
 #include "source/ai/aibuild.h"
 #include "source/ai/aieconeval.h"
+#include "source/ai/aiempire.h"
 #include "source/ai/aisysdev.h"
 #include "source/ai/aitask.h"
 #include "source/ai/aiunit.h"
@@ -38,9 +39,6 @@ const int32_t GAIEconCountedRoles[AI_EMPECON_COUNTED_ROLES] = {0, 1, 2, 3, 4, 5,
 const int32_t GAIEconCutOrderAtWar[AI_EMPECON_CUT_ROLES] = {5, 9, 0, 1, 3, 2, 4, 6, 7};
 const int32_t GAIEconCutOrderAtPeace[AI_EMPECON_CUT_ROLES] = {0, 1, 3, 9, 2, 4, 6, 7, 5};
 
-// Kind-data words of the empire agent that the economy reads and writes.
-#define _AI_EMPECON_AGENDA_OFFSET AI_ECON_AGENDA_OFFSET
-#define _AI_EMPECON_DATA_SIZE (AI_EMPECON_FOCUS_OFFSET + 4)
 
 // A shipbuilding system nearer than this to a civil one needs no shipyard
 // of its own there.
@@ -55,19 +53,8 @@ static int32_t _AIEconIsEmpire(const AIAgent_t *agent)
     return agent != NULL && agent->kind == AI_KIND_EMPIRE && agent->raceId < MAX_EMPIRES;
 }
 
-static int32_t _AIEconDataWord(const AIAgent_t *agent, int32_t offset)
-{
-    if (agent == NULL || agent->data == NULL || agent->dataSize < _AI_EMPECON_DATA_SIZE)
-        return 0;
-    return LeReadI32((const uint8_t *)agent->data + offset);
-}
-
-static void _AIEconSetDataWord(AIAgent_t *agent, int32_t offset, int32_t value)
-{
-    if (agent == NULL || agent->data == NULL || agent->dataSize < _AI_EMPECON_DATA_SIZE)
-        return;
-    LeWrite32((uint8_t *)agent->data + offset, (uint32_t)value);
-}
+// The empire agent's kind data; NULL for another agent.
+static AIEmpireData_t *_AIEconKind(const AIAgent_t *agent) { return AIEmpireGetData(agent); }
 
 // The projected Virellium supply as the count the economy steps use.
 static int32_t _AIEconVirellium(const AIAgent_t *agent) { return (uint16_t)agent->treasury.virellium; }
@@ -130,19 +117,20 @@ void AIEmpireChooseProductionFocus(AIAgent_t *agent)
     if (!_AIEconIsEmpire(agent))
         return;
     const int32_t race = agent->raceId;
-    const int32_t focus = AIEmpireFocusFor(race, _AIEconDataWord(agent, _AI_EMPECON_AGENDA_OFFSET),
+    const int32_t focus = AIEmpireFocusFor(race, (_AIEconKind(agent) != NULL ? _AIEconKind(agent)->agenda : 0),
                                            ResearchIsBehindRivals(race), IntelIsOutmatched(race));
-    _AIEconSetDataWord(agent, AI_EMPECON_FOCUS_OFFSET, focus);
+    if (_AIEconKind(agent) != NULL)
+        _AIEconKind(agent)->productionFocus = focus;
 }
 
 int32_t AIEmpireGetProductionFocus(const AIAgent_t *agent)
 {
-    return _AIEconDataWord(agent, AI_EMPECON_FOCUS_OFFSET);
+    return _AIEconKind(agent) != NULL ? _AIEconKind(agent)->productionFocus : 0;
 }
 
 int32_t AIEmpireGetLastWonderTurn(const AIAgent_t *agent)
 {
-    return _AIEconDataWord(agent, AI_EMPECON_LAST_WONDER_OFFSET);
+    return _AIEconKind(agent) != NULL ? _AIEconKind(agent)->lastWonderTurn : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -344,7 +332,8 @@ void AIEmpireChooseWonder(AIAgent_t *agent)
         if (system == -1)
             continue;
         AIBuildWonderCreateTask(agent, (int16_t)system, (int16_t)id);
-        _AIEconSetDataWord(agent, AI_EMPECON_LAST_WONDER_OFFSET, GCurrentGame.turn);
+        if (_AIEconKind(agent) != NULL)
+            _AIEconKind(agent)->lastWonderTurn = GCurrentGame.turn;
         return;
     }
 }

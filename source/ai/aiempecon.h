@@ -42,10 +42,6 @@ inline int32_t AIEmpireIsWonderKind(const StructureDef_t &def)
 #define AI_FOCUS_RESEARCH 3
 #define AI_FOCUS_INTEL 4
 
-// Where the economy keeps its figures in the empire agent's kind data.
-#define AI_EMPECON_LAST_WONDER_OFFSET 32
-#define AI_EMPECON_FOCUS_OFFSET 36
-
 // The roles the economy counts ships of, in counting order.
 #define AI_EMPECON_COUNTED_ROLES 7
 extern const int32_t GAIEconCountedRoles[AI_EMPECON_COUNTED_ROLES];

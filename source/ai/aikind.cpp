@@ -1,11 +1,10 @@
-// The three agent kinds as they stand: bare agents whose turn runs the task
-// life cycle.
+// The three agent kinds' table; the minor races and monsters as they stand:
+// bare agents whose turn runs the task life cycle.
 #include "source/ai/aikind.h"
 
 #include <cstring>
 
 #include "platform/os/osassert.h"
-#include "source/ai/aialloc.h"
 #include "source/ai/aiempire.h"
 #include "source/game/raceset.h"
 #include "source/system/memory.h"
@@ -15,7 +14,7 @@ static const AIAgentKind_t _aiMinorKind = {AIMinorFreeData, AIMinorRunTurn};
 static const AIAgentKind_t _aiMonsterKind = {AIMonsterFreeData, AIMonsterRunTurn};
 
 static const AIAgentKindInfo_t _aiKinds[3] = {
-    {"empire", AI_EMPIRE_DATA_SIZE, &_aiEmpireKind, NULL},
+    {"empire", AI_EMPIRE_DATA_SIZE, &_aiEmpireKind, AIEmpireAfterLoad},
     {"minor race", AI_MINOR_DATA_SIZE, &_aiMinorKind, NULL},
     {"monster", AI_MONSTER_DATA_SIZE, &_aiMonsterKind, NULL},
 };
@@ -50,16 +49,8 @@ static AIAgent_t *_AIKindCreateBare(int32_t raceId, int32_t kind)
     return agent;
 }
 
-AIAgent_t *AIEmpireCreateAgent(int32_t raceId) { return _AIKindCreateBare(raceId, AI_KIND_EMPIRE); }
 AIAgent_t *AIMinorCreateAgent(int32_t raceId) { return _AIKindCreateBare(raceId, AI_KIND_MINOR); }
 AIAgent_t *AIMonsterCreateAgent(int32_t raceId) { return _AIKindCreateBare(raceId, AI_KIND_MONSTER); }
-
-void AIEmpireRunTurn(AIAgent_t *agent)
-{
-    AIAgentDestroyFinishedTasks(agent->id);
-    AIAllocate(agent);
-    AIAgentExecuteTasks(agent->id);
-}
 
 static void _AIKindRunTasks(AIAgent_t *agent)
 {
@@ -77,8 +68,5 @@ static void _AIKindFreeData(AIAgent_t *agent)
     agent->data = NULL;
 }
 
-void AIEmpireFreeData(AIAgent_t *agent) { _AIKindFreeData(agent); }
 void AIMinorFreeData(AIAgent_t *agent) { _AIKindFreeData(agent); }
 void AIMonsterFreeData(AIAgent_t *agent) { _AIKindFreeData(agent); }
-
-void AIResearchInitValues(int32_t empireId) { (void)empireId; }

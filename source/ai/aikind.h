@@ -3,10 +3,11 @@
 // turn), a fixed size of kind data saved after the agent record, and its
 // writer and reader of the agent's block.
 //
-// The kinds' planners come later in their own modules; until then a kind's
-// creator makes the bare agent (zeroed kind data of the kind's size) and its
-// turn runs the task life cycle only: finished tasks destroyed, the
-// empire's allocation, every task's execution.
+// The empire kind is the empire agent's (aiempire.*). The minor-race and
+// monster planners come later in their own modules; until then their
+// creator makes the bare agent (zeroed kind data of the kind's size) and
+// their turn runs the task life cycle only: finished tasks destroyed, every
+// task's execution.
 //
 // Main thread only.
 #pragma once
@@ -14,6 +15,7 @@
 #include <cstdint>
 
 #include "source/ai/aiagent.h"
+#include "source/ai/aiempire.h"
 
 #define AI_EMPIRE_DATA_SIZE 44
 #define AI_MINOR_DATA_SIZE 12
@@ -33,16 +35,10 @@ const AIAgentKindInfo_t *AIAgentGetKindInfo(int32_t kind);
 // races otherwise.
 int32_t AIAgentKindOfRace(int32_t raceId);
 
-AIAgent_t *AIEmpireCreateAgent(int32_t raceId);
 AIAgent_t *AIMinorCreateAgent(int32_t raceId);
 AIAgent_t *AIMonsterCreateAgent(int32_t raceId);
 
-void AIEmpireRunTurn(AIAgent_t *agent);
 void AIMinorRunTurn(AIAgent_t *agent);
 void AIMonsterRunTurn(AIAgent_t *agent);
-void AIEmpireFreeData(AIAgent_t *agent);
 void AIMinorFreeData(AIAgent_t *agent);
 void AIMonsterFreeData(AIAgent_t *agent);
-
-// The empire's research values (filled at AIInit).
-void AIResearchInitValues(int32_t empireId);

@@ -2,12 +2,11 @@
 // expansion, colony value, base sites, raid, density and neighbour sites.
 #include "source/ai/aimap.h"
 
-#include <cstdio>
-
 #include "platform/os/osassert.h"
 #include "source/ai/aiagent.h"
 #include "source/ai/aidipeval.h"
 #include "source/ai/aieconeval.h"
+#include "source/ai/aiempire.h"
 #include "source/ai/aimileval.h"
 #include "source/ai/aiweight.h"
 #include "source/game/alien.h"
@@ -283,7 +282,7 @@ AIMap_t *AIMapCreateBaseSites(AIAgent_t *agent)
 // Colony value
 
 // The kind data of a colony-value map: the word first, then the table it
-// reads (NULL: the empire's own table, opened for each computation).
+// reads (NULL: the one the owner's empire kind data holds).
 typedef struct _AIColonyData_t {
     int32_t race;
     int32_t spare;
@@ -311,19 +310,10 @@ static void _AIMapComputeColonyValue(AIMap_t *map)
     const _AIColonyData_t *data = (const _AIColonyData_t *)map->data;
     if (data == NULL)
         return;
-    if (data->table != NULL) {
-        _AIColonySpread(map, data->table);
-        return;
-    }
-    if (!_AIMapsIsEmpire(data->race))
-        return;
-    char name[16];
-    std::snprintf(name, sizeof(name), "%c%s", EmpireGetLetter(data->race), AI_WEIGHT_COLVAL_SUFFIX);
-    AIWeightTable_t *table = AIWeightTableOpen(name);
+    const AIWeightTable_t *table = data->table != NULL ? data->table : AIEmpireGetWeightTable(map->owner);
     if (table == NULL)
         return;
     _AIColonySpread(map, table);
-    AIWeightTableClose(table);
 }
 
 AIMap_t *AIMapCreateColonyValueFrom(AIAgent_t *agent, const AIWeightTable_t *table)

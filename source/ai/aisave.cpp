@@ -371,6 +371,18 @@ static int32_t _AIReadTasks(_AISaved_t *s, uint32_t count, int32_t rows, int32_t
     return 1;
 }
 
+// 1 while the load reads into the loaded game: units are then checked
+// against its systems and ships. The check before a load sees the running
+// game's instead, and asks only for ids that can name one.
+static int32_t _aiLoadSeesGame = 0;
+
+static int32_t _AIUnitSystemKnown(int16_t systemId)
+{
+    return _aiLoadSeesGame ? AISystemGet(systemId) != NULL : systemId >= 0;
+}
+
+static int32_t _AIUnitShipKnown(int16_t shipId) { return _aiLoadSeesGame ? ShipGet(shipId) != NULL : 1; }
+
 static int32_t _AIReadUnits(_AISaved_t *s, int32_t rows, int32_t cols)
 {
     std::vector<uint8_t> bytes;
@@ -381,7 +393,7 @@ static int32_t _AIReadUnits(_AISaved_t *s, int32_t rows, int32_t cols)
     for (uint32_t i = 0; i < count; i++) {
         AISystemUnit_t *u = &s->systemUnits[i];
         std::memcpy(u, bytes.data() + (size_t)i * AI_SYSTEM_UNIT_SIZE, AI_SYSTEM_UNIT_SIZE);
-        if (AISystemGet(u->systemId) == NULL || s->systemAt.count(u->systemId) ||
+        if (!_AIUnitSystemKnown(u->systemId) || s->systemAt.count(u->systemId) ||
             (u->shipyardWanted != 0 && u->shipyardWanted != 1))
             return 0;
         s->systemAt[u->systemId] = i;
@@ -392,7 +404,7 @@ static int32_t _AIReadUnits(_AISaved_t *s, int32_t rows, int32_t cols)
     for (uint32_t i = 0; i < count; i++) {
         AIShipUnit_t *u = &s->shipUnits[i];
         std::memcpy(u, bytes.data() + (size_t)i * AI_SHIP_UNIT_SIZE, AI_SHIP_UNIT_SIZE);
-        if (!_AIIdValid(u->shipId) || ShipGet(u->shipId) == NULL || s->shipAt.count(u->shipId) || u->role < 0 ||
+        if (!_AIIdValid(u->shipId) || !_AIUnitShipKnown(u->shipId) || s->shipAt.count(u->shipId) || u->role < 0 ||
             u->role >= AI_ROLES || u->previousTask < -1 || (u->givenUp != 0 && u->givenUp != 1) ||
             !_AIPositionValid(u->goal, rows, cols))
             return 0;
@@ -672,6 +684,8 @@ static void _AIInstall(const _AISaved_t *s)
     _AIRunAfterLoad();
 }
 
+int32_t AILoadSystemIdValid(int32_t systemId) { return systemId >= 0 && systemId < (int32_t)GGalaxy.systemCount; }
+
 int32_t AILoadCheck(void)
 {
     _AISaved_t saved;
@@ -681,7 +695,10 @@ int32_t AILoadCheck(void)
 int32_t AILoad(void)
 {
     _AISaved_t saved;
-    if (!_AIReadAll(&saved)) {
+    _aiLoadSeesGame = 1;
+    const int32_t read = _AIReadAll(&saved);
+    _aiLoadSeesGame = 0;
+    if (!read) {
         std::fprintf(stderr, "AILoad: the saved game's AI section \"%s\" is damaged; the AI is kept\n",
                      AILoadDamageName(_aiLoadDamage));
         return 0;

@@ -11,6 +11,7 @@
 #include "source/ai/aiagent.h"
 #include "source/ai/aidipeval.h"
 #include "source/ai/aieconeval.h"
+#include "source/ai/aiempire.h"
 #include "source/ai/aimileval.h"
 #include "source/ai/aitask.h"
 #include "source/ai/aiunit.h"
@@ -41,12 +42,6 @@
 #define _SYSDEV_SHIELD_BENEFIT 19       // powered only under threat
 #define _SYSDEV_SKIPPED_BENEFIT 31
 #define _SYSDEV_SCAN_LAST 317
-#define _SYSDEV_AGENDA_OFFENSIVE_WAR 7
-#define _SYSDEV_AGENDA_JIHAD 8
-// Words of the empire agent's kind data.
-#define _SYSDEV_KIND_AGENDA 4
-#define _SYSDEV_KIND_LAST_WONDER 32
-#define _SYSDEV_KIND_FOCUS 36
 #define _SYSDEV_FOCI 5
 
 // The research and intelligence shares of the workers left after food and
@@ -86,19 +81,8 @@ static int32_t _AISysDevSystemValid(int16_t systemId)
     return systemId >= 0 && systemId < (int32_t)GGalaxy.systemCount && GGalaxyExt.systems != NULL;
 }
 
-// A word of the empire agent's kind data; 0 when the agent keeps none.
-static int32_t _AISysDevKindWord(const AIAgent_t *agent, uint32_t offset)
-{
-    if (agent == NULL || agent->data == NULL || agent->dataSize < offset + 4)
-        return 0;
-    return LeReadI32((const uint8_t *)agent->data + offset);
-}
-
-static void _AISysDevSetKindWord(AIAgent_t *agent, uint32_t offset, int32_t value)
-{
-    if (agent != NULL && agent->data != NULL && agent->dataSize >= offset + 4)
-        LeWrite32((uint8_t *)agent->data + offset, (uint32_t)value);
-}
+// The empire agent's kind data; NULL for another agent.
+static AIEmpireData_t *_AISysDevKind(const AIAgent_t *agent) { return AIEmpireGetData(agent); }
 
 // 1 when the agent's race has met another major empire.
 static int32_t _AISysDevMetMajor(const AIAgent_t *agent)
@@ -231,7 +215,7 @@ void AISysDevSetLabor(AITask_t *task)
     GASSERT_MSG(intelId != STRUCTURE_ID_NONE, "structureId != INVALID_STRUCTURE_ID");
     const AISystemUnit_t *unit = AIUnitGetSystemUnit(systemId);
     const int32_t inUse = unit != NULL && unit->taskId != -1;
-    const int32_t focus = _AISysDevKindWord(agent, _SYSDEV_KIND_FOCUS);
+    const int32_t focus = _AISysDevKind(agent) != NULL ? _AISysDevKind(agent)->productionFocus : 0;
     const int32_t researchWanted =
         _AISysDevWholeStructures(left, AISysDevShare(inUse, data->plan, focus, 0), researchId);
     const int32_t intelWanted = _AISysDevWholeStructures(left, AISysDevShare(inUse, data->plan, focus, 1), intelId);
@@ -334,7 +318,8 @@ static int32_t _AISysDevScan(AITask_t *task, AIAgent_t *agent, int32_t shipyard,
         if (!AIEconEvalCanBuild(agent, systemId, id))
             continue;
         if (wonder || def.membership == 0)
-            _AISysDevSetKindWord(agent, _SYSDEV_KIND_LAST_WONDER, GCurrentGame.turn);
+            if (_AISysDevKind(agent) != NULL)
+                _AISysDevKind(agent)->lastWonderTurn = GCurrentGame.turn;
         if (AISysDevTryBuild(task, id, order))
             return 1;
     }
@@ -407,8 +392,8 @@ int32_t AISysDevWantsBuild(AITask_t *task)
         return 1;
     if (AIEconEvalCanBuild(agent, systemId, _SYSDEV_EXTRA_STRUCTURE))
         return 1;
-    const int32_t agenda = _AISysDevKindWord(agent, _SYSDEV_KIND_AGENDA);
-    const int32_t atWar = agenda == _SYSDEV_AGENDA_OFFENSIVE_WAR || agenda == _SYSDEV_AGENDA_JIHAD;
+    const int32_t agenda = _AISysDevKind(agent) != NULL ? _AISysDevKind(agent)->agenda : 0;
+    const int32_t atWar = agenda == AI_AGENDA_OFFENSIVE_WAR || agenda == AI_AGENDA_JIHAD;
     if ((!atWar || ResearchIsBehindRivals(agent->raceId)) &&
         _AISysDevTryUpgrades(task, _AISysDevResearchUpgrades,
                              sizeof(_AISysDevResearchUpgrades) / sizeof(_AISysDevResearchUpgrades[0]), 0))
@@ -574,7 +559,7 @@ static int32_t _AISysDevDataValid(const uint8_t *bytes, uint32_t size)
         return 0;
     AISysDevData_t data;
     std::memcpy(&data, bytes, sizeof(data));
-    return (data.systemId == INVALID_SOLAR_SYSTEM_ID || _AISysDevSystemValid(data.systemId)) &&
+    return (data.systemId == INVALID_SOLAR_SYSTEM_ID || AILoadSystemIdValid(data.systemId)) &&
            (data.plan == AI_SYSDEV_PLAN_SHIPBUILDING || data.plan == AI_SYSDEV_PLAN_CIVIL);
 }
 

@@ -549,14 +549,17 @@ int32_t _LoadCheckTreaties(LoadCheck_t *c)
     return 1;
 }
 
-// The AI checks its blocks on the saved game's grid; the running game's
-// size is put back.
+// The AI checks its blocks on the saved game's grid and system count (it
+// compares ids only); the running game's are put back.
 int32_t _LoadCheckAI(LoadCheck_t *c, int32_t size)
 {
     const int32_t keptSize = GGalaxy.size;
+    const uint16_t keptSystems = GGalaxy.systemCount;
     GGalaxy.size = size;
+    GGalaxy.systemCount = (uint16_t)c->systemCount;
     const int32_t ok = GameAILoadCheck();
     GGalaxy.size = keptSize;
+    GGalaxy.systemCount = keptSystems;
     return ok ? 1 : _LoadCheckFail(c, "the computer players' blocks are damaged");
 }
 

@@ -76,8 +76,21 @@ void _SaveBlocksMaskResults(uint8_t *data, int32_t size)
         if (hasOrder != 0) {
             if (at + ORDER_HEADER_SIZE > size)
                 return;
+            std::memset(data + at, 0, 4);
             at += ORDER_HEADER_SIZE + (int64_t)LeRead32(data + at + 28);
         }
+    }
+}
+
+// The orders: per order its header and its payload. A load numbers the
+// rebuilt orders' issuers on from each order read, so the numbers are left
+// out.
+void _SaveBlocksMaskOrders(uint8_t *data, int32_t size)
+{
+    int64_t at = 0;
+    while (at + ORDER_HEADER_SIZE <= size) {
+        std::memset(data + at, 0, 4);
+        at += ORDER_HEADER_SIZE + (int64_t)LeRead32(data + at + 28);
     }
 }
 
@@ -128,6 +141,8 @@ void LoadSaveMaskLocalWords(const char *name, uint8_t *data, int32_t size)
         }
     } else if (block == "result.lst") {
         _SaveBlocksMaskResults(data, size);
+    } else if (block == "ordInfo") {
+        _SaveBlocksMaskOrders(data, size);
     } else if (block == INCIDENT_BLOCK) {
         // After the 4-byte count, the timer word of each pending event.
         for (int64_t at = 4; at + (int64_t)sizeof(Incident_t) <= size; at += sizeof(Incident_t))

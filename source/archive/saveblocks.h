@@ -6,7 +6,9 @@
 // machine's path store), the projection (mode-0) tallies and bonus words of
 // the empire records, which a load recomputes for its player only, and the
 // ids of the results, which a load keeps while the counters that number
-// later results go on from the highest loaded one, and the timer word of
+// later results go on from the highest loaded one, the sequence numbers of
+// the orders (in the order list and in the results' copies), whose issuers'
+// counters a load sets on from each order it rebuilds, and the timer word of
 // each pending random event (a timer id of this machine). LoadSaveMaskLocalWords
 // sets those words to 0. (The systems' projection sums and outputs are 0 in
 // every file already.)

@@ -11,6 +11,7 @@
 #include "source/ai/aibuild.h"
 #include "source/ai/aieconeval.h"
 #include "source/ai/aiempecon.h"
+#include "source/ai/aiempire.h"
 #include "source/ai/aisysdev.h"
 #include "source/game/alien.h"
 #include "source/game/economy/economy.h"
@@ -113,7 +114,7 @@ protected:
         return unit;
     }
 
-    void SetAgenda(int32_t agenda) { LeWrite32((uint8_t *)agent->data + AI_ECON_AGENDA_OFFSET, (uint32_t)agenda); }
+    void SetAgenda(int32_t agenda) { AIEmpireGetData(agent)->agenda = agenda; }
 
     void Projected(int32_t credits, int32_t income, int32_t expenses)
     {
@@ -178,7 +179,7 @@ TEST_F(AIEmpEcon, ChosenFocusIsKeptInTheKindData)
     SetAgenda(1);
     AIEmpireChooseProductionFocus(agent);
     EXPECT_EQ(AIEmpireGetProductionFocus(agent), AI_FOCUS_RESEARCH);
-    EXPECT_EQ(LeReadI32((const uint8_t *)agent->data + AI_EMPECON_FOCUS_OFFSET), AI_FOCUS_RESEARCH);
+    EXPECT_EQ(AIEmpireGetData(agent)->productionFocus, AI_FOCUS_RESEARCH);
     SetAgenda(8);
     AIEmpireChooseProductionFocus(agent);
     EXPECT_EQ(AIEmpireGetProductionFocus(agent), AI_FOCUS_INTEL);

@@ -146,9 +146,12 @@ protected:
         AIUnitGetShipUnit(4)->previousTask = tasks[9]->id;
         AIUnitGetShipUnit(4)->goal = {3, 3};
         AIUnitGetShipUnit(5)->givenUp = 1;
-        for (int16_t s = 0; s < 3; s++)
+        // Systems 0 and 4 have their units from the making of their owners'
+        // agents.
+        ASSERT_NE(AIUnitGetSystemUnit(0), nullptr);
+        for (int16_t s = 1; s < 3; s++)
             ASSERT_NE(AddSystemUnit(empire, s), nullptr);
-        ASSERT_NE(AddSystemUnit(second, 4), nullptr);
+        ASSERT_NE(AIUnitGetSystemUnit(4), nullptr);
         AITaskDefaultAssignSystem(tasks[4], 0);
         AIUnitGetSystemUnit(1)->ownerTaskId = tasks[7]->id;
         AIUnitGetSystemUnit(2)->shipyardWanted = 1;
