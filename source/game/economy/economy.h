@@ -26,6 +26,7 @@
 #define ECON_SCRAP 3
 #define ECON_TRADE_ROUTE 7
 #define ECON_CREDIT_TRANSFER 8
+#define ECON_ANY_TYPE (-1)      // a template's type: any kind
 
 #pragma pack(push, 4)
 // The payload of an economy order; a field holding its wildcard matches

@@ -465,12 +465,10 @@ static void _EconGrowEmpire(int32_t empire)
 // The remaining economy orders in list order: builds and upgrades.
 static void _EconProcessBuilds(void)
 {
+    // A template of every economy order: its payload matches any.
     Order_t query;
-    std::memset(&query, 0, sizeof(query));
-    query.empire = ORDER_EMPIRE_ANY;
-    query.typeId = ORDER_ECONOMY;
-    query.excludeMask = 0xFF;
-    query.excludeFlags = 0xFFFFFFFFu;
+    EconOrder_t payload;
+    _EconQuery(&query, &payload, ECON_ANY_TYPE);
     GdlList_t *orders = OrdersQuery(&query);
     for (const Order_t *order = (const Order_t *)GdlListGetFirst(orders); order != NULL;
          order = (const Order_t *)GdlListGetNext(order)) {

@@ -10,6 +10,7 @@
 #include "source/game/economy/economy.h"
 #include "source/game/economy/econresult.h"
 #include "source/game/economy/econturn.h"
+#include "source/game/economy/prodqueue.h"
 #include "tests/support/economyworld.h"
 
 namespace {
@@ -257,6 +258,32 @@ TEST_F(EconTurnTest, TheActualPhasePaysIncomeLessUpkeepIntoTheTreasury)
     EXPECT_GT(t.income, 0);
     EXPECT_EQ(t.income, GalaxyGetSystem(0)->output[SOLAR_MODE_ACTUAL].credits);
     EXPECT_EQ(Treasury(4), 500 - 3 + t.income);
+}
+
+// A build order in the order list is worked on by the actual phase: its
+// progress takes the system's industry, and the finished structure stands.
+TEST_F(EconTurnTest, TheActualPhaseWorksOnTheBuildOrdersOfTheList)
+{
+    Give(4, 0, 100);
+    Room(0);
+    GalaxyGetSystem(0)->output[SOLAR_MODE_ACTUAL].morale = 100;
+    Treasury(4) = 500;
+    EconOrder_t build = Fresh(ECON_BUILD);
+    build.systemId = 0;
+    build.buildType = BUILD_STRUCTURE;
+    build.structureId = MINE;
+    Submit(ORDER_ECONOMY, 4, build);
+    int32_t turns = 0;
+    while (SolarGetStructureCount(0, MINE) == 0 && turns < 30) {
+        Said(EconomyResolvePhase2);
+        turns++;
+        if (SolarGetStructureCount(0, MINE) == 0) {
+            EXPECT_EQ(OrderCount(ORDER_ECONOMY), 1) << "the order stays until the structure is built";
+            EXPECT_GT(GalaxyGetSystem(0)->currentBuild.progress, 0) << turns;
+        }
+    }
+    EXPECT_EQ(SolarGetStructureCount(0, MINE), 1) << "after " << turns << " turns";
+    EXPECT_GT(turns, 1);
 }
 
 TEST_F(EconTurnTest, AnEmpireInDebtIsTold)
