@@ -29,22 +29,10 @@
 #include "source/universe/sysquery.h"
 #include "source/util/random.h"
 #include "tests/support/aigamefixture.h"
+#include "tests/support/assertlog.h"
 #include "tests/support/gamefixture.h"
 
 namespace {
-
-std::vector<std::string> &Asserts()
-{
-    static std::vector<std::string> asserts;
-    return asserts;
-}
-
-int RecordAssert(const char *file, int line, const char *text)
-{
-    Asserts().push_back(std::string(file != nullptr ? file : "") + ":" + std::to_string(line) + ": " +
-                        (text != nullptr ? text : ""));
-    return 0;
-}
 
 const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new AIGameArchiveEnvironment);
 

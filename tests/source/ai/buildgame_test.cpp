@@ -46,24 +46,12 @@
 #include "source/universe/sysquery.h"
 #include "source/util/random.h"
 #include "tests/support/aigamefixture.h"
+#include "tests/support/assertlog.h"
 #include "tests/support/gamefixture.h"
 
 namespace {
 
 const ::testing::Environment *const gEnvironment = ::testing::AddGlobalTestEnvironment(new AIGameArchiveEnvironment);
-
-std::vector<std::string> &Asserts()
-{
-    static std::vector<std::string> asserts;
-    return asserts;
-}
-
-int RecordAssert(const char *file, int line, const char *text)
-{
-    Asserts().push_back(std::string(file != nullptr ? file : "") + ":" + std::to_string(line) + ": " +
-                        (text != nullptr ? text : ""));
-    return 0;
-}
 
 constexpr int32_t kRace = 0;
 
