@@ -175,6 +175,44 @@ TEST_F(RaidTest, TheRaidGoesForTheUnguardedSector)
     EXPECT_TRUE(EvalAsserts().empty());
 }
 
+// Before it assembles, an empire's harass task looks only at the target's
+// systems, by population less the travel (4 sectors to the nearer, 8 to
+// the farther: the random addition of at most 49 cannot reverse them); a
+// complete starbase or the agent's own territory rules a sector out.
+TEST_F(RaidTest, AHarassTaskGoesForTheTargetsPeopledSystems)
+{
+    struct Case {
+        const char *name;
+        int32_t baseNear;
+        double baseBuilt;
+        int32_t nearIsOwnTerritory;
+        SectorPos_t expected;
+    };
+    const Case cases[] = {
+        {"the nearer, bigger system", 0, 0.0, 0, {9, 4}},
+        {"a complete starbase at the nearer", 1, 10.0, 0, {9, 8}},
+        {"a starbase still being built there", 1, 5.0, 0, {9, 4}},
+        {"the nearer also the agent's territory", 0, 0.0, 1, {9, 8}},
+    };
+    GalaxyGetSystem(2)->population = 3 * RAID_POPULATION;
+    for (const Case &c : cases) {
+        Starbases({});
+        if (c.baseNear)
+            Starbases({{1, 1, At(9, 4), 10.0, c.baseBuilt}});
+        uint8_t *mask = &GalaxyGetSector(At(9, 4))->territoryMask;
+        *mask = (uint8_t)(c.nearIsOwnTerritory ? (*mask | 1u) : (*mask & ~1u));
+        AITask_t *task = AIHarassTaskCreate(agent, 1);
+        AITaskPlan(task);
+        EXPECT_TRUE(GalaxySectorPosEqual(task->location, At(9, 0))) << c.name;
+        EXPECT_TRUE(GalaxySectorPosEqual(task->destination, c.expected))
+            << c.name << ": " << task->destination.row << "," << task->destination.col;
+        EXPECT_EQ(task->roleMask & 0x1Fu, 0x1Cu) << c.name;
+        EXPECT_EQ(PathListGetCount(0), 0) << c.name;
+        AITaskDestroy(task->id);
+    }
+    EXPECT_TRUE(EvalAsserts().empty());
+}
+
 // Ready with a raider and no stronger enemy, the group assembles, moves to
 // the destination and on arrival takes the raid mission; the stored paths
 // are those of the move orders.
