@@ -245,6 +245,30 @@ TEST_F(RaidTest, AtTheTargetTheRaidersTakeTheRaidMission)
     EXPECT_TRUE(EvalAsserts().empty());
 }
 
+// The hostile ships of the target race that reach the destination in a
+// turn are measured against the raiders: stronger ones keep the task from
+// setting out.
+TEST_F(RaidTest, AStrongerEnemyAtTheDestinationKeepsTheRaidHome)
+{
+    TaskForceForAgent(agent, 1, At(9, 0), {RAID_CLASS_RAIDER}, 1);
+    AITask_t *task = AIRaidTaskCreate(agent, 1);
+    ASSERT_EQ(AITaskAssignShip(task, 1), 1);
+    AITaskPlan(task);
+    ASSERT_TRUE(GalaxySectorPosEqual(task->destination, At(9, 4)));
+    EXPECT_EQ(GHeapGetSize(AIRaidHostileShips(task)), 0);
+    EXPECT_EQ(task->enemyStrength, 0.0);
+    EXPECT_EQ(AITaskIsReady(task), 1);
+
+    // Three warships of the target next to the destination.
+    Force(1, 1, At(9, 5), {RAID_CLASS_WARSHIP, RAID_CLASS_WARSHIP, RAID_CLASS_WARSHIP}, 50);
+    AITaskPlan(task);
+    ASSERT_TRUE(GalaxySectorPosEqual(task->destination, At(9, 4)));
+    EXPECT_EQ(GHeapGetSize(AIRaidHostileShips(task)), 3);
+    EXPECT_GT(task->enemyStrength * 1.25, task->effectiveStrength);
+    EXPECT_EQ(AITaskIsReady(task), 0);
+    EXPECT_TRUE(EvalAsserts().empty());
+}
+
 // A fourth raider is refused while three are in; a ship the task held
 // before is worth more than another.
 TEST_F(RaidTest, ARaidTakesAtMostThreeRaiders)
