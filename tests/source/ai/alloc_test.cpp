@@ -12,7 +12,9 @@ protected:
     AITask_t *Root(int16_t priority, uint32_t roleMask, const AITaskMethods_t *methods = nullptr,
                    int32_t type = AI_TASK_RAID)
     {
-        AITask_t *task = AITaskCreate(agent, type, AI_TASK_EXPENDITURE_MILITARY, methods, nullptr);
+        static const AITaskMethods_t defaults = {};  // the default slots, whatever the type installs
+        AITask_t *task =
+            AITaskCreate(agent, type, AI_TASK_EXPENDITURE_MILITARY, methods != nullptr ? methods : &defaults, nullptr);
         task->priority = priority;
         task->roleMask = roleMask;
         task->location = {0, 0};

@@ -9,6 +9,8 @@
 #include "lib/archive/arc.h"
 #include "source/ai/aibuild.h"
 #include "source/ai/aicolonize.h"
+#include "source/ai/aiexplore.h"
+#include "source/ai/airaid.h"
 #include "source/ai/aisysdev.h"
 #include "tests/source/ai/aisavefile.h"
 #include "source/universe/sector.h"
@@ -37,6 +39,17 @@ void NameTypeData(AITask_t *t)
             LeWrite32((uint8_t *)t->data + offsetof(AITerraformData_t, improve), 1);
             LeWrite16((uint8_t *)t->data + offsetof(AITerraformData_t, systemId), 2);
         }
+    } else if (t->type == AI_TASK_EXPLORE) {
+        LeWrite32((uint8_t *)t->data, (uint32_t)t->id);
+        LeWrite32((uint8_t *)t->data + offsetof(AIExploreData_t, mode), 1);
+    } else if (t->type == AI_TASK_RAID) {
+        LeWrite32((uint8_t *)t->data, (uint32_t)t->id);
+        LeWrite32((uint8_t *)t->data + offsetof(AIRaidData_t, targetRace), 3);
+        LeWrite32((uint8_t *)t->data + offsetof(AIRaidData_t, strengthsStale), 1);
+    } else if (t->type == AI_TASK_HARASS) {
+        LeWrite32((uint8_t *)t->data, (uint32_t)t->id);
+        LeWrite32((uint8_t *)t->data + offsetof(AIHarassData_t, targetRace), 2);
+        LeWrite32((uint8_t *)t->data + offsetof(AIHarassData_t, strengthsStale), 0);
     } else
         LeWrite32((uint8_t *)t->data, (uint32_t)t->id);
 }
