@@ -8,6 +8,7 @@
 
 #include "lib/archive/arc.h"
 #include "source/ai/aicolonize.h"
+#include "source/ai/aipatrol.h"
 #include "tests/source/ai/aisavefile.h"
 #include "source/universe/sector.h"
 
@@ -101,6 +102,18 @@ protected:
                 LeWrite32((uint8_t *)t->data + offsetof(AITerraformData_t, improve), 1);
                 LeWrite16((uint8_t *)t->data + offsetof(AITerraformData_t, systemId), 2);
             }
+            if (type == AI_TASK_PATROL) {
+                AIPatrolData_t *patrol = (AIPatrolData_t *)t->data;
+                patrol->strengthsStale = 1;
+                patrol->intruder = 1;
+                patrol->intruderPos = {1, 2};
+                patrol->intercept = 0;
+                patrol->outmatched = 1;
+            }
+            if (type == AI_TASK_ATTACK)
+                ((AIAttackData_t *)t->data)->strengthsStale = 1;
+            if (type == AI_TASK_TRAIN)
+                ((AITrainData_t *)t->data)->systemId = 3;
             t->priority = (int16_t)(type % 11);
             t->location = {1, type % 5};
             t->destination = {2, 3};
