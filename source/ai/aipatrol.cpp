@@ -6,7 +6,6 @@
 #include "source/ai/aipatrol.h"
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 #include "lib/detmath/detmath.h"
