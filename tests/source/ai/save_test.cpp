@@ -10,6 +10,7 @@
 #include "source/ai/aibuild.h"
 #include "source/ai/aicolonize.h"
 #include "source/ai/aiexplore.h"
+#include "source/ai/aipatrol.h"
 #include "source/ai/airaid.h"
 #include "source/ai/aisysdev.h"
 #include "tests/source/ai/aisavefile.h"
@@ -23,35 +24,57 @@ typedef AISaveBlocks_t Blocks;
 // system of the row, a plan, a ship role, a base role and a structure.
 void NameTypeData(AITask_t *t)
 {
-    if (t->type == AI_TASK_SYSTEM_DEVELOPMENT)
+    uint8_t *data = (uint8_t *)t->data;
+    LeWrite32(data, (uint32_t)t->id);
+    switch (t->type) {
+    case AI_TASK_SYSTEM_DEVELOPMENT:
         *(AISysDevData_t *)t->data = {t->id, 0, 0, AI_SYSDEV_PLAN_CIVIL};
-    else if (t->type == AI_TASK_BUILD_SHIP)
+        break;
+    case AI_TASK_BUILD_SHIP:
         *(AIBuildShipData_t *)t->data = {t->id, AI_ROLE_WAR, 0, 0};
-    else if (t->type == AI_TASK_BUILD_BASE)
+        break;
+    case AI_TASK_BUILD_BASE:
         *(AIBuildBaseData_t *)t->data = {t->id, AI_ROLE_OUTPOST, 1, 0, 0, 0};
-    else if (t->type == AI_TASK_BUILD_WONDER)
+        break;
+    case AI_TASK_BUILD_WONDER:
         *(AIBuildWonderData_t *)t->data = {t->id, 1, 5};
-    else if (t->type == AI_TASK_COLONIZE || t->type == AI_TASK_TERRAFORM) {
-        LeWrite32((uint8_t *)t->data, (uint32_t)t->id);
-        if (t->type == AI_TASK_COLONIZE)
-            LeWrite16((uint8_t *)t->data + offsetof(AIColonizeData_t, systemId), 1);
-        else {
-            LeWrite32((uint8_t *)t->data + offsetof(AITerraformData_t, improve), 1);
-            LeWrite16((uint8_t *)t->data + offsetof(AITerraformData_t, systemId), 2);
-        }
-    } else if (t->type == AI_TASK_EXPLORE) {
-        LeWrite32((uint8_t *)t->data, (uint32_t)t->id);
-        LeWrite32((uint8_t *)t->data + offsetof(AIExploreData_t, mode), 1);
-    } else if (t->type == AI_TASK_RAID) {
-        LeWrite32((uint8_t *)t->data, (uint32_t)t->id);
-        LeWrite32((uint8_t *)t->data + offsetof(AIRaidData_t, targetRace), 3);
-        LeWrite32((uint8_t *)t->data + offsetof(AIRaidData_t, strengthsStale), 1);
-    } else if (t->type == AI_TASK_HARASS) {
-        LeWrite32((uint8_t *)t->data, (uint32_t)t->id);
-        LeWrite32((uint8_t *)t->data + offsetof(AIHarassData_t, targetRace), 2);
-        LeWrite32((uint8_t *)t->data + offsetof(AIHarassData_t, strengthsStale), 0);
-    } else
-        LeWrite32((uint8_t *)t->data, (uint32_t)t->id);
+        break;
+    case AI_TASK_COLONIZE:
+        LeWrite16(data + offsetof(AIColonizeData_t, systemId), 1);
+        break;
+    case AI_TASK_TERRAFORM:
+        LeWrite32(data + offsetof(AITerraformData_t, improve), 1);
+        LeWrite16(data + offsetof(AITerraformData_t, systemId), 2);
+        break;
+    case AI_TASK_EXPLORE:
+        LeWrite32(data + offsetof(AIExploreData_t, mode), 1);
+        break;
+    case AI_TASK_RAID:
+        LeWrite32(data + offsetof(AIRaidData_t, targetRace), 3);
+        LeWrite32(data + offsetof(AIRaidData_t, strengthsStale), 1);
+        break;
+    case AI_TASK_HARASS:
+        LeWrite32(data + offsetof(AIHarassData_t, targetRace), 2);
+        LeWrite32(data + offsetof(AIHarassData_t, strengthsStale), 0);
+        break;
+    case AI_TASK_PATROL: {
+        AIPatrolData_t *patrol = (AIPatrolData_t *)t->data;
+        patrol->strengthsStale = 1;
+        patrol->intruder = 1;
+        patrol->intruderPos = {1, 2};
+        patrol->intercept = 0;
+        patrol->outmatched = 1;
+        break;
+    }
+    case AI_TASK_ATTACK:
+        ((AIAttackData_t *)t->data)->strengthsStale = 1;
+        break;
+    case AI_TASK_TRAIN:
+        ((AITrainData_t *)t->data)->systemId = 3;
+        break;
+    default:
+        break;
+    }
 }
 
 Blocks ReadBlocks(const char *path) { return AISaveFileBlocks(path); }

@@ -9,9 +9,12 @@ namespace {
 
 class TaskTest : public AIEmpireWorld {
 protected:
+    // A task of the type with every slot empty, whatever methods the type's
+    // module installs.
     AITask_t *NewTask(int32_t type = AI_TASK_PATROL, int32_t expenditure = AI_TASK_EXPENDITURE_MILITARY)
     {
-        return AITaskCreate(agent, type, expenditure, nullptr, nullptr);
+        static const AITaskMethods_t empty = {};
+        return AITaskCreate(agent, type, expenditure, &empty, nullptr);
     }
 };
 
