@@ -8,6 +8,7 @@
 
 #include "lib/archive/arc.h"
 #include "source/ai/aicolonize.h"
+#include "source/ai/aiinvade.h"
 #include "tests/source/ai/aisavefile.h"
 #include "source/universe/sector.h"
 
@@ -100,6 +101,13 @@ protected:
             if (type == AI_TASK_TERRAFORM) {
                 LeWrite32((uint8_t *)t->data + offsetof(AITerraformData_t, improve), 1);
                 LeWrite16((uint8_t *)t->data + offsetof(AITerraformData_t, systemId), 2);
+            }
+            if (type == AI_TASK_INVADE) {
+                AIInvadeData_t *invade = (AIInvadeData_t *)t->data;
+                invade->systemId = 3;
+                invade->fleetStrength = 0.5;
+                invade->troopStrength = 0.25;
+                invade->strengthsStale = 1;
             }
             t->priority = (int16_t)(type % 11);
             t->location = {1, type % 5};
