@@ -16,6 +16,7 @@
 #include "source/game/military/mileval.h"
 #include "source/game/military/mission.h"
 #include "source/universe/sysquery.h"
+#include "tests/source/ai/aisavefile.h"
 #include "tests/source/ai/evalworld.h"
 
 namespace {
@@ -239,6 +240,43 @@ TEST_F(InvadeTest, TheStrikeWaitsForWarAndSendsTheFightingShips)
     EXPECT_TRUE(EvalAsserts().empty());
 }
 
+TEST_F(InvadeTest, EmpireOneKeepsTheMinorRacesPeopleOfControllerKindThree)
+{
+    AIAgent_t *second = AIGetOrCreateRaceAgent(1);
+    ASSERT_NE(second, nullptr);
+    SolarSystem_t *system = GalaxyGetSystem(INV_TARGET);
+    system->owner = SOLAR_OWNER_NONE;
+    system->inhabitants = 12;
+    GAliens[12].treatyState[1] = ALIEN_TREATY_WAR;
+    TaskForce_t force;
+    ShipTaskForceInit(&force);
+    force.taskForceId = 1;
+    force.owner = 1;
+    force.sectorPos = target;
+    Ship(1, INV_CLASS_TROOPS, 1);
+    ShipGet(1)->taskForce = 1;
+    force.ships[force.shipCount++] = 1;
+    ShipTaskForceRecalculate(&force);
+    ShipWorkingTaskForceAdd(&force);
+    ASSERT_NE(AIUnitCreateShipUnit(1), nullptr);
+    AIAgentAddShipUnit(second->id, 1);
+    AITask_t *task = AIInvadeTaskCreate(second, INV_TARGET);
+    ASSERT_EQ(AITaskAssignShip(task, 1), 1);
+
+    const struct {
+        int32_t controlKind;
+        int32_t missionData;
+    } cases[] = {{3, 2}, {SOLAR_CONTROL_COMPUTER, 1}, {SOLAR_CONTROL_NONE, 1}};
+    for (const auto &c : cases) {
+        system->controlKind = c.controlKind;
+        AIUnitShipTaskForce(1)->missionData = 0;
+        EXPECT_EQ(AIInvadeStrike(task), 1) << c.controlKind;
+        EXPECT_EQ(AIUnitShipTaskForce(1)->mission, MISSION_ATTACK) << c.controlKind;
+        EXPECT_EQ(AIUnitShipTaskForce(1)->missionData, c.missionData) << c.controlKind;
+    }
+    EXPECT_TRUE(EvalAsserts().empty());
+}
+
 TEST_F(InvadeTest, TheTaskEndsWhenTheSystemIsTakenOrEmptied)
 {
     AITask_t *task = AIInvadeTaskCreate(agent, INV_TARGET);
@@ -296,6 +334,56 @@ TEST_F(InvadeTest, TheLoadRefusesDataThatNamesNothing)
     EXPECT_EQ(Data(task)->task, task->id);
     ASSERT_NE(AIInvadeOwnShips(task), nullptr);
     EXPECT_EQ(GHeapGetSize(AIInvadeOwnShips(task)), 0);
+    EXPECT_TRUE(EvalAsserts().empty());
+}
+
+TEST_F(InvadeTest, ASavedTaskComesBackAndDamagedDataIsRefused)
+{
+    AITask_t *task = AIInvadeTaskCreate(agent, INV_TARGET);
+    const int16_t taskId = task->id;
+    Strengths(task, 0.5, 0.8, 0.0, 0.0);
+    const std::string path = ::testing::TempDir() + "invade_ai.sav";
+    ASSERT_EQ(AISaveFileWrite(path.c_str()), 1);
+    ASSERT_EQ(AISaveFileRead(path.c_str()), 1);
+    task = AITaskGet(taskId);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(Data(task)->task, taskId);
+    EXPECT_EQ(Data(task)->systemId, INV_TARGET);
+    EXPECT_EQ(Data(task)->fleetStrength, 0.5);
+    EXPECT_EQ(Data(task)->troopStrength, 0.8);
+    ASSERT_NE(AIInvadeOwnShips(task), nullptr);
+    ASSERT_NE(AIInvadeHostileShips(task), nullptr);
+
+    // The file with each damage: refused as a damaged task, the running AI
+    // kept as it was.
+    const struct {
+        const char *name;
+        size_t at;
+        uint32_t word;
+    } damages[] = {
+        {"a system past the galaxy", offsetof(AIInvadeData_t, systemId), 0x7000},
+        {"a stale flag of 5", offsetof(AIInvadeData_t, strengthsStale), 5},
+    };
+    for (const auto &damage : damages) {
+        AISaveBlocks_t blocks = AISaveFileBlocks(path.c_str());
+        int32_t damaged = 0;
+        for (auto &block : blocks) {
+            if (block.first.rfind("AITask", 0) != 0 || block.second.size() != AI_TASK_RECORD_SIZE + AI_INVADE_DATA_SIZE ||
+                LeRead32(block.second.data() + 4) != AI_TASK_INVADE)
+                continue;
+            LeWrite32(block.second.data() + AI_TASK_RECORD_SIZE + damage.at, damage.word);
+            damaged++;
+        }
+        ASSERT_EQ(damaged, 1) << damage.name;
+        const std::string bad = ::testing::TempDir() + "invade_bad.sav";
+        ASSERT_EQ(AISaveFileWriteBlocks(bad.c_str(), blocks), 1) << damage.name;
+        EXPECT_EQ(AISaveFileRead(bad.c_str()), 0) << damage.name;
+        EXPECT_EQ(AILoadGetDamage(), AI_LOAD_TASK) << damage.name;
+        EXPECT_EQ(AITaskGet(taskId), task) << damage.name;
+        EXPECT_EQ(Data(task)->systemId, INV_TARGET) << damage.name;
+        std::remove(bad.c_str());
+    }
+    std::remove(path.c_str());
     EXPECT_TRUE(EvalAsserts().empty());
 }
 
