@@ -240,6 +240,46 @@ TEST_F(InvadeTest, TheStrikeWaitsForWarAndSendsTheFightingShips)
     EXPECT_TRUE(EvalAsserts().empty());
 }
 
+TEST_F(InvadeTest, AReadyTaskFliesToTheTargetAndStrikesOnArrival)
+{
+    Relation(0, INV_ENEMY, EMPIRE_RELATION_WAR);
+    const SectorPos_t rally = {9, 0};
+    AITask_t *task = AIInvadeTaskCreate(agent, INV_TARGET);
+    task->location = rally;
+    OwnForce(1, rally, {INV_CLASS_WAR, INV_CLASS_TROOPS}, 1);
+    ShipTaskForceFind(1, 1)->speed = 2.0;
+    ASSERT_EQ(AITaskAssignShip(task, 1), 1);
+    ASSERT_EQ(AITaskAssignShip(task, 2), 1);
+
+    // Not ready: nothing moves.
+    Strengths(task, 0.99, 1.0, 0.0, 10.0);
+    AITaskExecute(task);
+    EXPECT_EQ(task->state, AI_TASK_STATE_NOT_READY);
+    EXPECT_EQ(AIUnitShipTaskForce(1)->path, 0u);
+
+    // Ready: on its way, a path and the standby mission towards the target.
+    Strengths(task, 1.0, 1.0, 0.0, 10.0);
+    AITaskExecute(task);
+    ASSERT_EQ(task->state, AI_TASK_STATE_ASSEMBLED);
+    const TaskForce_t *force = AIUnitShipTaskForce(1);
+    ASSERT_NE(force, nullptr);
+    EXPECT_NE(force->path, 0u);
+    EXPECT_EQ(force->mission, TF_MISSION_STANDBY);
+    EXPECT_EQ(force->missionData, SectorIndex(target.row, target.col));
+
+    // Arrived, but the war is over: the ships wait.
+    AIUnitShipTaskForce(1)->sectorPos = target;
+    Relation(0, INV_ENEMY, EMPIRE_RELATION_PEACE);
+    AITaskExecute(task);
+    EXPECT_EQ(AIUnitShipTaskForce(1)->mission, TF_MISSION_STANDBY);
+    // At war: the attack.
+    Relation(0, INV_ENEMY, EMPIRE_RELATION_WAR);
+    AITaskExecute(task);
+    EXPECT_EQ(AIUnitShipTaskForce(1)->mission, MISSION_ATTACK);
+    EXPECT_EQ(AIUnitShipTaskForce(1)->missionData, 1);
+    EXPECT_TRUE(EvalAsserts().empty());
+}
+
 TEST_F(InvadeTest, EmpireOneKeepsTheMinorRacesPeopleOfControllerKindThree)
 {
     AIAgent_t *second = AIGetOrCreateRaceAgent(1);
