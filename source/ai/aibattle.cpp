@@ -2,6 +2,7 @@
 #include "source/ai/aibattle.h"
 
 #include "source/ai/aiagent.h"
+#include "source/ai/aiinvade.h"
 #include "source/ai/aitask.h"
 #include "source/ai/aiunit.h"
 
@@ -33,5 +34,5 @@ void AIBattleFillHooks(GameAIHooks_t *hooks)
     hooks->aiAgentGetAttitudeLevel = AIAgentGetAttitudeLevel;
     hooks->aiAgentGetStance = AIBattleAgentStance;
     hooks->aiShipGetTask = AIBattleShipTask;
-    hooks->aiBattleEvaluateTask = NULL;
+    hooks->aiBattleEvaluateTask = AIBattleEvaluateTask;
 }

@@ -7,9 +7,8 @@
 
 #include "source/game/gameai.h"
 
-// Fills the battle AI's members of the table. The evaluation of a task's
-// interest in a battle is not part of the AI yet: its member stays NULL, so
-// that every task counts as a unit without one.
+// Fills the battle AI's members of the table; a task's interest in a battle
+// is AIBattleEvaluateTask (aiinvade.h).
 void AIBattleFillHooks(GameAIHooks_t *hooks);
 // The agent's stance towards the race; Peace without a relation record.
 int32_t AIBattleAgentStance(const AIAgent_t *agent, int32_t raceId);

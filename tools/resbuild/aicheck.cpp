@@ -18,6 +18,12 @@ static const int _aiShipRoles[] = {0, 1, 2, 3, 4, 5, 9, SHIP_ROLE_OUTPOST, SHIP_
 static const int _aiRolesAtStart[] = {SHIP_ROLE_SCOUT, SHIP_ROLE_WARSHIP, SHIP_ROLE_COLONY, SHIP_ROLE_OUTPOST,
                                       SHIP_ROLE_TROOPS};
 
+// The roles a minor race's classes may have: it builds no bases and no
+// monsters (the AI's minor races keep no such resource).
+static const int _aiMinorRoles[] = {0, 1, 2, 3, 4, 5, SHIP_ROLE_TROOPS};
+#define AI_FIRST_MONSTER_CLASS 115  // the monster class the AI measures fleets by
+#define AI_CAPACITY_PER_TROOP 10    // a troop ship lands a tenth of its capacity as troops
+
 #define AI_ANY_STATUS 9  // a structure's required status: any
 #define AI_NO_FLAG 8     // a structure's required system flag: none
 
@@ -107,6 +113,26 @@ static void _AiCheckClasses(const std::string &where, const std::vector<AiClass_
                      " that needs no technology: roles 0, 1, 5, 6 and 9 are built from the start");
         }
     }
+    for (size_t id = 0; id < classes.size(); id++) {
+        const ShipClassRecord_t &r = classes[id].record;
+        const std::string name = _AiClassName((int32_t)id, r);
+        if (r.role == SHIP_ROLE_MONSTER && id < AI_FIRST_MONSTER_CLASS)
+            fail(name + ": a monster (role 8) before class " + std::to_string(AI_FIRST_MONSTER_CLASS) +
+                 "; the monster classes begin there");
+        if (id == AI_FIRST_MONSTER_CLASS && (r.role != SHIP_ROLE_MONSTER || r.buildCost <= 0))
+            fail(name + ": the first monster class is a monster (role 8) with a build cost above 0 (the AI "
+                        "measures the fleets that may face monsters by it)");
+        if (IS_MAJOR_RACE(classes[id].tech.race) || id >= AI_FIRST_MONSTER_CLASS)
+            continue;
+        bool minorRole = false;
+        for (int role : _aiMinorRoles)
+            minorRole = minorRole || r.role == role;
+        if (!minorRole)
+            fail(name + " of race " + std::to_string(classes[id].tech.race) + " has role " + std::to_string(r.role) +
+                 ": a minor race's ships have roles 0-5 and 9 only");
+    }
+    if (classes.size() <= AI_FIRST_MONSTER_CLASS)
+        fail("there is no class " + std::to_string(AI_FIRST_MONSTER_CLASS) + ", the first monster class");
     for (const AiClass_t &c : classes) {
         const ShipClassRecord_t &r = c.record;
         if (!IS_MAJOR_RACE(c.tech.race))
@@ -121,6 +147,9 @@ static void _AiCheckClasses(const std::string &where, const std::vector<AiClass_
             fail(name + ": a base (role 6 or 7) has range class 0 and movement 0; it stays where it is built");
         if (!base && r.move <= 0.0)
             fail(name + ": a ship's movement is above 0");
+        if (r.role == SHIP_ROLE_TROOPS && r.capacity / AI_CAPACITY_PER_TROOP <= 0)
+            fail(name + ": a troop ship carries troops (capacity " + std::to_string(r.capacity) + "; a tenth of it, "
+                        "at least 1, lands)");
         if ((r.role <= 4 || base) && r.attackRating <= 0)
             fail(name + ": a scout, warship, cruiser, patrol ship, raider or base has an attack rating above 0 "
                         "(the AI weighs its fleets and bases by it)");
@@ -216,6 +245,18 @@ static void _AiCheckStructures(const std::string &displayFolder, const std::vect
                 fail(_AiStructureName(*d) + ": " + empire + " builds it (its shipyard, the defence batteries, the "
                                                        "shipyard-slot office) in any system; it is open to the "
                                                        "empire and asks for no status or flag (9 and 8)");
+        }
+        const struct {
+            int benefit;
+            const char *what;
+        } kinds[] = {{SB_TRAINING, "training ground (benefit 16): its train tasks give ships experience there"},
+                     {SB_GROUND_DEFENSE, "ground defence (benefit 17): its systems hold against invasions"}};
+        for (const auto &kind : kinds) {
+            bool open = false;
+            for (const StructureDef_t &d : defs)
+                open = open || (d.benefitType == kind.benefit && _AiOpenTo(d, e));
+            if (!open)
+                fail(empire + " has no structure open to it of the " + kind.what);
         }
         bool wonder = false;
         for (const StructureDef_t &d : defs)

@@ -17,7 +17,12 @@
 //     attack rating above 0 (the AI weighs its fleets by it);
 //   - a class that replaces another keeps its role (the AI finds a role's
 //     class among the buildable ones) and costs, upkeeps, hull, ratings and
-//     capacity no less.
+//     capacity no less;
+//   - its troop ships carry troops (a tenth of the capacity, at least 1).
+// For every class: a minor race's ships have roles 0-5 and 9 only (the
+// minor races' AI keeps no resource of the others); the monsters begin at
+// class 115, a monster with a build cost above 0 (the AI measures the fleets
+// that may face monsters by it), and no class before it is a monster.
 // Structures and build requirements (when the members hold "edifice.bst";
 // the records' figures when they hold "aibldreq.bin"), for every empire:
 //   - each worker family (farms, factories, power plants, intelligence,
@@ -30,7 +35,9 @@
 //   - its basic shipyard and structures 5 and 6 are open to it, in a
 //     system of any status and flags;
 //   - it has a one-per-empire wonder the AI's wonder choice may take
-//     (AIEmpireIsWonderKind) with a record.
+//     (AIEmpireIsWonderKind) with a record;
+//   - a training ground (benefit 16) and a ground defence (benefit 17) are
+//     open to it (its train tasks and the invasions it faces need them).
 // Every message names the record (class or structure, id and name) and the
 // rule it breaks.
 #pragma once

@@ -3,6 +3,7 @@
 
 #include "source/ai/aibattle.h"
 #include "source/game/gameai.h"
+#include "source/universe/sector.h"
 #include "tests/source/ai/aiworld.h"
 
 namespace {
@@ -50,8 +51,15 @@ TEST_F(AIBattleTest, TheBattleAIsQuestionsReachTheAgentsAndUnits)
     unit->taskId = (int16_t)(task->id + 100);
     EXPECT_EQ(GameAIShipGetTask(3), -1);
 
-    // The task's interest is not evaluated yet: a task counts as none.
-    EXPECT_EQ(GameAIBattleEvaluateTask(0, task->id, nullptr), GAMEAI_BATTLE_INTEREST_NONE);
+    // The task's interest reaches the battle AI: a patrol task cares little
+    // away from the race's territory, more over an empty sector of its own.
+    Sector_t sector{};
+    sector.systemId = SECTOR_NONE;
+    EXPECT_EQ(GameAIBattleEvaluateTask(0, task->id, &sector), 1);
+    sector.territoryMask = 1u;
+    EXPECT_EQ(GameAIBattleEvaluateTask(0, task->id, &sector), 2);
+    // A task id naming nothing counts as a ship without a task.
+    EXPECT_EQ(GameAIBattleEvaluateTask(0, (int16_t)(task->id + 100), &sector), GAMEAI_BATTLE_INTEREST_NONE);
     GameAISetHooks(nullptr);
 }
 

@@ -71,3 +71,18 @@ inline AISaveBlocks_t AISaveFileBlocks(const char *path)
     ArcClose(path);
     return blocks;
 }
+
+// The blocks written in their order into a new archive at path: 1, or 0
+// when the archive could not be made, a block written or the archive closed.
+inline int32_t AISaveFileWriteBlocks(const char *path, const AISaveBlocks_t &blocks)
+{
+    std::remove(path);
+    if (ArcOpen(path, "wb") != 1)
+        return 0;
+    int32_t ok = 1;
+    for (const auto &block : blocks)
+        if (ArcWriteBlock(block.second.empty() ? NULL : block.second.data(), block.first.c_str(),
+                          (int32_t)block.second.size()) < 0)
+            ok = 0;
+    return ArcClose(path) == 1 && ok;
+}

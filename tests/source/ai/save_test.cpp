@@ -10,6 +10,7 @@
 #include "source/ai/aibuild.h"
 #include "source/ai/aicolonize.h"
 #include "source/ai/aiexplore.h"
+#include "source/ai/aiinvade.h"
 #include "source/ai/aipatrol.h"
 #include "source/ai/airaid.h"
 #include "source/ai/aisysdev.h"
@@ -72,6 +73,14 @@ void NameTypeData(AITask_t *t)
     case AI_TASK_TRAIN:
         ((AITrainData_t *)t->data)->systemId = 3;
         break;
+    case AI_TASK_INVADE: {
+        AIInvadeData_t *invade = (AIInvadeData_t *)t->data;
+        invade->systemId = 3;
+        invade->fleetStrength = 0.5;
+        invade->troopStrength = 0.25;
+        invade->strengthsStale = 1;
+        break;
+    }
     default:
         break;
     }

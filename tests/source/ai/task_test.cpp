@@ -21,7 +21,7 @@ protected:
 TEST_F(TaskTest, ANewTaskStartsAsTheTreeAndTheTablesExpect)
 {
     GCurrentGame.turn = 17;
-    AITask_t *task = NewTask(AI_TASK_INVADE);
+    AITask_t *task = NewTask(AI_TASK_ACCEPT_PROPOSAL);
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->parentId, -1);
     EXPECT_EQ(task->numChildren, 0);
@@ -31,10 +31,10 @@ TEST_F(TaskTest, ANewTaskStartsAsTheTreeAndTheTablesExpect)
     EXPECT_EQ(task->destination.col, -1);
     EXPECT_EQ(task->createdTurn, 17);
     EXPECT_EQ(task->agentId, agent->id);
-    EXPECT_EQ(task->dataSize, 36u);
+    EXPECT_EQ(task->dataSize, 120u);
     EXPECT_EQ(AITaskGet(task->id), task);
     EXPECT_TRUE(AIIdListHas(agent->tasks, task->id));
-    EXPECT_EQ(AITaskGetType(task->id), AI_TASK_INVADE);
+    EXPECT_EQ(AITaskGetType(task->id), AI_TASK_ACCEPT_PROPOSAL);
     // Empty slots: finished, ready, every ship worth 100, no system wanted.
     EXPECT_EQ(AITaskIsFinished(task), 1);
     EXPECT_EQ(AITaskIsReady(task), 1);

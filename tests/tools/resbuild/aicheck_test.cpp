@@ -177,6 +177,26 @@ const BadRecords kBad[] = {
      "class 53 \"Syndicate Bourse\" replaces class 52 \"Exchange Station\": its hull (10) falls below"},
     {"a colony ship of less capacity", Class(10, [](ShipClassRecord_t &r, ShipTechRecord_t &) { r.capacity = 2; }),
      "class 10 \"Wellspring Ark\" replaces class 9 \"New Delta\": its capacity (2) falls below the replaced class's (4)"},
+    // Troop ships, minor races' ships and the monsters.
+    {"a troop ship without troops", Class(11, [](ShipClassRecord_t &r, ShipTechRecord_t &) { r.capacity = 9; }),
+     "data/ships: class 11 \"Ferryman\": a troop ship carries troops (capacity 9; a tenth of it, at least 1, lands)"},
+    {"a minor race's base", Role(90, 6),
+     "class 90 \"Tunnel Ram\" of race 6 has role 6: a minor race's ships have roles 0-5 and 9 only"},
+    {"a minor race's starbase", Role(92, 7), "class 92 \"Rumour Runner\" of race 8 has role 7: a minor race's ships have roles 0-5 and 9 only"},
+    {"a monster among the minor races' classes", Role(100, 8),
+     ": a monster (role 8) before class 115; the monster classes begin there"},
+    {"a first monster class of another role", Role(115, 1),
+     "class 115 \"Blightmaw Swarm\": the first monster class is a monster (role 8) with a build cost above 0"},
+    {"a first monster class of no cost", Class(115, [](ShipClassRecord_t &r, ShipTechRecord_t &) { r.buildCost = 0; }),
+     "class 115 \"Blightmaw Swarm\": the first monster class is a monster"},
+    // Training grounds and ground defences.
+    {"an empire without a training ground", Structure(45, [](StructureDef_t &d) { d.excludedEmpires |= 1; }),
+     "data/structures: empire 0 has no structure open to it of the training ground (benefit 16)"},
+    {"an empire's own training ground closed to it", Both(Structure(45, [](StructureDef_t &d) { d.excludedEmpires |= 4; }),
+                                                          Structure(57, [](StructureDef_t &d) { RaceSetRemove(&d.races, 2); })),
+     "empire 2 has no structure open to it of the training ground"},
+    {"no ground defence", Structure(5, [](StructureDef_t &d) { d.benefitType = SB_TRAINING; }),
+     "empire 0 has no structure open to it of the ground defence (benefit 17)"},
     // The worker families.
     {"a farm its empire may not build", Structure(98, [](StructureDef_t &d) { d.excludedEmpires |= 1; }),
      "data/structures: structure 98 \"Kelvaari Grain Farm\" (empire 0's farm track, level 0): it is open to its "
@@ -301,6 +321,9 @@ TEST(AiCheck, TheBuilderRefusesTablesThatBreakThem)
     } cases[] = {
         {"raider", "ships/classes.txt", "race 2  role 4  names 18", "race 2  role 1  names 18",
          "/ships: empire 2 has no class of role 4"},
+        {"troops", "ships/classes.txt", "rating 200 60\n    range 1  move 1.0  scan 1  capacity 100",
+         "rating 200 60\n    range 1  move 1.0  scan 1  capacity 9",
+         "/ships: class 11 \"Ferryman\": a troop ship carries troops"},
         {"requirement", "ai/aibldreq.txt", "89     20   45   5", "89      5   45   5",
          "structure 89 \"Kelvaari Foundry\" (empire 0's factory track, level 1): its build requirement"},
     };
