@@ -116,3 +116,11 @@ int32_t AIMinorAmountWanted(AIAgent_t *agent, int32_t empireId, int32_t credits)
     v *= _AIMinorPersonalityFactor(facts.personality, facts.bound, 1);
     return (int32_t)v;
 }
+
+int32_t AIMinDipFindThreat(AIAgent_t *agent, int32_t *empire)
+{
+    (void)agent;
+    if (empire != NULL)
+        *empire = 255;
+    return 0;
+}

@@ -23,3 +23,8 @@ int32_t AIMinorGetPersonality(const AIAgent_t *agent);
 int32_t AIMinorPersonalityValue(AIAgent_t *agent, int32_t empireId, int32_t points);
 // The attitude points the empire earns with the minor race for credits.
 int32_t AIMinorAmountWanted(AIAgent_t *agent, int32_t empireId, int32_t credits);
+
+// The first empire (id order) that threatens the minor race: 1 with it in
+// empire, else 0 with 255. No empire threatens a minor race yet: the answer
+// is always 0.
+int32_t AIMinDipFindThreat(AIAgent_t *agent, int32_t *empire);
