@@ -326,6 +326,46 @@ TEST_F(EmpMilTest, TrainingGoesToEveryOwnSystemWithTrainingGrounds)
     EXPECT_EQ(Destinations(AI_TASK_TRAIN), (std::vector<std::pair<int32_t, int32_t>>{{9, 2}, {9, 4}}));
 }
 
+TEST_F(EmpMilTest, WithoutColonyTargetsInReachOneRemoteColonyIsPlanned)
+{
+    Own(0, 0);   // (9, 0): the base site
+    Set(colonyValue, At(9, 2), 5.0);
+    Set(colonyValue, At(9, 4), 9.0);
+    AITask_t *stale = AIColonizeTaskCreate(agent, 1);
+    ASSERT_NE(stale, nullptr);
+    const int16_t staleId = stale->id;
+
+    // The race has no colony ship, so no target is in reach of one.
+    EXPECT_EQ(AIEmpMilPlanColonies(agent), 0);
+    AIEmpMilPlanRemoteColony(agent);
+    const std::vector<AITask_t *> colonies = Tasks(AI_TASK_COLONIZE);
+    ASSERT_EQ(colonies.size(), 1u);
+    EXPECT_EQ(AITaskGet(staleId), nullptr);   // a colonize task whose target is not that colony
+    const AITask_t *colony = colonies.front();
+    int16_t expected = -1;
+    double value = 0.0;
+    ASSERT_EQ(AIEmpMilBestRemoteColonySite(agent, colonyValue, At(9, 0), &expected, &value), 1);
+    EXPECT_EQ(((const AIColonizeData_t *)AITaskGetData(colony))->systemId, expected);
+    EXPECT_GE(value, 9.0);
+    // Its children: a terraform task (the system has no habitable planet yet)
+    // and an outpost at the base site.
+    ASSERT_EQ(colony->numChildren, 2);
+    const AITask_t *terraform = AITaskGet(colony->children[0]);
+    const AITask_t *base = AITaskGet(colony->children[1]);
+    ASSERT_NE(terraform, nullptr);
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(terraform->type, AI_TASK_TERRAFORM);
+    EXPECT_EQ(AITerraformGetSystem(terraform->id), expected);
+    EXPECT_EQ(base->type, AI_TASK_BUILD_BASE);
+    EXPECT_EQ(base->destination.row, 9);
+    EXPECT_EQ(base->destination.col, 0);
+    EXPECT_EQ(((const int32_t *)AITaskGetData(base))[1], AI_ROLE_OUTPOST);
+
+    // The next turn keeps it and adds none.
+    AIEmpMilPlanRemoteColony(agent);
+    EXPECT_EQ(Tasks(AI_TASK_COLONIZE).size(), 1u);
+}
+
 TEST_F(EmpMilTest, TheTurnKeepsOneExploreTask)
 {
     AIEmpMilRunTurn(agent);
