@@ -384,9 +384,8 @@ void AIEmpMilCollectRepairSites(AIAgent_t *agent)
         for (int32_t col = 0; col < _AIEmpMilCols(); col++) {
             const SectorPos_t at = {(int16_t)row, (int16_t)col};
             const StarBase_t *base = _AIEmpMilStarbaseAt(at);
-            const SolarSystem_t *system = _AIEmpMilSystemAt(at, NULL);
             int16_t systemId = -1;
-            _AIEmpMilSystemAt(at, &systemId);
+            const SolarSystem_t *system = _AIEmpMilSystemAt(at, &systemId);
             if (base == NULL && system == NULL)
                 continue;
             int32_t strength = 0;
@@ -741,9 +740,8 @@ static std::vector<int16_t> _AIEmpMilProvinces(const AIAgent_t *agent)
 
 void AIEmpMilPlanTerraform(AIAgent_t *agent)
 {
-    for (const AITask_t *task : _AIEmpMilTasksOfType(agent, AI_TASK_TERRAFORM, 1))
-        if (task != NULL)
-            return;
+    if (!_AIEmpMilTasksOfType(agent, AI_TASK_TERRAFORM, 1).empty())
+        return;
     for (const int16_t id : _AIEmpMilProvinces(agent)) {
         const SolarSystem_t *system = AISystemGet(id);
         const SolarSystemExt_t *ext = SolarGetExt(id);

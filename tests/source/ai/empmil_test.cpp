@@ -467,6 +467,35 @@ TEST_F(MinMilTest, APeacefulRaceNeverRaids)
     EXPECT_TRUE(MinorTasks(AI_TASK_HARASS).empty());
 }
 
+TEST_F(MinMilTest, AHostileRaceRaidsAnEnemyItHatesUntilItsMoodTurns)
+{
+    Own(1, 1);
+    Meet(ALIENS_MINOR_A, 1);
+    GAliens[ALIENS_MINOR_A].treatyState[1] = ALIEN_TREATY_WAR;
+    AIRelation_t *relation = Rel(minor, 1);
+    if (relation == nullptr)
+        relation = AIAgentCreateRelation(minor->id, 1);
+    ASSERT_NE(relation, nullptr);
+    relation->attitude = (int16_t)AIAgentAttitudeMidpoint(0);
+    ASSERT_EQ(AIAgentGetAttitudeLevel(minor->id, 1), 0);
+    Personality(0, 0);
+    // Without combat ships the race harasses.
+    AIMinMilPlanRaids(minor);
+    ASSERT_EQ(MinorTasks(AI_TASK_HARASS).size(), 1u);
+    EXPECT_EQ(AIEmpMilTaskTargetRace(MinorTasks(AI_TASK_HARASS).front()), 1);
+    EXPECT_TRUE(MinorTasks(AI_TASK_RAID).empty());
+    // While the mood holds the task stays and no other is made.
+    AIMinMilPlanRaids(minor);
+    EXPECT_EQ(MinorTasks(AI_TASK_HARASS).size(), 1u);
+    EXPECT_EQ(AIMinMilShouldEndRaid(minor, MinorTasks(AI_TASK_HARASS).front()), 0);
+    // A warmer attitude ends it, and that turn starts nothing new.
+    relation->attitude = (int16_t)AIAgentAttitudeMidpoint(3);
+    EXPECT_EQ(AIMinMilShouldEndRaid(minor, MinorTasks(AI_TASK_HARASS).front()), 1);
+    AIMinMilPlanRaids(minor);
+    EXPECT_TRUE(MinorTasks(AI_TASK_HARASS).empty());
+    EXPECT_TRUE(MinorTasks(AI_TASK_RAID).empty());
+}
+
 TEST_F(MinMilTest, TheEndTestAssertsOnOtherTasks)
 {
     AIMinMilEnsurePatrol(minor);
