@@ -169,6 +169,26 @@ TEST_F(EmpMilTest, PatrolsGuardTheBestOfEachNeighbourhood)
     EXPECT_EQ(Destinations(AI_TASK_PATROL), (std::vector<std::pair<int32_t, int32_t>>{{9, 2}}));
 }
 
+TEST_F(EmpMilTest, RepairGoesToOwnYardsAndStarbases)
+{
+    Own(0, 1);   // (9, 2)
+    Shipyard(1);
+    Own(0, 2);   // (9, 4): a yard, but another race's base stands there
+    Shipyard(2);
+    Own(3, 4);   // (9, 8): a yard of a race that is no friend
+    Shipyard(4);
+    Starbases({{0, AI_ROLE_STARBASE, At(5, 5), 100.0, 100.0},
+               {0, AI_ROLE_OUTPOST, At(2, 10), 100.0, 100.0},   // an outpost repairs nothing
+               {3, AI_ROLE_STARBASE, At(9, 4), 100.0, 100.0}});
+    AIEmpMilPlanRepair(agent);
+    EXPECT_EQ(Destinations(AI_TASK_REPAIR), (std::vector<std::pair<int32_t, int32_t>>{{5, 5}, {9, 2}}));
+    // A hostile force at the yard takes it off the list, and its task goes.
+    War(1);
+    Force(-50, 1, At(9, 2), {EVAL_CLASS_ARMED_FROM + 2}, 300);
+    AIEmpMilPlanRepair(agent);
+    EXPECT_EQ(Destinations(AI_TASK_REPAIR), (std::vector<std::pair<int32_t, int32_t>>{{5, 5}}));
+}
+
 TEST_F(EmpMilTest, OneHostileEmpireGetsTwoRaidsUntilBothAreGone)
 {
     War(2);
