@@ -12,7 +12,9 @@
 #include "source/ai/aipatrol.h"
 #include "source/game/alien.h"
 #include "source/game/building/edifice.h"
+#include "source/ai/aidipeval.h"
 #include "source/game/map/gridmap.h"
+#include "source/universe/sector.h"
 #include "source/universe/sysquery.h"
 #include "tests/source/ai/evalworld.h"
 
@@ -287,6 +289,30 @@ TEST_F(EmpMilTest, AttacksGoForHostileStarbasesInRange)
     Peace(1);
     AIEmpMilPlanAttacks(agent);
     EXPECT_TRUE(Tasks(AI_TASK_ATTACK).empty());
+}
+
+TEST_F(EmpMilTest, AMonsterInAFriendsTerritoryIsAnAttackTarget)
+{
+    Meet(0, 2);
+    Meet(2, 0);
+    Relation(0, 2, EMPIRE_RELATION_ALLIANCE);
+    ASSERT_EQ(AIDipEvalIsFriendly(0, 2), 1);
+    const int32_t monster = 40;
+    Force(-60, monster, At(4, 4), {AI_MILEVAL_MENACE_CLASS}, 400);
+    SectorAddTaskForceId(SectorIndex(4, 4), -60);
+    const struct {
+        uint8_t territory;
+        double value;
+    } cases[] = {
+        {1u << 2, 100.0},   // the friend's territory
+        {1u << 0, 0.0},     // the agent's own: no such value
+        {1u << 3, 0.0},     // a race that is no friend
+        {0u, 0.0},
+    };
+    for (const auto &c : cases) {
+        GalaxyGetSector(At(4, 4))->territoryMask = c.territory;
+        EXPECT_EQ(AIEmpMilAttackValue(agent, At(4, 4)), c.value) << (int)c.territory;
+    }
 }
 
 TEST_F(EmpMilTest, TerraformingImprovesTheFirstSystemWithCostLeft)
