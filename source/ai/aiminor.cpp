@@ -10,8 +10,9 @@
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 
-// The kind data: the personality at byte 4.
+// The kind data: the personality at byte 4, the explorer word at byte 8.
 #define _AI_MINOR_PERSONALITY_OFFSET 4
+#define _AI_MINOR_EXPLORER_OFFSET 8
 #define _AI_MINOR_RESEARCH_FIELDS 7
 #define _AI_MINOR_LEVEL_LOW 3
 #define _AI_MINOR_LEVEL_HIGH 7
@@ -19,14 +20,19 @@
 #define _AI_MINOR_CREDITS_PER_POINT 25
 #define _AI_MINOR_CHEAP_EMPIRE 1
 
-int32_t AIMinorGetPersonality(const AIAgent_t *agent)
+// A word of the kind data (0 when the data is shorter).
+static int32_t _AIMinorKindWord(const AIAgent_t *agent, uint32_t offset)
 {
-    if (agent == NULL || agent->data == NULL || agent->dataSize < _AI_MINOR_PERSONALITY_OFFSET + 4)
+    if (agent == NULL || agent->data == NULL || agent->dataSize < offset + 4)
         return 0;
-    int32_t personality;
-    std::memcpy(&personality, (const uint8_t *)agent->data + _AI_MINOR_PERSONALITY_OFFSET, sizeof(personality));
-    return personality;
+    int32_t word;
+    std::memcpy(&word, (const uint8_t *)agent->data + offset, sizeof(word));
+    return word;
 }
+
+int32_t AIMinorGetPersonality(const AIAgent_t *agent) { return _AIMinorKindWord(agent, _AI_MINOR_PERSONALITY_OFFSET); }
+
+int32_t AIMinorIsExplorer(const AIAgent_t *agent) { return _AIMinorKindWord(agent, _AI_MINOR_EXPLORER_OFFSET) != 0; }
 
 // What both prices read of the race.
 typedef struct _AIMinorFacts_t {
@@ -115,4 +121,12 @@ int32_t AIMinorAmountWanted(AIAgent_t *agent, int32_t empireId, int32_t credits)
     v *= _AIMinorLevelFactor(facts.level, 1);
     v *= _AIMinorPersonalityFactor(facts.personality, facts.bound, 1);
     return (int32_t)v;
+}
+
+int32_t AIMinDipFindThreat(AIAgent_t *agent, int32_t *empire)
+{
+    (void)agent;
+    if (empire != NULL)
+        *empire = 255;
+    return 0;
 }

@@ -17,9 +17,17 @@
 // The personality class 0-4 of a minor-race agent's kind data (0 without
 // kind data).
 int32_t AIMinorGetPersonality(const AIAgent_t *agent);
+// 1 when the minor race's kind data marks it an explorer (its word at byte
+// 8 not 0); 0 without kind data.
+int32_t AIMinorIsExplorer(const AIAgent_t *agent);
 // The credits the minor race asks of the empire for points of attitude.
 // A personality outside 0-4 fails "Invalid minor race personality
 // encountered" and gives 0.
 int32_t AIMinorPersonalityValue(AIAgent_t *agent, int32_t empireId, int32_t points);
 // The attitude points the empire earns with the minor race for credits.
 int32_t AIMinorAmountWanted(AIAgent_t *agent, int32_t empireId, int32_t credits);
+
+// The first empire (id order) that threatens the minor race: 1 with it in
+// empire, else 0 with 255. No empire threatens a minor race yet: the answer
+// is always 0.
+int32_t AIMinDipFindThreat(AIAgent_t *agent, int32_t *empire);

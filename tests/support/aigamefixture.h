@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "lib/archive/unzip.h"
+#include "platform/os/osassert.h"
 #include "source/ai/ai.h"
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
@@ -68,6 +72,36 @@ public:
     static void SetUpTestSuite() { AIGameFixtureOpenDatabases(); }
     static void TearDownTestSuite() { AIGameFixtureCloseDatabases(); }
 };
+
+// Failed assertions of a game suite, recorded as "file:line: text" instead
+// of ending the test (install AIGameFixtureRecordAssert with
+// OsAssertSetHandler).
+inline std::vector<std::string> &AIGameFixtureAsserts()
+{
+    static std::vector<std::string> asserts;
+    return asserts;
+}
+inline int AIGameFixtureRecordAssert(const char *file, int line, const char *text)
+{
+    AIGameFixtureAsserts().push_back(std::string(file != nullptr ? file : "") + ":" + std::to_string(line) + ": " +
+                                     (text != nullptr ? text : ""));
+    return 0;
+}
+
+// A new game in progress from the seed (AIGameFixtureSetUpGame), the
+// assertions recorded from here on: 1 when GameNew made it.
+inline int32_t AIGameFixtureNewGame(int32_t seed, int32_t size)
+{
+    AIGameFixtureAsserts().clear();
+    OsAssertSetHandler(AIGameFixtureRecordAssert);
+    RandomReset();
+    GameFixtureReset();
+    AIGameFixtureSetUpGame(seed, size);
+    if (GameNew() != 1)
+        return 0;
+    GCurrentGame.gameInProgress = 1;
+    return 1;
+}
 
 // The memory pools, the turn module and the AI's hooks with the preferences
 // at their defaults (no autosave) and the databases loaded for the whole
