@@ -449,11 +449,18 @@ TEST_F(AIMapsTest, TheRangeMapCachesTheSearch)
     Colony(0, 2, 5, 7);
     GridMapSetClipped(PathFindGetRangeGrid(0), PATHFIND_CELL_LONG, 0, 0);
     AIProcessTurn();
+    // The turn starts the map afresh; the agent's own planning may search
+    // from cells of its range (their answer is the colony's sector).
     GridMap_t *grid = AIMapGetGrid(AIRangeMap(0));
     for (int32_t r = 0; r < grid->numRow; r++)
-        for (int32_t c = 0; c < grid->numCol; c++)
-            ASSERT_DOUBLE_EQ(GridMapGet(grid, r, c), r == 0 && c == 0 ? AI_MAP_RANGE_FAR : AI_MAP_RANGE_UNSEARCHED)
-                << r << "," << c;
+        for (int32_t c = 0; c < grid->numCol; c++) {
+            const double cell = GridMapGet(grid, r, c);
+            if (r == 0 && c == 0) {
+                ASSERT_DOUBLE_EQ(cell, AI_MAP_RANGE_FAR);
+            } else if (cell != AI_MAP_RANGE_UNSEARCHED) {
+                ASSERT_DOUBLE_EQ(cell, (double)SectorIndex(5, 7)) << r << "," << c;
+            }
+        }
     const SectorPos_t found = AIMapGetNearestBasePos(AIRangeMap(0), 5, 5);
     EXPECT_EQ(found.row, 5);
     EXPECT_EQ(found.col, 7);

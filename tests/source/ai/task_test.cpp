@@ -226,8 +226,18 @@ TEST_F(TaskTest, FinishedTasksGoInTheAgentsTurnAndAParentTakesItsChildren)
     AITaskAddChild(root->id, b->id);
     AITask_t *kept = AITaskCreate(agent, AI_TASK_TRAIN, 1, &stays, nullptr);
     const int16_t staysId = kept->id;
+    const std::set<int16_t> finished = {root->id, a->id, b->id};
     AIAgentRunTurn(agent->id);
-    EXPECT_EQ(HashTableGetSize(AITaskTable()), 1);
+    // The finished root and its children are gone; what else stands was
+    // made by the turn's planning.
+    for (const int16_t id : finished)
+        EXPECT_EQ(AITaskGet(id), nullptr) << id;
+    int32_t others = 0;
+    AIIdSnapshot_t ids = AIIdListSnapshot(agent->tasks);
+    for (int32_t i = 0; i < ids.count; i++)
+        others += ids.ids[i] != staysId;
+    AIIdSnapshotFree(&ids);
+    EXPECT_EQ(HashTableGetSize(AITaskTable()), 1 + others);
     EXPECT_NE(AITaskGet(staysId), nullptr);
     EXPECT_TRUE(AIWorldAsserts().empty());
 }
