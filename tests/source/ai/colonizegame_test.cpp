@@ -13,9 +13,13 @@
 #include "source/ai/ai.h"
 #include "source/ai/aiagent.h"
 #include "source/ai/aicolonize.h"
+#include "source/ai/aiempire.h"
+#include "source/ai/aiempmil.h"
+#include "source/ai/aimap.h"
 #include "source/ai/aitask.h"
 #include "source/ai/aiunit.h"
 #include "source/game/economy/econbuild.h"
+#include "source/game/map/gridmap.h"
 #include "source/game/game.h"
 #include "source/game/gameinfo.h"
 #include "source/game/military/shipclass.h"
@@ -127,6 +131,13 @@ TEST_F(ColonizeGameTest, AColonyShipSettlesTheTargetSystem)
     const int16_t taskId = task->id;
     SectorPos_t destination;
     SolarGetSectorPos(target, &destination);
+    // The empire's planning keeps colonize tasks for its best colony
+    // targets only: it values the target above every other system.
+    AIMap_t *values = AIMapCreateKind(0, agent, 0, nullptr);
+    ASSERT_NE(values, nullptr);
+    GridMapSetClipped(AIMapGetGrid(values), 100.0, destination.row, destination.col);
+    const AIEmpMilMaps_t maps = {AIEmpireGetThreatMap(agent), AIEmpireGetExpansionMap(agent), values};
+    AIEmpMilSetMaps(agent, &maps);
 
     bool arrived = false;
     EXPECT_EQ(GalaxyGetSystem(target)->owner, SOLAR_OWNER_NONE);
@@ -155,6 +166,8 @@ TEST_F(ColonizeGameTest, AColonyShipSettlesTheTargetSystem)
     }
     TurnProcess();
     EXPECT_EQ(AITaskGet(taskId), nullptr);
+    AIEmpMilSetMaps(agent, nullptr);
+    AIMapFree(values);
     EXPECT_TRUE(Asserts().empty()) << Asserts().front();
 }
 
