@@ -152,20 +152,16 @@ TEST_F(ColonizeGameTest, AColonyShipSettlesTheTargetSystem)
     EXPECT_EQ(system->inhabitants, GAME_EMPIRE);
     EXPECT_GT(system->population, 0u);
     EXPECT_TRUE(arrived);
-    // The colony ship is used up; its unit goes as the empire's turn drops
-    // the units of lost ships.
+    // The colony ship is used up.
     EXPECT_EQ(ShipGet(shipId), nullptr);
-    AIShipUnit_t *unit = AIUnitGetShipUnit(shipId);
-    if (unit != nullptr) {
-        AIAgentRemoveShipUnit(agent->id, shipId);
-        AIUnitDestroyShipUnit(unit);
-    }
     // The task ends with its target taken.
     if (AITaskGet(taskId) != nullptr) {
         EXPECT_EQ(AITaskIsFinished(AITaskGet(taskId)), 1);
     }
     TurnProcess();
     EXPECT_EQ(AITaskGet(taskId), nullptr);
+    // Its unit went as the empire's turn dropped the units of lost ships.
+    EXPECT_EQ(AIUnitGetShipUnit(shipId), nullptr);
     AIEmpMilSetMaps(agent, nullptr);
     AIMapFree(values);
     EXPECT_TRUE(Asserts().empty()) << Asserts().front();

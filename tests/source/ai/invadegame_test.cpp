@@ -177,13 +177,6 @@ TEST_F(InvadeGameTest, TheTransportsReachTheSystemAndItChangesOwner)
     for (int16_t shipId : ships) {
         const Ship_t *ship = ShipGet(shipId);
         transportsLeft += ship != nullptr && ShipClassGetRole(ship->classId) == SHIP_ROLE_TROOPS;
-        // The unit of a lost ship goes as the empire's turn drops the units
-        // of lost ships.
-        AIShipUnit_t *unit = ship == nullptr ? AIUnitGetShipUnit(shipId) : nullptr;
-        if (unit != nullptr) {
-            AIAgentRemoveShipUnit(agent->id, shipId);
-            AIUnitDestroyShipUnit(unit);
-        }
     }
     EXPECT_LT(transportsLeft, GAME_TRANSPORTS);
     // The task ends with its target taken.
@@ -192,6 +185,12 @@ TEST_F(InvadeGameTest, TheTransportsReachTheSystemAndItChangesOwner)
     }
     TurnProcess();
     EXPECT_EQ(AITaskGet(taskId), nullptr);
+    // The units of lost ships went as the empire's turn dropped them.
+    for (int16_t shipId : ships) {
+        if (ShipGet(shipId) == nullptr) {
+            EXPECT_EQ(AIUnitGetShipUnit(shipId), nullptr) << shipId;
+        }
+    }
     EXPECT_TRUE(Asserts().empty()) << Asserts().front();
 }
 
