@@ -89,7 +89,7 @@ typedef struct _AIRaidView_t {
     int32_t *task;
     int32_t *targetRace;
     int32_t *strengthsStale;
-    double *fleetStrength;  // harass only
+    AIHarassData_t *harassData;  // harass only (its packed double is reached through it)
     int32_t harass;
 } _AIRaidView_t;
 
@@ -110,7 +110,7 @@ static int32_t _AIRaidView(const AITask_t *task, _AIRaidView_t *view)
         view->task = &data->task;
         view->targetRace = &data->targetRace;
         view->strengthsStale = &data->strengthsStale;
-        view->fleetStrength = &data->fleetStrength;
+        view->harassData = data;
         view->harass = 1;
         return 1;
     }
@@ -334,7 +334,7 @@ static void _AIRaidUpdateStrength(AITask_t *task)
     if (!view.harass || !_AIRaidIsSet(task->destination))
         return;
     const Sector_t *sector = GalaxyGetSector(task->destination);
-    *view.fleetStrength = _AIRaidSystemOf(task->destination, *view.targetRace) != NULL
+    view.harassData->fleetStrength = _AIRaidSystemOf(task->destination, *view.targetRace) != NULL
                               ? MilEvalFleetAgainstSystem(own, sector->systemId)
                               : AI_HARASS_NO_SYSTEM_STRENGTH;
 }
@@ -625,7 +625,7 @@ int32_t AIHarassIsReady(AITask_t *task)
     if (*view.strengthsStale)
         _AIRaidUpdateStrength(task);
     return task->enemyStrength * AI_RAID_SAFETY <= task->effectiveStrength &&
-           *view.fleetStrength >= AI_HARASS_READY_STRENGTH;
+           view.harassData->fleetStrength >= AI_HARASS_READY_STRENGTH;
 }
 
 // ---------------------------------------------------------------------------

@@ -85,8 +85,8 @@ TEST_F(InvadeTest, TheTaskIsMadeForItsSystemAndNamesIt)
     EXPECT_TRUE(GalaxySectorPosEqual(task->destination, target));
     EXPECT_EQ(Data(task)->task, task->id);
     EXPECT_EQ(Data(task)->systemId, INV_TARGET);
-    EXPECT_EQ(Data(task)->fleetStrength, 0.0);
-    EXPECT_EQ(Data(task)->troopStrength, 0.0);
+    EXPECT_EQ(double{Data(task)->fleetStrength}, 0.0);
+    EXPECT_EQ(double{Data(task)->troopStrength}, 0.0);
     EXPECT_EQ(Data(task)->strengthsStale, 0);
     EXPECT_EQ(AIInvadeGetSystem(task), INV_TARGET);
     ASSERT_NE(AIInvadeOwnShips(task), nullptr);
@@ -150,8 +150,8 @@ TEST_F(InvadeTest, StaleStrengthsAreMeasuredAgainstTheSystem)
     AITaskIsReady(task);
     EXPECT_EQ(Data(task)->strengthsStale, 0);
     EXPECT_EQ(GHeapGetSize(AIInvadeOwnShips(task)), 2);
-    EXPECT_DOUBLE_EQ(Data(task)->fleetStrength, MilEvalFleetAgainstSystem(AIInvadeOwnShips(task), INV_TARGET));
-    EXPECT_DOUBLE_EQ(Data(task)->troopStrength, MilEvalTroopsAgainstSystem(AIInvadeOwnShips(task), INV_TARGET));
+    EXPECT_DOUBLE_EQ(double{Data(task)->fleetStrength}, MilEvalFleetAgainstSystem(AIInvadeOwnShips(task), INV_TARGET));
+    EXPECT_DOUBLE_EQ(double{Data(task)->troopStrength}, MilEvalTroopsAgainstSystem(AIInvadeOwnShips(task), INV_TARGET));
     // The plan takes roles 0-4 and 9.
     AITaskPlan(task);
     EXPECT_EQ(task->roleMask & 0x3FFu, 0x21Fu);
@@ -389,8 +389,8 @@ TEST_F(InvadeTest, ASavedTaskComesBackAndDamagedDataIsRefused)
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(Data(task)->task, taskId);
     EXPECT_EQ(Data(task)->systemId, INV_TARGET);
-    EXPECT_EQ(Data(task)->fleetStrength, 0.5);
-    EXPECT_EQ(Data(task)->troopStrength, 0.8);
+    EXPECT_EQ(double{Data(task)->fleetStrength}, 0.5);
+    EXPECT_EQ(double{Data(task)->troopStrength}, 0.8);
     ASSERT_NE(AIInvadeOwnShips(task), nullptr);
     ASSERT_NE(AIInvadeHostileShips(task), nullptr);
 

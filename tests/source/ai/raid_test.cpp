@@ -81,7 +81,8 @@ TEST_F(RaidTest, TheTasksAreMadeAgainstTheirTarget)
     EXPECT_EQ(Raid(raid)->task, raid->id);
     EXPECT_EQ(Raid(raid)->strengthsStale, 0);
     EXPECT_EQ(Harass(harass)->task, harass->id);
-    EXPECT_EQ(Harass(harass)->fleetStrength, 0.0);
+    // The data is packed: the double is read by value, never bound unaligned.
+    EXPECT_EQ(double{Harass(harass)->fleetStrength}, 0.0);
     EXPECT_EQ(Harass(harass)->reserved28, -1);
     EXPECT_EQ(AIRaidGetTarget(raid), 1);
     EXPECT_EQ(AIHarassGetTarget(harass), 1);
@@ -446,7 +447,7 @@ TEST_F(RaidTest, SavedDataIsCheckedAndTheHeapsMadeAnewAtLoad)
     EXPECT_EQ(Raid(raid)->task, raidId);
     EXPECT_EQ(AIRaidGetTarget(raid), 1);
     EXPECT_EQ(AIHarassGetTarget(harass), 1);
-    EXPECT_EQ(Harass(harass)->fleetStrength, 0.5);
+    EXPECT_EQ(double{Harass(harass)->fleetStrength}, 0.5);
     EXPECT_EQ(Harass(harass)->reserved28, -1);
     EXPECT_NE(AIRaidGetMap(raid), nullptr);
     ASSERT_NE(AIRaidHostileShips(raid), nullptr);
