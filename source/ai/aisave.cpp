@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "lib/archive/arc.h"
+#include "lib/containers/gdllist.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
 #include "source/ai/aiagent.h"
@@ -26,8 +27,10 @@
 #include "source/ai/aimap.h"
 #include "source/ai/aitask.h"
 #include "source/ai/aiunit.h"
+#include "source/game/military/milresult.h"
 #include "source/game/raceset.h"
 #include "source/game/ship.h"
+#include "source/game/turn/results.h"
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
 
@@ -381,7 +384,27 @@ static int32_t _AIUnitSystemKnown(int16_t systemId)
     return _aiLoadSeesGame ? AISystemGet(systemId) != NULL : systemId >= 0;
 }
 
-static int32_t _AIUnitShipKnown(int16_t shipId) { return _aiLoadSeesGame ? ShipGet(shipId) != NULL : 1; }
+// 1 when the loaded turn's results tell an empire its ship was lost: the
+// battles of the turn come after the AI's pass, so the unit of a ship lost
+// there stands in the saved game until its empire's next turn drops it.
+static int32_t _AIShipLostThisTurn(int16_t shipId)
+{
+    int32_t lost = 0;
+    for (int32_t race = 0; race < AI_EMPIRES && !lost; race++) {
+        GdlList_t *results = ResultsQuery(RESULTS_KEY(race, MIL_RESULT_SHIP_LOST, RESULT_MILITARY, 0));
+        for (const Result_t *r = (const Result_t *)GdlListGetFirst(results); r != NULL && !lost;
+             r = (const Result_t *)GdlListGetNext(r))
+            lost = r->data != NULL && r->size >= sizeof(MilitaryResult_t) &&
+                   ((const MilitaryResult_t *)r->data)->shipId == shipId;
+        ResultsFreeQuery(results);
+    }
+    return lost;
+}
+
+static int32_t _AIUnitShipKnown(int16_t shipId)
+{
+    return _aiLoadSeesGame ? ShipGet(shipId) != NULL || _AIShipLostThisTurn(shipId) : 1;
+}
 
 static int32_t _AIReadUnits(_AISaved_t *s, int32_t rows, int32_t cols)
 {
