@@ -696,7 +696,6 @@ static void _AIBuildBaseAfterLoad(AITask_t *task)
         return;
     data->ownHeap = 0;
     data->hostileHeap = 0;
-    data->strengthsOutOfDate = 1;
     _AIBuildBaseDestroyHeaps(task->id);
     _AIBuildBaseHeaps(task->id);
 }
