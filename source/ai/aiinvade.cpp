@@ -461,7 +461,7 @@ int32_t AIInvadeCheckData(const uint8_t *data, uint32_t size)
     if (!_AIInvadeShareSound(_AIInvadeReadDouble(data + offsetof(AIInvadeData_t, fleetStrength))) ||
         !_AIInvadeShareSound(_AIInvadeReadDouble(data + offsetof(AIInvadeData_t, troopStrength))))
         return 0;
-    return AISystemGet((int16_t)LeRead16(data + offsetof(AIInvadeData_t, systemId))) != NULL;
+    return AILoadSystemIdValid((int16_t)LeRead16(data + offsetof(AIInvadeData_t, systemId)));
 }
 
 // ---------------------------------------------------------------------------

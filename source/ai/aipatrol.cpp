@@ -945,7 +945,7 @@ int32_t AITrainCheckData(const uint8_t *data, uint32_t size)
 {
     if (data == NULL || size != AI_TRAIN_DATA_SIZE)
         return 0;
-    return AISystemGet((int16_t)LeRead16(data + offsetof(AITrainData_t, systemId))) != NULL;
+    return AILoadSystemIdValid((int16_t)LeRead16(data + offsetof(AITrainData_t, systemId)));
 }
 
 static const AITaskMethods_t _aiPatrolMethods = {

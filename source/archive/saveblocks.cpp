@@ -14,6 +14,7 @@
 #include "source/game/empire.h"
 #include "source/game/incident.h"
 #include "source/game/military/milheap.h"
+#include "source/game/military/milorder.h"
 #include "source/game/ship.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
@@ -90,7 +91,16 @@ void _SaveBlocksMaskOrders(uint8_t *data, int32_t size)
     int64_t at = 0;
     while (at + ORDER_HEADER_SIZE <= size) {
         std::memset(data + at, 0, 4);
-        at += ORDER_HEADER_SIZE + (int64_t)LeRead32(data + at + 28);
+        const int64_t payloadSize = (int64_t)LeRead32(data + at + 28);
+        // A move order's stored-path ids, which a load hands out anew as it
+        // does the task forces' path words.
+        if (LeRead32(data + at + 16) == ORDER_MILITARY && payloadSize == (int64_t)sizeof(MilitaryOrder_t) &&
+            at + ORDER_HEADER_SIZE + payloadSize <= size) {
+            uint8_t *payload = data + at + ORDER_HEADER_SIZE;
+            std::memset(payload + offsetof(MilitaryOrder_t, pathList), 0, 4);
+            std::memset(payload + offsetof(MilitaryOrder_t, oldPathList), 0, 4);
+        }
+        at += ORDER_HEADER_SIZE + payloadSize;
     }
 }
 
