@@ -1467,7 +1467,18 @@ int32_t SpanFill(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const i
     const __m128i p = _mm_set1_epi16((int16_t)k.shade->flatPixel);
     int64_t n = x1 - x0 + 1;
     if (n < 8) {
-        StorePartial(row + x0, (int)n, p);
+        // Two stores that meet or overlap in the middle.
+        uint16_t *q = row + x0;
+        if (n >= 4) {
+            _mm_storel_epi64((__m128i *)q, p);
+            _mm_storel_epi64((__m128i *)(q + n - 4), p);
+        } else if (n >= 2) {
+            uint32_t w = (uint32_t)_mm_cvtsi128_si32(p);
+            std::memcpy(q, &w, 4);
+            std::memcpy(q + n - 2, &w, 4);
+        } else {
+            q[0] = k.shade->flatPixel;
+        }
         return (int32_t)n;
     }
     for (int64_t x = x0; x + 7 <= x1; x += 8)
@@ -2015,16 +2026,16 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
 // The rows of a whole convex polygon of a flat mode: the first pixel of a
 // row is the largest of the NL left edges' bounds, the last the smallest of
 // the NR right edges'.
-template <int NL, int NR>
-int32_t DrawConvexRows(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const EdgeStep_t *left,
-                       const EdgeStep_t *right, int64_t rowFirst, int64_t rowLast, int64_t clipLo, int64_t clipHi)
+template <SpanFunc_t SPAN, int NL, int NR>
+RASTER_INLINE int32_t DrawConvexRowsOf(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const EdgeStep_t *left,
+                                       const EdgeStep_t *right, int64_t rowFirst, int64_t rowLast, int64_t clipLo,
+                                       int64_t clipHi)
 {
     EdgeStep_t l[NL], r[NR];
     for (int i = 0; i < NL; i++)
         l[i] = left[i];
     for (int i = 0; i < NR; i++)
         r[i] = right[i];
-    const SpanFunc_t span = k.flatSpan;
     const TexRow_t tr = {};
     const int64_t cf[4] = {0, 0, 0, 0};
     int32_t written = 0;
@@ -2043,13 +2054,66 @@ int32_t DrawConvexRows(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const 
             r[i].r = rr - carry * r[i].d;
         }
         if (lo <= hi)
-            written += span(k, (uint16_t *)(rowBase + (intptr_t)py * pitch), lo, hi, cf, tr);
+            written += SPAN(k, (uint16_t *)(rowBase + (intptr_t)py * pitch), lo, hi, cf, tr);
     }
     return written;
 }
 
+template <SpanFunc_t SPAN, int NL, int NR>
+int32_t DrawConvexRows(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const EdgeStep_t *left,
+                       const EdgeStep_t *right, int64_t rowFirst, int64_t rowLast, int64_t clipLo, int64_t clipHi)
+{
+    return DrawConvexRowsOf<SPAN, NL, NR>(k, rowBase, pitch, left, right, rowFirst, rowLast, clipLo, clipHi);
+}
+
+#if defined(KRX_RASTER_AVX2)
+template <SpanFunc_t SPAN, int NL, int NR>
+RASTER_AVX2 int32_t DrawConvexRowsWide(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const EdgeStep_t *left,
+                                       const EdgeStep_t *right, int64_t rowFirst, int64_t rowLast, int64_t clipLo,
+                                       int64_t clipHi)
+{
+    return DrawConvexRowsOf<SPAN, NL, NR>(k, rowBase, pitch, left, right, rowFirst, rowLast, clipLo, clipHi);
+}
+#endif
+
 typedef int32_t (*ConvexRowsFunc_t)(const Span_t &, uint8_t *, intptr_t, const EdgeStep_t *, const EdgeStep_t *,
                                     int64_t, int64_t, int64_t, int64_t);
+
+// The row walk of NL left and NR right edges with the span form in line
+// (WIDE: compiled for AVX2).
+template <SpanFunc_t SPAN, bool WIDE, int NL, int NR>
+constexpr ConvexRowsFunc_t ConvexRowsForm()
+{
+#if defined(KRX_RASTER_AVX2)
+    if constexpr (WIDE)
+        return DrawConvexRowsWide<SPAN, NL, NR>;
+#endif
+    return DrawConvexRows<SPAN, NL, NR>;
+}
+
+template <SpanFunc_t SPAN, bool WIDE>
+ConvexRowsFunc_t ConvexRowsOf(int nl, int nr)   // 1 <= nl, nr <= 3
+{
+    static const ConvexRowsFunc_t rows[3][3] = {
+        {ConvexRowsForm<SPAN, WIDE, 1, 1>(), ConvexRowsForm<SPAN, WIDE, 1, 2>(), ConvexRowsForm<SPAN, WIDE, 1, 3>()},
+        {ConvexRowsForm<SPAN, WIDE, 2, 1>(), ConvexRowsForm<SPAN, WIDE, 2, 2>(), ConvexRowsForm<SPAN, WIDE, 2, 3>()},
+        {ConvexRowsForm<SPAN, WIDE, 3, 1>(), ConvexRowsForm<SPAN, WIDE, 3, 2>(), ConvexRowsForm<SPAN, WIDE, 3, 3>()}};
+    return rows[nl - 1][nr - 1];
+}
+
+// The row walk of the polygon's flat span form.
+ConvexRowsFunc_t ConvexRowsOfSpan(SpanFunc_t span, int nl, int nr)
+{
+#if defined(KRX_RASTER_SIMD)
+    if (span == SpanColour<false, true>)
+        return ConvexRowsOf<SpanColour<false, true>, false>(nl, nr);
+#endif
+#if defined(KRX_RASTER_AVX2)
+    if (span == SpanColourWide<false, true>)
+        return ConvexRowsOf<SpanColourWide<false, true>, true>(nl, nr);
+#endif
+    return ConvexRowsOf<SpanFill, false>(nl, nr);
+}
 
 // A strictly convex polygon of up to 8 corners, drawn in a flat mode as one
 // piece: its pixels are those of the fan of triangles the fill rule gives
@@ -2115,20 +2179,11 @@ int32_t DrawConvexFlat(KRXSurface_t *target, const int32_t *clip, const Span_t &
     for (int32_t i = 0; i < n; i++) {
         if (e[i].A == 0)
             continue;
-        EdgeStep_t st;
-        EdgeStepStart(&st, e[i], rowFirst);
-        if (st.kind > 0)
-            left[nl++] = st;
-        else
-            right[nr++] = st;
+        EdgeStepStart(e[i].A > 0 ? &left[nl++] : &right[nr++], e[i], rowFirst);
     }
     if (nl == 0 || nr == 0 || nl > 3 || nr > 3)
         return nl == 0 || nr == 0 ? 0 : -1;
-    static const ConvexRowsFunc_t rows[3][3] = {
-        {DrawConvexRows<1, 1>, DrawConvexRows<1, 2>, DrawConvexRows<1, 3>},
-        {DrawConvexRows<2, 1>, DrawConvexRows<2, 2>, DrawConvexRows<2, 3>},
-        {DrawConvexRows<3, 1>, DrawConvexRows<3, 2>, DrawConvexRows<3, 3>}};
-    return rows[nl - 1][nr - 1](k, (uint8_t *)target->pixels, target->pitch, left, right, rowFirst, rowLast, clip[0],
+    return ConvexRowsOfSpan(k.flatSpan, nl, nr)(k, (uint8_t *)target->pixels, target->pitch, left, right, rowFirst, rowLast, clip[0],
                                 clip[2] - 1);
 }
 
