@@ -1,8 +1,9 @@
 // Frames of the software 3D path at 800 x 600 (bench/raster_scene.h): the
 // scene written through the command buffer, executed and rasterised, with
-// one worker and with eight (in bands of 16 rows and of 32); and the same scene through the software
-// OpenGL renderer the bench is built against (the peer), with one thread
-// and with all of the machine's, in the same run.
+// one worker and with eight (in bands of 16 rows and of 32); and the same
+// scene through the software OpenGL renderer the bench is built against
+// (the peer), with one thread and with all of the machine's, in the same
+// run.
 //
 // The peer picks its thread count once per process, so each count runs in
 // a child process of its own, started before anything else: the parent
