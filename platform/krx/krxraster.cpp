@@ -1366,15 +1366,10 @@ RASTER_AVX2 RASTER_INLINE void StorePartial16(uint16_t *p, int n, __m256i v)
     }
 }
 
-// Put8 for sixteen fragments, all kept but for the cut-off.
-template <bool BLEND>
+// Put8 for sixteen blended fragments, all kept but for the cut-off.
 RASTER_AVX2 RASTER_INLINE int32_t Put16(const Blend_t &bl, uint16_t *dst, int n, __m256i r, __m256i g, __m256i b,
                                         __m256i a)
 {
-    if (!BLEND) {
-        StorePartial16(dst, n, Pack565x16(r, g, b));
-        return n;
-    }
     __m256i d = LoadPartial16(dst, n);
     __m256i drop = _mm256_cmpgt_epi16(_mm256_set1_epi16((int16_t)std::min<uint32_t>(bl.cutoff, 256)), a);
     __m256i fs = _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_set1_epi16((int16_t)bl.srcMul)),
@@ -1394,8 +1389,8 @@ RASTER_AVX2 RASTER_INLINE int32_t Put16(const Blend_t &bl, uint16_t *dst, int n,
     return n - (int32_t)(__builtin_popcount(dropped) >> 1);
 }
 
-// SpanColour sixteen pixels at a time.
-template <bool GOUR, bool BLEND>
+// SpanColour sixteen pixels at a time, blended.
+template <bool GOUR>
 RASTER_AVX2 int32_t SpanColourWide(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf,
                                    const TexRow_t &)
 {
@@ -1403,12 +1398,11 @@ RASTER_AVX2 int32_t SpanColourWide(const Span_t &k, uint16_t *row, int64_t x0, i
     const Blend_t bl = k.bl;
     __m256i r = _mm256_set1_epi16((int16_t)s.flat[0]), g = _mm256_set1_epi16((int16_t)s.flat[1]);
     __m256i b = _mm256_set1_epi16((int16_t)s.flat[2]), a = _mm256_set1_epi16((int16_t)s.flat[3]);
-    const int channels = BLEND ? 4 : 3;
     __m256i lo[4], hi[4], step[4];
     if (GOUR) {
         const __m256i lanesLo = _mm256_setr_epi32(0, 1, 2, 3, 8, 9, 10, 11);
         const __m256i lanesHi = _mm256_setr_epi32(4, 5, 6, 7, 12, 13, 14, 15);
-        for (int i = 0; i < channels; i++) {
+        for (int i = 0; i < 4; i++) {
             __m256i c = _mm256_set1_epi32((int32_t)cf[i]), d = _mm256_set1_epi32((int32_t)k.dc[i]);
             lo[i] = _mm256_add_epi32(c, _mm256_mullo_epi32(d, lanesLo));
             hi[i] = _mm256_add_epi32(c, _mm256_mullo_epi32(d, lanesHi));
@@ -1416,44 +1410,19 @@ RASTER_AVX2 int32_t SpanColourWide(const Span_t &k, uint16_t *row, int64_t x0, i
         }
     }
     int32_t written = 0;
-    if (GOUR && !BLEND && x1 - x0 + 1 > 16) {
-        // Opaque: the last sixteen pixels are written whole over some
-        // written already, with the same colours (each pixel's colour is
-        // that of its own column).
-        int64_t x = x0;
-        for (; x + 15 <= x1; x += 16) {
-            __m256i rr = FixByte16(lo[0], hi[0]), gg = FixByte16(lo[1], hi[1]), bb = FixByte16(lo[2], hi[2]);
-            _mm256_storeu_si256((__m256i *)(row + x), Pack565x16(rr, gg, bb));
-            for (int i = 0; i < 3; i++) {
-                lo[i] = _mm256_add_epi32(lo[i], step[i]);
-                hi[i] = _mm256_add_epi32(hi[i], step[i]);
-            }
-        }
-        if (x <= x1) {
-            __m256i back[3];
-            for (int i = 0; i < 3; i++)
-                back[i] = _mm256_set1_epi32((int32_t)(k.dc[i] * (x1 - 15 - x)));
-            __m256i rr = FixByte16(_mm256_add_epi32(lo[0], back[0]), _mm256_add_epi32(hi[0], back[0]));
-            __m256i gg = FixByte16(_mm256_add_epi32(lo[1], back[1]), _mm256_add_epi32(hi[1], back[1]));
-            __m256i bb = FixByte16(_mm256_add_epi32(lo[2], back[2]), _mm256_add_epi32(hi[2], back[2]));
-            _mm256_storeu_si256((__m256i *)(row + x1 - 15), Pack565x16(rr, gg, bb));
-        }
-        return (int32_t)(x1 - x0 + 1);
-    }
     for (int64_t x = x0; x <= x1; x += 16) {
         int n = (int)std::min<int64_t>(16, x1 - x + 1);
         if (GOUR) {
             r = FixByte16(lo[0], hi[0]);
             g = FixByte16(lo[1], hi[1]);
             b = FixByte16(lo[2], hi[2]);
-            if (BLEND)
-                a = FixByte16(lo[3], hi[3]);
-            for (int i = 0; i < channels; i++) {
+            a = FixByte16(lo[3], hi[3]);
+            for (int i = 0; i < 4; i++) {
                 lo[i] = _mm256_add_epi32(lo[i], step[i]);
                 hi[i] = _mm256_add_epi32(hi[i], step[i]);
             }
         }
-        written += Put16<BLEND>(bl, row + x, n, r, g, b, a);
+        written += Put16(bl, row + x, n, r, g, b, a);
     }
     return written;
 }
@@ -1791,12 +1760,11 @@ void SpanResolve(Span_t *k, const Shade_t &s)
                 k->flatSpan = SpanColour<false, true>;
 #if defined(KRX_RASTER_AVX2)
             if (level >= KRX_RASTER_SIMD_AVX2) {
-                k->fast = gouraud ? (blend ? DrawRowsWide<SpanColourWide<true, true>, 0>
-                                           : DrawRowsWide<SpanColourWide<true, false>, 0>)
-                                  : (blend ? DrawRowsWide<SpanColourWide<false, true>, 0>
-                                           : DrawRowsWide<SpanColourWide<false, false>, 0>);
+                // Opaque Gouraud spans gain nothing from the wider form.
+                if (blend)
+                    k->fast = gouraud ? DrawRowsWide<SpanColourWide<true>, 0> : DrawRowsWide<SpanColourWide<false>, 0>;
                 if (!gouraud)
-                    k->flatSpan = SpanColourWide<false, true>;
+                    k->flatSpan = SpanColourWide<false>;
             }
 #endif
         } else {
@@ -2109,8 +2077,8 @@ ConvexRowsFunc_t ConvexRowsOfSpan(SpanFunc_t span, int nl, int nr)
         return ConvexRowsOf<SpanColour<false, true>, false>(nl, nr);
 #endif
 #if defined(KRX_RASTER_AVX2)
-    if (span == SpanColourWide<false, true>)
-        return ConvexRowsOf<SpanColourWide<false, true>, true>(nl, nr);
+    if (span == SpanColourWide<false>)
+        return ConvexRowsOf<SpanColourWide<false>, true>(nl, nr);
 #endif
     return ConvexRowsOf<SpanFill, false>(nl, nr);
 }
@@ -2183,8 +2151,8 @@ int32_t DrawConvexFlat(KRXSurface_t *target, const int32_t *clip, const Span_t &
     }
     if (nl == 0 || nr == 0 || nl > 3 || nr > 3)
         return nl == 0 || nr == 0 ? 0 : -1;
-    return ConvexRowsOfSpan(k.flatSpan, nl, nr)(k, (uint8_t *)target->pixels, target->pitch, left, right, rowFirst, rowLast, clip[0],
-                                clip[2] - 1);
+    return ConvexRowsOfSpan(k.flatSpan, nl, nr)(k, (uint8_t *)target->pixels, target->pitch, left, right, rowFirst,
+                                                rowLast, clip[0], clip[2] - 1);
 }
 
 int TargetUsable(KRXSurface_t *target, const KRXRasterMode_t *mode)
