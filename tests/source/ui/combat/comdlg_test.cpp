@@ -25,6 +25,7 @@
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
 #include "source/ui/combat/comdlg.h"
+#include "source/ui/tactical/tactical.h"
 #include "source/ui/dialog.h"
 #include "source/ui/screens.h"
 #include "source/universe/sector.h"
@@ -298,6 +299,22 @@ TEST_F(CombatDialogs, OpeningTheWaitingDialogTwiceIsAnInvariant)
             ComDlgShowPlayerWait();
         },
         testing::ExitedWithCode(255), "_playerWaitDialog==NULL");
+}
+
+// The text dialogs of a fought battle (the wait while the player watches,
+// the cloak notice) swallow every key-down, so neither Esc nor Enter closes
+// them; other events pass on to the dialog.
+TEST(CombatDialogsKeys, TheFoughtBattlesTextDialogsSwallowEveryKeyDown)
+{
+    const struct {
+        int32_t kind;
+        int32_t swallowed;
+    } cases[] = {
+        {DDUI_EVENT_KEY_DOWN, 1}, {DDUI_EVENT_KEY_UP, 0},      {DDUI_EVENT_LBUTTON_DOWN, 0},
+        {DDUI_EVENT_LBUTTON_UP, 0}, {DDUI_EVENT_MOVE, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TacticalDialogKeyFilter(c.kind), c.swallowed) << c.kind;
 }
 
 TEST(CombatDialogsHeadless, WithoutADisplayNothingIsShownAndThePlayerFights)
