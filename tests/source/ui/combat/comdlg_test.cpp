@@ -238,18 +238,22 @@ TEST_F(CombatDialogs, EscAndEnterDoNotCloseTheChoice)
 TEST_F(CombatDialogs, ABattleWithoutThePlayerIsShownAndFought)
 {
     std::string shown;
-    Dialog_t *dialog = nullptr;
+    bool seen = false, choice = false;
     gIdleStep = [&](int32_t pass) {
         if (pass != 0)
             return;
-        dialog = TopDialog();
+        // Read while it is open: the box is destroyed when it closes.
+        Dialog_t *dialog = TopDialog();
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
         shown = MessageOf(dialog);
+        choice = dialog->buttons[IndexOfBit(COMDLG_BUTTON_FIGHT)] != nullptr;
         ClickButton(dialog, DIALOG_BUTTON_OK);
     };
     EXPECT_EQ(ComDlgBattleChoice(0x06, &oob_), COMDLG_FIGHT);
     EXPECT_EQ(shown, Description());
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->buttons[IndexOfBit(COMDLG_BUTTON_FIGHT)], nullptr) << "a message box, not the choice";
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(choice) << "a message box, not the choice";
 }
 
 TEST_F(CombatDialogs, WithoutAnIdlePassThePlayerFights)
