@@ -1,8 +1,9 @@
 // Frames of the software 3D path at 800 x 600 (bench/raster_scene.h): the
 // scene written through the command buffer, executed and rasterised, with
-// one worker and with eight; and the same scene through the software
-// OpenGL renderer the bench is built against (the peer), with one thread
-// and with all of the machine's, in the same run.
+// one worker and with eight (in bands of 16 rows and of 32); and the same
+// scene through the software OpenGL renderer the bench is built against
+// (the peer), with one thread and with all of the machine's, in the same
+// run.
 //
 // The peer picks its thread count once per process, so each count runs in
 // a child process of its own, started before anything else: the parent
@@ -31,7 +32,7 @@ using rasterscene::KINDS;
 void RunOurs(benchmark::State &state, int32_t kind)
 {
     rasterscene::Scene scene;
-    KRX3DSetWorkers((int32_t)state.range(0), 0, 0);
+    KRX3DSetWorkers((int32_t)state.range(0), 0, (int32_t)state.range(1));
     for (auto _ : state) {
         scene.Frame(KINDS[kind]);
         benchmark::DoNotOptimize(scene.target->pixels[0]);
@@ -250,9 +251,10 @@ int main(int argc, char **argv)
     for (int32_t k = 0; k < (int32_t)(sizeof(KINDS) / sizeof(KINDS[0])); k++) {
         std::string name = std::string("BM_") + KINDS[k].name + "Scene";
         benchmark::RegisterBenchmark(name.c_str(), [k](benchmark::State &s) { RunOurs(s, k); })
-            ->ArgName("workers")
-            ->Arg(1)
-            ->Arg(8)
+            ->ArgNames({"workers", "rows"})
+            ->Args({1, KRX3D_DEFAULT_TILE_HEIGHT})
+            ->Args({8, KRX3D_DEFAULT_TILE_HEIGHT})
+            ->Args({8, 2 * KRX3D_DEFAULT_TILE_HEIGHT})
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
 #if defined(HV_BENCH_PEER)

@@ -220,8 +220,19 @@ void Krx3DDrawTile(void *data, int32_t tile)
     int32_t c = tile % f.columns, r = tile / f.columns;
     KRXRasterClip_t clip = {c * f.tileWidth, r * f.tileHeight, (c + 1) * f.tileWidth, (r + 1) * f.tileHeight};
     KRXSurface_t *target = f.target;
-    for (uint32_t index : f.bins[(size_t)tile]) {
-        const Drawing_t &d = f.drawings[index];
+    const std::vector<uint32_t> &bin = f.bins[(size_t)tile];
+    // The drawings were written by the thread that ran the buffer: the
+    // records a few ahead are asked for while this one is drawn.
+    const size_t AHEAD = 4;
+    for (size_t i = 0; i < std::min(AHEAD, bin.size()); i++)
+        __builtin_prefetch(&f.drawings[bin[i]]);
+    for (size_t i = 0; i < bin.size(); i++) {
+        if (i + AHEAD < bin.size()) {
+            const Drawing_t &ahead = f.drawings[bin[i + AHEAD]];
+            __builtin_prefetch(&ahead);
+            __builtin_prefetch((const char *)&ahead + 64);
+        }
+        const Drawing_t &d = f.drawings[bin[i]];
         KRXRasterMode_t mode = d.mode;
         mode.texture = d.textured ? &d.texture : nullptr;
         const KRXRasterVertex_t *v = f.vertices.data() + d.first;

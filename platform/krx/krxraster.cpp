@@ -1290,6 +1290,142 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
     }
     return written;
 }
+
+// Sixteen pixels at a time, one channel per register in 16-bit lanes: the
+// same integers as the eight-pixel forms above.
+
+RASTER_AVX2 RASTER_INLINE __m256i Pack565x16(__m256i r, __m256i g, __m256i b)
+{
+    const __m256i k128 = _mm256_set1_epi16(128), k257 = _mm256_set1_epi16(257);
+    __m256i r5 = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(r, _mm256_set1_epi16(31)), k128), k257);
+    __m256i g6 = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(g, _mm256_set1_epi16(63)), k128), k257);
+    __m256i b5 = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(b, _mm256_set1_epi16(31)), k128), k257);
+    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r5, 11), _mm256_slli_epi16(g6, 5)), b5);
+}
+
+RASTER_AVX2 RASTER_INLINE void Unpack565x16(__m256i d, __m256i *r, __m256i *g, __m256i *b)
+{
+    __m256i r5 = _mm256_srli_epi16(d, 11);
+    __m256i g6 = _mm256_and_si256(_mm256_srli_epi16(d, 5), _mm256_set1_epi16(63));
+    __m256i b5 = _mm256_and_si256(d, _mm256_set1_epi16(31));
+    *r = _mm256_or_si256(_mm256_slli_epi16(r5, 3), _mm256_srli_epi16(r5, 2));
+    *g = _mm256_or_si256(_mm256_slli_epi16(g6, 2), _mm256_srli_epi16(g6, 4));
+    *b = _mm256_or_si256(_mm256_slli_epi16(b5, 3), _mm256_srli_epi16(b5, 2));
+}
+
+RASTER_AVX2 RASTER_INLINE __m256i BlendSum255x16(__m256i x, __m256i y)
+{
+    const __m256i one = _mm256_set1_epi16(1), k257 = _mm256_set1_epi16(257), k255 = _mm256_set1_epi16(255);
+    __m256i xq = _mm256_mulhi_epu16(_mm256_add_epi16(x, one), k257);
+    __m256i yq = _mm256_mulhi_epu16(_mm256_add_epi16(y, one), k257);
+    __m256i xr = _mm256_sub_epi16(x, _mm256_mullo_epi16(xq, k255));
+    __m256i yr = _mm256_sub_epi16(y, _mm256_mullo_epi16(yq, k255));
+    __m256i t = _mm256_add_epi16(_mm256_add_epi16(xr, yr), _mm256_set1_epi16(127));
+    __m256i q = _mm256_add_epi16(xq, yq);
+    q = _mm256_sub_epi16(q, _mm256_cmpgt_epi16(t, _mm256_set1_epi16(254)));
+    q = _mm256_sub_epi16(q, _mm256_cmpgt_epi16(t, _mm256_set1_epi16(509)));
+    return _mm256_min_epi16(q, k255);
+}
+
+// A colour channel of sixteen pixels from its 1/65536 values, lo holding
+// pixels 0-3 and 8-11, hi 4-7 and 12-15 (so that the packing, which works
+// in halves, puts them in order).
+RASTER_AVX2 RASTER_INLINE __m256i FixByte16(__m256i lo, __m256i hi)
+{
+    const __m256i half = _mm256_set1_epi32(32768);
+    __m256i v = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(lo, half), 16),
+                                   _mm256_srai_epi32(_mm256_add_epi32(hi, half), 16));
+    return _mm256_min_epi16(_mm256_max_epi16(v, _mm256_setzero_si256()), _mm256_set1_epi16(255));
+}
+
+// The first n (1..16) pixels of a row into the low lanes, and back.
+RASTER_AVX2 RASTER_INLINE __m256i LoadPartial16(const uint16_t *p, int n)
+{
+    if (n == 16)
+        return _mm256_loadu_si256((const __m256i *)p);
+    if (n > 8)
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128((const __m128i *)p)),
+                                       LoadPartial(p + 8, n - 8), 1);
+    __m128i lo = n == 8 ? _mm_loadu_si128((const __m128i *)p) : LoadPartial(p, n);
+    return _mm256_inserti128_si256(_mm256_setzero_si256(), lo, 0);
+}
+
+RASTER_AVX2 RASTER_INLINE void StorePartial16(uint16_t *p, int n, __m256i v)
+{
+    if (n == 16) {
+        _mm256_storeu_si256((__m256i *)p, v);
+        return;
+    }
+    __m128i lo = _mm256_castsi256_si128(v);
+    if (n >= 8) {
+        _mm_storeu_si128((__m128i *)p, lo);
+        if (n > 8)
+            StorePartial(p + 8, n - 8, _mm256_extracti128_si256(v, 1));
+    } else {
+        StorePartial(p, n, lo);
+    }
+}
+
+// Put8 for sixteen blended fragments, all kept but for the cut-off.
+RASTER_AVX2 RASTER_INLINE int32_t Put16(const Blend_t &bl, uint16_t *dst, int n, __m256i r, __m256i g, __m256i b,
+                                        __m256i a)
+{
+    __m256i d = LoadPartial16(dst, n);
+    __m256i drop = _mm256_cmpgt_epi16(_mm256_set1_epi16((int16_t)std::min<uint32_t>(bl.cutoff, 256)), a);
+    __m256i fs = _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_set1_epi16((int16_t)bl.srcMul)),
+                                  _mm256_set1_epi16((int16_t)bl.srcAdd));
+    __m256i fd = _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_set1_epi16((int16_t)bl.dstMul)),
+                                  _mm256_set1_epi16((int16_t)bl.dstAdd));
+    __m256i dr, dg, db;
+    Unpack565x16(d, &dr, &dg, &db);
+    r = BlendSum255x16(_mm256_mullo_epi16(r, fs), _mm256_mullo_epi16(dr, fd));
+    g = BlendSum255x16(_mm256_mullo_epi16(g, fs), _mm256_mullo_epi16(dg, fd));
+    b = BlendSum255x16(_mm256_mullo_epi16(b, fs), _mm256_mullo_epi16(db, fd));
+    __m256i out = _mm256_blendv_epi8(Pack565x16(r, g, b), d, drop);
+    StorePartial16(dst, n, out);
+    uint32_t dropped = (uint32_t)_mm256_movemask_epi8(drop);
+    if (n < 16)
+        dropped &= (1u << (2 * n)) - 1u;
+    return n - (int32_t)(__builtin_popcount(dropped) >> 1);
+}
+
+// SpanColour sixteen pixels at a time, blended.
+template <bool GOUR>
+RASTER_AVX2 int32_t SpanColourWide(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf,
+                                   const TexRow_t &)
+{
+    const Shade_t &s = *k.shade;
+    const Blend_t bl = k.bl;
+    __m256i r = _mm256_set1_epi16((int16_t)s.flat[0]), g = _mm256_set1_epi16((int16_t)s.flat[1]);
+    __m256i b = _mm256_set1_epi16((int16_t)s.flat[2]), a = _mm256_set1_epi16((int16_t)s.flat[3]);
+    __m256i lo[4], hi[4], step[4];
+    if (GOUR) {
+        const __m256i lanesLo = _mm256_setr_epi32(0, 1, 2, 3, 8, 9, 10, 11);
+        const __m256i lanesHi = _mm256_setr_epi32(4, 5, 6, 7, 12, 13, 14, 15);
+        for (int i = 0; i < 4; i++) {
+            __m256i c = _mm256_set1_epi32((int32_t)cf[i]), d = _mm256_set1_epi32((int32_t)k.dc[i]);
+            lo[i] = _mm256_add_epi32(c, _mm256_mullo_epi32(d, lanesLo));
+            hi[i] = _mm256_add_epi32(c, _mm256_mullo_epi32(d, lanesHi));
+            step[i] = _mm256_slli_epi32(d, 4);
+        }
+    }
+    int32_t written = 0;
+    for (int64_t x = x0; x <= x1; x += 16) {
+        int n = (int)std::min<int64_t>(16, x1 - x + 1);
+        if (GOUR) {
+            r = FixByte16(lo[0], hi[0]);
+            g = FixByte16(lo[1], hi[1]);
+            b = FixByte16(lo[2], hi[2]);
+            a = FixByte16(lo[3], hi[3]);
+            for (int i = 0; i < 4; i++) {
+                lo[i] = _mm256_add_epi32(lo[i], step[i]);
+                hi[i] = _mm256_add_epi32(hi[i], step[i]);
+            }
+        }
+        written += Put16(bl, row + x, n, r, g, b, a);
+    }
+    return written;
+}
 #endif   // KRX_RASTER_AVX2
 #endif   // KRX_RASTER_SIMD
 
@@ -1300,7 +1436,18 @@ int32_t SpanFill(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const i
     const __m128i p = _mm_set1_epi16((int16_t)k.shade->flatPixel);
     int64_t n = x1 - x0 + 1;
     if (n < 8) {
-        StorePartial(row + x0, (int)n, p);
+        // Two stores that meet or overlap in the middle.
+        uint16_t *q = row + x0;
+        if (n >= 4) {
+            _mm_storel_epi64((__m128i *)q, p);
+            _mm_storel_epi64((__m128i *)(q + n - 4), p);
+        } else if (n >= 2) {
+            uint32_t w = (uint32_t)_mm_cvtsi128_si32(p);
+            std::memcpy(q, &w, 4);
+            std::memcpy(q + n - 2, &w, 4);
+        } else {
+            q[0] = k.shade->flatPixel;
+        }
         return (int32_t)n;
     }
     for (int64_t x = x0; x + 7 <= x1; x += 8)
@@ -1374,7 +1521,7 @@ struct Rows_t {
 // TEX: the span form takes no texture rows (0), texture rows (1), or texture
 // rows with their spans worked out ahead (2).
 template <SpanFunc_t SPAN, int TEX>
-int32_t DrawRows(const Span_t &k, const Rows_t &t)
+RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
 {
     const Shade_t &s = *k.shade;
     int64_t q0 = t.e[0].q, r0 = t.e[0].r, q1 = t.e[1].q, r1 = t.e[1].r, q2 = t.e[2].q, r2 = t.e[2].r;
@@ -1435,6 +1582,11 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
     };
     int32_t written = 0;
     int64_t cf[4] = {0, 0, 0, 0};
+    // The colours at column 0 of the row drawn, stepped from row to row.
+    int64_t c0[4];
+    for (int i = 0; i < 4; i++)
+        c0[i] = t.co[i] - k.dc[i] * t.ox + t.dr[i] * (t.rowFirst - t.oy);
+    int64_t c0Row = t.rowFirst;
     TexSpans_t spans[TEX == 2 ? 2 : 1];
     int which = 0;
     // Each row is prepared one row ahead of the one being drawn.
@@ -1446,9 +1598,13 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
         if (haveAfter && TEX > 0)
             prepare(after, &trAfter, &spans[TEX == 2 ? which : 0]);
         if (have) {
-            if (s.gouraud)
-                for (int i = 0; i < 4; i++)
-                    cf[i] = t.co[i] + k.dc[i] * (cur.lo - t.ox) + t.dr[i] * (cur.y - t.oy);
+            if (s.gouraud) {
+                for (int i = 0; i < 4; i++) {
+                    c0[i] += t.dr[i] * (cur.y - c0Row);
+                    cf[i] = c0[i] + k.dc[i] * cur.lo;
+                }
+                c0Row = cur.y;
+            }
             written += SPAN(k, (uint16_t *)(t.rowBase + (intptr_t)cur.y * t.pitch), cur.lo, cur.hi, cf, tr);
         }
         if (!haveAfter)
@@ -1462,6 +1618,21 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
     return written;
 }
 
+template <SpanFunc_t SPAN, int TEX>
+int32_t DrawRows(const Span_t &k, const Rows_t &t)
+{
+    return DrawRowsOf<SPAN, TEX>(k, t);
+}
+
+#if defined(KRX_RASTER_AVX2)
+// DrawRows compiled for AVX2, so that an AVX2 span form is drawn in line.
+template <SpanFunc_t SPAN, int TEX>
+RASTER_AVX2 int32_t DrawRowsWide(const Span_t &k, const Rows_t &t)
+{
+    return DrawRowsOf<SPAN, TEX>(k, t);
+}
+#endif
+
 #if defined(KRX_RASTER_SIMD)
 // WIDE: the AVX2 forms.
 template <bool WIDE, bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
@@ -1469,7 +1640,7 @@ RowsFunc_t SpanTextureForm()
 {
 #if defined(KRX_RASTER_AVX2)
     if (WIDE)
-        return DrawRows<SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 2>;
+        return DrawRowsWide<SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 2>;
 #endif
     return DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 2>;
 }
@@ -1587,6 +1758,15 @@ void SpanResolve(Span_t *k, const Shade_t &s)
                                        : DrawRows<SpanColour<false, false>, 0>);
             if (!gouraud)
                 k->flatSpan = SpanColour<false, true>;
+#if defined(KRX_RASTER_AVX2)
+            if (level >= KRX_RASTER_SIMD_AVX2) {
+                // Opaque Gouraud spans gain nothing from the wider form.
+                if (blend)
+                    k->fast = gouraud ? DrawRowsWide<SpanColourWide<true>, 0> : DrawRowsWide<SpanColourWide<false>, 0>;
+                if (!gouraud)
+                    k->flatSpan = SpanColourWide<false>;
+            }
+#endif
         } else {
             int mod = s.modulate != 0;
             // Without modulation the colour serves only the opacity.
@@ -1764,11 +1944,11 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
             dr[i] = RoundFix16(pc.dy, COLOR_GRADIENT_LIMIT);
             co[i] = RoundFix16(PlaneAt(pc, geo, (double)ox + 0.5, (double)oy + 0.5), 1073741824.0);
         }
-        // The fast forms step colours in 32-bit lanes, eight pixels at once:
-        // the colours over the triangle's rows and columns (and a block
-        // past them) must stay well inside them. Being linear, they are
+        // The fast forms step colours in 32-bit lanes, eight or sixteen
+        // pixels at once: the colours over the triangle's rows and columns
+        // (and a block past them) must stay well inside them. Being linear, they are
         // largest at the corners.
-        int64_t cols[2] = {std::max(CeilDiv(xmin - HALF, SUB), (int64_t)clip[0]), FloorDiv(xmax - HALF, SUB) + 8};
+        int64_t cols[2] = {std::max(CeilDiv(xmin - HALF, SUB), (int64_t)clip[0]), FloorDiv(xmax - HALF, SUB) + 16};
         int64_t rows[2] = {rowFirst, rowLast};
         const int64_t LIMIT = (int64_t)1 << 30;
         for (int i = 0; i < 4; i++) {
@@ -1814,16 +1994,16 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
 // The rows of a whole convex polygon of a flat mode: the first pixel of a
 // row is the largest of the NL left edges' bounds, the last the smallest of
 // the NR right edges'.
-template <int NL, int NR>
-int32_t DrawConvexRows(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const EdgeStep_t *left,
-                       const EdgeStep_t *right, int64_t rowFirst, int64_t rowLast, int64_t clipLo, int64_t clipHi)
+template <SpanFunc_t SPAN, int NL, int NR>
+RASTER_INLINE int32_t DrawConvexRowsOf(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const EdgeStep_t *left,
+                                       const EdgeStep_t *right, int64_t rowFirst, int64_t rowLast, int64_t clipLo,
+                                       int64_t clipHi)
 {
     EdgeStep_t l[NL], r[NR];
     for (int i = 0; i < NL; i++)
         l[i] = left[i];
     for (int i = 0; i < NR; i++)
         r[i] = right[i];
-    const SpanFunc_t span = k.flatSpan;
     const TexRow_t tr = {};
     const int64_t cf[4] = {0, 0, 0, 0};
     int32_t written = 0;
@@ -1842,13 +2022,66 @@ int32_t DrawConvexRows(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const 
             r[i].r = rr - carry * r[i].d;
         }
         if (lo <= hi)
-            written += span(k, (uint16_t *)(rowBase + (intptr_t)py * pitch), lo, hi, cf, tr);
+            written += SPAN(k, (uint16_t *)(rowBase + (intptr_t)py * pitch), lo, hi, cf, tr);
     }
     return written;
 }
 
+template <SpanFunc_t SPAN, int NL, int NR>
+int32_t DrawConvexRows(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const EdgeStep_t *left,
+                       const EdgeStep_t *right, int64_t rowFirst, int64_t rowLast, int64_t clipLo, int64_t clipHi)
+{
+    return DrawConvexRowsOf<SPAN, NL, NR>(k, rowBase, pitch, left, right, rowFirst, rowLast, clipLo, clipHi);
+}
+
+#if defined(KRX_RASTER_AVX2)
+template <SpanFunc_t SPAN, int NL, int NR>
+RASTER_AVX2 int32_t DrawConvexRowsWide(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const EdgeStep_t *left,
+                                       const EdgeStep_t *right, int64_t rowFirst, int64_t rowLast, int64_t clipLo,
+                                       int64_t clipHi)
+{
+    return DrawConvexRowsOf<SPAN, NL, NR>(k, rowBase, pitch, left, right, rowFirst, rowLast, clipLo, clipHi);
+}
+#endif
+
 typedef int32_t (*ConvexRowsFunc_t)(const Span_t &, uint8_t *, intptr_t, const EdgeStep_t *, const EdgeStep_t *,
                                     int64_t, int64_t, int64_t, int64_t);
+
+// The row walk of NL left and NR right edges with the span form in line
+// (WIDE: compiled for AVX2).
+template <SpanFunc_t SPAN, bool WIDE, int NL, int NR>
+constexpr ConvexRowsFunc_t ConvexRowsForm()
+{
+#if defined(KRX_RASTER_AVX2)
+    if constexpr (WIDE)
+        return DrawConvexRowsWide<SPAN, NL, NR>;
+#endif
+    return DrawConvexRows<SPAN, NL, NR>;
+}
+
+template <SpanFunc_t SPAN, bool WIDE>
+ConvexRowsFunc_t ConvexRowsOf(int nl, int nr)   // 1 <= nl, nr <= 3
+{
+    static const ConvexRowsFunc_t rows[3][3] = {
+        {ConvexRowsForm<SPAN, WIDE, 1, 1>(), ConvexRowsForm<SPAN, WIDE, 1, 2>(), ConvexRowsForm<SPAN, WIDE, 1, 3>()},
+        {ConvexRowsForm<SPAN, WIDE, 2, 1>(), ConvexRowsForm<SPAN, WIDE, 2, 2>(), ConvexRowsForm<SPAN, WIDE, 2, 3>()},
+        {ConvexRowsForm<SPAN, WIDE, 3, 1>(), ConvexRowsForm<SPAN, WIDE, 3, 2>(), ConvexRowsForm<SPAN, WIDE, 3, 3>()}};
+    return rows[nl - 1][nr - 1];
+}
+
+// The row walk of the polygon's flat span form.
+ConvexRowsFunc_t ConvexRowsOfSpan(SpanFunc_t span, int nl, int nr)
+{
+#if defined(KRX_RASTER_SIMD)
+    if (span == SpanColour<false, true>)
+        return ConvexRowsOf<SpanColour<false, true>, false>(nl, nr);
+#endif
+#if defined(KRX_RASTER_AVX2)
+    if (span == SpanColourWide<false>)
+        return ConvexRowsOf<SpanColourWide<false>, true>(nl, nr);
+#endif
+    return ConvexRowsOf<SpanFill, false>(nl, nr);
+}
 
 // A strictly convex polygon of up to 8 corners, drawn in a flat mode as one
 // piece: its pixels are those of the fan of triangles the fill rule gives
@@ -1914,21 +2147,12 @@ int32_t DrawConvexFlat(KRXSurface_t *target, const int32_t *clip, const Span_t &
     for (int32_t i = 0; i < n; i++) {
         if (e[i].A == 0)
             continue;
-        EdgeStep_t st;
-        EdgeStepStart(&st, e[i], rowFirst);
-        if (st.kind > 0)
-            left[nl++] = st;
-        else
-            right[nr++] = st;
+        EdgeStepStart(e[i].A > 0 ? &left[nl++] : &right[nr++], e[i], rowFirst);
     }
     if (nl == 0 || nr == 0 || nl > 3 || nr > 3)
         return nl == 0 || nr == 0 ? 0 : -1;
-    static const ConvexRowsFunc_t rows[3][3] = {
-        {DrawConvexRows<1, 1>, DrawConvexRows<1, 2>, DrawConvexRows<1, 3>},
-        {DrawConvexRows<2, 1>, DrawConvexRows<2, 2>, DrawConvexRows<2, 3>},
-        {DrawConvexRows<3, 1>, DrawConvexRows<3, 2>, DrawConvexRows<3, 3>}};
-    return rows[nl - 1][nr - 1](k, (uint8_t *)target->pixels, target->pitch, left, right, rowFirst, rowLast, clip[0],
-                                clip[2] - 1);
+    return ConvexRowsOfSpan(k.flatSpan, nl, nr)(k, (uint8_t *)target->pixels, target->pitch, left, right, rowFirst,
+                                                rowLast, clip[0], clip[2] - 1);
 }
 
 int TargetUsable(KRXSurface_t *target, const KRXRasterMode_t *mode)

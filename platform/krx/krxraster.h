@@ -173,9 +173,10 @@ uint16_t KRXRasterPixelOfColor(uint32_t color);
 // The instruction sets the span forms use: every level draws the same
 // pixels. KRX_RASTER_SIMD_NONE draws with the per-pixel forms alone;
 // KRX_RASTER_SIMD_SSE2 with eight pixels at a time in SSE2; with
-// KRX_RASTER_SIMD_AVX2 textured spans also sample eight pixels at a time in
-// AVX2. The start is the highest the build and the processor have; a level
-// asked for above that is lowered to it. Set it between frames only.
+// KRX_RASTER_SIMD_AVX2 textured spans also sample eight pixels at a time,
+// and blended untextured spans draw sixteen at a time, in AVX2. The start
+// is the highest the build and the processor have; a level asked for above
+// that is lowered to it. Set it between frames only.
 #define KRX_RASTER_SIMD_NONE 0
 #define KRX_RASTER_SIMD_SSE2 1
 #define KRX_RASTER_SIMD_AVX2 2

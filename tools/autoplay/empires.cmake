@@ -1,7 +1,7 @@
 # Games of five computer empires, one on each galaxy shape, TURNS turns long:
-# every empire's population, research and ships rise from the first turn to
-# the last, no empire ends more than DEBT turns running in debt, and the same
-# game played twice prints the same lines. The charts of each game (MAPS/
+# the figures RISING names (population, research, ships) of every empire
+# rise from the first turn to the last, no empire ends DEBT or more turns
+# running in debt, and the same game played twice prints the same lines. The charts of each game (MAPS/
 # empires-<shape>.png, with their table beside them) show a person each
 # empire's population, systems and ships.
 cmake_minimum_required(VERSION 3.16)
@@ -39,10 +39,17 @@ foreach(shape 0 1 2 3)
     if(NOT line MATCHES "population ([0-9-]+) -> ([0-9-]+) research ([0-9-]+) -> ([0-9-]+) ships ([0-9-]+) -> ([0-9-]+) systems [0-9-]+ -> [0-9-]+ debt ([0-9]+)")
       message(FATAL_ERROR "shape ${shape}: cannot read ${line}")
     endif()
-    if(NOT CMAKE_MATCH_2 GREATER CMAKE_MATCH_1 OR NOT CMAKE_MATCH_4 GREATER CMAKE_MATCH_3
-       OR NOT CMAKE_MATCH_6 GREATER CMAKE_MATCH_5)
-      message(FATAL_ERROR "shape ${shape}: population, research and ships must rise: ${line}")
-    endif()
+    set(first_population ${CMAKE_MATCH_1})
+    set(last_population ${CMAKE_MATCH_2})
+    set(first_research ${CMAKE_MATCH_3})
+    set(last_research ${CMAKE_MATCH_4})
+    set(first_ships ${CMAKE_MATCH_5})
+    set(last_ships ${CMAKE_MATCH_6})
+    foreach(figure ${RISING})
+      if(NOT last_${figure} GREATER first_${figure})
+        message(FATAL_ERROR "shape ${shape}: ${figure} must rise: ${line}")
+      endif()
+    endforeach()
     if(CMAKE_MATCH_7 GREATER_EQUAL ${DEBT})
       message(FATAL_ERROR "shape ${shape}: ${DEBT} or more turns running in debt: ${line}")
     endif()

@@ -4,9 +4,11 @@
 // game played twice builds the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lib/archive/unzip.h"
@@ -14,6 +16,13 @@
 #include "platform/os/osassert.h"
 #include "source/ai/ai.h"
 #include "source/ai/aieconeval.h"
+#include "source/ai/aiempecon.h"
+#include "lib/containers/gheap.h"
+#include "source/game/ship.h"
+#include "source/game/military/shipclass.h"
+#include "source/game/military/milheap.h"
+#include "source/ai/aiempire.h"
+#include "source/ai/buildreq.h"
 #include "source/game/building/edifice.h"
 #include "source/game/tech/research.h"
 #include "source/game/tech/techdb.h"
@@ -118,6 +127,70 @@ TEST(AIAutoplay, ComputerRunSystemsBuildWhatTheAIChoosesFor200Turns)
     ASSERT_EQ(first.size(), second.size());
     for (size_t n = 0; n < first.size(); n++)
         EXPECT_TRUE(first[n] == second[n]) << "the same game builds differently at turn " << n;
+}
+
+// The computer empires build the ships their ship sets ask for: each
+// empire's first new ships are, in the order they are launched, of the roles
+// of the first entries of its set (the one its economy walks in the first
+// turn) that the ships a new game gives do not fill, each role built as the
+// class the economy takes for it.
+TEST(AIAutoplay, ShipsFollowTheShipSets)
+{
+    Asserts().clear();
+    OsAssertSetHandler(RecordAssert);
+    StartGame(4242);
+    std::vector<int32_t> initial;
+    int32_t counts[MAX_EMPIRES][10] = {};
+    for (int32_t i = 0; GShipList != nullptr && i < GShipList->curSize; i++) {
+        const Ship_t *ship = (const Ship_t *)GHeapGetElement(GShipList, i);
+        initial.push_back(ship->shipId);
+        const int32_t role = ShipClassGetRole(ship->classId);
+        if (ship->owner >= 0 && ship->owner < MAX_EMPIRES && role >= 0 && role < 10)
+            counts[ship->owner][role]++;
+    }
+    // The sets the economy walks in the first turn (by the agenda chosen
+    // in the turn of the new game).
+    TurnProcess();
+    const AIShipSet_t *sets[MAX_EMPIRES] = {};
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
+        sets[e] = AIEconEvalGetShipSet(AIAgentGetByRace(e));
+    for (int32_t n = 1; n < 40 && GCurrentGame.turnState == 0; n++)
+        TurnProcess();
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
+        SCOPED_TRACE(e);
+        AIAgent_t *agent = AIAgentGetByRace(e);
+        ASSERT_NE(agent, nullptr);
+        // The roles the set wants next, as the economy's walk takes them.
+        const AIShipSet_t *set = sets[e];
+        ASSERT_NE(set, nullptr);
+        std::vector<int32_t> wanted;
+        for (int32_t i = 0; i < AIShipSetCount(set) && wanted.size() < 3; i++) {
+            const int32_t role = AIShipSetGetEntry(set, i).role;
+            if (AIEmpireShipClassForRole(agent, role) < 0)
+                continue;
+            if (counts[e][role] > 0)
+                counts[e][role]--;
+            else
+                wanted.push_back(ShipClassGetRole(AIEmpireShipClassForRole(agent, role)));
+        }
+        // The new ships in launch order (ship ids rise).
+        std::vector<std::pair<int32_t, int32_t>> found;
+        for (int32_t i = 0; GShipList != nullptr && i < GShipList->curSize; i++) {
+            const Ship_t *ship = (const Ship_t *)GHeapGetElement(GShipList, i);
+            if (ship->owner == e && std::find(initial.begin(), initial.end(), ship->shipId) == initial.end())
+                found.push_back({ship->shipId, ShipClassGetRole(ship->classId)});
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<int32_t> launched;
+        for (size_t i = 0; i < found.size() && launched.size() < wanted.size(); i++)
+            launched.push_back(found[i].second);
+        ASSERT_EQ(wanted.size(), 3u);
+        EXPECT_EQ(launched, wanted);
+    }
+    GameEnd();
+    RandomReset();
+    OsAssertSetHandler(nullptr);
+    EXPECT_TRUE(Asserts().empty()) << Asserts().front();
 }
 
 // The upgrade test on empire 0's home system of a new game: its factories

@@ -25,6 +25,7 @@
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
 #include "source/ui/combat/comdlg.h"
+#include "source/ui/tactical/tactical.h"
 #include "source/ui/dialog.h"
 #include "source/ui/screens.h"
 #include "source/universe/sector.h"
@@ -237,18 +238,22 @@ TEST_F(CombatDialogs, EscAndEnterDoNotCloseTheChoice)
 TEST_F(CombatDialogs, ABattleWithoutThePlayerIsShownAndFought)
 {
     std::string shown;
-    Dialog_t *dialog = nullptr;
+    bool seen = false, choice = false;
     gIdleStep = [&](int32_t pass) {
         if (pass != 0)
             return;
-        dialog = TopDialog();
+        // Read while it is open: the box is destroyed when it closes.
+        Dialog_t *dialog = TopDialog();
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
         shown = MessageOf(dialog);
+        choice = dialog->buttons[IndexOfBit(COMDLG_BUTTON_FIGHT)] != nullptr;
         ClickButton(dialog, DIALOG_BUTTON_OK);
     };
     EXPECT_EQ(ComDlgBattleChoice(0x06, &oob_), COMDLG_FIGHT);
     EXPECT_EQ(shown, Description());
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->buttons[IndexOfBit(COMDLG_BUTTON_FIGHT)], nullptr) << "a message box, not the choice";
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(choice) << "a message box, not the choice";
 }
 
 TEST_F(CombatDialogs, WithoutAnIdlePassThePlayerFights)
@@ -298,6 +303,22 @@ TEST_F(CombatDialogs, OpeningTheWaitingDialogTwiceIsAnInvariant)
             ComDlgShowPlayerWait();
         },
         testing::ExitedWithCode(255), "_playerWaitDialog==NULL");
+}
+
+// The text dialogs of a fought battle (the wait while the player watches,
+// the cloak notice) swallow every key-down, so neither Esc nor Enter closes
+// them; other events pass on to the dialog.
+TEST(CombatDialogsKeys, TheFoughtBattlesTextDialogsSwallowEveryKeyDown)
+{
+    const struct {
+        int32_t kind;
+        int32_t swallowed;
+    } cases[] = {
+        {DDUI_EVENT_KEY_DOWN, 1}, {DDUI_EVENT_KEY_UP, 0},      {DDUI_EVENT_LBUTTON_DOWN, 0},
+        {DDUI_EVENT_LBUTTON_UP, 0}, {DDUI_EVENT_MOVE, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TacticalDialogKeyFilter(c.kind), c.swallowed) << c.kind;
 }
 
 TEST(CombatDialogsHeadless, WithoutADisplayNothingIsShownAndThePlayerFights)
