@@ -41,3 +41,16 @@ inline void LeWrite32(void *p, uint32_t v)
 {
     std::memcpy(p, &v, sizeof(v));
 }
+
+// An IEEE double as its eight bytes.
+inline double LeReadF64(const void *p)
+{
+    double v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+inline void LeWriteF64(void *p, double v)
+{
+    std::memcpy(p, &v, sizeof(v));
+}

@@ -55,12 +55,12 @@ static AIExploreData_t *_AIExploreData(const AITask_t *task)
     return (AIExploreData_t *)task->data;
 }
 
+// Every explore task has its lists (made empty when first asked for).
 static _AIExploreLists_t *_AIExploreListsOf(const AITask_t *task)
 {
     if (_AIExploreData(task) == NULL)
         return NULL;
-    auto found = _aiExploreLists.find(task->id);
-    return found != _aiExploreLists.end() ? &found->second : NULL;
+    return &_aiExploreLists[task->id];
 }
 
 std::vector<SectorPos_t> *AIExploreTargets(const AITask_t *task)

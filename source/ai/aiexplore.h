@@ -3,9 +3,9 @@
 // in range. Every empire agent keeps one, and so does a minor race of the
 // explorer habit.
 //
-// The target and wander lists live beside the type data, by task id; they
-// are not part of the saved bytes, start empty after a load and are filled
-// again by the next plan.
+// The target and wander lists live beside the type data, by task id. The
+// target list is rebuilt by every plan; the wander list lasts from turn to
+// turn and is saved in a block of its own beside the task's (the AI's save).
 //
 // Main thread only.
 #pragma once
@@ -72,7 +72,8 @@ std::vector<SectorPos_t> *AIExploreWanderList(const struct AITask_t *task);
 // The block of the task (its record and the 20 data bytes): 1, or 0 when it
 // could not be written.
 int32_t AIExploreSave(const struct AITask_t *task, const char *name);
-// The after-load step: the task word set again, empty lists.
+// The after-load step: the task word set again, empty lists (the load then
+// puts the saved wander list back).
 void AIExploreLoad(struct AITask_t *task);
 // The saved type data's check: 0 unless 20 bytes with a mode of 0 or 1.
 int32_t AIExploreCheckData(const uint8_t *data, uint32_t size);

@@ -2,13 +2,21 @@
 //
 // Writing: the counts, one block per agent and per task (the record's image
 // followed by its kind or type data), the two id counters, the unit tables,
-// every agent's four id tables and every task's two, and each empire's
-// previous influence map as one byte per sector.
+// every agent's four id tables and every task's two, each explore task's
+// wander list, each empire's previous influence map as one byte per sector,
+// and each empire's current influence map as doubles.
 //
 // Reading: every block is read and checked first, as a whole: sizes,
 // counts, kinds 1-3, types 0-15, 0-8 children, enumerated fields, every id
 // naming a record of the file (and every record claimed once), the
-// influence maps' rows x columns. Only a file that passes replaces the
+// influence maps' rows x columns. A file without an explore task's wander
+// list (an older one) loads with that list empty, one without the current
+// influence maps computes them from the loaded game.
+//
+// The current maps are saved because the next AI pass moves them on to the
+// previous ones, which the rest of the AI reads: computed again at the load
+// they would show the spheres of the end of the saved turn, where the game
+// played on shows those of its AI pass. Only a file that passes replaces the
 // running AI; tables come back in the walking order they were saved in.
 #include "source/ai/ai.h"
 
@@ -23,6 +31,7 @@
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
 #include "source/ai/aiagent.h"
+#include "source/ai/aiexplore.h"
 #include "source/ai/aikind.h"
 #include "source/ai/aimap.h"
 #include "source/ai/aitask.h"
@@ -169,6 +178,44 @@ static int32_t _AIWriteInfluence(int32_t empire)
     return _AIWrite(bytes.empty() ? NULL : bytes.data(), name, (int32_t)bytes.size());
 }
 
+#define AI_INFLUENCE_CELL_SIZE 8
+
+static int32_t _AIWriteCurrentInfluence(int32_t empire)
+{
+    const int32_t rows = GalaxyGetNumRows();
+    const int32_t cols = GalaxyGetNumCols();
+    std::vector<uint8_t> bytes((size_t)(rows > 0 ? rows : 0) * (size_t)(cols > 0 ? cols : 0) * AI_INFLUENCE_CELL_SIZE, 0);
+    const GridMap_t *grid = AIMapGetGrid(AIInfluenceCur(empire));
+    if (grid != NULL && grid->numRow == rows && grid->numCol == cols)
+        for (int32_t r = 0; r < rows; r++)
+            for (int32_t c = 0; c < cols; c++)
+                LeWriteF64(bytes.data() + ((size_t)r * (size_t)cols + (size_t)c) * AI_INFLUENCE_CELL_SIZE,
+                           GridMapGetClipped(grid, r, c));
+    char name[AI_BLOCK_NAME_SIZE];
+    _AIBlockName(name, "SphCur", (uint32_t)empire);
+    return _AIWrite(bytes.empty() ? NULL : bytes.data(), name, (int32_t)bytes.size());
+}
+
+// An explore task's wander list: the list survives from turn to turn (its
+// entries are taken off one by one), so a loaded game needs it to go on as
+// it was played. Row and column as 32-bit words, in list order.
+#define AI_WANDER_ENTRY_SIZE 8
+
+static int32_t _AIWriteWanderList(const AITask_t *task)
+{
+    const std::vector<SectorPos_t> *wander = AIExploreWanderList(task);
+    if (wander == NULL)
+        return 1;
+    std::vector<uint8_t> bytes(wander->size() * AI_WANDER_ENTRY_SIZE);
+    for (size_t i = 0; i < wander->size(); i++) {
+        LeWrite32(bytes.data() + i * AI_WANDER_ENTRY_SIZE, (uint32_t)(*wander)[i].row);
+        LeWrite32(bytes.data() + i * AI_WANDER_ENTRY_SIZE + 4, (uint32_t)(*wander)[i].col);
+    }
+    char name[AI_BLOCK_NAME_SIZE];
+    _AIBlockName(name, "TskWa", (uint16_t)task->id);
+    return _AIWrite(bytes.empty() ? NULL : bytes.data(), name, (int32_t)bytes.size());
+}
+
 int32_t AISave(void)
 {
     HashTable_t *agents = AIAgentTable();
@@ -215,9 +262,12 @@ int32_t AISave(void)
         ok = _AIWriteHashBlock(t->ships, name, 2, _AIEncodeId);
         _AIBlockName(name, "TskSy", (uint16_t)t->id);
         ok = ok && _AIWriteHashBlock(t->systems, name, 2, _AIEncodeId);
+        ok = ok && _AIWriteWanderList(t);
     }
     for (int32_t e = 0; ok && e < AI_EMPIRES; e++)
         ok = _AIWriteInfluence(e);
+    for (int32_t e = 0; ok && e < AI_EMPIRES; e++)
+        ok = _AIWriteCurrentInfluence(e);
     return ok;
 }
 
@@ -235,6 +285,7 @@ typedef struct _AISavedTask_t {
     AITask_t image;
     std::vector<uint8_t> data;
     std::vector<int16_t> ships, systems;
+    std::vector<SectorPos_t> wander;  // an explore task's
 } _AISavedTask_t;
 
 typedef struct _AISaved_t {
@@ -245,6 +296,7 @@ typedef struct _AISaved_t {
     std::vector<AISystemUnit_t> systemUnits;
     std::vector<AIShipUnit_t> shipUnits;
     std::vector<uint8_t> influence[AI_EMPIRES];
+    std::vector<double> current[AI_EMPIRES];  // empty: not in the file
     std::map<int16_t, size_t> agentAt, taskAt, systemAt, shipAt;  // id -> index
 } _AISaved_t;
 
@@ -480,10 +532,31 @@ static int32_t _AIReadAgentLists(_AISaved_t *s)
     return 1;
 }
 
-static int32_t _AIReadTaskLists(_AISaved_t *s)
+// A missing block is an empty list (a file from before the lists were
+// saved); a present one holds whole entries, each a sector of the galaxy.
+static int32_t _AIReadWanderList(_AISavedTask_t *t, int32_t rows, int32_t cols)
+{
+    char name[AI_BLOCK_NAME_SIZE];
+    _AIBlockName(name, "TskWa", (uint16_t)t->image.id);
+    std::vector<uint8_t> bytes;
+    if (!_AIReadBlock(name, &bytes))
+        return 1;
+    if (bytes.size() % AI_WANDER_ENTRY_SIZE != 0 || bytes.size() / AI_WANDER_ENTRY_SIZE > AI_ID_LIMIT)
+        return 0;
+    for (size_t at = 0; at < bytes.size(); at += AI_WANDER_ENTRY_SIZE) {
+        const SectorPos_t pos = {LeReadI32(bytes.data() + at), LeReadI32(bytes.data() + at + 4)};
+        if (pos.row < 0 || pos.col < 0 || pos.row >= rows || pos.col >= cols)
+            return 0;
+        t->wander.push_back(pos);
+    }
+    return 1;
+}
+
+static int32_t _AIReadTaskLists(_AISaved_t *s, int32_t rows, int32_t cols)
 {
     for (_AISavedTask_t &t : s->tasks)
-        if (!_AIReadIdList("TskSh", t.image.id, &t.ships) || !_AIReadIdList("TskSy", t.image.id, &t.systems))
+        if (!_AIReadIdList("TskSh", t.image.id, &t.ships) || !_AIReadIdList("TskSy", t.image.id, &t.systems) ||
+            (t.image.type == AI_TASK_EXPLORE && !_AIReadWanderList(&t, rows, cols)))
             return 0;
     return 1;
 }
@@ -495,6 +568,21 @@ static int32_t _AIReadInfluence(_AISaved_t *s, int32_t rows, int32_t cols)
         _AIBlockName(name, "SphOfIn", (uint32_t)e);
         if (!_AIReadBlock(name, &s->influence[e]) || s->influence[e].size() != (size_t)rows * (size_t)cols)
             return 0;
+    }
+    const size_t cells = (size_t)rows * (size_t)cols;
+    std::vector<uint8_t> bytes;
+    for (int32_t e = 0; e < AI_EMPIRES; e++) {
+        _AIBlockName(name, "SphCur", (uint32_t)e);
+        if (!_AIReadBlock(name, &bytes))
+            continue;
+        if (bytes.size() != cells * AI_INFLUENCE_CELL_SIZE)
+            return 0;
+        for (size_t k = 0; k < cells; k++) {
+            const double v = LeReadF64(bytes.data() + k * AI_INFLUENCE_CELL_SIZE);
+            if (!(v >= 0.0 && v <= AI_INFLUENCE_HOME))
+                return 0;
+            s->current[e].push_back(v);
+        }
     }
     return 1;
 }
@@ -581,7 +669,7 @@ static int32_t _AIReadAll(_AISaved_t *s)
         return _AIFail(AI_LOAD_UNITS);
     if (!_AIReadAgentLists(s))
         return _AIFail(AI_LOAD_AGENT_LISTS);
-    if (!_AIReadTaskLists(s))
+    if (!_AIReadTaskLists(s, rows, cols))
         return _AIFail(AI_LOAD_TASK_LISTS);
     if (!_AIReadInfluence(s, rows, cols))
         return _AIFail(AI_LOAD_INFLUENCE);
@@ -702,9 +790,20 @@ static void _AIInstall(const _AISaved_t *s)
         GridMap_t *grid = AIMapGetGrid(AIInfluencePrev(e));
         for (size_t k = 0; grid != NULL && k < s->influence[e].size(); k++)
             GridMapSetClipped(grid, (double)s->influence[e][k], (int32_t)(k / (size_t)cols), (int32_t)(k % (size_t)cols));
-        AIMapRecompute(AIInfluenceCur(e));
+        if (s->current[e].empty()) {
+            AIMapRecompute(AIInfluenceCur(e));
+            continue;
+        }
+        GridMap_t *current = AIMapGetGrid(AIInfluenceCur(e));
+        for (size_t k = 0; current != NULL && k < s->current[e].size(); k++)
+            GridMapSetClipped(current, s->current[e][k], (int32_t)(k / (size_t)cols), (int32_t)(k % (size_t)cols));
     }
     _AIRunAfterLoad();
+    for (const _AISavedTask_t &st : s->tasks) {
+        std::vector<SectorPos_t> *wander = AIExploreWanderList(AITaskGet(st.image.id));
+        if (wander != NULL)
+            *wander = st.wander;
+    }
 }
 
 int32_t AILoadSystemIdValid(int32_t systemId) { return systemId >= 0 && systemId < (int32_t)GGalaxy.systemCount; }

@@ -86,22 +86,6 @@ static int16_t _AICount(int32_t value, int32_t delta)
     return (int16_t)(sum > AI_COUNT_MAX ? AI_COUNT_MAX : sum < AI_COUNT_MIN ? AI_COUNT_MIN : sum);
 }
 
-static void _AIWriteDouble(uint8_t *out, double value)
-{
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    LeWrite32(out, (uint32_t)bits);
-    LeWrite32(out + 4, (uint32_t)(bits >> 32));
-}
-
-static double _AIReadDouble(const uint8_t *in)
-{
-    const uint64_t bits = (uint64_t)LeRead32(in) | ((uint64_t)LeRead32(in + 4) << 32);
-    double value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
-
 // ---------------------------------------------------------------------------
 // The saved image
 
@@ -127,11 +111,11 @@ void AITaskEncode(const AITask_t *task, uint8_t out[AI_TASK_RECORD_SIZE])
         LeWrite16(out + 130 + 4 * i, (uint16_t)task->resources[i].numAssigned);
     }
     LeWrite32(out + 176, task->roleMask);
-    _AIWriteDouble(out + 180, task->ownStrength);
-    _AIWriteDouble(out + 188, task->ownAverage);
-    _AIWriteDouble(out + 196, task->enemyStrength);
-    _AIWriteDouble(out + 204, task->enemyAverage);
-    _AIWriteDouble(out + 212, task->effectiveStrength);
+    LeWriteF64(out + 180, task->ownStrength);
+    LeWriteF64(out + 188, task->ownAverage);
+    LeWriteF64(out + 196, task->enemyStrength);
+    LeWriteF64(out + 204, task->enemyAverage);
+    LeWriteF64(out + 212, task->effectiveStrength);
     LeWrite32(out + 220, (uint32_t)task->preemptible);
     LeWrite32(out + 224, (uint32_t)task->createdTurn);
 }
@@ -157,11 +141,11 @@ void AITaskDecode(const uint8_t in[AI_TASK_RECORD_SIZE], AITask_t *task)
         task->resources[i].numAssigned = (int16_t)LeRead16(in + 130 + 4 * i);
     }
     task->roleMask = LeRead32(in + 176);
-    task->ownStrength = _AIReadDouble(in + 180);
-    task->ownAverage = _AIReadDouble(in + 188);
-    task->enemyStrength = _AIReadDouble(in + 196);
-    task->enemyAverage = _AIReadDouble(in + 204);
-    task->effectiveStrength = _AIReadDouble(in + 212);
+    task->ownStrength = LeReadF64(in + 180);
+    task->ownAverage = LeReadF64(in + 188);
+    task->enemyStrength = LeReadF64(in + 196);
+    task->enemyAverage = LeReadF64(in + 204);
+    task->effectiveStrength = LeReadF64(in + 212);
     task->preemptible = LeReadI32(in + 220);
     task->createdTurn = LeReadI32(in + 224);
     task->reserved228 = 0;

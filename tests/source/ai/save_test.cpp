@@ -203,6 +203,8 @@ protected:
         AITaskAssignSystem(tasks[2], 4);
         empire->treasury.freePerTurn = 100;
         AITaskAllotCredits(tasks[7], 20, 5);
+        // An explore task wandering, part of its list taken already.
+        *AIExploreWanderList(tasks[AI_TASK_EXPLORE]) = {{4, 1}, {0, 3}, {4, 1}};
         ASSERT_TRUE(AIWorldAsserts().empty());
     }
 };
@@ -214,6 +216,7 @@ TEST_F(SaveTest, AGameWithAgentsAndTasksOfEveryTypeSavesLoadsAndSavesByteForByte
     const std::vector<int16_t> taskOrder = WalkIds(AITaskTable());
     const std::vector<int16_t> shipOrder = WalkIds(AIShipUnitTable());
     const std::vector<int16_t> relationOrder = WalkIds(empire->relations);
+    const int16_t explore = tasks[AI_TASK_EXPLORE]->id;
     ASSERT_EQ(SaveTo("ai1.sav"), 1);
     const Blocks first = ReadBlocks("ai1.sav");
     ASSERT_FALSE(first.empty());
@@ -241,6 +244,11 @@ TEST_F(SaveTest, AGameWithAgentsAndTasksOfEveryTypeSavesLoadsAndSavesByteForByte
     EXPECT_EQ(AIUnitGetShipUnit(1)->taskId, t0->id);
     EXPECT_EQ(AIAgentIdCounter(), 4u);
     EXPECT_EQ(AITaskIdCounter(), 16u);
+    const std::vector<SectorPos_t> *wander = AIExploreWanderList(AITaskGet(explore));
+    ASSERT_NE(wander, nullptr);
+    ASSERT_EQ(wander->size(), 3u);
+    EXPECT_TRUE(GalaxySectorPosEqual((*wander)[1], SectorPos_t{0, 3}));
+    EXPECT_TRUE(GalaxySectorPosEqual((*wander)[2], SectorPos_t{4, 1}));
 
     ASSERT_EQ(SaveTo("ai2.sav"), 1);
     const Blocks again = ReadBlocks("ai2.sav");
@@ -272,7 +280,10 @@ TEST_F(SaveTest, TheBlocksComeInTheirOrder)
     EXPECT_EQ(names[24], "AISysUnt.cnt");
     EXPECT_EQ(names[25], "AISysUnt");
     EXPECT_EQ(names[26], "AIShpUnt.cnt");
-    EXPECT_EQ(names.back(), "SphOfIn4");
+    ASSERT_GE(names.size(), 6u);
+    EXPECT_EQ(names[names.size() - 6], "SphOfIn4");
+    EXPECT_EQ(names[names.size() - 5], "SphCur0");
+    EXPECT_EQ(names.back(), "SphCur4");
     // Agent blocks: the record and the kind data.
     const std::map<int32_t, uint32_t> kindSizes = {{1, 44}, {2, 12}, {3, 4}};
     for (int32_t n = 0; n < 4; n++) {
@@ -287,7 +298,8 @@ TEST_F(SaveTest, TheBlocksComeInTheirOrder)
     }
     EXPECT_EQ(blocks[24].second, (std::vector<uint8_t>{4, 0, 0, 0}));
     EXPECT_EQ(blocks[25].second.size(), 4u * AI_SYSTEM_UNIT_SIZE);
-    EXPECT_EQ(blocks.back().second.size(), (size_t)GalaxyGetNumRows() * GalaxyGetNumCols());
+    EXPECT_EQ(blocks[blocks.size() - 6].second.size(), (size_t)GalaxyGetNumRows() * GalaxyGetNumCols());
+    EXPECT_EQ(blocks.back().second.size(), 8u * GalaxyGetNumRows() * GalaxyGetNumCols());
 }
 
 TEST_F(SaveTest, AnEmptyAISavesCountsOfZeroAndEmptyHashBlocks)
@@ -390,6 +402,7 @@ TEST_F(SaveTest, DamagedSectionsAreRefusedAndTheRunningAIIsKept)
     const int16_t buildShip = tasks[AI_TASK_BUILD_SHIP]->id;
     const int16_t buildBase = tasks[AI_TASK_BUILD_BASE]->id;
     const int16_t wonder = tasks[AI_TASK_BUILD_WONDER]->id;
+    const int16_t explore = tasks[AI_TASK_EXPLORE]->id;
     const Damage cases[] = {
         {"no agent count", [](Blocks &b, const SaveTest &) { Drop(b, "AINumAgents"); }, AI_LOAD_COUNTS},
         {"a task count of 5 bytes",
@@ -452,9 +465,23 @@ TEST_F(SaveTest, DamagedSectionsAreRefusedAndTheRunningAIIsKept)
          AI_LOAD_TASK_LISTS},
         {"no ship table of a task", [root](Blocks &b, const SaveTest &) { Drop(b, Named("TskSh", root)); },
          AI_LOAD_TASK_LISTS},
+        {"a wander list of seven bytes",
+         [explore](Blocks &b, const SaveTest &) { Find(b, Named("TskWa", explore))->pop_back(); },
+         AI_LOAD_TASK_LISTS},
+        {"a wander entry outside the grid",
+         [explore](Blocks &b, const SaveTest &) { Put32(b, Named("TskWa", explore), 8, 400); }, AI_LOAD_TASK_LISTS},
         {"an influence map a byte short", [](Blocks &b, const SaveTest &) { Find(b, "SphOfIn2")->pop_back(); },
          AI_LOAD_INFLUENCE},
         {"no influence map of empire 4", [](Blocks &b, const SaveTest &) { Drop(b, "SphOfIn4"); },
+         AI_LOAD_INFLUENCE},
+        {"a current influence map a byte short", [](Blocks &b, const SaveTest &) { Find(b, "SphCur1")->pop_back(); },
+         AI_LOAD_INFLUENCE},
+        {"a current influence of 31",
+         [](Blocks &b, const SaveTest &) {
+             std::vector<uint8_t> *map = Find(b, "SphCur3");
+             ASSERT_NE(map, nullptr);
+             LeWriteF64(map->data() + 16, 31.0);
+         },
          AI_LOAD_INFLUENCE},
         {"a task of an agent that does not list it",
          [root](Blocks &b, const SaveTest &) { Put16(b, TaskBlock(root), 12, 999); }, AI_LOAD_LINKS},
@@ -486,6 +513,50 @@ TEST_F(SaveTest, DamagedSectionsAreRefusedAndTheRunningAIIsKept)
     // The file as written still loads.
     WriteBlocks("bad.sav", good);
     EXPECT_EQ(LoadFrom("bad.sav"), 1);
+}
+
+TEST_F(SaveTest, AFileWithoutAWanderListLoadsWithTheListEmpty)
+{
+    BuildAI();
+    const int16_t explore = tasks[AI_TASK_EXPLORE]->id;
+    ASSERT_EQ(SaveTo("ai1.sav"), 1);
+    Blocks blocks = ReadBlocks("ai1.sav");
+    Drop(blocks, Named("TskWa", explore));
+    WriteBlocks("old.sav", blocks);
+    AIShutdown();
+    AIInit();
+    ASSERT_EQ(LoadFrom("old.sav"), 1);
+    const std::vector<SectorPos_t> *wander = AIExploreWanderList(AITaskGet(explore));
+    ASSERT_NE(wander, nullptr);
+    EXPECT_TRUE(wander->empty());
+}
+
+// The current map comes back exactly, so the next AI pass moves on the map
+// the game played on would have; a file without it computes it anew.
+TEST_F(SaveTest, TheCurrentInfluenceMapComesBackAsSavedOrComputedWhenTheFileHasNone)
+{
+    BuildAI();
+    GridMap_t *current = AIMapGetGrid(AIInfluenceCur(0));
+    ASSERT_NE(current, nullptr);
+    GridMapSetClipped(current, 7.5, 1, 1);
+    ASSERT_EQ(SaveTo("ai1.sav"), 1);
+    AIShutdown();
+    AIInit();
+    ASSERT_EQ(LoadFrom("ai1.sav"), 1);
+    EXPECT_DOUBLE_EQ(GridMapGetClipped(AIMapGetGrid(AIInfluenceCur(0)), 1, 1), 7.5);
+
+    Blocks blocks = ReadBlocks("ai1.sav");
+    for (int32_t e = 0; e < AI_EMPIRES; e++)
+        Drop(blocks, Named("SphCur", e));
+    WriteBlocks("old.sav", blocks);
+    AIShutdown();
+    AIInit();
+    ASSERT_EQ(LoadFrom("old.sav"), 1);
+    AIMap_t *computed = AIMapCreateInfluence(0);
+    AIMapRecompute(computed);
+    EXPECT_DOUBLE_EQ(GridMapGetClipped(AIMapGetGrid(AIInfluenceCur(0)), 1, 1),
+                     GridMapGetClipped(AIMapGetGrid(computed), 1, 1));
+    AIMapFree(computed);
 }
 
 }  // namespace
