@@ -270,6 +270,18 @@ void *GHeapFind(GHeap_t *gHeap, GHeapCompareFunc_t compare, const void *key)
     return _GHeapFind(gHeap, compare, key);
 }
 
+void *GHeapFindHinted(GHeap_t *gHeap, const void *key, int32_t *hint)
+{
+    if (!GASSERT(gHeap != NULL) || !GASSERT(key != NULL) || !GASSERT(hint != NULL) ||
+        !GASSERT(gHeap->compare != NULL))
+        return NULL;
+    if (*hint >= 0 && *hint < gHeap->curSize && gHeap->compare(key, _GHeapAt(gHeap, (size_t)*hint + 1)) == 0)
+        return _GHeapAt(gHeap, (size_t)*hint + 1);
+    uint8_t *found = (uint8_t *)_GHeapFind(gHeap, NULL, key);
+    *hint = found != NULL ? (int32_t)((size_t)(found - gHeap->elements) / gHeap->elementSize) : -1;
+    return found;
+}
+
 void GHeapSort(GHeap_t *gHeap, GHeapCompareFunc_t compare)
 {
     if (!GASSERT(gHeap != NULL))

@@ -72,6 +72,11 @@ int GHeapInsertUnique(GHeap_t *gHeap, const void *node);
 // no compare function and the sorted bit set: a binary search with the heap's
 // compare; otherwise a scan in array order with the given or the heap's.
 void *GHeapFind(GHeap_t *gHeap, GHeapCompareFunc_t compare, const void *key);
+// GHeapFind with the heap's compare, first trying the position *hint holds
+// (an element index from an earlier find; any value is safe): the element
+// found is the same, and *hint is set to its index (-1 when none). For heaps
+// of unique keys that are looked up far more often than they change.
+void *GHeapFindHinted(GHeap_t *gHeap, const void *key, int32_t *hint);
 // Sorts ascending and sets the sorted bit. With a compare function: it
 // becomes the heap's and the project's stable sort is used (equal elements
 // keep their order); without: an in-place heap sort with the heap's compare.

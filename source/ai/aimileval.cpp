@@ -101,14 +101,15 @@ uint16_t AIMilEvalShipFlags(int32_t owner, const ShipClassRecord_t *record)
     return flags;
 }
 
-uint16_t AIMilEvalShipIdFlags(int32_t shipId)
+static uint16_t _AIMilEvalFlagsOf(const Ship_t *ship)
 {
-    const Ship_t *ship = ShipGet(shipId);
     ShipClassRecord_t record;
     if (ship == NULL || ShipClassGet(ship->classId, &record) == 0)
         return 0;
     return AIMilEvalShipFlags(ship->owner, &record);
 }
+
+uint16_t AIMilEvalShipIdFlags(int32_t shipId) { return _AIMilEvalFlagsOf(ShipGet(shipId)); }
 
 static uint16_t _AIMilEvalForceFlags(const TaskForce_t *taskForce)
 {
@@ -237,9 +238,10 @@ static int32_t _AIMilEvalForceShips(const TaskForce_t *taskForce, uint16_t mask,
     int32_t strength = 0;
     for (int32_t i = 0; i < taskForce->shipCount && i < MAX_SHIPS_PER_TASKFORCE; i++) {
         const int32_t shipId = taskForce->ships[i];
-        if (!(AIMilEvalShipIdFlags(shipId) & mask))
+        const Ship_t *ship = ShipGet(shipId);
+        if (!(_AIMilEvalFlagsOf(ship) & mask))
             continue;
-        strength += _AIMilEvalShipStrength((int16_t)shipId);
+        strength += _AIMilEvalClassStrength(ship->classId);
         if (ships != NULL) {
             const int16_t id = (int16_t)shipId;
             GHeapInsert(ships, &id);

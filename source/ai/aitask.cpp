@@ -557,12 +557,9 @@ int32_t AITaskDefaultAllotVirellium(AITask_t *task, int32_t amount)
 static const TaskForce_t *_AITaskForceOf(int16_t shipId)
 {
     const Ship_t *ship = ShipGet(shipId);
-    if (ship == NULL || ship->taskForce == INVALID_TASKFORCE_ID || GWTForce == NULL)
+    if (ship == NULL || ship->taskForce == INVALID_TASKFORCE_ID)
         return NULL;
-    TaskForce_t key;
-    ShipTaskForceInit(&key);
-    key.taskForceId = ship->taskForce;
-    return (const TaskForce_t *)GHeapFind(GWTForce, ShipTaskForceIdCompare, &key);
+    return ShipTaskForceFind(ship->taskForce, 1);
 }
 
 void AITaskUpdateState(AITask_t *task)

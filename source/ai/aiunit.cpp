@@ -309,20 +309,27 @@ void AITaskMoveTaskForce(AITask_t *task, int32_t taskForceId, SectorPos_t target
         const TaskForce_t *real = ShipTaskForceFind(taskForceId, 0);
         oldPath = real != NULL && real->path != path ? real->path : 0;
     }
+    Order_t *order = OrdersNew(ORDER_MILITARY, race);
+    MilitaryOrder_t *data = order != NULL ? MilitaryOrderGetData(order) : NULL;
+    int32_t submitted = 0;
+    if (GASSERT(data != NULL)) {
+        MilitaryOrderSetMove(order, taskForceId, target.row, target.col, force->sectorPos.row, force->sectorPos.col,
+                             (int32_t)force->range, path, oldPath);
+        data->speed = speed != -1 ? speed : (int32_t)force->speed;
+        submitted = OrdersSubmit(order);
+    }
+    OrdersFree(order);
+    // A refused order keeps no path: the race's stored paths are those of
+    // its move orders.
+    if (!submitted) {
+        PathListRemove(race, path);
+        return;
+    }
     force->mission = missionFlag == 1 ? TF_MISSION_ENGAGE : TF_MISSION_STANDBY;
     force->missionData = SectorIndex(target.row, target.col);
     force->path = path;
     if ((AIMilEvalTaskForceFlags(taskForceId, 1) & AI_SHIP_SPECIAL) != 0)
         force->cloaked = 1;
-    Order_t *order = OrdersNew(ORDER_MILITARY, race);
-    MilitaryOrder_t *data = order != NULL ? MilitaryOrderGetData(order) : NULL;
-    if (GASSERT(data != NULL)) {
-        MilitaryOrderSetMove(order, taskForceId, target.row, target.col, force->sectorPos.row, force->sectorPos.col,
-                             (int32_t)force->range, path, oldPath);
-        data->speed = speed != -1 ? speed : (int32_t)force->speed;
-        OrdersSubmit(order);
-    }
-    OrdersFree(order);
 }
 
 SectorPos_t AITaskChooseRallyPoint(AITask_t *task, SectorPos_t target, int32_t zoneLimit)

@@ -29,6 +29,8 @@
 #include "source/universe/stellar.h"
 #include "source/universe/sysquery.h"
 
+#define SHIP_ID_HINTS 65536  // every 16-bit id
+
 #define SHIP_FIRST_MONSTER 36
 #define SHIP_NO_DESTINATION 1000
 
@@ -165,11 +167,17 @@ int ShipTaskForceIdListCompare(const void *a, const void *b)
     return _ShipCompareIds(*(const int16_t *)a, *(const int16_t *)b);
 }
 
+// Ships and task forces are looked up by id far more often than their heaps
+// change: each id keeps the index where it was found last, tried first.
+static int32_t _shipFindHints[SHIP_ID_HINTS];
+static int32_t _shipTaskForceFindHints[2][SHIP_ID_HINTS];
+
 Ship_t *ShipGet(int32_t shipId)
 {
     Ship_t key;
     key.shipId = (int16_t)shipId;
-    return GShipList != NULL ? (Ship_t *)GHeapFind(GShipList, ShipIdCompare, &key) : NULL;
+    return GShipList != NULL ? (Ship_t *)GHeapFindHinted(GShipList, &key, &_shipFindHints[(uint16_t)key.shipId])
+                             : NULL;
 }
 
 TaskForce_t *ShipTaskForceFind(int32_t taskForceId, int32_t working)
@@ -177,7 +185,8 @@ TaskForce_t *ShipTaskForceFind(int32_t taskForceId, int32_t working)
     GHeap_t *heap = working ? GWTForce : GTForceList;
     TaskForce_t key;
     key.taskForceId = (int16_t)taskForceId;
-    return heap != NULL ? (TaskForce_t *)GHeapFind(heap, ShipTaskForceIdCompare, &key) : NULL;
+    int32_t *hint = &_shipTaskForceFindHints[working ? 1 : 0][(uint16_t)key.taskForceId];
+    return heap != NULL ? (TaskForce_t *)GHeapFindHinted(heap, &key, hint) : NULL;
 }
 
 TaskForce_t *ShipTaskForceGet(int32_t taskForceId, int32_t working)

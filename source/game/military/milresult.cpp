@@ -224,11 +224,7 @@ static int32_t _MilShipsInSector(SectorPos_t pos, int32_t race)
 // ship.h treats a missing one as an internal error).
 static const TaskForce_t *_MilTaskForce(int32_t taskForceId)
 {
-    if (GTForceList == NULL)
-        return NULL;
-    TaskForce_t key;
-    key.taskForceId = (int16_t)taskForceId;
-    return (const TaskForce_t *)GHeapFind(GTForceList, ShipTaskForceIdCompare, &key);
+    return ShipTaskForceFind(taskForceId, 0);
 }
 
 // A starbase's class and sector; 0 (and neither) when the starbase is gone.

@@ -406,6 +406,40 @@ TEST(GHeap, FindSearchesBinaryWhenSortedAndLinearlyAfterAnInsert)
     GHeapDestroy(h);
 }
 
+TEST(GHeap, AHintedFindTriesTheHintFirstAndFindsTheSameElementWhateverTheHint)
+{
+    GHeap_t *h = NewTimerHeap(256);
+    for (int i = 0; i < 200; i++) {
+        Timer t{(uint32_t)((i * 37) % 200), i};
+        GHeapInsert(h, &t);
+    }
+    Timer key{123, 0};
+    Timer *expected = (Timer *)GHeapFind(h, nullptr, &key);
+    ASSERT_NE(expected, nullptr);
+    // Stale, negative and far-off hints all end at the element a find gives.
+    for (int32_t start : {-7, 0, 50, 199, 200, 1 << 20}) {
+        int32_t hint = start;
+        EXPECT_EQ(GHeapFindHinted(h, &key, &hint), expected) << start;
+        EXPECT_EQ(At(h, hint), expected) << start;
+    }
+    // A right hint costs one compare.
+    int32_t hint = (int32_t)(expected - At(h, 0));
+    _compareCalls = 0;
+    EXPECT_EQ(GHeapFindHinted(h, &key, &hint), expected);
+    EXPECT_EQ(_compareCalls, 1);
+    // After the heap moves its elements the hint is checked, not trusted.
+    Timer top{0, 999};
+    GHeapInsert(h, &top);
+    Timer popped;
+    ASSERT_EQ(GHeapPop(h, &popped), 1);
+    Timer *now = (Timer *)GHeapFind(h, nullptr, &key);
+    EXPECT_EQ(GHeapFindHinted(h, &key, &hint), now);
+    Timer missing{777, 0};
+    EXPECT_EQ(GHeapFindHinted(h, &missing, &hint), nullptr);
+    EXPECT_EQ(hint, -1);
+    GHeapDestroy(h);
+}
+
 TEST(GHeap, BinarySearchFindsTheFirstOfEqualElements)
 {
     GHeap_t *h = NewTimerHeap(64);

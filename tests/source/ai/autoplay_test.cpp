@@ -130,10 +130,11 @@ TEST(AIAutoplay, ComputerRunSystemsBuildWhatTheAIChoosesFor200Turns)
 }
 
 // The computer empires build the ships their ship sets ask for: each
-// empire's first new ships are, in the order they are launched, of the roles
-// of the first entries of its set (the one its economy walks in the first
-// turn) that the ships a new game gives do not fill, each role built as the
-// class the economy takes for it.
+// empire's new ships hold, in the order they are launched, the roles of the
+// first entries of its set (the one its economy walks in the first turn)
+// that the ships a new game gives do not fill, each role built as the class
+// the economy takes for it. The military's own builds (scouts, raiders and
+// warships for its tasks) may come in between.
 TEST(AIAutoplay, ShipsFollowTheShipSets)
 {
     Asserts().clear();
@@ -148,14 +149,35 @@ TEST(AIAutoplay, ShipsFollowTheShipSets)
         if (ship->owner >= 0 && ship->owner < MAX_EMPIRES && role >= 0 && role < 10)
             counts[ship->owner][role]++;
     }
+    // Every ship launched, by empire, in launch order (ship ids rise), taken
+    // after each turn so that ships lost later still count.
+    std::vector<int32_t> seen = initial;
+    std::vector<int32_t> launchedRoles[MAX_EMPIRES];
+    auto takeLaunches = [&]() {
+        std::vector<std::pair<int32_t, const Ship_t *>> fresh;
+        for (int32_t i = 0; GShipList != nullptr && i < GShipList->curSize; i++) {
+            const Ship_t *ship = (const Ship_t *)GHeapGetElement(GShipList, i);
+            if (std::find(seen.begin(), seen.end(), ship->shipId) == seen.end())
+                fresh.push_back({ship->shipId, ship});
+        }
+        std::sort(fresh.begin(), fresh.end());
+        for (const auto &f : fresh) {
+            seen.push_back(f.first);
+            if (f.second->owner >= 0 && f.second->owner < MAX_EMPIRES)
+                launchedRoles[f.second->owner].push_back(ShipClassGetRole(f.second->classId));
+        }
+    };
     // The sets the economy walks in the first turn (by the agenda chosen
     // in the turn of the new game).
     TurnProcess();
+    takeLaunches();
     const AIShipSet_t *sets[MAX_EMPIRES] = {};
     for (int32_t e = 0; e < MAX_EMPIRES; e++)
         sets[e] = AIEconEvalGetShipSet(AIAgentGetByRace(e));
-    for (int32_t n = 1; n < 40 && GCurrentGame.turnState == 0; n++)
+    for (int32_t n = 1; n < 90 && GCurrentGame.turnState == 0; n++) {
         TurnProcess();
+        takeLaunches();
+    }
     for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         SCOPED_TRACE(e);
         AIAgent_t *agent = AIAgentGetByRace(e);
@@ -173,19 +195,14 @@ TEST(AIAutoplay, ShipsFollowTheShipSets)
             else
                 wanted.push_back(ShipClassGetRole(AIEmpireShipClassForRole(agent, role)));
         }
-        // The new ships in launch order (ship ids rise).
-        std::vector<std::pair<int32_t, int32_t>> found;
-        for (int32_t i = 0; GShipList != nullptr && i < GShipList->curSize; i++) {
-            const Ship_t *ship = (const Ship_t *)GHeapGetElement(GShipList, i);
-            if (ship->owner == e && std::find(initial.begin(), initial.end(), ship->shipId) == initial.end())
-                found.push_back({ship->shipId, ShipClassGetRole(ship->classId)});
-        }
-        std::sort(found.begin(), found.end());
-        std::vector<int32_t> launched;
-        for (size_t i = 0; i < found.size() && launched.size() < wanted.size(); i++)
-            launched.push_back(found[i].second);
         ASSERT_EQ(wanted.size(), 3u);
-        EXPECT_EQ(launched, wanted);
+        // The wanted roles, in their order, among the launches.
+        const std::vector<int32_t> &launched = launchedRoles[e];
+        size_t matched = 0;
+        for (size_t i = 0; i < launched.size() && matched < wanted.size(); i++)
+            matched += launched[i] == wanted[matched];
+        EXPECT_EQ(matched, wanted.size()) << "launched " << testing::PrintToString(launched) << ", wanted "
+                                          << testing::PrintToString(wanted);
     }
     GameEnd();
     RandomReset();

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,13 @@
 #include "source/ai/aiempmil.h"
 #include "source/ai/aimap.h"
 #include "source/ai/aitask.h"
+#include "lib/containers/gdllist.h"
 #include "source/game/game.h"
 #include "source/game/gameinfo.h"
+#include "source/game/map/pathlist.h"
+#include "source/game/military/milorder.h"
+#include "source/game/turn/orders.h"
+#include "source/game/turn/turn.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 #include "source/universe/sysquery.h"
@@ -93,6 +100,68 @@ TEST_F(EmpMilGameTest, TheFirstStepExploresAndPlansColonies)
     EXPECT_EQ(TaskIds(AI_TASK_EXPLORE), explore);
     EXPECT_EQ(TaskIds(AI_TASK_COLONIZE), colonies);
     EXPECT_TRUE(AIGameFixtureAsserts().empty()) << (AIGameFixtureAsserts().empty() ? "" : AIGameFixtureAsserts().front());
+}
+
+// The path ids the move orders of a race name.
+std::set<int32_t> MoveOrderPaths(int32_t race)
+{
+    std::set<int32_t> paths;
+    for (const Order_t *order = (const Order_t *)GdlListGetFirst(OrdersGetList()); order != nullptr;
+         order = (const Order_t *)GdlListGetNext(order)) {
+        const MilitaryOrder_t *move = order->typeId == ORDER_MILITARY && order->empire == race
+                                          ? MilitaryOrderGetData(order)
+                                          : nullptr;
+        if (move != nullptr && move->typeId == MILITARY_ORDER_MOVE && move->pathList != 0)
+            paths.insert(move->pathList);
+    }
+    return paths;
+}
+
+// The ids of the race's stored paths (ids rise from 1).
+std::set<int32_t> StoredPaths(int32_t race)
+{
+    std::set<int32_t> ids;
+    const int32_t count = PathListGetCount(race);
+    for (int32_t id = PATHLIST_FIRST_ID; (int32_t)ids.size() < count && id < 1000000; id++)
+        if (PathListGet(race, id) != nullptr)
+            ids.insert(id);
+    return ids;
+}
+
+std::set<int32_t> Without(const std::set<int32_t> &a, const std::set<int32_t> &b)
+{
+    std::set<int32_t> out;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+    return out;
+}
+
+// An empire's AI pass leaves stored exactly the paths of its move orders
+// beside those it found: every path it tried and did not give an order is
+// given back, and every order's path is stored.
+TEST(EmpMilGameTurns, AnAIPassStoresThePathsOfItsMoveOrdersAndNoOthers)
+{
+    ASSERT_EQ(AIGameFixtureNewGame(7, GALAXY_SIZE_SMALL), 1);
+    size_t orders = 0;
+    for (int32_t turn = 0; turn < 40 && GCurrentGame.turnState == 0; turn++) {
+        std::set<int32_t> before[MAX_EMPIRES];
+        for (int32_t race = 0; race < MAX_EMPIRES; race++)
+            before[race] = Without(StoredPaths(race), MoveOrderPaths(race));
+        AIProcessTurn();
+        for (int32_t race = 0; race < MAX_EMPIRES; race++) {
+            const std::set<int32_t> stored = StoredPaths(race);
+            const std::set<int32_t> ordered = MoveOrderPaths(race);
+            orders += ordered.size();
+            EXPECT_TRUE(Without(ordered, stored).empty()) << "turn " << turn << " race " << race
+                                                          << ": an order's path is not stored";
+            EXPECT_EQ(Without(stored, ordered), before[race]) << "turn " << turn << " race " << race;
+        }
+        TurnProcess();
+    }
+    EXPECT_GT(orders, 0u) << "the empires gave move orders";
+    EXPECT_TRUE(AIGameFixtureAsserts().empty()) << (AIGameFixtureAsserts().empty() ? "" : AIGameFixtureAsserts().front());
+    GameEnd();
+    RandomReset();
+    OsAssertSetHandler(nullptr);
 }
 
 }  // namespace
