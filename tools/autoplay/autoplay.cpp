@@ -14,7 +14,10 @@
 // galaxy, and after the turns (when there are any) a line per empire
 // "empire E population A -> B research A -> B ships A -> B systems A -> B
 // debt D" compares its first and last turn (D: the longest run of turns it
-// ended in debt), then one line "peak ship id N, task force id M" gives the highest ship and task-force ids handed out
+// ended in debt), a line per empire "empire E explored A/B all-by-turn T
+// colonies C outposts O monsters M" counts its system sectors explored (T the
+// turn by which it had explored all, -1 when not), the colonies it founded,
+// the starbases it owns and the monsters destroyed in its battles, then one line "peak ship id N, task force id M" gives the highest ship and task-force ids handed out
 // (-1 for none), so a soak run shows how near it came to the end of the
 // 16-bit ids. The same
 // settings print the same lines on every run: this is the harness for
@@ -88,6 +91,7 @@
 #include "source/util/random.h"
 #include "tools/autoplay/aimapdraw.h"
 #include "tools/autoplay/econplot.h"
+#include "tools/autoplay/miltally.h"
 #include "tools/autoplay/galmap.h"
 
 #ifndef HV_AUTOPLAY_DEFAULT_RES
@@ -484,9 +488,11 @@ int main(int argc, char **argv)
     int status = 0;
     EconPlotReset();
     EconPlotSample(firstTurn);
+    MilTallyReset();
     for (int32_t n = firstTurn + 1; n <= firstTurn + settings.turns; n++) {
         TurnProcess();
         EconPlotSample(n);
+        MilTallySample(n);
         const bool over = GCurrentGame.turnState != 0;
         if (over) {
             // The game was decided; the end screen would take over here.
@@ -520,8 +526,10 @@ int main(int argc, char **argv)
         status = 1;
     }
     // How near the 16-bit ids the turns came (-1: none handed out).
-    if (settings.turns > 0)
+    if (settings.turns > 0) {
         EconPlotWriteSummary(lines);
+        MilTallyWriteSummary(lines);
+    }
     if (settings.turns > 0)
         fprintf(lines, "peak ship id %d, task force id %d\n", (int)MilitaryPeakShipId(),
                 (int)MilitaryPeakTaskForceId());

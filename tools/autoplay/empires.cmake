@@ -1,7 +1,9 @@
 # Games of five computer empires, one on each galaxy shape, TURNS turns long:
 # the figures RISING names (population, research, ships) of every empire
 # rise from the first turn to the last, no empire ends DEBT or more turns
-# running in debt, and the same game played twice prints the same lines. The charts of each game (MAPS/
+# running in debt, every empire explores beyond its home and founds a
+# colony, and the same game played twice prints the same lines (their
+# military counts among them). The charts of each game (MAPS/
 # empires-<shape>.png, with their table beside them) show a person each
 # empire's population, systems and ships.
 cmake_minimum_required(VERSION 3.16)
@@ -52,6 +54,23 @@ foreach(shape 0 1 2 3)
     endforeach()
     if(CMAKE_MATCH_7 GREATER_EQUAL ${DEBT})
       message(FATAL_ERROR "shape ${shape}: ${DEBT} or more turns running in debt: ${line}")
+    endif()
+  endforeach()
+  string(REGEX MATCHALL "empire [0-9] explored [^\n]*" military "${first}")
+  list(LENGTH military count)
+  if(NOT count EQUAL 5)
+    message(FATAL_ERROR "shape ${shape}: ${count} military lines, not 5:\n${first}")
+  endif()
+  foreach(line ${military})
+    message(STATUS "shape ${shape}: ${line}")
+    if(NOT line MATCHES "explored ([0-9]+)/([0-9]+) all-by-turn (-?[0-9]+) colonies ([0-9]+) outposts ([0-9]+) monsters ([0-9]+)")
+      message(FATAL_ERROR "shape ${shape}: cannot read ${line}")
+    endif()
+    if(CMAKE_MATCH_1 LESS 2)
+      message(FATAL_ERROR "shape ${shape}: an empire that explores nothing beyond its home: ${line}")
+    endif()
+    if(CMAKE_MATCH_4 LESS 1)
+      message(FATAL_ERROR "shape ${shape}: an empire that founds no colony: ${line}")
     endif()
   endforeach()
 endforeach()

@@ -1,0 +1,16 @@
+// The military course of a game, as counts per empire: the star-system
+// sectors it has explored (and the turn by which it had explored all of
+// them), the colonies it founded (systems of nobody it came to own), the
+// starbases it owns, and the monsters destroyed in its battles.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// Forgets the counts; the game as it stands is the start.
+void MilTallyReset(void);
+// Takes the turn just played (its results are still held).
+void MilTallySample(int32_t turn);
+// A line per empire: "empire E explored A/B all-by-turn T colonies C
+// outposts O monsters M" (T -1 while a system sector is unexplored).
+void MilTallyWriteSummary(FILE *out);
