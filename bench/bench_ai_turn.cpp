@@ -1,8 +1,9 @@
 // The AI pass per turn: a large galaxy played by the computer for every
 // empire (as autoplay plays it) up to turns 50, 150 and 300, then the AI
 // pass of that state timed again and again: the whole pass (every empire's
-// range and influence maps and every agent's turn) and the turns of all the
-// agents of one kind; and each kind of AI map, computed for every empire
+// range and influence maps and every agent's turn), the turns of all the
+// agents of one kind, and every empire's military step with its path
+// searches; and each kind of AI map, computed for every empire
 // agent in turn (the time per empire is the time over the empire count).
 // Each benchmark reports the median and the 99th percentile of its
 // repetitions.
@@ -21,7 +22,10 @@
 #include "bench/benchgame.h"
 #include "lib/archive/unzip.h"
 #include "source/ai/ai.h"
+#include "source/ai/aiagent.h"
+#include "source/ai/aiempmil.h"
 #include "source/ai/aimap.h"
+#include "source/game/map/pathfind.h"
 #include "source/game/economy/economy.h"
 #include "source/game/empire.h"
 #include "source/game/game.h"
@@ -114,8 +118,11 @@ void BM_AIProcessTurn(benchmark::State &state)
         state.SkipWithError("the game could not be played to the turn");
         return;
     }
+    const uint64_t floods = PathFindFloodCount();
     for (auto _ : state)
         AIProcessTurn();
+    state.counters["searches_per_pass"] =
+        state.iterations() > 0 ? (double)(PathFindFloodCount() - floods) / (double)state.iterations() : 0.0;
     state.counters["agents"] = (double)HashTableGetSize(AIAgentTable());
     state.counters["tasks"] = (double)HashTableGetSize(AITaskTable());
 }
@@ -136,6 +143,33 @@ void BM_AIAgentTurns(benchmark::State &state)
         for (int16_t id : ids)
             AIAgentRunTurn(id);
     state.counters["agents"] = (double)ids.size();
+}
+
+// Every empire agent's military step once per iteration: the time per
+// empire and the path searches (floods) per empire and step (the planning
+// reads the range maps; the tasks' searches come in the whole pass, whose
+// benchmark counts them per pass).
+void BM_AIEmpMilStep(benchmark::State &state)
+{
+    if (!ReachTurn((int32_t)state.range(0))) {
+        state.SkipWithError("the game could not be played to the turn");
+        return;
+    }
+    const std::vector<int16_t> ids = AgentsOfKind(AI_KIND_EMPIRE);
+    if (ids.empty()) {
+        state.SkipWithError("no empire agent");
+        return;
+    }
+    const uint64_t floods = PathFindFloodCount();
+    for (auto _ : state)
+        for (int16_t id : ids)
+            AIEmpMilRunTurn(AIAgentGet(id));
+    const double steps = (double)state.iterations() * (double)ids.size();
+    state.counters["empires"] = (double)ids.size();
+    state.counters["searches_per_empire"] = steps > 0.0 ? (double)(PathFindFloodCount() - floods) / steps : 0.0;
+    state.counters["s_per_empire"] =
+        benchmark::Counter((double)ids.size(), benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
 }
 
 // The kinds of map timed, in the order of their benchmark argument.
@@ -226,6 +260,13 @@ void Register()
 
     for (int32_t turn : {50, 150, 300}) {
         benchmark::RegisterBenchmark("BM_AIProcessTurn", BM_AIProcessTurn)
+            ->ArgName("turn")
+            ->Arg(turn)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(BENCH_REPETITIONS)
+            ->ComputeStatistics("p99", Percentile99)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark("BM_AIEmpMilStep", BM_AIEmpMilStep)
             ->ArgName("turn")
             ->Arg(turn)
             ->Unit(benchmark::kMicrosecond)

@@ -533,8 +533,13 @@ static double _pathFindClassLimit(int32_t rangeClass)
     }
 }
 
+static uint64_t _pathFindFloods;
+
+uint64_t PathFindFloodCount(void) { return _pathFindFloods; }
+
 int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
 {
+    _pathFindFloods++;
     const double limit = _pathFindClassLimit(rangeClass);
     if (!_pathFindLoadWorkGrid(owner))
         return 0;

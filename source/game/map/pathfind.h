@@ -111,6 +111,9 @@ double PathFindOctileDistance(SectorPos_t a, SectorPos_t b);
 // its cost (0 at the start, + 1 straight, + 1.5 diagonal). 1, or 0 when the
 // owner has no grid or the start lies outside the grid.
 int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner);
+// The floods run since the program started: every path search is one (the
+// benchmarks count the searches of a step by it).
+uint64_t PathFindFloodCount(void);
 int32_t PathFindFloodTaskForce(const TaskForce_t *taskForce);
 // Reads the last flood back from the goal and stores the path for the
 // owner: its id, 0 when the goal was not reached or is the start.
