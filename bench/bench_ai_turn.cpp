@@ -247,43 +247,32 @@ void BM_AIMapKind(benchmark::State &state)
     state.SetLabel(kBenchMapNames[kind]);
 }
 
+// The repetitions and statistics every benchmark here reports.
+void Repeated(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMicrosecond)
+        ->Repetitions(BENCH_REPETITIONS)
+        ->ComputeStatistics("p99", Percentile99)
+        ->ReportAggregatesOnly(true);
+}
+
 void Register()
 {
     for (int32_t kind = 0; kind < kBenchMapKinds; kind++)
-        benchmark::RegisterBenchmark("BM_AIMapKind", BM_AIMapKind)
-            ->ArgNames({"turn", "kind"})
-            ->Args({150, kind})
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(BENCH_REPETITIONS)
-            ->ComputeStatistics("p99", Percentile99)
-            ->ReportAggregatesOnly(true);
+        Repeated(benchmark::RegisterBenchmark("BM_AIMapKind", BM_AIMapKind)
+                     ->ArgNames({"turn", "kind"})
+                     ->Args({150, kind}));
 
     for (int32_t turn : {50, 150, 300}) {
-        benchmark::RegisterBenchmark("BM_AIProcessTurn", BM_AIProcessTurn)
-            ->ArgName("turn")
-            ->Arg(turn)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(BENCH_REPETITIONS)
-            ->ComputeStatistics("p99", Percentile99)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark("BM_AIEmpMilStep", BM_AIEmpMilStep)
-            ->ArgName("turn")
-            ->Arg(turn)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(BENCH_REPETITIONS)
-            ->ComputeStatistics("p99", Percentile99)
-            ->ReportAggregatesOnly(true);
+        Repeated(benchmark::RegisterBenchmark("BM_AIProcessTurn", BM_AIProcessTurn)->ArgName("turn")->Arg(turn));
+        Repeated(benchmark::RegisterBenchmark("BM_AIEmpMilStep", BM_AIEmpMilStep)->ArgName("turn")->Arg(turn));
         // A new game makes no monster agents (monster races get theirs when
         // they enter the game), so the kinds timed are the empires and the
         // minor races.
         for (int32_t kind : {AI_KIND_EMPIRE, AI_KIND_MINOR})
-            benchmark::RegisterBenchmark("BM_AIAgentTurns", BM_AIAgentTurns)
-                ->ArgNames({"turn", "kind"})
-                ->Args({turn, kind})
-                ->Unit(benchmark::kMicrosecond)
-                ->Repetitions(BENCH_REPETITIONS)
-                ->ComputeStatistics("p99", Percentile99)
-                ->ReportAggregatesOnly(true);
+            Repeated(benchmark::RegisterBenchmark("BM_AIAgentTurns", BM_AIAgentTurns)
+                         ->ArgNames({"turn", "kind"})
+                         ->Args({turn, kind}));
     }
 }
 

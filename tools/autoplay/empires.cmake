@@ -1,4 +1,5 @@
-# Games of five computer empires, one on each galaxy shape, TURNS turns long:
+# Games of five computer empires, one on each galaxy shape SHAPES names (all
+# four by default), TURNS turns long:
 # the figures RISING names (population, research, ships) of every empire
 # rise from the first turn to the last, no empire ends DEBT or more turns
 # running in debt, every empire explores beyond its home and founds a
@@ -19,7 +20,10 @@ function(empire_lines out word text)
 endfunction()
 
 file(MAKE_DIRECTORY ${MAPS})
-foreach(shape 0 1 2 3)
+if(NOT DEFINED SHAPES)
+  set(SHAPES 0 1 2 3)
+endif()
+foreach(shape ${SHAPES})
   set(charts ${MAPS}/empires-${shape}.png)
   foreach(run 1 2)
     file(REMOVE_RECURSE ${WORK}/${shape}-${run})
