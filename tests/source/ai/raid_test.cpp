@@ -24,6 +24,7 @@ namespace {
 
 #define RAID_CLASS_RAIDER 21    // role 1, armed
 #define RAID_CLASS_WARSHIP 22   // role 2, armed
+#define RAID_CLASS_TRANSPORT 19 // role 9 (troops), unarmed
 #define RAID_POPULATION 100u
 
 const SectorPos_t kNowhere = {-1, -1};
@@ -325,7 +326,7 @@ TEST_F(RaidTest, HarassReadinessWantsThreeShipsOfAnEmpireButNotOfAMinorRace)
 }
 
 // At the destination a harass group attacks a system it is strong enough
-// against while at war, else raids.
+// against while at war, else raids; ships that cannot fight engage.
 TEST_F(RaidTest, AtTheTargetTheHarassMissionFollowsStrengthAndWar)
 {
     struct Case {
@@ -337,6 +338,8 @@ TEST_F(RaidTest, AtTheTargetTheHarassMissionFollowsStrengthAndWar)
     const Case cases[] = {
         {"at war, armed", 1, RAID_CLASS_WARSHIP, MISSION_ATTACK},
         {"at peace, armed", 0, RAID_CLASS_WARSHIP, TF_MISSION_RAID},
+        {"at war, unarmed transports", 1, RAID_CLASS_TRANSPORT, TF_MISSION_ENGAGE},
+        {"at peace, unarmed transports", 0, RAID_CLASS_TRANSPORT, TF_MISSION_ENGAGE},
     };
     int16_t id = 1;
     for (const Case &c : cases) {
@@ -344,6 +347,7 @@ TEST_F(RaidTest, AtTheTargetTheHarassMissionFollowsStrengthAndWar)
         AITask_t *task = AIHarassTaskCreate(agent, 1);
         task->location = At(9, 4);
         task->destination = At(9, 4);
+        task->roleMask |= 1u << ShipClassGetRole(c.shipClass);  // the transports join too
         for (int32_t i = 0; i < 3; i++, id++) {
             TaskForceForAgent(agent, id, At(9, 4), {c.shipClass}, id);
             ASSERT_EQ(AITaskAssignShip(task, id), 1) << c.name;
