@@ -78,35 +78,42 @@ static const GdlList_t *_AIMilEvalProvinces(int32_t empireId)
 // ---------------------------------------------------------------------------
 // Ships and fleets
 
+// The flags of a class by its role and ability flags.
+static uint16_t _AIMilEvalClassFlags(int32_t classId, int32_t role, uint32_t abilityFlags)
+{
+    uint16_t flags = 0;
+    if ((role >= 0 && role <= 4) || role == SHIP_ROLE_MONSTER)
+        flags = AI_SHIP_COMBAT | AI_SHIP_WARSHIP | AI_SHIP_ARMED;
+    else if (role == SHIP_ROLE_COLONY)
+        flags = (uint16_t)(AI_SHIP_COLONIZER | (MilEvalClassCombatValue(classId) > 0 ? AI_SHIP_ARMED : 0));
+    else if (role == SHIP_ROLE_TROOPS)
+        flags = (uint16_t)(AI_SHIP_TRANSPORT | (MilEvalClassCombatValue(classId) > 0 ? AI_SHIP_ARMED : 0));
+    else {
+        GASSERT_MSG(0, "Invalid ship type encountered");
+        return 0;
+    }
+    if (abilityFlags & SHIP_CLASS_ABILITY_CLOAK)
+        flags |= AI_SHIP_SPECIAL;
+    return flags;
+}
+
 uint16_t AIMilEvalShipFlags(int32_t owner, const ShipClassRecord_t *record)
 {
     (void)owner;
     if (record == NULL)
         return 0;
-    const int32_t role = record->role;
-    const int32_t armed = MilEvalClassCombatValue(record->classId) > 0;
-    uint16_t flags = 0;
-    if ((role >= 0 && role <= 4) || role == SHIP_ROLE_MONSTER)
-        flags = AI_SHIP_COMBAT | AI_SHIP_WARSHIP | AI_SHIP_ARMED;
-    else if (role == SHIP_ROLE_COLONY)
-        flags = (uint16_t)(AI_SHIP_COLONIZER | (armed ? AI_SHIP_ARMED : 0));
-    else if (role == SHIP_ROLE_TROOPS)
-        flags = (uint16_t)(AI_SHIP_TRANSPORT | (armed ? AI_SHIP_ARMED : 0));
-    else {
-        GASSERT_MSG(0, "Invalid ship type encountered");
-        return 0;
-    }
-    if (record->abilityFlags & SHIP_CLASS_ABILITY_CLOAK)
-        flags |= AI_SHIP_SPECIAL;
-    return flags;
+    return _AIMilEvalClassFlags(record->classId, record->role, record->abilityFlags);
 }
 
+// Read from the class file's record in place (a ship's flags are asked for
+// very often).
 static uint16_t _AIMilEvalFlagsOf(const Ship_t *ship)
 {
-    ShipClassRecord_t record;
-    if (ship == NULL || ShipClassGet(ship->classId, &record) == 0)
+    int32_t role = 0;
+    uint32_t abilityFlags = 0;
+    if (ship == NULL || !ShipClassGetRoleAndAbilities(ship->classId, &role, &abilityFlags))
         return 0;
-    return AIMilEvalShipFlags(ship->owner, &record);
+    return _AIMilEvalClassFlags(ship->classId, role, abilityFlags);
 }
 
 uint16_t AIMilEvalShipIdFlags(int32_t shipId) { return _AIMilEvalFlagsOf(ShipGet(shipId)); }

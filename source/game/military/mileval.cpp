@@ -77,10 +77,9 @@ int32_t MilEvalRoleRank(int32_t role) { return role >= 0 && role < 10 ? _milEval
 
 int32_t MilEvalClassCombatValue(int32_t classId)
 {
-    ShipClassRecord_t record;
-    if (classId < 0 || classId >= MILEVAL_CLASSES || ShipClassGet(classId, &record) == 0)
+    if (classId < 0 || classId >= MILEVAL_CLASSES)
         return 0;
-    return record.beamBase + record.torpedoBase + record.thirdBase;
+    return ShipClassGetWeaponBaseSum(classId);
 }
 
 // The race whose research levels stand for the system: its empire owner,

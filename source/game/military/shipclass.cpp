@@ -278,6 +278,25 @@ int32_t ShipClassGetCapacity(int32_t classId)
     return r != NULL ? (int32_t)LeRead16(r + offsetof(ShipClassRecord_t, capacity)) : 0;
 }
 
+int32_t ShipClassGetWeaponBaseSum(int32_t classId)
+{
+    const uint8_t *r = _shipAccess(classId);
+    if (r == NULL)
+        return 0;
+    return LeReadI32(r + offsetof(ShipClassRecord_t, beamBase)) + LeReadI32(r + offsetof(ShipClassRecord_t, torpedoBase)) +
+           LeReadI32(r + offsetof(ShipClassRecord_t, thirdBase));
+}
+
+int32_t ShipClassGetRoleAndAbilities(int32_t classId, int32_t *role, uint32_t *abilityFlags)
+{
+    const uint8_t *r = _shipAccess(classId);
+    if (r == NULL)
+        return 0;
+    *role = (int16_t)LeRead16(r + offsetof(ShipClassRecord_t, role));
+    *abilityFlags = r[offsetof(ShipClassRecord_t, abilityFlags)];
+    return 1;
+}
+
 int32_t ShipClassBuildCost(int32_t classId)
 {
     const uint8_t *r = _shipClassRecord(classId);

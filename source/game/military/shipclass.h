@@ -214,6 +214,11 @@ double ShipClassGetRange(int32_t classId);
 double ShipClassGetMove(int32_t classId);
 int32_t ShipClassGetMaxValue(int32_t classId);   // scanRange
 int32_t ShipClassGetCapacity(int32_t classId);
+// beamBase + torpedoBase + thirdBase.
+int32_t ShipClassGetWeaponBaseSum(int32_t classId);
+// The role and the ability flags of a class the file holds: 1, or 0 (both
+// left as they were) for one it does not, as ShipClassGet would answer.
+int32_t ShipClassGetRoleAndAbilities(int32_t classId, int32_t *role, uint32_t *abilityFlags);
 // buildCost, and the class name. Unlike the lookups above these two never
 // fail an assertion: they give 0 ("" for the name) while the class file is
 // not held, so that the economy's figures stand without a database.

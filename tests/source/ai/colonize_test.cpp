@@ -541,7 +541,7 @@ TEST_F(ColonizeTest, SavedDataIsCheckedAndTheHeapsMadeAnewAtLoad)
     const int16_t colonizeId = colonize->id;
     const int16_t terraformId = terraform->id;
     Hostiles(colonize, 2, 40);
-    const std::string path = ::testing::TempDir() + "colonize_ai.sav";
+    const std::string path = "colonize_ai.sav";  // in the test's own work folder
     ASSERT_EQ(AISaveFileWrite(path.c_str()), 1);
     ASSERT_EQ(AISaveFileRead(path.c_str()), 1);
     colonize = AITaskGet(colonizeId);

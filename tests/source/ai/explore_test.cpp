@@ -259,7 +259,7 @@ TEST_F(ExploreTest, SavedDataIsCheckedAndTheListsStartEmptyAfterALoad)
     AITaskPlan(task);
     ASSERT_FALSE(AIExploreTargets(task)->empty());
     const int16_t id = task->id;
-    const std::string path = ::testing::TempDir() + "explore_ai.sav";
+    const std::string path = "explore_ai.sav";  // in the test's own work folder
     ASSERT_EQ(AISaveFileWrite(path.c_str()), 1);
     ASSERT_EQ(AISaveFileRead(path.c_str()), 1);
     std::remove(path.c_str());

@@ -382,7 +382,7 @@ TEST_F(InvadeTest, ASavedTaskComesBackAndDamagedDataIsRefused)
     AITask_t *task = AIInvadeTaskCreate(agent, INV_TARGET);
     const int16_t taskId = task->id;
     Strengths(task, 0.5, 0.8, 0.0, 0.0);
-    const std::string path = ::testing::TempDir() + "invade_ai.sav";
+    const std::string path = "invade_ai.sav";  // in the test's own work folder
     ASSERT_EQ(AISaveFileWrite(path.c_str()), 1);
     ASSERT_EQ(AISaveFileRead(path.c_str()), 1);
     task = AITaskGet(taskId);
@@ -415,7 +415,7 @@ TEST_F(InvadeTest, ASavedTaskComesBackAndDamagedDataIsRefused)
             damaged++;
         }
         ASSERT_EQ(damaged, 1) << damage.name;
-        const std::string bad = ::testing::TempDir() + "invade_bad.sav";
+        const std::string bad = "invade_bad.sav";  // in the test's own work folder
         ASSERT_EQ(AISaveFileWriteBlocks(bad.c_str(), blocks), 1) << damage.name;
         EXPECT_EQ(AISaveFileRead(bad.c_str()), 0) << damage.name;
         EXPECT_EQ(AILoadGetDamage(), AI_LOAD_TASK) << damage.name;

@@ -634,7 +634,7 @@ TEST_F(PatrolTest, SavedDataIsCheckedAndTheHeapsMadeAnewAtLoad)
     ASSERT_EQ(GHeapInsert(AIPatrolHostileShips(patrol), &shipId), GHEAP_SUCCESS);
     const int16_t trainId = AITrainTaskCreate(agent, PAT_OTHER)->id;
     const int16_t attackId = AIAttackTaskCreate(agent, At(2, 2))->id;
-    const std::string path = ::testing::TempDir() + "patrol_ai.sav";
+    const std::string path = "patrol_ai.sav";  // in the test's own work folder
     ASSERT_EQ(AISaveFileWrite(path.c_str()), 1);
     ASSERT_EQ(AISaveFileRead(path.c_str()), 1);
     patrol = AITaskGet(patrolId);

@@ -440,7 +440,7 @@ TEST_F(RaidTest, SavedDataIsCheckedAndTheHeapsMadeAnewAtLoad)
     Harass(harass)->fleetStrength = 0.5;
     const int16_t hostile = 40;
     ASSERT_EQ(GHeapInsert(AIRaidHostileShips(raid), &hostile), GHEAP_SUCCESS);
-    const std::string path = ::testing::TempDir() + "raid_ai.sav";
+    const std::string path = "raid_ai.sav";  // in the test's own work folder
     ASSERT_EQ(AISaveFileWrite(path.c_str()), 1);
     ASSERT_EQ(AISaveFileRead(path.c_str()), 1);
     std::remove(path.c_str());

@@ -683,7 +683,7 @@ TEST_F(IncidentWorld, AStopEndsWhenItsTimerFires)
 
 TEST_F(IncidentWorld, ALoadedStopEndsOnItsOwnTurn)
 {
-    const std::string path = testing::TempDir() + "incident_roundtrip.sav";
+    const std::string path = "incident_roundtrip.sav";  // in the test's own work folder
     std::remove(path.c_str());
     GCurrentGame.turn = 100;
     GCurrentGame.incidentFlags = INCIDENT_GAME_TRADE_STOPPED | INCIDENT_GAME_MOVEMENT_STOPPED;
@@ -844,7 +844,7 @@ TEST_F(IncidentWorld, TheDrawStateRoundTripsThroughTheSeedTail)
     MonsterSetDrawState(&monster);
     GameStatDrawState_t stat = {tail.dominationAnswer, tail.allianceAnswer, tail.monsterSent};
     GameStatSetDrawState(&stat);
-    const std::string path = testing::TempDir() + "seedtail_roundtrip.sav";
+    const std::string path = "seedtail_roundtrip.sav";  // in the test's own work folder
     std::remove(path.c_str());
     ASSERT_EQ(ArcOpenNew(path.c_str()), 1);
     ASSERT_EQ(SeedInfoWrite(), 1);
