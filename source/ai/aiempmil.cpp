@@ -66,6 +66,26 @@ static int32_t _AIEmpMilIsEmpire(int32_t race) { return race >= 0 && race < MAX_
 static int32_t _AIEmpMilRows(void) { return GGalaxyExt.sectors != NULL ? GalaxyGetNumRows() : 0; }
 static int32_t _AIEmpMilCols(void) { return GGalaxyExt.sectors != NULL ? GalaxyGetNumCols() : 0; }
 
+// Calls visit(at) for every sector of the galaxy, row by row; the any-of
+// form stops at the first sector the test holds for.
+template <class Visit>
+static void _AIEmpMilForEachSector(Visit visit)
+{
+    for (int32_t row = 0; row < _AIEmpMilRows(); row++)
+        for (int32_t col = 0; col < _AIEmpMilCols(); col++)
+            visit(SectorPos_t{(int16_t)row, (int16_t)col});
+}
+
+template <class Test>
+static int32_t _AIEmpMilAnySector(Test test)
+{
+    for (int32_t row = 0; row < _AIEmpMilRows(); row++)
+        for (int32_t col = 0; col < _AIEmpMilCols(); col++)
+            if (test(SectorPos_t{(int16_t)row, (int16_t)col}))
+                return 1;
+    return 0;
+}
+
 static int32_t _AIEmpMilNumSystems(void) { return GGalaxyExt.systems != NULL ? (int32_t)GGalaxy.systemCount : 0; }
 
 static SectorPos_t _AIEmpMilSystemPos(int16_t systemId)
@@ -298,13 +318,11 @@ double AIEmpMilAttackValue(AIAgent_t *agent, SectorPos_t sector)
 void AIEmpMilPlanAttacks(AIAgent_t *agent)
 {
     AIMilTargetClear();
-    for (int32_t row = 0; row < _AIEmpMilRows(); row++)
-        for (int32_t col = 0; col < _AIEmpMilCols(); col++) {
-            const SectorPos_t at = {(int16_t)row, (int16_t)col};
-            const double score = AIEmpMilAttackValue(agent, at);
-            if (score != 0.0)
-                AIMilTargetAdd(at, _AI_EMPMIL_NO_SECTOR, score);
-        }
+    _AIEmpMilForEachSector([&](SectorPos_t at) {
+        const double score = AIEmpMilAttackValue(agent, at);
+        if (score != 0.0)
+            AIMilTargetAdd(at, _AI_EMPMIL_NO_SECTOR, score);
+    });
     _AIEmpMilWalkFirst(agent, AI_TASK_ATTACK, _AI_EMPMIL_ATTACKS,
                        [agent](const AIMilTarget_t &item) { AIAttackTaskCreate(agent, item.target); });
     AIEmpMilPruneTasks(agent, AI_TASK_ATTACK, _AI_EMPMIL_ATTACKS);
@@ -324,53 +342,46 @@ static int32_t _AIEmpMilOwnOrAffiliated(const AIAgent_t *agent, const SolarSyste
 void AIEmpMilCollectPatrolSites(AIAgent_t *agent)
 {
     AIMilTargetClear();
-    for (int32_t row = 0; row < _AIEmpMilRows(); row++)
-        for (int32_t col = 0; col < _AIEmpMilCols(); col++) {
-            const SectorPos_t at = {(int16_t)row, (int16_t)col};
-            const StarBase_t *base = _AIEmpMilStarbaseAt(at);
-            const SolarSystem_t *system = _AIEmpMilSystemAt(at, NULL);
-            int32_t counts;
-            if (base != NULL)
-                counts = base->owner == agent->raceId;
-            else
-                counts = system != NULL && _AIEmpMilOwnOrAffiliated(agent, system);
-            const double threat = _AIEmpMilThreat(agent, at);
-            if (counts && threat >= _AI_EMPMIL_THREATENED)
-                AIMilTargetAdd(at, _AI_EMPMIL_NO_SECTOR, threat);
-        }
+    _AIEmpMilForEachSector([&](SectorPos_t at) {
+        const StarBase_t *base = _AIEmpMilStarbaseAt(at);
+        const SolarSystem_t *system = _AIEmpMilSystemAt(at, NULL);
+        int32_t counts;
+        if (base != NULL)
+            counts = base->owner == agent->raceId;
+        else
+            counts = system != NULL && _AIEmpMilOwnOrAffiliated(agent, system);
+        const double threat = _AIEmpMilThreat(agent, at);
+        if (counts && threat >= _AI_EMPMIL_THREATENED)
+            AIMilTargetAdd(at, _AI_EMPMIL_NO_SECTOR, threat);
+    });
 }
 
 void AIEmpMilCollectRepairSites(AIAgent_t *agent)
 {
     AIMilTargetClear();
-    for (int32_t row = 0; row < _AIEmpMilRows(); row++)
-        for (int32_t col = 0; col < _AIEmpMilCols(); col++) {
-            const SectorPos_t at = {(int16_t)row, (int16_t)col};
-            const StarBase_t *base = _AIEmpMilStarbaseAt(at);
-            int16_t systemId = -1;
-            const SolarSystem_t *system = _AIEmpMilSystemAt(at, &systemId);
-            if (base == NULL && system == NULL)
-                continue;
-            int32_t strength = 0;
-            if (AIMilEvalHostileStrengthAt(agent, at, &strength))
-                continue;
-            int32_t site = 0;
-            if (base != NULL) {
-                const int32_t friendly = base->owner == agent->raceId || AIDipEvalIsFriendly(agent->raceId, base->owner);
-                if (!friendly)
-                    continue;
-                site = base->role == AI_ROLE_STARBASE;
-            }
-            if (!site && system != NULL && SolarHasShipyard(systemId)) {
-                const int32_t owner = system->owner;
-                site = owner == (int32_t)agent->raceId ||
-                       (_AIEmpMilIsEmpire(owner) && AIDipEvalIsFriendly(agent->raceId, owner)) ||
-                       (_AIEmpMilLivingMinor(system->inhabitants) &&
-                        _AIEmpMilTreatyState(system->inhabitants, agent->raceId) == ALIEN_TREATY_AFFILIATION);
-            }
-            if (site)
-                AIMilTargetAdd(at, _AI_EMPMIL_NO_SECTOR, _AIEmpMilThreat(agent, at));
+    _AIEmpMilForEachSector([&](SectorPos_t at) {
+        const StarBase_t *base = _AIEmpMilStarbaseAt(at);
+        int16_t systemId = -1;
+        const SolarSystem_t *system = _AIEmpMilSystemAt(at, &systemId);
+        if (base == NULL && system == NULL)
+            return;
+        int32_t strength = 0;
+        if (AIMilEvalHostileStrengthAt(agent, at, &strength))
+            return;
+        int32_t site = 0;
+        if (base != NULL) {
+            const int32_t friendly = base->owner == agent->raceId || AIDipEvalIsFriendly(agent->raceId, base->owner);
+            if (!friendly)
+                return;
+            site = base->role == AI_ROLE_STARBASE;
         }
+        if (!site && system != NULL && SolarHasShipyard(systemId)) {
+            site = _AIEmpMilOwnOrAffiliated(agent, system) ||
+                   (_AIEmpMilIsEmpire(system->owner) && AIDipEvalIsFriendly(agent->raceId, system->owner));
+        }
+        if (site)
+            AIMilTargetAdd(at, _AI_EMPMIL_NO_SECTOR, _AIEmpMilThreat(agent, at));
+    });
 }
 
 // Keeps of every neighbourhood the best item: an item goes when another item
@@ -654,17 +665,15 @@ void AIEmpMilCollectColonyBaseSites(AIAgent_t *agent)
         return;
     AIMapRecompute(sites);
     const AIMap_t *colonyValue = AIEmpMilGetMaps(agent).colonyValue;
-    for (int32_t row = 0; row < _AIEmpMilRows(); row++)
-        for (int32_t col = 0; col < _AIEmpMilCols(); col++) {
-            const SectorPos_t at = {(int16_t)row, (int16_t)col};
-            const double x = _AIEmpMilMapValue(sites, at);
-            if (x == 0.0 || _AIEmpMilStarbaseAt(at) != NULL || !AIDipEvalIsSectorUnclaimed(agent, at))
-                continue;
-            int16_t systemId = -1;
-            double value = 0.0;
-            if (AIEmpMilBestRemoteColonySite(agent, colonyValue, at, &systemId, &value))
-                AIMilTargetAdd(_AIEmpMilSystemPos(systemId), at, value + 1.0 - 1.0 / x);
-        }
+    _AIEmpMilForEachSector([&](SectorPos_t at) {
+        const double x = _AIEmpMilMapValue(sites, at);
+        if (x == 0.0 || _AIEmpMilStarbaseAt(at) != NULL || !AIDipEvalIsSectorUnclaimed(agent, at))
+            return;
+        int16_t systemId = -1;
+        double value = 0.0;
+        if (AIEmpMilBestRemoteColonySite(agent, colonyValue, at, &systemId, &value))
+            AIMilTargetAdd(_AIEmpMilSystemPos(systemId), at, value + 1.0 - 1.0 / x);
+    });
     AIMapFree(sites);
 }
 
@@ -749,14 +758,10 @@ static int16_t _AIEmpMilBestOwnSystem(AIAgent_t *agent, Test test)
 // 1 when a starbase of the race stands closer than 3 sectors.
 static int32_t _AIEmpMilOwnBaseNear(int32_t race, SectorPos_t at)
 {
-    for (int32_t row = 0; row < _AIEmpMilRows(); row++)
-        for (int32_t col = 0; col < _AIEmpMilCols(); col++) {
-            const SectorPos_t other = {(int16_t)row, (int16_t)col};
-            const StarBase_t *base = _AIEmpMilStarbaseAt(other);
-            if (base != NULL && base->owner == race && (double)_AIEmpMilDistance(at, other) < 3.0)
-                return 1;
-        }
-    return 0;
+    return _AIEmpMilAnySector([race, at](SectorPos_t other) {
+        const StarBase_t *base = _AIEmpMilStarbaseAt(other);
+        return base != NULL && base->owner == race && (double)_AIEmpMilDistance(at, other) < 3.0;
+    });
 }
 
 void AIEmpMilPlanBases(AIAgent_t *agent)
@@ -775,18 +780,16 @@ void AIEmpMilPlanBases(AIAgent_t *agent)
         const AIMap_t *expansion = AIEmpMilGetMaps(agent).expansion;
         SectorPos_t best = _AI_EMPMIL_NO_SECTOR;
         double bestValue = 0.0;
-        for (int32_t row = 0; row < _AIEmpMilRows(); row++)
-            for (int32_t col = 0; col < _AIEmpMilCols(); col++) {
-                const SectorPos_t at = {(int16_t)row, (int16_t)col};
-                if (!AIDipEvalIsSectorUnclaimed(agent, at) || _AIEmpMilStarbaseAt(at) != NULL ||
-                    _AIEmpMilThreat(agent, at) < _AI_EMPMIL_THREATENED || _AIEmpMilOwnBaseNear(agent->raceId, at))
-                    continue;
-                const double value = _AIEmpMilMapValue(expansion, at);
-                if (value > bestValue) {
-                    best = at;
-                    bestValue = value;
-                }
+        _AIEmpMilForEachSector([&](SectorPos_t at) {
+            if (!AIDipEvalIsSectorUnclaimed(agent, at) || _AIEmpMilStarbaseAt(at) != NULL ||
+                _AIEmpMilThreat(agent, at) < _AI_EMPMIL_THREATENED || _AIEmpMilOwnBaseNear(agent->raceId, at))
+                return;
+            const double value = _AIEmpMilMapValue(expansion, at);
+            if (value > bestValue) {
+                best = at;
+                bestValue = value;
             }
+        });
         if (best.row >= 0) {
             AIBuildBaseTaskCreate(agent, AI_ROLE_OUTPOST, best);
             return;
