@@ -14,10 +14,13 @@
 // galaxy, and after the turns (when there are any) a line per empire
 // "empire E population A -> B research A -> B ships A -> B systems A -> B
 // debt D" compares its first and last turn (D: the longest run of turns it
-// ended in debt), a line per empire "empire E explored A/B all-by-turn T
-// colonies C outposts O monsters M" counts its system sectors explored (T the
-// turn by which it had explored all, -1 when not), the colonies it founded,
-// the starbases it owns and the monsters destroyed in its battles, then one line "peak ship id N, task force id M" gives the highest ship and task-force ids handed out
+// ended in debt), a line per empire "empire E explored A/B in-reach X/Y
+// all-by-turn T colonies C outposts O monster-battles F monsters M" counts
+// its system sectors explored (X of the Y its ships may enter at the end; T
+// the turn by which it had explored all, -1 when not), the colonies it
+// founded, the starbases it owns, its battles against monsters and the
+// monsters destroyed in its battles, then one line "peak ship id N, task
+// force id M" gives the highest ship and task-force ids handed out
 // (-1 for none), so a soak run shows how near it came to the end of the
 // 16-bit ids. The same
 // settings print the same lines on every run: this is the harness for

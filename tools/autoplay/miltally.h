@@ -1,7 +1,9 @@
 // The military course of a game, as counts per empire: the star-system
 // sectors it has explored (and the turn by which it had explored all of
-// them), the colonies it founded (systems of nobody it came to own), the
-// starbases it owns, and the monsters destroyed in its battles.
+// them), those inside the range zones its ships may enter at the end and how
+// many of them it explored, the colonies it founded (systems of nobody it
+// came to own), the starbases it owns, the battles it fought against
+// monsters and the monsters destroyed in its battles.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 void MilTallyReset(void);
 // Takes the turn just played (its results are still held).
 void MilTallySample(int32_t turn);
-// A line per empire: "empire E explored A/B all-by-turn T colonies C
-// outposts O monsters M" (T -1 while a system sector is unexplored).
+// A line per empire: "empire E explored A/B in-reach X/Y all-by-turn T
+// colonies C outposts O monster-battles F monsters M" (T -1 while a system
+// sector is unexplored).
 void MilTallyWriteSummary(FILE *out);
