@@ -1,6 +1,7 @@
 // The fleet heaps.
 #include "source/game/military/milheap.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -25,6 +26,10 @@ static GHeap_t *_interceptors;
 static GHeap_t *_attackSectors;
 static int32_t _peakShipId = -1;
 static int32_t _peakTaskForceId = -1;
+// 1 once a counter has run past the last id and started again from 0 (after
+// a load: while a record holds an id at or above the counter).
+static int32_t _shipIdsWrapped;
+static int32_t _taskForceIdsWrapped;
 
 static GHeap_t *_MilitaryCreateHeap(GHeapCompareFunc_t compare, uint32_t elementSize, uint32_t capacity)
 {
@@ -71,6 +76,8 @@ void MilitaryInitHeaps(void)
     TForceCntr = 0;
     _peakShipId = -1;
     _peakTaskForceId = -1;
+    _shipIdsWrapped = 0;
+    _taskForceIdsWrapped = 0;
 }
 
 void MilitaryFreeHeaps(void)
@@ -94,24 +101,73 @@ int32_t MilitaryHeapsExist(void) { return GShipList != NULL; }
 // ---------------------------------------------------------------------------
 // Ids
 
-static int32_t _MilitaryTakeId(int32_t *counter, int32_t *peak, const char *exhausted)
+// The 16-bit id of a record of the heap.
+static int32_t _MilitaryIdAt(const GHeap_t *heap, int32_t index, size_t idOffset)
 {
-    if (!GASSERT_MSG(*counter >= 0 && *counter <= MILITARY_MAX_ID, exhausted))
-        return -1;
-    const int32_t id = (*counter)++;
-    if (id > *peak)
-        *peak = id;
+    int16_t id;
+    std::memcpy(&id, heap->elements + (size_t)index * heap->elementSize + idOffset, sizeof(id));
     return id;
+}
+
+static int32_t _MilitaryHeapHolds(const GHeap_t *heap, int32_t id, size_t idOffset)
+{
+    for (int32_t i = 0; heap != NULL && i < heap->curSize; i++)
+        if (_MilitaryIdAt(heap, i, idOffset) == id)
+            return 1;
+    return 0;
+}
+
+// 1 when a record of the heap holds an id of first or above.
+static int32_t _MilitaryHoldsIdFrom(const GHeap_t *heap, int32_t first, size_t idOffset)
+{
+    for (int32_t i = 0; heap != NULL && i < heap->curSize; i++)
+        if (_MilitaryIdAt(heap, i, idOffset) >= first)
+            return 1;
+    return 0;
+}
+
+static int32_t _MilitaryShipIdHeld(int32_t id) { return _MilitaryHeapHolds(GShipList, id, offsetof(Ship_t, shipId)); }
+
+static int32_t _MilitaryTaskForceIdHeld(int32_t id)
+{
+    const size_t at = offsetof(TaskForce_t, taskForceId);
+    return _MilitaryHeapHolds(GTForceList, id, at) || _MilitaryHeapHolds(GWTForce, id, at) ||
+           _MilitaryHeapHolds(GTFStasis, id, at);
+}
+
+// The counter's id, the counter moving on. Past the last id the counter
+// starts again from 0, and from then on every id is looked up and passed
+// over while a record holds it, so the oldest ids come back first and no
+// two records ever share one.
+static int32_t _MilitaryTakeId(int32_t *counter, int32_t *peak, int32_t *wrapped, int32_t (*held)(int32_t),
+                               const char *exhausted)
+{
+    for (int32_t tries = 0; tries <= MILITARY_MAX_ID + 1; tries++) {
+        if (*counter < 0 || *counter > MILITARY_MAX_ID) {
+            *counter = 0;
+            *wrapped = 1;
+        }
+        const int32_t id = (*counter)++;
+        if (*wrapped && held(id))
+            continue;
+        if (id > *peak)
+            *peak = id;
+        return id;
+    }
+    GASSERT_MSG(0, exhausted);
+    return -1;
 }
 
 int32_t MilitaryTakeShipId(void)
 {
-    return _MilitaryTakeId(&ShipCntr, &_peakShipId, "ship id counter exhausted");
+    return _MilitaryTakeId(&ShipCntr, &_peakShipId, &_shipIdsWrapped, _MilitaryShipIdHeld,
+                           "ship id counter exhausted");
 }
 
 int32_t MilitaryTakeTaskForceId(void)
 {
-    return _MilitaryTakeId(&TForceCntr, &_peakTaskForceId, "task force id counter exhausted");
+    return _MilitaryTakeId(&TForceCntr, &_peakTaskForceId, &_taskForceIdsWrapped, _MilitaryTaskForceIdHeld,
+                           "task force id counter exhausted");
 }
 
 int32_t MilitaryPeakShipId(void) { return _peakShipId; }
@@ -247,6 +303,11 @@ int32_t MilitaryLoad(void)
     TForceCntr = taskForceCounter;
     _peakShipId = shipCounter - 1;
     _peakTaskForceId = taskForceCounter - 1;
+    _shipIdsWrapped = _MilitaryHoldsIdFrom(GShipList, shipCounter, offsetof(Ship_t, shipId));
+    const size_t at = offsetof(TaskForce_t, taskForceId);
+    _taskForceIdsWrapped = _MilitaryHoldsIdFrom(GTForceList, taskForceCounter, at) ||
+                           _MilitaryHoldsIdFrom(GWTForce, taskForceCounter, at) ||
+                           _MilitaryHoldsIdFrom(GTFStasis, taskForceCounter, at);
     MilitarySortHeaps();
     return 1;
 }

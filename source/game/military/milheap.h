@@ -4,10 +4,14 @@
 // engaged-sector checksum.
 //
 // Ids are 16-bit in the records while the counters are 32-bit: the counters
-// hand out ids 0 to 32767 only (MILITARY_MAX_ID). A counter that would pass
-// it is an internal error and hands out nothing, so no real id ever wraps
-// into the negative ids of planned task forces. The highest ids handed out
-// since the game was made or loaded are kept for the soak runs' reports.
+// hand out ids 0 to 32767 only (MILITARY_MAX_ID), so no real id ever wraps
+// into the negative ids of planned task forces. A long game uses more ids
+// than that (the computer players split and merge task forces all the
+// time): past the last id a counter starts again from 0 and passes over
+// every id a ship, task force, working copy or task force in stasis still
+// holds, so the ids freed longest ago come back first. The highest ids
+// handed out since the game was made or loaded are kept for the soak runs'
+// reports.
 //
 // Main thread only.
 #pragma once
@@ -52,9 +56,9 @@ void MilitarySortHeaps(void);
 // 1 while the heaps exist.
 int32_t MilitaryHeapsExist(void);
 
-// The next ship id (ShipCntr, which then moves on), or -1 after the
-// assertion "ship id counter exhausted" when the counter is past
-// MILITARY_MAX_ID (the counter stays).
+// The next ship id no ship holds (ShipCntr, which then moves on, from
+// MILITARY_MAX_ID back to 0), or -1 after the assertion "ship id counter
+// exhausted" when every id is held.
 int32_t MilitaryTakeShipId(void);
 // The same for task forces (TForceCntr, "task force id counter exhausted").
 int32_t MilitaryTakeTaskForceId(void);

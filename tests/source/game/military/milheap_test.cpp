@@ -265,32 +265,50 @@ TEST_F(MilHeapTest, AMultiplayerLoadStartsTheWorkingCopiesFromTheRealTaskForces)
     EXPECT_EQ(ShipGet(firstShip)->taskForce, 77);
 }
 
-TEST_F(MilHeapTest, NoIdWrapsIntoThePlannedRange)
+TEST_F(MilHeapTest, PastTheLastIdTheCountersStartAgainAndPassOverHeldIds)
 {
+    // Ships 0 and 1, then the counter at the last id.
+    ASSERT_EQ(NewShip(0, 1), 0);
+    ASSERT_EQ(NewShip(0, 1), 1);
     ShipCntr = MILITARY_MAX_ID;
-    const int32_t last = NewShip(0, 1);
-    EXPECT_EQ(last, MILITARY_MAX_ID);
+    EXPECT_EQ(NewShip(0, 1), MILITARY_MAX_ID);
     EXPECT_EQ(MilitaryPeakShipId(), MILITARY_MAX_ID);
-    {
-        DbDamageRecorder assertions;
-        EXPECT_EQ(NewShip(0, 1), -1);
-        ASSERT_EQ(assertions.All().size(), 1u);
-        EXPECT_EQ(assertions.All()[0], "ship id counter exhausted");
-    }
-    EXPECT_EQ(GHeapGetSize(GShipList), 1);
-    EXPECT_EQ(ShipCntr, MILITARY_MAX_ID + 1);
+    // Never into the negative ids of planned task forces: back to 0, past
+    // the held ids 0 and 1.
+    EXPECT_EQ(NewShip(0, 1), 2);
+    ShipDestroy(0);
+    EXPECT_EQ(NewShip(0, 1), 3);
+    EXPECT_EQ(ShipCntr, 4);
 
-    TForceCntr = MILITARY_MAX_ID + 1;
+    // Task forces: real, working and stasis records all hold their ids.
     TaskForce_t taskForce;
     ShipTaskForceInit(&taskForce);
     taskForce.owner = 0;
-    DbDamageRecorder assertions;
-    EXPECT_EQ(ShipTaskForceCreate(&taskForce), -1);
-    ASSERT_EQ(assertions.All().size(), 1u);
-    EXPECT_EQ(assertions.All()[0], "task force id counter exhausted");
-    EXPECT_EQ(GHeapGetSize(GTForceList), 0);
-    EXPECT_EQ(GdlListGetCount(AlienGetTaskForceList(0)), 0);
-    EXPECT_EQ(MilitaryPeakTaskForceId(), -1);
+    ASSERT_EQ(ShipTaskForceCreate(&taskForce), 0);
+    TaskForce_t working;
+    ShipTaskForceInit(&working);
+    working.taskForceId = 1;
+    GHeapInsert(GWTForce, &working);
+    TaskForce_t held;
+    ShipTaskForceInit(&held);
+    held.taskForceId = 2;
+    GHeapInsert(GTFStasis, &held);
+    TForceCntr = MILITARY_MAX_ID + 1;
+    EXPECT_EQ(ShipTaskForceCreate(&taskForce), 3);
+    EXPECT_EQ(GHeapGetSize(GTForceList), 2);
+    EXPECT_EQ(GdlListGetCount(AlienGetTaskForceList(0)), 2);
+}
+
+TEST_F(MilHeapTest, ALoadedCounterThatHadStartedAgainPassesOverHeldIds)
+{
+    for (int32_t n = 0; n < 3; n++)
+        NewShip(0, 1);
+    // A game whose counter had run past the last id and come back to 1.
+    ShipCntr = 1;
+    ASSERT_TRUE(Save(kSave));
+    MilitaryInitHeaps();
+    ASSERT_EQ(Load(kSave), 1);
+    EXPECT_EQ(NewShip(0, 1), 3);
 }
 
 TEST_F(MilHeapTest, TheEngagedSectorsChecksum)
