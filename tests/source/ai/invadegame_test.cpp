@@ -42,6 +42,7 @@ namespace {
 #define GAME_WARSHIPS 150
 #define GAME_TRANSPORTS 8
 #define GAME_TARGET_PEOPLE 10
+#define GAME_TREASURY 1000000
 
 std::vector<std::string> &Asserts()
 {
@@ -139,6 +140,9 @@ TEST_F(InvadeGameTest, TheTransportsReachTheSystemAndItChangesOwner)
     // A small colony of the race, which a few troops can take.
     GalaxyGetSystem(target)->population = GAME_TARGET_PEOPLE;
 
+    // A fleet far beyond what a new empire supports: the test pays its
+    // upkeep, so that no ship is given up for credits.
+    GEmpires[GAME_EMPIRE].tally[SOLAR_MODE_ACTUAL].credits = GAME_TREASURY;
     std::vector<int16_t> ships;
     for (int32_t i = 0; i < GAME_WARSHIPS; i++)
         ships.push_back(ShipAtHome(SHIP_ROLE_WARSHIP));

@@ -242,7 +242,7 @@ const BadSource kBad[] = {
     {"a class without its description", false,
      Swap("    about \"A light, long-legged", "    \"A light, long-legged"), "has no 'about'", "ships/classes.txt:"},
     {"an unknown key", false, Swap("scan 4\n", "scan 4  stealth\n"), "unknown key 'stealth'", "ships/classes.txt:"},
-    {"a key twice", false, Swap("cost 60  upkeep 1", "cost 60  cost 61"), "cost again (first on line",
+    {"a key twice", false, Swap("cost 60  upkeep 4", "cost 60  cost 61"), "cost again (first on line",
      "ships/classes.txt:"},
     {"a key short of values", false, Swap("shield 1 10 1\n", "shield 1 10\n"), "shield takes 3 values",
      "ships/classes.txt:"},
