@@ -134,6 +134,15 @@ protected:
     }
 
     AIRelation_t *ToOther() { return Rel(agent, 1); }
+
+    // Empire 2, met, is in a cold war with the agent and at war with
+    // empire 1.
+    static void CommonEnemy()
+    {
+        Meet(0, 2);
+        Rel(AIAgentGetByRace(0), 2)->stance = AI_STANCE_COLDWAR;
+        Rel(AIAgentGetByRace(1), 2)->stance = AI_STANCE_WAR;
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -284,6 +293,21 @@ TEST_F(ProposalTest, TheKindsValues)
              t->pays[0] = 1, t->amount[0] = -700, t->paymentMode[0] = 1;
          },
          0.0},
+        // Friendship: (c - 500) / 150 with c the offer and the attitude,
+        // nothing below level 4. Empire 1, with a common enemy, is one the
+        // agent would befriend here; the two share no territory.
+        {"friendship at 600", [](Treaty_t *t) { t->peaceLevel = 1, CommonEnemy(), Rel(AIAgentGetByRace(0), 1)->attitude = 600; },
+         100.0 / 150.0},
+        {"friendship at 400 for 10 a turn",
+         [](Treaty_t *t) {
+             t->peaceLevel = 1, t->amount[0] = 10, t->paymentMode[0] = 1, CommonEnemy();
+             Rel(AIAgentGetByRace(0), 1)->attitude = 400;
+         },
+         25.0 / 150.0},
+        {"friendship at 400, nothing offered",
+         [](Treaty_t *t) { t->peaceLevel = 1, CommonEnemy(), Rel(AIAgentGetByRace(0), 1)->attitude = 400; }, 0.0},
+        {"friendship at 800", [](Treaty_t *t) { t->peaceLevel = 1, CommonEnemy(), Rel(AIAgentGetByRace(0), 1)->attitude = 800; },
+         2.0},
         {"friendship at war", [](Treaty_t *t) { t->peaceLevel = 1, t->amount[0] = 30000, Relation(0, 1, 1); }, 0.0},
         {"affiliation at war", [](Treaty_t *t) { t->peaceLevel = 2, t->amount[0] = 30000, Relation(0, 1, 1); }, 0.0},
         {"alliance at 875", [](Treaty_t *t) { t->type = TREATY_ALLIANCE, Rel(AIAgentGetByRace(0), 1)->attitude = 875; },
@@ -388,10 +412,13 @@ TEST_F(ProposalTest, TheKindsValues)
         {"membership from race -1", [](Treaty_t *t) { t->type = TREATY_MEMBERSHIP, t->partyA = -1; }, 0.0},
         {"membership from the agent's race", [](Treaty_t *t) { t->type = TREATY_MEMBERSHIP, t->partyA = 0; }, 0.0},
     };
+    ASSERT_EQ(AIDipEvalSharedTerritoryValue(1, 0), 0);
     for (const Case &c : cases) {
         Treaty_t treaty = Make(TREATY_PEACE);
         for (int32_t r = 1; r < 5; r++) {
             AIRelationInit(Rel(agent, r), r);
+            if (r != 1)
+                AIRelationInit(Rel(other, r), r);
             Relation(0, r, EMPIRE_RELATION_NONE);
         }
         GEmpires[0].tally[1] = EmpireTally_t{};
