@@ -2,6 +2,7 @@
 // two proposal task types.
 #include "source/ai/aiemppro.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -74,6 +75,12 @@ static const double _aiProDemandFactor[MAX_EMPIRES] = {1.0, 1.0, 1.0, 1.0, 1.0};
 static int32_t _AIProIsEmpire(int32_t race) { return race >= 0 && race < MAX_EMPIRES; }
 static int32_t _AIProIsRace(int32_t race) { return race >= 0 && race <= DIPLO_RACE_LAST; }
 static int32_t _AIProAmount(int32_t amount) { return amount > 0 ? amount : 0; }
+// An amount within 0 and what a task's wanted count holds.
+static int32_t _AIProCapAmount(int32_t amount)
+{
+    const int32_t counted = _AIProAmount(amount);
+    return counted > AI_PROPOSE_AMOUNT_MAX ? AI_PROPOSE_AMOUNT_MAX : counted;
+}
 static int32_t _AIProProposer(const Treaty_t *treaty) { return treaty->partyA; }
 static int32_t _AIProDuration(const Treaty_t *treaty) { return treaty->duration > 0 ? treaty->duration : 0; }
 
@@ -102,7 +109,9 @@ static AIRelation_t *_AIProRelation(AIAgent_t *agent, const Treaty_t *treaty)
 
 int32_t AIEmpProOfferedValue(AIAgent_t *agent, const Treaty_t *treaty, int32_t withShared)
 {
-    const int32_t amount = _AIProAmount(treaty->amount[TREATY_PARTY_A]);
+    // Beyond what a task could ever want the worth no longer matters, and
+    // the conversions stay within their range.
+    const int32_t amount = _AIProCapAmount(treaty->amount[TREATY_PARTY_A]);
     const int32_t worth = treaty->paymentMode[TREATY_PARTY_A] == 1
                               ? AIEmpDipPaymentValue(agent, amount, _AIProDuration(treaty))
                               : AIEmpDipAttitudeForCredits(agent, amount);
@@ -312,6 +321,13 @@ static void _AIProSubmitAnswer(AIAgent_t *agent, const Treaty_t *treaty, int32_t
     OrdersFree(order);
 }
 
+// value - amount, held at the smallest 32-bit value.
+static int32_t _AIProLess(int32_t value, int32_t amount)
+{
+    const int64_t less = (int64_t)value - (int64_t)amount;
+    return less < INT32_MIN ? INT32_MIN : (int32_t)less;
+}
+
 // The agent's own payment under an accepted treaty, taken from its free
 // credits (once) or free per-turn credits (every turn), without a floor.
 static void _AIProCommitPayment(AIAgent_t *agent, const Treaty_t *treaty)
@@ -321,9 +337,9 @@ static void _AIProCommitPayment(AIAgent_t *agent, const Treaty_t *treaty)
         return;
     const int32_t amount = _AIProAmount(treaty->amount[own]);
     if (treaty->paymentMode[own] == 0)
-        agent->treasury.freeCredits -= amount;
+        agent->treasury.freeCredits = _AIProLess(agent->treasury.freeCredits, amount);
     else if (treaty->paymentMode[own] == 1)
-        agent->treasury.freePerTurn -= amount;
+        agent->treasury.freePerTurn = _AIProLess(agent->treasury.freePerTurn, amount);
 }
 
 // What one kind's answer does.
@@ -524,12 +540,6 @@ static AIAcceptProposalData_t *_AIProAcceptData(const AITask_t *task)
         task->dataSize != AI_ACCEPT_PROPOSAL_DATA_SIZE)
         return NULL;
     return (AIAcceptProposalData_t *)task->data;
-}
-
-static int32_t _AIProCapAmount(int32_t amount)
-{
-    const int32_t counted = _AIProAmount(amount);
-    return counted > AI_PROPOSE_AMOUNT_MAX ? AI_PROPOSE_AMOUNT_MAX : counted;
 }
 
 // The agent's party index, -1 (with the assertion) when the treaty does

@@ -84,8 +84,8 @@ double AIEmpProEvalDemand(struct AIAgent_t *agent, const Treaty_t *treaty);
 
 // The offered value of the proposer's terms: trunc(1.25 x P + S), P the
 // worth of its credits (a payment every turn over the duration, else a lump
-// sum), S the shared territory's value when withShared and the proposer is
-// an empire.
+// sum; the amount counted within 0 and AI_PROPOSE_AMOUNT_MAX), S the shared
+// territory's value when withShared and both parties are empires.
 int32_t AIEmpProOfferedValue(struct AIAgent_t *agent, const Treaty_t *treaty, int32_t withShared);
 // The price rule: 1.0 for no price or an offer of at least the price,
 // offer / price from 0.8 x the price on, else 0.

@@ -206,6 +206,32 @@ TEST_F(ProposalTest, TheOfferedPriceRule)
         EXPECT_DOUBLE_EQ(AIEmpProPriceValue(c.offered, c.price), c.value) << c.offered << " of " << c.price;
 }
 
+TEST_F(ProposalTest, TheOfferedValueCountsAmountsWithinTheWantedRange)
+{
+    // At the least income of 50: 10 points a turn per 50-turn block, or
+    // trunc(4 x sqrt(20 x credits / 50)) for a lump sum; 1.25 times that.
+    struct Case {
+        int32_t amount, mode, duration;
+        int32_t value;
+    } cases[] = {
+        {6, 1, 50, 75},
+        {6, 1, 25, 0},
+        {6, 1, TREATY_DURATION_UNLIMITED, 225},
+        {6, 1, -50, 0},
+        {-6, 1, 50, 0},
+        {10, 0, 50, 10},
+        {-10, 0, 50, 0},
+        {32767, 1, TREATY_DURATION_UNLIMITED, 1228762},
+        {2147483647, 1, TREATY_DURATION_UNLIMITED, 1228762},
+        {2147483647, 0, 50, 571},
+    };
+    for (const Case &c : cases) {
+        Treaty_t treaty = Make(TREATY_PEACE);
+        treaty.amount[0] = c.amount, treaty.paymentMode[0] = c.mode, treaty.duration = c.duration;
+        EXPECT_EQ(AIEmpProOfferedValue(agent, &treaty, 0), c.value) << c.amount << " " << c.duration;
+    }
+}
+
 TEST_F(ProposalTest, AClosedEmpireIsRefusedWithoutAnEvaluation)
 {
     ToOther()->attitude = 1000;
@@ -503,6 +529,13 @@ TEST_F(ProposalTest, AnAcceptanceMarksTheRelationAndCommitsThePayment)
     treaty.pays[1] = 1, treaty.amount[1] = 12, treaty.paymentMode[1] = 1;
     EXPECT_EQ(Deliver(treaty), 1);
     EXPECT_EQ(agent->treasury.freePerTurn, -7);
+    // The free figures have no floor but the 32-bit one.
+    AIRelationInit(ToOther(), 1);
+    ToOther()->stance = AI_STANCE_COLDWAR;
+    agent->treasury.freeCredits = -2000000000;
+    treaty.amount[1] = 2000000000, treaty.paymentMode[1] = 0;
+    EXPECT_EQ(Deliver(treaty), 1);
+    EXPECT_EQ(agent->treasury.freeCredits, INT32_MIN);
 }
 
 TEST_F(ProposalTest, ARefusalCarriesTheRefusalStatementAndMarksNothing)
