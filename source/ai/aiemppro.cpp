@@ -499,13 +499,7 @@ int32_t AIEmpProHandleProposal(AIAgent_t *agent, const Order_t *order)
         return 0;
     const int32_t proposer = _AIProProposer(treaty);
     if (_AIProIsEmpire(proposer) && relation->receptiveness == AI_RECEPTIVE_CLOSED) {
-        Order_t *answer = OrdersNew(ORDER_DIPLOMACY, agent->raceId);
-        if (!GASSERT(answer != NULL))
-            return 0;
-        DiploOrderSetReject(answer, treaty);
-        AIAgentMakeDipOrderStatement(agent, answer, proposer, AI_PROPOSAL_PART_REFUSE, 0, AI_PROPOSAL_REASON_CLOSED);
-        OrdersSubmit(answer);
-        OrdersFree(answer);
+        _AIProSubmitAnswer(agent, treaty, 0, 0, AI_PROPOSAL_REASON_CLOSED, 0);
         return 0;
     }
     if (relation->proposalsOut != 0 || relation->proposalsOut2 != 0)
