@@ -130,3 +130,10 @@ int32_t AIMinDipFindThreat(AIAgent_t *agent, int32_t *empire)
         *empire = 255;
     return 0;
 }
+
+double AIMinDipEvaluateProposal(AIAgent_t *agent, const Treaty_t *treaty)
+{
+    (void)agent;
+    (void)treaty;
+    return 0.0;
+}

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "source/ai/aiagent.h"
+#include "source/game/diplo/treaty.h"
 
 #define AI_MINOR_PERSONALITIES 5
 
@@ -31,3 +32,8 @@ int32_t AIMinorAmountWanted(AIAgent_t *agent, int32_t empireId, int32_t credits)
 // empire, else 0 with 255. No empire threatens a minor race yet: the answer
 // is always 0.
 int32_t AIMinDipFindThreat(AIAgent_t *agent, int32_t *empire);
+
+// The value 0 and up of a treaty proposed to the minor race (the empire
+// diplomacy proposes at 0.3 or more). The minor race weighs no proposal
+// yet: the answer is always 0.
+double AIMinDipEvaluateProposal(AIAgent_t *agent, const Treaty_t *treaty);

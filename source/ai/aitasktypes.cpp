@@ -3,6 +3,7 @@
 
 #include "source/ai/aibuild.h"
 #include "source/ai/aicolonize.h"
+#include "source/ai/aiemppro.h"
 #include "source/ai/aiexplore.h"
 #include "source/ai/aiinvade.h"
 #include "source/ai/aipatrol.h"
@@ -18,4 +19,5 @@ void AITaskInstallTypes(void)
     AIBuildInstallTypes();
     AIInvadeInstallType();
     AIPatrolInstallTypes();
+    AIProposeInstallTypes();
 }

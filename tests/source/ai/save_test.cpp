@@ -9,6 +9,7 @@
 #include "lib/archive/arc.h"
 #include "source/ai/aibuild.h"
 #include "source/ai/aicolonize.h"
+#include "source/ai/aiemppro.h"
 #include "source/ai/aiexplore.h"
 #include "source/ai/aiinvade.h"
 #include "source/ai/aipatrol.h"
@@ -79,6 +80,21 @@ void NameTypeData(AITask_t *t)
         invade->fleetStrength = 0.5;
         invade->troopStrength = 0.25;
         invade->strengthsStale = 1;
+        break;
+    }
+    case AI_TASK_OFFER_PROPOSAL: {
+        AIOfferProposalData_t *offer = (AIOfferProposalData_t *)t->data;
+        offer->treaty.type = TREATY_GIFT;
+        offer->treaty.partyA = 0;
+        offer->treaty.partyB = 2;
+        offer->sent = 1;
+        break;
+    }
+    case AI_TASK_ACCEPT_PROPOSAL: {
+        AIAcceptProposalData_t *accept = (AIAcceptProposalData_t *)t->data;
+        accept->treaty.type = TREATY_ALLIANCE;
+        accept->treaty.partyA = 3;
+        accept->treaty.partyB = 0;
         break;
     }
     default:
