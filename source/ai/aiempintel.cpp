@@ -124,46 +124,87 @@ IntelOrder_t AIIntelDefaultAllocation(void)
     return order;
 }
 
-// What a rule knows of the position: the counts, the least liked enemy and
-// neutral, and the unit of its budget.
-typedef struct _AIIntelPosition_t {
-    AIIntelRelationCounts_t counts;
-    uint16_t worstEnemy;
-    uint16_t worstNeutral;
-    double unit;
-} _AIIntelPosition_t;
+// The relation states a share table is indexed by.
+#define _AI_INTEL_STATES 4
 
-// A rule's shares against one considered rival e in relation state
-// `relation`: espionage and sabotage.
-typedef void (*_AIIntelShareFunc_t)(const _AIIntelPosition_t *position, int32_t e, int32_t relation,
-                                    int32_t *espionage, int32_t *sabotage);
+// What one branch of a rule gives a considered rival, by the empire's
+// relation state towards it (none, war, alliance, peace treaty): espionage
+// and sabotage, each trunc(unit x factor). The least liked enemy (at war) and
+// the least liked neutral (in state none) take the `worst` factors of their
+// state with the rule's worst unit instead.
+typedef struct _AIIntelShares_t {
+    double espionage[_AI_INTEL_STATES];
+    double sabotage[_AI_INTEL_STATES];
+    double worstEspionage[_AI_INTEL_STATES];
+    double worstSabotage[_AI_INTEL_STATES];
+} _AIIntelShares_t;
 
-static _AIIntelPosition_t _AIIntelPositionOf(const AIIntelState_t *state)
+// Index order: EMPIRE_RELATION_NONE, _WAR, _ALLIANCE, _PEACE.
+static_assert(EMPIRE_RELATION_NONE == 0 && EMPIRE_RELATION_WAR == 1 && EMPIRE_RELATION_ALLIANCE == 2 &&
+              EMPIRE_RELATION_PEACE == 3);
+
+// The branches of the rules, one share table each.
+enum {
+    _AI_INTEL_WEIGHTED,      // races 0 and 4
+    _AI_INTEL_RACE1_WAR,
+    _AI_INTEL_RACE1_PEACE,
+    _AI_INTEL_RACE2_WAR,     // race 2's unit is 70 / W
+    _AI_INTEL_RACE2_NEUTRAL,
+    _AI_INTEL_RACE2_TREATIES,
+    _AI_INTEL_RACE2_ALLIES,
+    _AI_INTEL_RACE3_WAR,     // the others' unit is 20 / (wars - 1)
+    _AI_INTEL_RACE3_NEUTRAL, // the others' unit is 15 / (none - 1)
+    _AI_INTEL_BRANCHES
+};
+
+// Rows: espionage, sabotage, the worst's espionage, the worst's sabotage;
+// columns: none, war, alliance, peace treaty.
+static const _AIIntelShares_t _aiIntelShares[_AI_INTEL_BRANCHES] = {
+    // 4u and 3u of sabotage at war, 3u and 2u in state none, half a unit of
+    // each to allies and treaty partners.
+    {{0.0, 0.0, 0.5, 0.5}, {2.0, 3.0, 0.5, 0.5}, {0.0, 0.0, 0.5, 0.5}, {3.0, 4.0, 0.5, 0.5}},
+    // 30 of sabotage against the least liked enemy, 4 against the others, 4
+    // and 4 to watch the neutrals.
+    {{4.0, 0.0, 0.0, 0.0}, {4.0, 4.0, 0.0, 0.0}, {4.0, 0.0, 0.0, 0.0}, {4.0, 30.0, 0.0, 0.0}},
+    // 7 and 7 against every neutral.
+    {{7.0, 0.0, 0.0, 0.0}, {7.0, 0.0, 0.0, 0.0}, {7.0, 0.0, 0.0, 0.0}, {7.0, 0.0, 0.0, 0.0}},
+    // Sabotage only, double against enemies.
+    {{0.0, 0.0, 0.0, 0.0}, {1.0, 2.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0}, {1.0, 2.0, 0.0, 0.0}},
+    // Half a unit of each on treaty partners, a unit of sabotage on
+    // neutrals, nothing on allies.
+    {{0.0, 0.0, 0.0, 0.5}, {1.0, 0.0, 0.0, 0.5}, {0.0, 0.0, 0.0, 0.5}, {1.0, 0.0, 0.0, 0.5}},
+    // Half a unit of each on treaty partners, a unit of espionage on allies.
+    {{0.0, 0.0, 1.0, 0.5}, {0.0, 0.0, 0.0, 0.5}, {0.0, 0.0, 1.0, 0.5}, {0.0, 0.0, 0.0, 0.5}},
+    // 15 of espionage on every ally.
+    {{0.0, 0.0, 15.0, 0.0}, {0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 15.0, 0.0}, {0.0, 0.0, 0.0, 0.0}},
+    // 30 of sabotage on the least liked enemy, a unit on the others.
+    {{0.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0}, {0.0, 30.0, 0.0, 0.0}},
+    // 25 and 25 on the least liked neutral, a unit of each on the others.
+    {{1.0, 0.0, 0.0, 0.0}, {1.0, 0.0, 0.0, 0.0}, {25.0, 0.0, 0.0, 0.0}, {25.0, 0.0, 0.0, 0.0}},
+};
+
+// The allocation that gives every considered rival its shares of the table
+// and security the rest.
+static IntelOrder_t _AIIntelShareOut(const AIIntelState_t *state, int32_t branch, double unit, double worstUnit)
 {
-    _AIIntelPosition_t position;
-    position.counts = AIIntelCountRelations(state);
-    position.worstEnemy = AIIntelWorstRival(state->race, EMPIRE_RELATION_WAR);
-    position.worstNeutral = AIIntelWorstRival(state->race, EMPIRE_RELATION_NONE);
-    position.unit = 0.0;
-    return position;
-}
-
-// The allocation that gives every considered rival its shares and security
-// the rest.
-static IntelOrder_t _AIIntelShareOut(const AIIntelState_t *state, const _AIIntelPosition_t *position,
-                                     _AIIntelShareFunc_t share)
-{
+    const _AIIntelShares_t *shares = &_aiIntelShares[branch];
+    const uint16_t worstEnemy = AIIntelWorstRival(state->race, EMPIRE_RELATION_WAR);
+    const uint16_t worstNeutral = AIIntelWorstRival(state->race, EMPIRE_RELATION_NONE);
     IntelOrder_t order;
     IntelOrderInit(&order);
     order.kind = INTEL_ORDER_ALLOCATION;
     int32_t given = 0;
     for (int32_t t = 1; t <= INTEL_RIVALS; t++) {
         const int32_t e = IntelTargetEmpire(state->race, t);
-        if (!_AIIntelIsRival(state, e))
+        const int32_t relation = _AIIntelIsRival(state, e) ? GEmpires[state->race].relation[e] : -1;
+        if (relation < 0 || relation >= _AI_INTEL_STATES)
             continue;
-        int32_t espionage = 0;
-        int32_t sabotage = 0;
-        share(position, e, GEmpires[state->race].relation[e], &espionage, &sabotage);
+        const int32_t worst = (relation == EMPIRE_RELATION_WAR && e == worstEnemy) ||
+                              (relation == EMPIRE_RELATION_NONE && e == worstNeutral);
+        const int32_t espionage = DetDoubleToInt32Trunc(
+                worst ? worstUnit * shares->worstEspionage[relation] : unit * shares->espionage[relation]);
+        const int32_t sabotage = DetDoubleToInt32Trunc(
+                worst ? worstUnit * shares->worstSabotage[relation] : unit * shares->sabotage[relation]);
         order.allocation[t] = espionage;
         order.allocation[t + INTEL_RIVALS] = sabotage;
         given += espionage + sabotage;
@@ -173,35 +214,15 @@ static IntelOrder_t _AIIntelShareOut(const AIIntelState_t *state, const _AIIntel
     return order;
 }
 
-static int32_t _AIIntelTrunc(double x) { return DetDoubleToInt32Trunc(x); }
-
-// Races 0 and 4: a weighted budget over all rivals.
-static void _AIIntelShareWeighted(const _AIIntelPosition_t *position, int32_t e, int32_t relation,
-                                  int32_t *espionage, int32_t *sabotage)
-{
-    const double u = position->unit;
-    switch (relation) {
-    case EMPIRE_RELATION_WAR: *sabotage = _AIIntelTrunc((e == position->worstEnemy ? 4.0 : 3.0) * u); break;
-    case EMPIRE_RELATION_NONE: *sabotage = _AIIntelTrunc((e == position->worstNeutral ? 3.0 : 2.0) * u); break;
-    case EMPIRE_RELATION_ALLIANCE:
-    case EMPIRE_RELATION_PEACE:
-        *espionage = _AIIntelTrunc(0.5 * u);
-        *sabotage = _AIIntelTrunc(0.5 * u);
-        break;
-    default: break;
-    }
-}
-
 static IntelOrder_t _AIIntelAllocateWeighted(const AIIntelState_t *state, double budget)
 {
-    _AIIntelPosition_t position = _AIIntelPositionOf(state);
-    const AIIntelRelationCounts_t *c = &position.counts;
-    const int32_t weight = (c->wars >= 1 ? 3 * c->wars + 1 : 0) + (c->none >= 1 ? 2 * c->none + 1 : 0) +
-                           c->alliances + c->peaceTreaties;
+    const AIIntelRelationCounts_t c = AIIntelCountRelations(state);
+    const int32_t weight = (c.wars >= 1 ? 3 * c.wars + 1 : 0) + (c.none >= 1 ? 2 * c.none + 1 : 0) +
+                           c.alliances + c.peaceTreaties;
     if (weight <= 0)
         return AIIntelDefaultAllocation();
-    position.unit = budget / (double)weight;
-    return _AIIntelShareOut(state, &position, _AIIntelShareWeighted);
+    const double unit = budget / (double)weight;
+    return _AIIntelShareOut(state, _AI_INTEL_WEIGHTED, unit, unit);
 }
 
 IntelOrder_t AIIntelAllocateRace0(const AIIntelState_t *state)
@@ -214,146 +235,47 @@ IntelOrder_t AIIntelAllocateRace4(const AIIntelState_t *state)
     return _AIIntelAllocateWeighted(state, _AI_INTEL_BUDGET_RACE4);
 }
 
-// Race 1 at war: the least liked enemy struck hard, the others probed.
-static void _AIIntelShareRace1War(const _AIIntelPosition_t *position, int32_t e, int32_t relation,
-                                  int32_t *espionage, int32_t *sabotage)
-{
-    if (relation == EMPIRE_RELATION_WAR) {
-        *sabotage = e == position->worstEnemy ? 30 : 4;
-    } else if (relation == EMPIRE_RELATION_NONE) {
-        *espionage = 4;
-        *sabotage = 4;
-    }
-}
-
-// Race 1 at peace: the rivals without a treaty watched.
-static void _AIIntelShareRace1Peace(const _AIIntelPosition_t *position, int32_t e, int32_t relation,
-                                    int32_t *espionage, int32_t *sabotage)
-{
-    (void)position;
-    (void)e;
-    if (relation == EMPIRE_RELATION_NONE) {
-        *espionage = 7;
-        *sabotage = 7;
-    }
-}
-
 IntelOrder_t AIIntelAllocateRace1(const AIIntelState_t *state)
 {
-    const _AIIntelPosition_t position = _AIIntelPositionOf(state);
-    if (position.counts.wars >= 1)
-        return _AIIntelShareOut(state, &position, _AIIntelShareRace1War);
-    if (position.counts.none >= 1)
-        return _AIIntelShareOut(state, &position, _AIIntelShareRace1Peace);
+    const AIIntelRelationCounts_t c = AIIntelCountRelations(state);
+    if (c.wars >= 1)
+        return _AIIntelShareOut(state, _AI_INTEL_RACE1_WAR, 1.0, 1.0);
+    if (c.none >= 1)
+        return _AIIntelShareOut(state, _AI_INTEL_RACE1_PEACE, 1.0, 1.0);
     return AIIntelDefaultAllocation();
-}
-
-// Race 2: a budget of 70 shared by weights; position.unit is 70 / W.
-static void _AIIntelShareRace2War(const _AIIntelPosition_t *position, int32_t e, int32_t relation,
-                                  int32_t *espionage, int32_t *sabotage)
-{
-    (void)e;
-    (void)espionage;
-    if (relation == EMPIRE_RELATION_WAR)
-        *sabotage = _AIIntelTrunc(position->unit * 2.0);
-    else if (relation == EMPIRE_RELATION_NONE)
-        *sabotage = _AIIntelTrunc(position->unit);
-}
-
-static void _AIIntelShareRace2Neutral(const _AIIntelPosition_t *position, int32_t e, int32_t relation,
-                                      int32_t *espionage, int32_t *sabotage)
-{
-    (void)e;
-    if (relation == EMPIRE_RELATION_PEACE) {
-        *espionage = _AIIntelTrunc(position->unit * 0.5);
-        *sabotage = _AIIntelTrunc(position->unit * 0.5);
-    } else if (relation == EMPIRE_RELATION_NONE) {
-        *sabotage = _AIIntelTrunc(position->unit);
-    }
-}
-
-static void _AIIntelShareRace2Treaties(const _AIIntelPosition_t *position, int32_t e, int32_t relation,
-                                       int32_t *espionage, int32_t *sabotage)
-{
-    (void)e;
-    if (relation == EMPIRE_RELATION_PEACE) {
-        *espionage = _AIIntelTrunc(position->unit * 0.5);
-        *sabotage = _AIIntelTrunc(position->unit * 0.5);
-    } else if (relation == EMPIRE_RELATION_ALLIANCE) {
-        *espionage = _AIIntelTrunc(position->unit);
-    }
-}
-
-static void _AIIntelShareRace2Allies(const _AIIntelPosition_t *position, int32_t e, int32_t relation,
-                                     int32_t *espionage, int32_t *sabotage)
-{
-    (void)position;
-    (void)e;
-    (void)sabotage;
-    if (relation == EMPIRE_RELATION_ALLIANCE)
-        *espionage = 15;
 }
 
 IntelOrder_t AIIntelAllocateRace2(const AIIntelState_t *state)
 {
-    _AIIntelPosition_t position = _AIIntelPositionOf(state);
-    const AIIntelRelationCounts_t *c = &position.counts;
+    const AIIntelRelationCounts_t c = AIIntelCountRelations(state);
     int32_t weight = 0;
-    _AIIntelShareFunc_t share = NULL;
-    if (c->wars >= 1) {
-        weight = 2 * c->wars + c->none;
-        share = _AIIntelShareRace2War;
-    } else if (c->none >= 1) {
-        weight = c->none + c->peaceTreaties;
-        share = _AIIntelShareRace2Neutral;
-    } else if (c->peaceTreaties >= 1) {
-        weight = 2 * c->peaceTreaties + c->alliances;
-        share = _AIIntelShareRace2Treaties;
-    } else if (c->alliances >= 1) {
-        weight = 1;
-        share = _AIIntelShareRace2Allies;
+    int32_t branch = _AI_INTEL_BRANCHES;
+    if (c.wars >= 1) {
+        weight = 2 * c.wars + c.none;
+        branch = _AI_INTEL_RACE2_WAR;
+    } else if (c.none >= 1) {
+        weight = c.none + c.peaceTreaties;
+        branch = _AI_INTEL_RACE2_NEUTRAL;
+    } else if (c.peaceTreaties >= 1) {
+        weight = 2 * c.peaceTreaties + c.alliances;
+        branch = _AI_INTEL_RACE2_TREATIES;
+    } else if (c.alliances >= 1) {
+        return _AIIntelShareOut(state, _AI_INTEL_RACE2_ALLIES, 1.0, 1.0);
     } else {
         return AIIntelDefaultAllocation();
     }
-    position.unit = _AI_INTEL_BUDGET_RACE2 / (double)weight;
-    return _AIIntelShareOut(state, &position, share);
-}
-
-// Race 3: one main target, the others shared what is left of a small sum.
-static void _AIIntelShareRace3War(const _AIIntelPosition_t *position, int32_t e, int32_t relation,
-                                  int32_t *espionage, int32_t *sabotage)
-{
-    (void)espionage;
-    if (relation != EMPIRE_RELATION_WAR)
-        return;
-    if (e == position->worstEnemy)
-        *sabotage = 30;
-    else
-        *sabotage = position->counts.wars > 1 ? 20 / (position->counts.wars - 1) : 0;
-}
-
-static void _AIIntelShareRace3Neutral(const _AIIntelPosition_t *position, int32_t e, int32_t relation,
-                                      int32_t *espionage, int32_t *sabotage)
-{
-    if (relation != EMPIRE_RELATION_NONE)
-        return;
-    if (e == position->worstNeutral) {
-        *espionage = 25;
-        *sabotage = 25;
-    } else {
-        const int32_t each = position->counts.none > 1 ? 15 / (position->counts.none - 1) : 0;
-        *espionage = each;
-        *sabotage = each;
-    }
+    const double unit = _AI_INTEL_BUDGET_RACE2 / (double)weight;
+    return _AIIntelShareOut(state, branch, unit, unit);
 }
 
 IntelOrder_t AIIntelAllocateRace3(const AIIntelState_t *state)
 {
-    const _AIIntelPosition_t position = _AIIntelPositionOf(state);
-    if (position.counts.wars >= 1)
-        return _AIIntelShareOut(state, &position, _AIIntelShareRace3War);
-    if (position.counts.none >= 1)
-        return _AIIntelShareOut(state, &position, _AIIntelShareRace3Neutral);
+    const AIIntelRelationCounts_t c = AIIntelCountRelations(state);
+    if (c.wars >= 1)
+        return _AIIntelShareOut(state, _AI_INTEL_RACE3_WAR, c.wars > 1 ? (double)(20 / (c.wars - 1)) : 0.0, 1.0);
+    if (c.none >= 1)
+        return _AIIntelShareOut(state, _AI_INTEL_RACE3_NEUTRAL, c.none > 1 ? (double)(15 / (c.none - 1)) : 0.0,
+                                1.0);
     return AIIntelDefaultAllocation();
 }
 
