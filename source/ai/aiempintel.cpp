@@ -352,6 +352,8 @@ void AIIntelSetAreaFocus(const struct AIAgent_t *agent)
 
 void AIEmpireIntelTurn(struct AIAgent_t *agent)
 {
+    if (!GASSERT(agent != NULL && agent->raceId < INTEL_EMPIRES))
+        return;
     const int32_t race = agent->raceId;
     if (GCurrentGame.turn % AI_INTEL_ALLOCATION_PERIOD == 0 || _AIIntelAsked(race)) {
         const IntelOrder_t allocation = AIIntelEvaluateAllocation(agent);
