@@ -19,8 +19,13 @@
 // its system sectors explored (X of the Y its ships may enter at the end; T
 // the turn by which it had explored all, -1 when not), the colonies it
 // founded, the starbases it owns, its battles against monsters and the
-// monsters destroyed in its battles, then one line "peak ship id N, task
-// force id M" gives the highest ship and task-force ids handed out
+// monsters destroyed in its battles, a line per empire "empire E
+// treaties-made M treaties-ended N wars-declared W wars-ended P conquests C
+// intelligence-changes K" counts its relations with other empires turning
+// to peace or alliance and back, into war and out of it, the systems it
+// took from other empires and the turns its intelligence allocation
+// changed, then one line "peak ship id N, task force id M" gives the
+// highest ship and task-force ids handed out
 // (-1 for none), so a soak run shows how near it came to the end of the
 // 16-bit ids. The same
 // settings print the same lines on every run: this is the harness for
@@ -94,6 +99,7 @@
 #include "source/util/random.h"
 #include "tools/autoplay/aimapdraw.h"
 #include "tools/autoplay/econplot.h"
+#include "tools/autoplay/diptally.h"
 #include "tools/autoplay/miltally.h"
 #include "tools/autoplay/galmap.h"
 
@@ -492,10 +498,12 @@ int main(int argc, char **argv)
     EconPlotReset();
     EconPlotSample(firstTurn);
     MilTallyReset();
+    DipTallyReset();
     for (int32_t n = firstTurn + 1; n <= firstTurn + settings.turns; n++) {
         TurnProcess();
         EconPlotSample(n);
         MilTallySample(n);
+        DipTallySample();
         const bool over = GCurrentGame.turnState != 0;
         if (over) {
             // The game was decided; the end screen would take over here.
@@ -532,6 +540,7 @@ int main(int argc, char **argv)
     if (settings.turns > 0) {
         EconPlotWriteSummary(lines);
         MilTallyWriteSummary(lines);
+        DipTallyWriteSummary(lines);
     }
     if (settings.turns > 0)
         fprintf(lines, "peak ship id %d, task force id %d\n", (int)MilitaryPeakShipId(),
