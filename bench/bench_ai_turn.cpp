@@ -2,8 +2,9 @@
 // empire (as autoplay plays it) up to turns 50, 150 and 300, then the AI
 // pass of that state timed again and again: the whole pass (every empire's
 // range and influence maps and every agent's turn), the turns of all the
-// agents of one kind, and every empire's military step with its path
-// searches; and each kind of AI map, computed for every empire
+// agents of one kind, every empire's military step with its path
+// searches and every empire's intelligence allocation; and each kind of AI
+// map, computed for every empire
 // agent in turn (the time per empire is the time over the empire count).
 // Each benchmark reports the median and the 99th percentile of its
 // repetitions.
@@ -23,6 +24,7 @@
 #include "lib/archive/unzip.h"
 #include "source/ai/ai.h"
 #include "source/ai/aiagent.h"
+#include "source/ai/aiempintel.h"
 #include "source/ai/aiempmil.h"
 #include "source/ai/aimap.h"
 #include "source/game/map/pathfind.h"
@@ -172,6 +174,32 @@ void BM_AIEmpMilStep(benchmark::State &state)
                                                    benchmark::Counter::kInvert);
 }
 
+// Every empire agent's intelligence allocation once per iteration, as the
+// intelligence step works it out on its turns of choice (its gathering of
+// the empires, the security test and the race's rule); no order is sent.
+// The time per empire.
+void BM_AIEmpIntelStep(benchmark::State &state)
+{
+    if (!ReachTurn((int32_t)state.range(0))) {
+        state.SkipWithError("the game could not be played to the turn");
+        return;
+    }
+    const std::vector<int16_t> ids = AgentsOfKind(AI_KIND_EMPIRE);
+    if (ids.empty()) {
+        state.SkipWithError("no empire agent");
+        return;
+    }
+    for (auto _ : state)
+        for (int16_t id : ids) {
+            IntelOrder_t allocation = AIIntelEvaluateAllocation(AIAgentGet(id));
+            benchmark::DoNotOptimize(allocation);
+        }
+    state.counters["empires"] = (double)ids.size();
+    state.counters["s_per_empire"] =
+        benchmark::Counter((double)ids.size(), benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+}
+
 // The kinds of map timed, in the order of their benchmark argument.
 enum BenchMapKind {
     kBenchRange,
@@ -266,6 +294,7 @@ void Register()
     for (int32_t turn : {50, 150, 300}) {
         Repeated(benchmark::RegisterBenchmark("BM_AIProcessTurn", BM_AIProcessTurn)->ArgName("turn")->Arg(turn));
         Repeated(benchmark::RegisterBenchmark("BM_AIEmpMilStep", BM_AIEmpMilStep)->ArgName("turn")->Arg(turn));
+        Repeated(benchmark::RegisterBenchmark("BM_AIEmpIntelStep", BM_AIEmpIntelStep)->ArgName("turn")->Arg(turn));
         // A new game makes no monster agents (monster races get theirs when
         // they enter the game), so the kinds timed are the empires and the
         // minor races.
