@@ -12,6 +12,7 @@
 #include "tools/resbuild/battlecheck.h"
 #include "tools/resbuild/civcheck.h"
 #include "tools/resbuild/credcompile.h"
+#include "tools/resbuild/dipcheck.h"
 #include "tools/resbuild/edifcompile.h"
 #include "tools/resbuild/empstylecompile.h"
 #include "tools/resbuild/fontcompile.h"
@@ -127,7 +128,11 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
         SrcFile_t file;
         std::vector<TdbEntryDef_t> entries;
         std::vector<uint8_t> image;
+        // An empire's diplomatic texts voice every statement its computer
+        // player makes (tools/resbuild/dipcheck.h).
+        const int empire = DipCheckEmpireOfStem(s.stem);
         if (!SrcFileRead(s.path, s.name, &file, errors) || !TdbParseSource(file, &entries, errors) ||
+            (empire >= 0 && !DipCheckDatabase(s.name, empire, entries, errors)) ||
             !TdbBuildDatabase(s.name, &entries, &image, errors)) {
             ok = 0;
             continue;

@@ -1,0 +1,236 @@
+// The check of the empires' diplomatic texts: the committed databases voice
+// every statement word; a database that lacks a word, or whose race-naming
+// text lacks the name's placeholder, is refused with the file and key
+// named; the whole builder refuses such a data folder.
+#include "tools/resbuild/dipcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "source/ai/aiagent.h"
+#include "source/ai/aiemppro.h"
+#include "source/game/diplo/diplotext.h"
+#include "tools/resbuild/resbuilder.h"
+#include "tools/resbuild/srctext.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const kStems[] = {"kdiplomt", "vdiplomt", "pdiplomt", "ddiplomt", "sdiplomt"};
+
+std::string SourceName(int empire) { return std::string("data/text/") + kStems[empire] + ".txt"; }
+
+// The parsed entries of an empire's committed diplomatic texts.
+std::vector<TdbEntryDef_t> Committed(int empire)
+{
+    std::vector<std::string> errors;
+    SrcFile_t file;
+    std::vector<TdbEntryDef_t> entries;
+    const std::string path = std::string(HV_DATA_DIR) + "/text/" + kStems[empire] + ".txt";
+    EXPECT_TRUE(SrcFileRead(path, SourceName(empire), &file, &errors) && TdbParseSource(file, &entries, &errors));
+    for (const std::string &e : errors)
+        ADD_FAILURE() << e;
+    return entries;
+}
+
+std::string Key(uint32_t key)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08X", (unsigned)key);
+    return text;
+}
+
+std::string Joined(const std::vector<std::string> &lines)
+{
+    std::string s;
+    for (const std::string &l : lines)
+        s += l + "\n";
+    return s;
+}
+
+// The words of the table, with the empires that form each.
+std::vector<DipStatementWord_t> Words()
+{
+    size_t count = 0;
+    const DipStatementWord_t *words = DipCheckWords(&count);
+    return std::vector<DipStatementWord_t>(words, words + count);
+}
+
+TEST(DipCheck, CommittedDatabasesVoiceEveryStatement)
+{
+    for (int e = 0; e < 5; e++) {
+        std::vector<std::string> errors;
+        EXPECT_EQ(DipCheckDatabase(SourceName(e), e, Committed(e), &errors), 1) << Joined(errors);
+        EXPECT_TRUE(errors.empty());
+    }
+}
+
+TEST(DipCheck, StemsAreTheGamesDiplomacyFiles)
+{
+    for (int e = 0; e < 5; e++) {
+        EXPECT_EQ(std::string(kStems[e]) + ".tdb", DiploTextDBName(e));
+        EXPECT_EQ(DipCheckEmpireOfStem(kStems[e]), e);
+    }
+    for (const char *other : {"minor1", "teachtip", "kdiplom", "diplomt", ""})
+        EXPECT_EQ(DipCheckEmpireOfStem(other), -1) << other;
+}
+
+TEST(DipCheck, TableHoldsTheAnswersAndTheClosedRefusal)
+{
+    // The words the proposal answers form, by the answer code's own parts.
+    const struct {
+        uint32_t word;
+        int namesRace;
+    } answers[] = {
+        {AI_PROPOSAL_PART_REFUSE | AI_PROPOSAL_REASON_CLOSED, 0},
+        {AI_PROPOSAL_PART_ACCEPT | 0x28, 0},
+        {AI_PROPOSAL_PART_REFUSE | 0x28, 0},
+        {AI_PROPOSAL_PART_ACCEPT | 0x50 | 0x0D00, 1},
+        {AI_PROPOSAL_PART_REFUSE | 0x50 | 0x0D00, 1},
+        {AI_PROPOSAL_PART_ACCEPT | 0x58 | 0x6000, 0},
+        {AI_PROPOSAL_PART_REFUSE | 0x58 | 0x5F00, 0},
+    };
+    const std::vector<DipStatementWord_t> words = Words();
+    for (const auto &a : answers) {
+        bool found = false;
+        for (const DipStatementWord_t &w : words)
+            if (w.word == a.word) {
+                found = true;
+                EXPECT_EQ(w.namesRace, a.namesRace) << Key(a.word);
+                EXPECT_EQ(w.empireMask, 0x1Fu) << Key(a.word);
+            }
+        EXPECT_TRUE(found) << Key(a.word);
+    }
+    for (size_t i = 0; i < words.size(); i++) {
+        EXPECT_EQ(words[i].word & ~AI_STATEMENT_KEY_LOW, 0u) << words[i].what;
+        for (size_t j = i + 1; j < words.size(); j++)
+            EXPECT_NE(words[i].word, words[j].word) << words[i].what << " / " << words[j].what;
+    }
+}
+
+TEST(DipCheck, RefusesADatabaseMissingAWordNamingFileAndKey)
+{
+    // Empire 1 forms every word; each word removed in turn is refused.
+    const std::vector<TdbEntryDef_t> all = Committed(1);
+    for (const DipStatementWord_t &w : Words()) {
+        std::vector<TdbEntryDef_t> entries;
+        for (const TdbEntryDef_t &e : all)
+            if ((e.key & AI_STATEMENT_KEY_LOW) != w.word)
+                entries.push_back(e);
+        ASSERT_LT(entries.size(), all.size()) << w.what;
+        std::vector<std::string> errors;
+        EXPECT_EQ(DipCheckDatabase(SourceName(1), 1, entries, &errors), 0) << w.what;
+        ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+        EXPECT_EQ(errors[0].find(SourceName(1) + ": no text for key " + Key(AI_STATEMENT_BIT_BASE | w.word)), 0u)
+            << errors[0];
+    }
+}
+
+TEST(DipCheck, AWordOfOneEmpireIsAskedOfThatEmpireOnly)
+{
+    // Only empire 1 declares war on a subject system within its reach.
+    const uint32_t word = 0x6A72;
+    for (int e = 0; e < 5; e++) {
+        std::vector<TdbEntryDef_t> entries;
+        for (const TdbEntryDef_t &t : Committed(e))
+            if ((t.key & AI_STATEMENT_KEY_LOW) != word)
+                entries.push_back(t);
+        std::vector<std::string> errors;
+        EXPECT_EQ(DipCheckDatabase(SourceName(e), e, entries, &errors), e == 1 ? 0 : 1) << Joined(errors);
+    }
+}
+
+TEST(DipCheck, AVariantCountsAsTheWordsText)
+{
+    // A database whose only text of a word carries the cool bit still
+    // voices it: the computer player falls back on the first entry.
+    std::vector<TdbEntryDef_t> entries;
+    for (const TdbEntryDef_t &e : Committed(0))
+        if ((e.key & AI_STATEMENT_KEY_LOW) != 0x0018 || e.key == (AI_STATEMENT_BIT_BASE | AI_STATEMENT_BIT_COOL | 0x0018))
+            entries.push_back(e);
+    std::vector<std::string> errors;
+    EXPECT_EQ(DipCheckDatabase(SourceName(0), 0, entries, &errors), 1) << Joined(errors);
+}
+
+TEST(DipCheck, RefusesARaceNamingTextWithoutThePlaceholder)
+{
+    int named = 0;
+    for (const DipStatementWord_t &w : Words()) {
+        if (!w.namesRace)
+            continue;
+        named++;
+        // The plain entry, and a warm variant added after it, without the name.
+        for (const uint32_t bits : {0u, AI_STATEMENT_BIT_WARM}) {
+            std::vector<TdbEntryDef_t> entries = Committed(1);
+            if (bits == 0) {
+                for (TdbEntryDef_t &e : entries)
+                    if (e.key == (AI_STATEMENT_BIT_BASE | w.word))
+                        e.text = "They did it again.";
+            } else {
+                entries.push_back(TdbEntryDef_t{AI_STATEMENT_BIT_BASE | bits | w.word, "They did it again.",
+                                                SourceName(1), 999});
+            }
+            std::vector<std::string> errors;
+            EXPECT_EQ(DipCheckDatabase(SourceName(1), 1, entries, &errors), 0) << w.what;
+            ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+            const std::string key = Key(AI_STATEMENT_BIT_BASE | bits | w.word);
+            EXPECT_EQ(errors[0].find(SourceName(1) + ":"), 0u) << errors[0];
+            EXPECT_NE(errors[0].find("key " + key), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find("%1"), std::string::npos) << errors[0];
+            if (bits != 0) {
+                EXPECT_EQ(errors[0].find(SourceName(1) + ":999: key " + key), 0u) << errors[0];
+            }
+        }
+    }
+    EXPECT_GT(named, 0);
+    // A text that names no race needs no placeholder.
+    std::vector<TdbEntryDef_t> entries = Committed(1);
+    for (TdbEntryDef_t &e : entries)
+        if (e.key == (AI_STATEMENT_BIT_BASE | 0x0008))
+            e.text = "Hello.";
+    std::vector<std::string> errors;
+    EXPECT_EQ(DipCheckDatabase(SourceName(1), 1, entries, &errors), 1) << Joined(errors);
+}
+
+TEST(DipCheck, FindsThePlaceholderOfTheFirstArgument)
+{
+    const struct {
+        const char *text;
+        int names;
+    } cases[] = {
+        {"The %1 threaten us.", 1}, {"%1", 1},           {"%u1 first", 1},        {"the %t1.", 1},
+        {"%s1 and %l1", 1},         {"%D1", 1},          {"", 0},                 {"%", 0},
+        {"100% sure", 0},           {"%%1 is a percent", 0}, {"%2 only", 0},     {"%x1", 0},
+        {"%%%1", 1},                {"1%", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DipCheckNamesFirstArgument(c.text), c.names) << c.text;
+}
+
+TEST(DipCheck, BuilderRefusesADataFolderWhoseDiplomacyLacksAText)
+{
+    const fs::path dir = fs::absolute(fs::path("scratch") / "dipcheck_builder" / "data");
+    fs::remove_all(dir.parent_path());
+    fs::create_directories(dir / "lexicon");
+    fs::create_directories(dir / "text");
+    std::ofstream(dir / "lexicon" / "words.txt") << "122 WORD_EMPIRE_SHORT_0 \"Concord\"\n";
+    std::ofstream(dir / "text" / "vdiplomt.txt") << "1: Hello.\n\n0x00400008: Well met.\n";
+    std::vector<ResMember_t> members;
+    std::string header;
+    std::vector<std::string> errors;
+    EXPECT_EQ(ResBuildCompile(dir.string(), &members, &header, &errors), 0);
+    const std::string all = Joined(errors);
+    EXPECT_NE(all.find("data/text/vdiplomt.txt: no text for key 0x0040622A"), std::string::npos) << all;
+    EXPECT_NE(all.find("data/text/vdiplomt.txt: no text for key 0x00406A72"), std::string::npos) << all;
+    EXPECT_EQ(all.find("key 0x00400008"), std::string::npos) << all;
+    for (const ResMember_t &m : members)
+        EXPECT_NE(m.name, "vdiplomt.tdb");
+}
+
+}  // namespace
