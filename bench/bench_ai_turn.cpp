@@ -147,31 +147,46 @@ void BM_AIAgentTurns(benchmark::State &state)
     state.counters["agents"] = (double)ids.size();
 }
 
+// The empire agents of the game played to the benchmark's turn; false
+// (the benchmark skipped) when the game could not get there or has none.
+bool EmpireAgentsAtTurn(benchmark::State &state, std::vector<int16_t> *ids)
+{
+    if (!ReachTurn((int32_t)state.range(0))) {
+        state.SkipWithError("the game could not be played to the turn");
+        return false;
+    }
+    *ids = AgentsOfKind(AI_KIND_EMPIRE);
+    if (ids->empty()) {
+        state.SkipWithError("no empire agent");
+        return false;
+    }
+    return true;
+}
+
+// The empire count and the time per empire of an iteration over them all.
+void CountPerEmpire(benchmark::State &state, size_t empires)
+{
+    state.counters["empires"] = (double)empires;
+    state.counters["s_per_empire"] = benchmark::Counter(
+        (double)empires, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // Every empire agent's military step once per iteration: the time per
 // empire and the path searches (floods) per empire and step (the planning
 // reads the range maps; the tasks' searches come in the whole pass, whose
 // benchmark counts them per pass).
 void BM_AIEmpMilStep(benchmark::State &state)
 {
-    if (!ReachTurn((int32_t)state.range(0))) {
-        state.SkipWithError("the game could not be played to the turn");
+    std::vector<int16_t> ids;
+    if (!EmpireAgentsAtTurn(state, &ids))
         return;
-    }
-    const std::vector<int16_t> ids = AgentsOfKind(AI_KIND_EMPIRE);
-    if (ids.empty()) {
-        state.SkipWithError("no empire agent");
-        return;
-    }
     const uint64_t floods = PathFindFloodCount();
     for (auto _ : state)
         for (int16_t id : ids)
             AIEmpMilRunTurn(AIAgentGet(id));
     const double steps = (double)state.iterations() * (double)ids.size();
-    state.counters["empires"] = (double)ids.size();
     state.counters["searches_per_empire"] = steps > 0.0 ? (double)(PathFindFloodCount() - floods) / steps : 0.0;
-    state.counters["s_per_empire"] =
-        benchmark::Counter((double)ids.size(), benchmark::Counter::kIsIterationInvariantRate |
-                                                   benchmark::Counter::kInvert);
+    CountPerEmpire(state, ids.size());
 }
 
 // Every empire agent's intelligence allocation once per iteration, as the
@@ -180,24 +195,15 @@ void BM_AIEmpMilStep(benchmark::State &state)
 // The time per empire.
 void BM_AIEmpIntelStep(benchmark::State &state)
 {
-    if (!ReachTurn((int32_t)state.range(0))) {
-        state.SkipWithError("the game could not be played to the turn");
+    std::vector<int16_t> ids;
+    if (!EmpireAgentsAtTurn(state, &ids))
         return;
-    }
-    const std::vector<int16_t> ids = AgentsOfKind(AI_KIND_EMPIRE);
-    if (ids.empty()) {
-        state.SkipWithError("no empire agent");
-        return;
-    }
     for (auto _ : state)
         for (int16_t id : ids) {
             IntelOrder_t allocation = AIIntelEvaluateAllocation(AIAgentGet(id));
             benchmark::DoNotOptimize(allocation);
         }
-    state.counters["empires"] = (double)ids.size();
-    state.counters["s_per_empire"] =
-        benchmark::Counter((double)ids.size(), benchmark::Counter::kIsIterationInvariantRate |
-                                                   benchmark::Counter::kInvert);
+    CountPerEmpire(state, ids.size());
 }
 
 // The kinds of map timed, in the order of their benchmark argument.

@@ -152,6 +152,18 @@ double AIEmpProEvalPeace(AIAgent_t *agent, const Treaty_t *treaty)
     return AIEmpProPriceValue(AIEmpProOfferedValue(agent, treaty, treaty->cedes[TREATY_PARTY_A] != 0), price);
 }
 
+// The value of a friendship or an affiliation past its tests: the offered
+// value with the attitude towards the proposer, 0 below the attitude level,
+// else scaled from low to high.
+static double _AIProWarmthValue(AIAgent_t *agent, const Treaty_t *treaty, int32_t proposer, int32_t level,
+                                int32_t low, int32_t high)
+{
+    const int32_t c = AIEmpProOfferedValue(agent, treaty, 1) + _AIProAttitude(agent, proposer);
+    if (AIAgentAttitudeToLevel(c) < level)
+        return 0.0;
+    return _AIProScale(c, low, high);
+}
+
 double AIEmpProEvalFriendship(AIAgent_t *agent, const Treaty_t *treaty)
 {
     if (_AIProRelation(agent, treaty) == NULL)
@@ -159,10 +171,7 @@ double AIEmpProEvalFriendship(AIAgent_t *agent, const Treaty_t *treaty)
     const int32_t proposer = _AIProProposer(treaty);
     if (_AIProAtWar(agent->raceId, proposer) || !AIDipEvalWantsFriendship(agent, proposer))
         return 0.0;
-    const int32_t c = AIEmpProOfferedValue(agent, treaty, 1) + _AIProAttitude(agent, proposer);
-    if (AIAgentAttitudeToLevel(c) < _AI_PRO_FRIEND_LEVEL)
-        return 0.0;
-    return _AIProScale(c, _AI_PRO_FRIEND_LOW, _AI_PRO_FRIEND_HIGH);
+    return _AIProWarmthValue(agent, treaty, proposer, _AI_PRO_FRIEND_LEVEL, _AI_PRO_FRIEND_LOW, _AI_PRO_FRIEND_HIGH);
 }
 
 double AIEmpProEvalAffiliation(AIAgent_t *agent, const Treaty_t *treaty)
@@ -174,10 +183,7 @@ double AIEmpProEvalAffiliation(AIAgent_t *agent, const Treaty_t *treaty)
         return 0.0;
     if (AIAgentGetByRace(proposer) != NULL && AIDipEvalGetLeadingEmpire() != INVALID_EMPIRE_ID)
         return 1.0;
-    const int32_t c = AIEmpProOfferedValue(agent, treaty, 1) + _AIProAttitude(agent, proposer);
-    if (AIAgentAttitudeToLevel(c) < _AI_PRO_AFFIL_LEVEL)
-        return 0.0;
-    return _AIProScale(c, _AI_PRO_AFFIL_LOW, _AI_PRO_AFFIL_HIGH);
+    return _AIProWarmthValue(agent, treaty, proposer, _AI_PRO_AFFIL_LEVEL, _AI_PRO_AFFIL_LOW, _AI_PRO_AFFIL_HIGH);
 }
 
 double AIEmpProEvalAlliance(AIAgent_t *agent, const Treaty_t *treaty)

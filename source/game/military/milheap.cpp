@@ -109,38 +109,36 @@ static int32_t _MilitaryIdAt(const GHeap_t *heap, int32_t index, size_t idOffset
     return id;
 }
 
-static int32_t _MilitaryHeapHolds(const GHeap_t *heap, int32_t id, size_t idOffset)
+// 1 when a record of the heap holds an id of first to last.
+static int32_t _MilitaryHeapHolds(const GHeap_t *heap, int32_t first, int32_t last, size_t idOffset)
 {
-    for (int32_t i = 0; heap != NULL && i < heap->curSize; i++)
-        if (_MilitaryIdAt(heap, i, idOffset) == id)
+    for (int32_t i = 0; heap != NULL && i < heap->curSize; i++) {
+        const int32_t id = _MilitaryIdAt(heap, i, idOffset);
+        if (id >= first && id <= last)
             return 1;
+    }
     return 0;
 }
 
-// 1 when a record of the heap holds an id of first or above.
-static int32_t _MilitaryHoldsIdFrom(const GHeap_t *heap, int32_t first, size_t idOffset)
+static int32_t _MilitaryShipIdsHeld(int32_t first, int32_t last)
 {
-    for (int32_t i = 0; heap != NULL && i < heap->curSize; i++)
-        if (_MilitaryIdAt(heap, i, idOffset) >= first)
-            return 1;
-    return 0;
+    return _MilitaryHeapHolds(GShipList, first, last, offsetof(Ship_t, shipId));
 }
 
-static int32_t _MilitaryShipIdHeld(int32_t id) { return _MilitaryHeapHolds(GShipList, id, offsetof(Ship_t, shipId)); }
-
-static int32_t _MilitaryTaskForceIdHeld(int32_t id)
+// Real task forces, working copies and task forces in stasis.
+static int32_t _MilitaryTaskForceIdsHeld(int32_t first, int32_t last)
 {
     const size_t at = offsetof(TaskForce_t, taskForceId);
-    return _MilitaryHeapHolds(GTForceList, id, at) || _MilitaryHeapHolds(GWTForce, id, at) ||
-           _MilitaryHeapHolds(GTFStasis, id, at);
+    return _MilitaryHeapHolds(GTForceList, first, last, at) || _MilitaryHeapHolds(GWTForce, first, last, at) ||
+           _MilitaryHeapHolds(GTFStasis, first, last, at);
 }
 
 // The counter's id, the counter moving on. Past the last id the counter
 // starts again from 0, and from then on every id is looked up and passed
 // over while a record holds it, so the oldest ids come back first and no
 // two records ever share one.
-static int32_t _MilitaryTakeId(int32_t *counter, int32_t *peak, int32_t *wrapped, int32_t (*held)(int32_t),
-                               const char *exhausted)
+static int32_t _MilitaryTakeId(int32_t *counter, int32_t *peak, int32_t *wrapped,
+                               int32_t (*held)(int32_t, int32_t), const char *exhausted)
 {
     for (int32_t tries = 0; tries <= MILITARY_MAX_ID + 1; tries++) {
         if (*counter < 0 || *counter > MILITARY_MAX_ID) {
@@ -148,7 +146,7 @@ static int32_t _MilitaryTakeId(int32_t *counter, int32_t *peak, int32_t *wrapped
             *wrapped = 1;
         }
         const int32_t id = (*counter)++;
-        if (*wrapped && held(id))
+        if (*wrapped && held(id, id))
             continue;
         if (id > *peak)
             *peak = id;
@@ -160,13 +158,13 @@ static int32_t _MilitaryTakeId(int32_t *counter, int32_t *peak, int32_t *wrapped
 
 int32_t MilitaryTakeShipId(void)
 {
-    return _MilitaryTakeId(&ShipCntr, &_peakShipId, &_shipIdsWrapped, _MilitaryShipIdHeld,
+    return _MilitaryTakeId(&ShipCntr, &_peakShipId, &_shipIdsWrapped, _MilitaryShipIdsHeld,
                            "ship id counter exhausted");
 }
 
 int32_t MilitaryTakeTaskForceId(void)
 {
-    return _MilitaryTakeId(&TForceCntr, &_peakTaskForceId, &_taskForceIdsWrapped, _MilitaryTaskForceIdHeld,
+    return _MilitaryTakeId(&TForceCntr, &_peakTaskForceId, &_taskForceIdsWrapped, _MilitaryTaskForceIdsHeld,
                            "task force id counter exhausted");
 }
 
@@ -303,11 +301,8 @@ int32_t MilitaryLoad(void)
     TForceCntr = taskForceCounter;
     _peakShipId = shipCounter - 1;
     _peakTaskForceId = taskForceCounter - 1;
-    _shipIdsWrapped = _MilitaryHoldsIdFrom(GShipList, shipCounter, offsetof(Ship_t, shipId));
-    const size_t at = offsetof(TaskForce_t, taskForceId);
-    _taskForceIdsWrapped = _MilitaryHoldsIdFrom(GTForceList, taskForceCounter, at) ||
-                           _MilitaryHoldsIdFrom(GWTForce, taskForceCounter, at) ||
-                           _MilitaryHoldsIdFrom(GTFStasis, taskForceCounter, at);
+    _shipIdsWrapped = _MilitaryShipIdsHeld(shipCounter, MILITARY_MAX_ID);
+    _taskForceIdsWrapped = _MilitaryTaskForceIdsHeld(taskForceCounter, MILITARY_MAX_ID);
     MilitarySortHeaps();
     return 1;
 }
