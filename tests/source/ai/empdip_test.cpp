@@ -1,0 +1,2 @@
+// The empire agent's diplomacy step.
+#include "source/ai/aiempdip.h"

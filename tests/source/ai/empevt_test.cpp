@@ -1,0 +1,2 @@
+// The empire agent's event handlers.
+#include "source/ai/aiempevt.h"
