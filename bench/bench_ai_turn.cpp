@@ -3,8 +3,8 @@
 // pass of that state timed again and again: the whole pass (every empire's
 // range and influence maps and every agent's turn), the turns of all the
 // agents of one kind, every empire's military step with its path
-// searches and every empire's intelligence allocation; and each kind of AI
-// map, computed for every empire
+// searches, every empire's diplomacy step and every empire's intelligence
+// allocation; and each kind of AI map, computed for every empire
 // agent in turn (the time per empire is the time over the empire count).
 // Each benchmark reports the median and the 99th percentile of its
 // repetitions.
@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,15 +26,19 @@
 #include "lib/archive/unzip.h"
 #include "source/ai/ai.h"
 #include "source/ai/aiagent.h"
+#include "source/ai/aiempdip.h"
 #include "source/ai/aiempintel.h"
 #include "source/ai/aiempmil.h"
 #include "source/ai/aimap.h"
+#include "source/ai/aitask.h"
 #include "source/game/map/pathfind.h"
 #include "source/game/economy/economy.h"
 #include "source/game/empire.h"
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
 #include "source/game/gameinfo.h"
+#include "source/game/raceset.h"
+#include "source/game/turn/orders.h"
 #include "source/game/turn/turn.h"
 #include "source/system/memory.h"
 #include "source/system/pref.h"
@@ -189,6 +195,89 @@ void BM_AIEmpMilStep(benchmark::State &state)
     CountPerEmpire(state, ids.size());
 }
 
+// What the diplomacy step of the empire agents changes, kept so that every
+// iteration judges the same state: the agents' relations and treasuries,
+// their tasks (a gift becomes an offer task) and the order list (the step's
+// proposals, answers and statements are appended to it).
+class DipStepState {
+public:
+    explicit DipStepState(const std::vector<int16_t> &ids) : ids_(ids)
+    {
+        for (int16_t id : ids_) {
+            AIAgent_t *agent = AIAgentGet(id);
+            treasuries_.push_back(agent->treasury);
+            for (int32_t race = 0; race < RACE_MAX; race++) {
+                const AIRelation_t *relation = AIAgentGetRelation(agent, race);
+                if (relation != nullptr)
+                    relations_.push_back({id, race, *relation});
+            }
+            AIIdSnapshot_t tasks = AIIdListSnapshot(agent->tasks);
+            for (int32_t i = 0; i < tasks.count; i++)
+                tasks_.insert(tasks.ids[i]);
+            AIIdSnapshotFree(&tasks);
+        }
+        lastOrder_ = (Order_t *)GdlListGetLast(OrdersGetList());
+    }
+
+    // Everything as it was when the state was taken.
+    void Restore() const
+    {
+        GdlList_t *orders = OrdersGetList();
+        Order_t *order = (Order_t *)(lastOrder_ != nullptr ? GdlListGetNext(lastOrder_) : GdlListGetFirst(orders));
+        while (order != nullptr) {
+            Order_t *next = (Order_t *)GdlListGetNext(order);
+            GdlListRemove(orders, order);
+            OrdersFree(order);
+            order = next;
+        }
+        for (size_t i = 0; i < ids_.size(); i++) {
+            AIAgent_t *agent = AIAgentGet(ids_[i]);
+            agent->treasury = treasuries_[i];
+            AIIdSnapshot_t tasks = AIIdListSnapshot(agent->tasks);
+            for (int32_t t = 0; t < tasks.count; t++)
+                if (tasks_.count(tasks.ids[t]) == 0)
+                    AITaskDestroy(tasks.ids[t]);
+            AIIdSnapshotFree(&tasks);
+        }
+        for (const SavedRelation &saved : relations_)
+            std::memcpy(AIAgentGetRelation(AIAgentGet(saved.agent), saved.race), &saved.relation,
+                        sizeof(AIRelation_t));
+    }
+
+private:
+    struct SavedRelation {
+        int16_t agent;
+        int32_t race;
+        AIRelation_t relation;
+    };
+    std::vector<int16_t> ids_;
+    std::vector<AITreasury_t> treasuries_;
+    std::vector<SavedRelation> relations_;
+    std::set<int16_t> tasks_;
+    Order_t *lastOrder_ = nullptr;
+};
+
+// Every empire agent's diplomacy step once per iteration (the event
+// handlers' reading of the last turn's results, the offers, the stances
+// and the relations' drift), the state restored between iterations outside
+// the timing. Each step also queues its envy check for the turn's timers;
+// those stay queued and run with the next turn played. The time per empire.
+void BM_AIEmpDipStep(benchmark::State &state)
+{
+    std::vector<int16_t> ids;
+    if (!EmpireAgentsAtTurn(state, &ids))
+        return;
+    const DipStepState before(ids);
+    for (auto _ : state) {
+        for (int16_t id : ids)
+            AIEmpDipProcessTurn(AIAgentGet(id));
+        state.PauseTiming();
+        before.Restore();
+        state.ResumeTiming();
+    }
+    CountPerEmpire(state, ids.size());
+}
+
 // Every empire agent's intelligence allocation once per iteration, as the
 // intelligence step works it out on its turns of choice (its gathering of
 // the empires, the security test and the race's rule); no order is sent.
@@ -300,6 +389,7 @@ void Register()
     for (int32_t turn : {50, 150, 300}) {
         Repeated(benchmark::RegisterBenchmark("BM_AIProcessTurn", BM_AIProcessTurn)->ArgName("turn")->Arg(turn));
         Repeated(benchmark::RegisterBenchmark("BM_AIEmpMilStep", BM_AIEmpMilStep)->ArgName("turn")->Arg(turn));
+        Repeated(benchmark::RegisterBenchmark("BM_AIEmpDipStep", BM_AIEmpDipStep)->ArgName("turn")->Arg(turn));
         Repeated(benchmark::RegisterBenchmark("BM_AIEmpIntelStep", BM_AIEmpIntelStep)->ArgName("turn")->Arg(turn));
         // A new game makes no monster agents (monster races get theirs when
         // they enter the game), so the kinds timed are the empires and the

@@ -20,9 +20,10 @@
 // the turn by which it had explored all, -1 when not), the colonies it
 // founded, the starbases it owns, its battles against monsters and the
 // monsters destroyed in its battles, a line per empire "empire E
-// treaties-made M treaties-ended N wars-declared W wars-ended P conquests C
-// intelligence-changes K" counts its relations with other empires turning
-// to peace or alliance and back, into war and out of it, the systems it
+// treaties-made M treaties-ended N wars-declared W wars-ended P invasions I
+// conquests C intelligence-changes K" counts its relations with other
+// empires turning to peace or alliance and back, into war and out of it,
+// the attacks it began on systems other empires defend, the systems it
 // took from other empires and the turns its intelligence allocation
 // changed, then one line "peak ship id N, task force id M" gives the
 // highest ship and task-force ids handed out
