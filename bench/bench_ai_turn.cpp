@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "source/ai/aiempmil.h"
 #include "source/ai/aimap.h"
 #include "source/ai/aitask.h"
+#include "source/archive/loadsave.h"
 #include "source/game/map/pathfind.h"
 #include "source/game/economy/economy.h"
 #include "source/game/empire.h"
@@ -50,8 +53,7 @@ namespace {
 #define BENCH_SEED 1
 #define BENCH_REPETITIONS 25
 
-// The game of the process, played on to the turn asked for (a later turn
-// than the one reached goes on from there; an earlier one starts anew).
+// The turn of the game in play; -1 before the first game.
 int32_t gReached = -1;
 
 bool StartGame()
@@ -85,16 +87,39 @@ bool StartGame()
     return true;
 }
 
+// Each turn reached is saved once; every benchmark starts from the saved
+// game of its turn, so what one benchmark's repeated passes change (orders
+// appended, relations, the timers they queue) never reaches another's. A
+// turn not saved yet is played from the latest saved turn before it.
+std::map<int32_t, std::string> gSaved;
+
 bool ReachTurn(int32_t turn)
 {
-    if ((gReached < 0 || gReached > turn) && !StartGame())
+    const auto saved = gSaved.find(turn);
+    if (saved != gSaved.end()) {
+        if (!LoadSaveReadGameFromFile(saved->second.c_str()))
+            return false;
+        gReached = turn;
+        return true;
+    }
+    const auto later = gSaved.lower_bound(turn);
+    if (later != gSaved.begin()) {
+        const auto before = std::prev(later);
+        if (!LoadSaveReadGameFromFile(before->second.c_str()))
+            return false;
+        gReached = before->first;
+    } else if (!StartGame()) {
         return false;
+    }
     while (gReached < turn) {
         TurnProcess();
         gReached++;
         if (GCurrentGame.turnState != 0)
             return false;
     }
+    const std::string path = "turn" + std::to_string(turn) + ".sav";
+    if (LoadSaveWriteGameToFile(path.c_str(), 0))
+        gSaved[turn] = path;
     return true;
 }
 
