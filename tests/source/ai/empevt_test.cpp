@@ -12,6 +12,7 @@
 #include "lib/archive/unzip.h"
 #include "source/ai/aidipeval.h"
 #include "source/ai/aiempdip.h"
+#include "source/ai/aiemppro.h"
 #include "source/game/diplo/diplo.h"
 #include "source/game/economy/economy.h"
 #include "source/game/intelapi/intel.h"
@@ -319,6 +320,8 @@ protected:
     }
 
     static std::vector<EventCase> Cases();
+    static std::vector<EventCase> MalformedCases();
+    void Run(const EventCase &c);
 
     static std::vector<AIRelation_t> Snapshot(AIAgent_t *of)
     {
@@ -986,48 +989,215 @@ std::vector<EventCase> EventTest::Cases()
     return cases;
 }
 
+// One case in a fresh world: arranged, the step run for the case's agent,
+// then its relations and its orders compared.
+void EventTest::Run(const EventCase &c)
+{
+    TearDown();
+    SetUp();
+    AIAgent_t *of = c.agentRace == 0 ? agent : AIGetOrCreateRaceAgent(c.agentRace);
+    ASSERT_NE(of, nullptr) << c.name;
+    if (c.agentRace != 0)
+        for (int32_t r = 0; r < 8; r++)
+            if (AIRelation_t *rel = Rel(of, r)) {
+                rel->attitude = kBaseAttitude;
+                rel->goodwill = kBaseGoodwill;
+                rel->grudge = kBaseGrudge;
+            }
+    c.arrange(this);
+    DrawPasses();
+    const std::vector<AIRelation_t> before = Snapshot(of);
+    AIEmpEvtProcessTurn(of);
+    ExpectRelations(of, before, c.changes, c.name);
+    const std::vector<Sent> sent = Statements(of->raceId);
+    EXPECT_EQ(sent.size(), c.said.size()) << c.name;
+    for (size_t i = 0; i < sent.size() && sent.size() == c.said.size(); i++) {
+        EXPECT_EQ(sent[i].to, c.said[i].to) << c.name;
+        EXPECT_EQ(sent[i].subType, c.said[i].subType) << c.name;
+        EXPECT_EQ(sent[i].text, c.said[i].text) << c.name;
+        const AIRelation_t *to = Rel(of, sent[i].to);
+        if (sent[i].subType == DIPLO_PROPOSE) {
+            // The truce: a non-aggression peace of 25 turns, marked out.
+            EXPECT_EQ(sent[i].treaty.type, TREATY_PEACE) << c.name;
+            EXPECT_EQ(sent[i].treaty.peaceLevel, TREATY_PEACE_NON_AGGRESSION) << c.name;
+            EXPECT_EQ(sent[i].treaty.duration, AI_EVT_TRUCE_TURNS) << c.name;
+            EXPECT_EQ(sent[i].treaty.partyA, (int16_t)of->raceId) << c.name;
+            EXPECT_EQ(sent[i].treaty.partyB, (int16_t)sent[i].to) << c.name;
+            EXPECT_NE(to->proposalsOut & AI_PROPOSAL_PEACE0, 0) << c.name;
+        }
+        if (c.said[i].stampKind >= 0)
+            EXPECT_EQ(to->statementTurns[c.said[i].stampKind], kTurn) << c.name;
+        else
+            EXPECT_EQ(to->statementTurns[AI_EVT_STATEMENT_KIND], before[(size_t)sent[i].to].statementTurns[AI_EVT_STATEMENT_KIND]) << c.name;
+    }
+    EXPECT_TRUE(EvalAsserts().empty()) << c.name << ": " << (EvalAsserts().empty() ? "" : EvalAsserts()[0]);
+}
+
 TEST_F(EventTest, EachEventChangesTheRelationsAsItShould)
 {
-    for (const EventCase &c : Cases()) {
-        TearDown();
-        SetUp();
-        AIAgent_t *of = c.agentRace == 0 ? agent : AIGetOrCreateRaceAgent(c.agentRace);
-        ASSERT_NE(of, nullptr) << c.name;
-        if (c.agentRace != 0)
-            for (int32_t r = 0; r < 8; r++)
-                if (AIRelation_t *rel = Rel(of, r)) {
-                    rel->attitude = kBaseAttitude;
-                    rel->goodwill = kBaseGoodwill;
-                    rel->grudge = kBaseGrudge;
-                }
-        c.arrange(this);
-        DrawPasses();
-        const std::vector<AIRelation_t> before = Snapshot(of);
-        AIEmpEvtProcessTurn(of);
-        ExpectRelations(of, before, c.changes, c.name);
-        const std::vector<Sent> sent = Statements(of->raceId);
-        EXPECT_EQ(sent.size(), c.said.size()) << c.name;
-        for (size_t i = 0; i < sent.size() && sent.size() == c.said.size(); i++) {
-            EXPECT_EQ(sent[i].to, c.said[i].to) << c.name;
-            EXPECT_EQ(sent[i].subType, c.said[i].subType) << c.name;
-            EXPECT_EQ(sent[i].text, c.said[i].text) << c.name;
-            const AIRelation_t *to = Rel(of, sent[i].to);
-            if (sent[i].subType == DIPLO_PROPOSE) {
-                // The truce: a non-aggression peace of 25 turns, marked out.
-                EXPECT_EQ(sent[i].treaty.type, TREATY_PEACE) << c.name;
-                EXPECT_EQ(sent[i].treaty.peaceLevel, TREATY_PEACE_NON_AGGRESSION) << c.name;
-                EXPECT_EQ(sent[i].treaty.duration, AI_EVT_TRUCE_TURNS) << c.name;
-                EXPECT_EQ(sent[i].treaty.partyA, (int16_t)of->raceId) << c.name;
-                EXPECT_EQ(sent[i].treaty.partyB, (int16_t)sent[i].to) << c.name;
-                EXPECT_NE(to->proposalsOut & AI_PROPOSAL_PEACE0, 0) << c.name;
-            }
-            if (c.said[i].stampKind >= 0)
-                EXPECT_EQ(to->statementTurns[c.said[i].stampKind], kTurn) << c.name;
-            else
-                EXPECT_EQ(to->statementTurns[AI_EVT_STATEMENT_KIND], before[(size_t)sent[i].to].statementTurns[AI_EVT_STATEMENT_KIND]) << c.name;
-        }
-        EXPECT_TRUE(EvalAsserts().empty()) << c.name << ": " << (EvalAsserts().empty() ? "" : EvalAsserts()[0]);
-    }
+    for (const EventCase &c : Cases())
+        Run(c);
+}
+
+// ---------------------------------------------------------------------------
+// Malformed results: each is passed over without an assertion, and nothing
+// changes (a gift of a negative amount is a gift worth nothing).
+
+std::vector<EventCase> EventTest::MalformedCases()
+{
+    using T = EventTest;
+    return {
+        {"a war declared by race 200", [](T *) { Diplo(200, DIPLO_RESULT_WAR_DECLARED, 0); }, {}, {}},
+        {"a war declared on race 99", [](T *) { Diplo(1, DIPLO_RESULT_WAR_DECLARED, 99); }, {}, {}},
+        {"a war declared on race -1", [](T *) { Diplo(1, DIPLO_RESULT_WAR_DECLARED, -1); }, {}, {}},
+        {"an invasion of race 77", [](T *) { Mil(1, MIL_RESULT_SYSTEM_ATTACKED)->otherRace = 77; }, {}, {}},
+        {"an invasion by race 300", [](T *) { Mil(300, MIL_RESULT_SYSTEM_ATTACKED)->otherRace = 0; }, {}, {}},
+        {"a conquest of race -3", [](T *) { Mil(1, MIL_RESULT_SYSTEM_CONQUERED)->otherRace = -3; }, {}, {}},
+        {"a conquest by monster race 40", [](T *) { Mil(40, MIL_RESULT_SYSTEM_CONQUERED)->otherRace = 0; }, {}, {}},
+        {"a liberation of system 999", [](T *) { Mil(1, MIL_RESULT_SYSTEM_LIBERATED)->systemId = 999; }, {}, {}},
+        {"a liberation of system -1", [](T *) { Mil(1, MIL_RESULT_SYSTEM_LIBERATED)->systemId = -1; }, {}, {}},
+        {"spying by race 200", [](T *) { Intel(200, 0, 1, 2); }, {}, {}},
+        {"spying on race 200", [](T *) { Intel(1, 200, 1, 2); }, {}, {}},
+        {"spying of severity 0", [](T *) { Intel(1, 0, 1, 0); }, {}, {}},
+        {"spying of severity 5", [](T *) { Intel(1, 0, 1, 5); }, {}, {}},
+        {"sabotage of severity 0", [](T *) { Intel(1, 0, 2, 0); }, {}, {}},
+        {"sabotage of severity 5", [](T *) { Intel(1, 0, 2, 5); }, {}, {}},
+        {"an operation of kind 9", [](T *) { Intel(1, 0, 9, 2); }, {}, {}},
+        {"a battle won by races 40-63", [](T *) { Battle({40, 50, 63}, {0}, {0}, kHomeSector); }, {}, {}},
+        {"a trespass by race 300", [](T *) { Mil(0, MIL_RESULT_TERRITORY_ENTERED)->otherRace = 300; }, {}, {}},
+        {"a trespass by race -5", [](T *) { Mil(0, MIL_RESULT_TERRITORY_ENTERED)->otherRace = -5; }, {}, {}},
+        {"a contact with race 500", [](T *) { Mil(0, MIL_RESULT_FIRST_CONTACT)->otherRace = 500; }, {}, {}},
+        {"a starbase 5000 built",
+         [](T *) {
+             Sphere(kHomeSector);
+             MilitaryResult_t *d = Mil(1, MIL_RESULT_STARBASE_COMPLETED);
+             d->actor = 1;
+             d->starBaseId = 5000;
+         },
+         {},
+         {}},
+        {"a colony in system 999",
+         [](T *) {
+             Sphere(kHomeSector);
+             Mil(1, MIL_RESULT_COLONY_FOUNDED)->systemId = 999;
+         },
+         {},
+         {}},
+        {"a raid on system 999",
+         [](T *) {
+             MilitaryResult_t *d = Mil(1, MIL_RESULT_RAID);
+             d->actor = 1;
+             d->systemId = 999;
+         },
+         {},
+         {}},
+        {"a raid by race 200",
+         [](T *) {
+             MilitaryResult_t *d = Mil(1, MIL_RESULT_RAID);
+             d->actor = 200;
+             d->systemId = 0;
+         },
+         {},
+         {}},
+        {"a membership broken with the agent",
+         [](T *) { Diplo(0, DIPLO_RESULT_TREATY_ENDED, 1, TREATY_MEMBERSHIP, 0); },
+         {},
+         {}},
+        {"a treaty of type 99 broken with the agent",
+         [](T *) { Diplo(0, DIPLO_RESULT_TREATY_ENDED, 1, 99, 0); },
+         {},
+         {}},
+        {"a peace of level 3 broken with the agent",
+         [](T *) { Diplo(0, DIPLO_RESULT_TREATY_ENDED, 1, TREATY_PEACE, 3); },
+         {},
+         {}},
+        {"a peace of level -1 broken with the agent",
+         [](T *) { Diplo(0, DIPLO_RESULT_TREATY_ENDED, 1, TREATY_PEACE, -1); },
+         {},
+         {}},
+        {"a treaty broken by race 200", [](T *) { Diplo(0, DIPLO_RESULT_TREATY_ENDED, 200, TREATY_PEACE, 0); }, {}, {}},
+        {"a gift of a negative amount", [](T *) { Gift(1, -5000); }, {Touched(1, 8)}, {}},
+        {"a gift from race 35", [](T *) { Gift(35, 5000); }, {}, {}},
+        {"a gift from monster race 40", [](T *) { Gift(40, 5000); }, {}, {}},
+        {"a gift from race -1", [](T *) { Gift(-1, 5000); }, {}, {}},
+        {"a gift from the agent's own race", [](T *) { Gift(0, 5000); }, {}, {}},
+        {"a cession from a minor race",
+         [](T *) {
+             Home()->claim[1] = 0;
+             GridMapSet(AIMapGetGrid(AIInfluencePrev(1)), 10.0, kHomeSector.row, kHomeSector.col);
+             R(kMinor)->attitude = 100;
+             Treaty_t treaty = Make(TREATY_GIFT, kMinor, 0);
+             treaty.cedes[0] = 1;
+             DiploTreaty(DIPLO_RESULT_ENACTED, treaty, DIPLO_ENACT);
+         },
+         {Touched(kMinor, 8)},
+         {}},
+        {"a proposal from monster race 40",
+         [](T *) { DiploTreaty(DIPLO_RESULT_PROPOSAL_RECEIVED, Make(TREATY_PEACE, 40, 0)); },
+         {},
+         {}},
+        {"a proposal from the agent's own race",
+         [](T *) { DiploTreaty(DIPLO_RESULT_PROPOSAL_RECEIVED, Make(TREATY_PEACE, 0, 0)); },
+         {},
+         {}},
+        {"a proposal to another race",
+         [](T *) { DiploTreaty(DIPLO_RESULT_PROPOSAL_RECEIVED, Make(TREATY_PEACE, 1, 2)); },
+         {},
+         {}},
+        {"results without their order",
+         [](T *) {
+             for (uint32_t detail :
+                  {DIPLO_RESULT_PROPOSAL_RECEIVED, DIPLO_RESULT_ENACTED, DIPLO_RESULT_TREATY_ACCEPTED,
+                   DIPLO_RESULT_REJECTED, DIPLO_RESULT_UNANSWERED})
+                 Diplo(1, detail, 0, TREATY_PEACE, 0);
+         },
+         {},
+         {}},
+        {"a treaty concluded with race 77",
+         [](T *) { DiploTreaty(DIPLO_RESULT_TREATY_ACCEPTED, Make(TREATY_ALLIANCE, 77, 0)); },
+         {},
+         {}},
+        {"a treaty concluded with race -1",
+         [](T *) { DiploTreaty(DIPLO_RESULT_TREATY_ACCEPTED, Make(TREATY_ALLIANCE, 0, -1)); },
+         {},
+         {}},
+        {"a demand refused by race 50",
+         [](T *) { DiploTreaty(DIPLO_RESULT_REJECTED, Make(TREATY_DEMAND, 0, 50)); },
+         {},
+         {}},
+    };
+}
+
+TEST_F(EventTest, MalformedResultsArePassedOver)
+{
+    for (const EventCase &c : MalformedCases())
+        Run(c);
+}
+
+// ---------------------------------------------------------------------------
+// Delivered proposals
+
+TEST_F(EventTest, AProposalDeliveredToTheAgentIsAnswered)
+{
+    // Empire 0 trails in score gain, so an alliance is worth its attitude:
+    // at 1000 it always accepts.
+    GCurrentGame.stats.lastScoreGain[0] = 40;
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
+        GCurrentGame.stats.gainRank[e] = (uint16_t)(e == 0 ? MAX_EMPIRES : e);
+    ASSERT_NE(AIGetOrCreateRaceAgent(1), nullptr);
+    R(1)->attitude = 1000;
+    const Treaty_t alliance = Make(TREATY_ALLIANCE, 1, 0);
+    ASSERT_DOUBLE_EQ(AIEmpProEvaluateProposal(agent, &alliance), 1.0);
+    DiploTreaty(DIPLO_RESULT_PROPOSAL_RECEIVED, alliance);
+    AIEmpEvtProcessTurn(agent);
+    const std::vector<Sent> sent = Statements(0);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].subType, DIPLO_ACCEPT);
+    EXPECT_EQ(sent[0].to, 1);
+    EXPECT_EQ(sent[0].treaty.type, TREATY_ALLIANCE);
+    EXPECT_EQ(sent[0].treaty.partyA, 1);
+    EXPECT_NE(R(1)->proposalsIn & AI_PROPOSAL_ALLIANCE, 0u);
+    EXPECT_TRUE(EvalAsserts().empty());
 }
 
 }  // namespace
