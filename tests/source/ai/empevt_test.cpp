@@ -97,17 +97,7 @@ protected:
     void SetUp() override
     {
         EvalWorld::SetUp();
-        std::vector<TdbEntryDef_t> entries;
-        for (const KeyText &k : kKeys)
-            entries.push_back({AI_STATEMENT_BIT_BASE | k.key, k.names ? Text(k.key) + " %1" : Text(k.key), "k", 1});
-        std::vector<uint8_t> image;
-        std::vector<std::string> errors;
-        ASSERT_EQ(TdbBuildDatabase("kdiplomt", &entries, &image, &errors), 1);
-        UnzipCloseArchive();
-        std::vector<TestArchiveMember_t> members = {TestArchiveMember_t("shiplist.sst", EvalShipClasses())};
-        for (const char *letter : {"k", "v", "p", "d", "s"})
-            members.push_back(TestArchiveMember_t(std::string(letter) + "diplomt.tdb", image));
-        ASSERT_NE(TestArchiveOpen("empevt.res", members), "");
+        OpenTexts([](const KeyText &k) { return k.names ? Text(k.key) + " %1" : Text(k.key); });
         EconomyRegisterOrderTypes();
         GCurrentGame.turn = kTurn;
         GCurrentGame.humanMask = 0;
@@ -125,6 +115,22 @@ protected:
         GalaxyGetSystem(0)->population = 100;
         Home()->territoryMask = 1u;
         RandomSeedGame(4242, 1);
+    }
+
+    // Every empire's diplomatic texts: one for each key the handlers form.
+    static void OpenTexts(const std::function<std::string(const KeyText &)> &text)
+    {
+        std::vector<TdbEntryDef_t> entries;
+        for (const KeyText &k : kKeys)
+            entries.push_back({AI_STATEMENT_BIT_BASE | k.key, text(k), "k", 1});
+        std::vector<uint8_t> image;
+        std::vector<std::string> errors;
+        ASSERT_EQ(TdbBuildDatabase("kdiplomt", &entries, &image, &errors), 1);
+        UnzipCloseArchive();
+        std::vector<TestArchiveMember_t> members = {TestArchiveMember_t("shiplist.sst", EvalShipClasses())};
+        for (const char *letter : {"k", "v", "p", "d", "s"})
+            members.push_back(TestArchiveMember_t(std::string(letter) + "diplomt.tdb", image));
+        ASSERT_NE(TestArchiveOpen("empevt.res", members), "");
     }
 
     static Sector_t *Home() { return AIEmpEvtSectorOfSystem(0); }
@@ -1197,6 +1203,33 @@ TEST_F(EventTest, AProposalDeliveredToTheAgentIsAnswered)
     EXPECT_EQ(sent[0].treaty.type, TREATY_ALLIANCE);
     EXPECT_EQ(sent[0].treaty.partyA, 1);
     EXPECT_NE(R(1)->proposalsIn & AI_PROPOSAL_ALLIANCE, 0u);
+    EXPECT_TRUE(EvalAsserts().empty());
+}
+
+// ---------------------------------------------------------------------------
+// Statements stay within the order's 1,024 bytes
+
+TEST_F(EventTest, StatementsAreCutAt1023BytesAndEnded)
+{
+    // Texts of 1,000 bytes: a named reaction grows past the bound, and the
+    // truce's two parts together pass it.
+    OpenTexts([](const KeyText &k) {
+        std::string text(1000, 'x');
+        for (int32_t i = 0; k.names && i < 20; i++)
+            text += "%1";
+        return text;
+    });
+    AIAgentFreeDipTextDB(agent);
+    War(0, 2);
+    Diplo(3, DIPLO_RESULT_WAR_DECLARED, 2);   // approval naming race 2
+    War(0, 1);
+    Gift(1, 5000);                            // the truce, at war with race 1
+    DrawPasses();
+    AIEmpEvtProcessTurn(agent);
+    const std::vector<Sent> sent = Statements(0);
+    ASSERT_EQ(sent.size(), 2u);
+    for (const Sent &s : sent)
+        EXPECT_EQ(s.text.size(), (size_t)(DIPLO_STATEMENT_SIZE - 1)) << s.subType;
     EXPECT_TRUE(EvalAsserts().empty());
 }
 
