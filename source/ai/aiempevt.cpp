@@ -1,6 +1,6 @@
-// The empire agent's event handlers: the shared pieces, the diplomacy and
-// intelligence results, gifts, trade routes and the treaties in force. The
-// military results are read in aiempevtmil.cpp.
+// The empire agent's event handlers: the shared pieces, new contacts, the
+// diplomacy and intelligence results, gifts, trade routes and the treaties
+// in force. The other military results are read in aiempevtmil.cpp.
 #include "source/ai/aiempevt.h"
 
 #include <cstring>
@@ -19,6 +19,7 @@
 #include "source/game/gameinfo.h"
 #include "source/game/intelapi/intel.h"
 #include "source/game/map/gridmap.h"
+#include "source/game/military/milresult.h"
 #include "source/game/raceset.h"
 #include "source/game/trade.h"
 #include "source/game/turn/orders.h"
@@ -345,6 +346,38 @@ void AIEmpEvtForEachTreaty(AIAgent_t *agent, uint32_t detail,
         Treaty_t treaty;
         if (AIEmpEvtResultTreaty(result, &treaty) && AIEmpEvtIsRace(treaty.partyA) && AIEmpEvtIsRace(treaty.partyB))
             visit(agent, &treaty);
+    }
+    ResultsFreeQuery(results);
+}
+
+// ---------------------------------------------------------------------------
+// New contacts
+
+// The first race of a contact's race set (with its race met) in id order
+// other than the agent's is greeted when it is an empire.
+void AIEmpEvtGreetNewContacts(AIAgent_t *agent)
+{
+    GdlList_t *results = ResultsQuery(RESULTS_KEY(agent->raceId, MIL_RESULT_FIRST_CONTACT, RESULT_MILITARY, 0));
+    for (const Result_t *result = results != NULL ? (const Result_t *)GdlListGetFirst(results) : NULL;
+         result != NULL; result = (const Result_t *)GdlListGetNext(result)) {
+        const MilitaryResult_t *data = result->size >= sizeof(MilitaryResult_t) ? MilitaryResultData(result) : NULL;
+        if (data == NULL)
+            continue;
+        RaceSet met = data->raceSet;
+        if (AIEmpEvtIsRace(data->otherRace))
+            RaceSetAdd(&met, data->otherRace);
+        for (int32_t race = 0; race < RACE_MAX; race++) {
+            if (race == (int32_t)agent->raceId || !RaceSetHas(&met, race))
+                continue;
+            Order_t *order = AIEmpEvtIsEmpire(race) && AIAgentGetRelation(agent, race) != NULL
+                                 ? _AIEvtNewOrder(agent, DIPLO_STATEMENT, race)
+                                 : NULL;
+            if (order != NULL) {
+                AIAgentMakeDipOrderStatement(agent, order, race, _AI_EVT_GREET_PART, _AI_EVT_GREET_TOPIC, 0);
+                _AIEvtSubmit(order);
+            }
+            break;
+        }
     }
     ResultsFreeQuery(results);
 }

@@ -1,5 +1,4 @@
-// The empire agent's event handlers of the military results: new contacts,
-// invasions, conquests, liberations, battles, trespass, encroachment on its
+// The empire agent's event handlers of the military results: invasions, conquests, liberations, battles, trespass, encroachment on its
 // sphere of influence and raids.
 #include <cstring>
 
@@ -39,10 +38,6 @@
 #define _AI_EVT_REASON_RAIDED 0x2B00
 #define _AI_EVT_REASON_RAIDED_FRIEND 0x2C00
 #define _AI_EVT_REASON_RAIDED_ENEMY 0x3F00
-
-// The greeting of a new contact: an opening (0, 0x08, 0).
-#define _AI_EVT_GREET_PART 0
-#define _AI_EVT_GREET_TOPIC 0x08
 
 #define _AI_EVT_INVADED_ATTITUDE 100
 #define _AI_EVT_THIRD_ATTITUDE 40
@@ -94,44 +89,6 @@ static int32_t _AIEvtAgentAtWar(const AIAgent_t *agent, int32_t race) { return A
 static const MilitaryResult_t *_AIEvtData(const Result_t *result)
 {
     return result->size >= sizeof(MilitaryResult_t) ? MilitaryResultData(result) : NULL;
-}
-
-// ---------------------------------------------------------------------------
-// New contacts
-
-void AIEmpEvtGreetNewContacts(AIAgent_t *agent)
-{
-    GdlList_t *results = ResultsQuery(RESULTS_KEY(agent->raceId, MIL_RESULT_FIRST_CONTACT, RESULT_MILITARY, 0));
-    for (const Result_t *result = results != NULL ? (const Result_t *)GdlListGetFirst(results) : NULL;
-         result != NULL; result = (const Result_t *)GdlListGetNext(result)) {
-        const MilitaryResult_t *data = _AIEvtData(result);
-        if (data == NULL)
-            continue;
-        RaceSet met = data->raceSet;
-        if (AIEmpEvtIsRace(data->otherRace))
-            RaceSetAdd(&met, data->otherRace);
-        for (int32_t race = 0; race < RACE_MAX; race++) {
-            if (_AIEvtOwn(agent, race) || !RaceSetHas(&met, race))
-                continue;
-            if (AIEmpEvtIsEmpire(race) && AIAgentGetRelation(agent, race) != NULL) {
-                Order_t *order = OrdersNew(ORDER_DIPLOMACY, agent->raceId);
-                DiploOrder_t *payload = order != NULL ? DiploOrderGetData(order) : NULL;
-                if (payload != NULL) {
-                    payload->subType = DIPLO_STATEMENT;
-                    payload->treaty.partyA = (int16_t)agent->raceId;
-                    payload->treaty.partyB = (int16_t)race;
-                    payload->targetRace = (int16_t)race;
-                    payload->turnCreated = _AIEvtTurn();
-                    AIAgentMakeDipOrderStatement(agent, order, race, _AI_EVT_GREET_PART, _AI_EVT_GREET_TOPIC, 0);
-                    OrdersSubmit(order);
-                }
-                if (order != NULL)
-                    OrdersFree(order);
-            }
-            break;
-        }
-    }
-    ResultsFreeQuery(results);
 }
 
 // ---------------------------------------------------------------------------
