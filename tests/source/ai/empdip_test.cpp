@@ -548,6 +548,52 @@ TEST_F(EmpDipTest, NoWarPactWithoutAWarOrAHostileStance)
     }
 }
 
+TEST_F(EmpDipTest, TheMinorFriendshipScansStopAtAnAffiliatedRaceAndMembershipGoesOn)
+{
+    // Two independent minor races met by the agent, each played by an agent.
+    for (int32_t race = 5; race <= 6; race++) {
+        RaceSetAdd(&GCurrentGame.racesInGame, race);
+        GAliens[race].present = 1;
+        ASSERT_NE(AIGetOrCreateRaceAgent(race), nullptr);
+        if (Rel(agent, race) == nullptr) {
+            ASSERT_NE(AIAgentCreateRelation(agent->id, race), nullptr);
+        }
+        Meet(0, race);
+    }
+    struct Case {
+        const char *what;
+        bool affiliated;   // race 5 affiliated with empire 3, which it met
+        int32_t state6;    // race 6's treaty with the agent's empire: the offer's
+        std::function<void()> step;
+        bool draws;        // the statement chance is drawn
+    } cases[] = {
+        {"friendship", false, ALIEN_TREATY_NONE, [&] { AIEmpDipOfferMinorFriendships(agent); }, true},
+        {"friendship, race 5 affiliated", true, ALIEN_TREATY_NONE, [&] { AIEmpDipOfferMinorFriendships(agent); },
+         false},
+        {"affiliation", false, ALIEN_TREATY_FRIENDSHIP, [&] { AIEmpDipOfferMinorAffiliations(agent); }, true},
+        {"affiliation, race 5 affiliated", true, ALIEN_TREATY_FRIENDSHIP,
+         [&] { AIEmpDipOfferMinorAffiliations(agent); }, false},
+        {"membership, race 5 affiliated", true, ALIEN_TREATY_AFFILIATION, [&] { AIEmpDipOfferMemberships(agent); },
+         true},
+    };
+    for (const Case &c : cases) {
+        GAliens[6].treatyState[0] = c.state6;
+        GAliens[5].treatyState[3] = c.affiliated ? ALIEN_TREATY_AFFILIATION : ALIEN_TREATY_NONE;
+        if (c.affiliated)
+            RaceSetAdd(&GAliens[5].racesMet, 3);
+        ResetOrders();
+        bool drew = false;
+        for (int32_t i = 0; i < 20; i++) {
+            const int32_t seed = RandomGetSeed();
+            c.step();
+            drew = drew || RandomGetSeed() != seed;
+        }
+        EXPECT_EQ(drew, c.draws) << c.what;
+        // The minor races weigh no proposal yet: none is made.
+        EXPECT_TRUE(Orders().empty()) << c.what;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // War
 
