@@ -597,6 +597,31 @@ TEST_F(EmpDipTest, TheMinorFriendshipScansStopAtAnAffiliatedRaceAndMembershipGoe
 // ---------------------------------------------------------------------------
 // War
 
+TEST_F(EmpDipTest, AStandingTreatyIsCancelledOnlyUnderAHostileStance)
+{
+    const int32_t ours = Peace(0, 1, TREATY_PEACE_NON_AGGRESSION);
+    Peace(2, 3, TREATY_PEACE_NON_AGGRESSION);
+    Rel(agent, 2)->stance = Rel(agent, 3)->stance = AI_STANCE_WAR;
+    // A grudge: the agent would not keep its treaty with empire 1.
+    Rel(agent, 1)->grudge = 3;
+    ASSERT_EQ(AIDipEvalKeepsTreaty(agent, 1), 0);
+    const int32_t stances[] = {AI_STANCE_PEACE, AI_STANCE_JIHAD, AI_STANCE_COLDWAR, AI_STANCE_WAR};
+    for (int32_t stance : stances) {
+        ResetOrders();
+        Rel(agent, 1)->stance = stance;
+        AIEmpDipCancelTreaties(agent);
+        const std::vector<DiploOrder_t> orders = Orders();
+        const bool hostile = stance == AI_STANCE_COLDWAR || stance == AI_STANCE_WAR;
+        ASSERT_EQ(orders.size(), hostile ? 1u : 0u) << stance;
+        if (!hostile)
+            continue;
+        EXPECT_EQ(orders[0].subType, DIPLO_CANCEL_TREATY);
+        EXPECT_EQ(orders[0].treatyId, ours);
+        EXPECT_EQ(orders[0].turnCreated, TURN);
+        EXPECT_STREQ(orders[0].statement, "s287A");
+    }
+}
+
 TEST_F(EmpDipTest, AWarIsDeclaredWithAnAttackUnderWay)
 {
     // An invade task aimed at a system of empire 1.
