@@ -548,8 +548,79 @@ TEST_F(EmpDipTest, NoWarPactWithoutAWarOrAHostileStance)
     }
 }
 
+TEST_F(EmpDipTest, TheMinorFriendshipScansStopAtAnAffiliatedRaceAndMembershipGoesOn)
+{
+    // Two independent minor races met by the agent, each played by an agent.
+    for (int32_t race = 5; race <= 6; race++) {
+        RaceSetAdd(&GCurrentGame.racesInGame, race);
+        GAliens[race].present = 1;
+        ASSERT_NE(AIGetOrCreateRaceAgent(race), nullptr);
+        if (Rel(agent, race) == nullptr) {
+            ASSERT_NE(AIAgentCreateRelation(agent->id, race), nullptr);
+        }
+        Meet(0, race);
+    }
+    struct Case {
+        const char *what;
+        bool affiliated;   // race 5 affiliated with empire 3, which it met
+        int32_t state6;    // race 6's treaty with the agent's empire: the offer's
+        std::function<void()> step;
+        bool draws;        // the statement chance is drawn
+    } cases[] = {
+        {"friendship", false, ALIEN_TREATY_NONE, [&] { AIEmpDipOfferMinorFriendships(agent); }, true},
+        {"friendship, race 5 affiliated", true, ALIEN_TREATY_NONE, [&] { AIEmpDipOfferMinorFriendships(agent); },
+         false},
+        {"affiliation", false, ALIEN_TREATY_FRIENDSHIP, [&] { AIEmpDipOfferMinorAffiliations(agent); }, true},
+        {"affiliation, race 5 affiliated", true, ALIEN_TREATY_FRIENDSHIP,
+         [&] { AIEmpDipOfferMinorAffiliations(agent); }, false},
+        {"membership, race 5 affiliated", true, ALIEN_TREATY_AFFILIATION, [&] { AIEmpDipOfferMemberships(agent); },
+         true},
+    };
+    for (const Case &c : cases) {
+        GAliens[6].treatyState[0] = c.state6;
+        GAliens[5].treatyState[3] = c.affiliated ? ALIEN_TREATY_AFFILIATION : ALIEN_TREATY_NONE;
+        if (c.affiliated)
+            RaceSetAdd(&GAliens[5].racesMet, 3);
+        ResetOrders();
+        bool drew = false;
+        for (int32_t i = 0; i < 20; i++) {
+            const int32_t seed = RandomGetSeed();
+            c.step();
+            drew = drew || RandomGetSeed() != seed;
+        }
+        EXPECT_EQ(drew, c.draws) << c.what;
+        // The minor races weigh no proposal yet: none is made.
+        EXPECT_TRUE(Orders().empty()) << c.what;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // War
+
+TEST_F(EmpDipTest, AStandingTreatyIsCancelledOnlyUnderAHostileStance)
+{
+    const int32_t ours = Peace(0, 1, TREATY_PEACE_NON_AGGRESSION);
+    Peace(2, 3, TREATY_PEACE_NON_AGGRESSION);
+    Rel(agent, 2)->stance = Rel(agent, 3)->stance = AI_STANCE_WAR;
+    // A grudge: the agent would not keep its treaty with empire 1.
+    Rel(agent, 1)->grudge = 3;
+    ASSERT_EQ(AIDipEvalKeepsTreaty(agent, 1), 0);
+    const int32_t stances[] = {AI_STANCE_PEACE, AI_STANCE_JIHAD, AI_STANCE_COLDWAR, AI_STANCE_WAR};
+    for (int32_t stance : stances) {
+        ResetOrders();
+        Rel(agent, 1)->stance = stance;
+        AIEmpDipCancelTreaties(agent);
+        const std::vector<DiploOrder_t> orders = Orders();
+        const bool hostile = stance == AI_STANCE_COLDWAR || stance == AI_STANCE_WAR;
+        ASSERT_EQ(orders.size(), hostile ? 1u : 0u) << stance;
+        if (!hostile)
+            continue;
+        EXPECT_EQ(orders[0].subType, DIPLO_CANCEL_TREATY);
+        EXPECT_EQ(orders[0].treatyId, ours);
+        EXPECT_EQ(orders[0].turnCreated, TURN);
+        EXPECT_STREQ(orders[0].statement, "s287A");
+    }
+}
 
 TEST_F(EmpDipTest, AWarIsDeclaredWithAnAttackUnderWay)
 {
