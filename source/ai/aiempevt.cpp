@@ -230,11 +230,12 @@ static void _AIEvtAppendPart(AIAgent_t *agent, DiploOrder_t *data, int32_t recip
 static void _AIEvtNameRace(DiploOrder_t *data, int32_t named)
 {
     const char *name = AIEmpEvtIsRace(named) ? LexiconGetRaceName(named) : NULL;
-    char text[DIPLO_STATEMENT_SIZE];
+    // The whole buffer is cleared first: the statement is saved with the
+    // order, every byte of it.
+    char text[DIPLO_STATEMENT_SIZE] = {};
     d_charFormat(text, data->statement, {name != NULL ? name : ""});
     text[sizeof(text) - 1] = '\0';
     std::memcpy(data->statement, text, sizeof(text));
-    data->statement[DIPLO_STATEMENT_SIZE - 1] = '\0';
 }
 
 // A new diplomacy order of the sub-type from the agent to the race, its

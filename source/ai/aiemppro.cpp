@@ -316,7 +316,7 @@ static void _AIProSubmitAnswer(AIAgent_t *agent, const Treaty_t *treaty, int32_t
         DiploOrder_t *data = DiploOrderGetData(order);
         if (namesTarget && data != NULL) {
             const char *name = _AIProIsRace(treaty->targetRace) ? LexiconGetRaceName(treaty->targetRace) : NULL;
-            char text[DIPLO_STATEMENT_SIZE];
+            char text[DIPLO_STATEMENT_SIZE] = {};
             d_charFormat(text, data->statement, {name != NULL ? name : ""});
             std::memcpy(data->statement, text, sizeof(text));
             data->statement[DIPLO_STATEMENT_SIZE - 1] = '\0';

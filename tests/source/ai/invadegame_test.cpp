@@ -1,8 +1,8 @@
 // An invade task in a game among computer players from the build's resource
 // archive: the test puts empire 0 at war with the people of the nearest
-// inhabited system, gives it warships and troop transports at home and an
-// invade task, and the turns carry the fleet there until the system is the
-// empire's.
+// inhabited system (and at peace with the other empires), gives it warships
+// and troop transports at home and an invade task, and the turns carry the
+// fleet there until the system is the empire's.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "source/game/alien.h"
 #include "source/game/economy/econbuild.h"
 #include "source/game/empire.h"
+#include "source/game/diplo/treaty.h"
 #include "source/game/game.h"
 #include "source/game/gameinfo.h"
 #include "source/game/military/shipclass.h"
@@ -110,6 +111,32 @@ protected:
         return best;
     }
 
+    // A non-aggression treaty between the empire and every other empire,
+    // begun this turn, and their relations peace.
+    static void HoldPeace()
+    {
+        for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
+            if (empire == GAME_EMPIRE)
+                continue;
+            const int32_t id = TreatyFindBetween(GAME_EMPIRE, empire);
+            Treaty_t *treaty = id >= 0 ? TreatyGet(id) : nullptr;
+            if (treaty == nullptr) {
+                Treaty_t peace;
+                TreatyInit(&peace);
+                peace.type = TREATY_PEACE;
+                peace.peaceLevel = TREATY_PEACE_NON_AGGRESSION;
+                peace.partyA = GAME_EMPIRE;
+                peace.partyB = (int16_t)empire;
+                peace.duration = TREATY_DURATION_UNLIMITED;
+                treaty = TreatyGet(TreatyCreate(&peace));
+            }
+            ASSERT_NE(treaty, nullptr);
+            treaty->turnStarted = GCurrentGame.turn;
+            GEmpires[GAME_EMPIRE].relation[empire] = EMPIRE_RELATION_PEACE;
+            GEmpires[empire].relation[GAME_EMPIRE] = EMPIRE_RELATION_PEACE;
+        }
+    }
+
     // A ship of the empire's class of the role built at home, known to the AI.
     int16_t ShipAtHome(int32_t role)
     {
@@ -164,6 +191,10 @@ TEST_F(InvadeGameTest, TheTransportsReachTheSystemAndItChangesOwner)
         // would count again from its planets.
         SolarClearCurrentBuild(target);
         GalaxyGetSystem(target)->population = GAME_TARGET_PEOPLE;
+        // And the empire at peace with the other empires under treaties of
+        // this turn, which it keeps: with a fleet this size its diplomacy
+        // would take any of them for a conquest worth a war instead.
+        HoldPeace();
         TurnProcess();
         turns++;
         for (int16_t shipId : ships) {
