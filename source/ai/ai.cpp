@@ -2,7 +2,6 @@
 // pass of a turn and the military target list.
 #include "source/ai/ai.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/os/osassert.h"
@@ -57,11 +56,21 @@ void AIInstallHooks(void)
 // ---------------------------------------------------------------------------
 // Keys and id lists
 
+// The hash of the number's decimal text ("-" and digits), written by hand:
+// every id lookup of the AI comes here.
 static uint32_t _AIHashNumber(int32_t value)
 {
     char text[12];
-    std::snprintf(text, sizeof(text), "%d", (int)value);
-    return HashStringElf(text);
+    char *at = text + sizeof(text);
+    *--at = '\0';
+    uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
+    do {
+        *--at = (char)('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--at = '-';
+    return HashStringElf(at);
 }
 
 uint32_t AIIdHash(const void *item) { return _AIHashNumber(*(const int16_t *)item); }

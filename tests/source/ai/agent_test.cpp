@@ -1,6 +1,9 @@
 // Agents and their relations.
 #include "tests/source/ai/aiworld.h"
 
+#include <cstdio>
+
+#include "lib/containers/hashtab.h"
 #include "source/game/gameai.h"
 
 namespace {
@@ -424,3 +427,17 @@ TEST_F(AgentTest, WorkingListsKeepTheirOrders)
 }
 
 }  // namespace
+
+// The id tables hash an id as the text of its decimal number.
+TEST(AIIdHashTest, AnIdHashesAsItsDecimalText)
+{
+    const int32_t ids[] = {0, 1, 9, 10, 99, 12345, 32767, -1, -10, -32768};
+    for (int32_t id : ids) {
+        char text[12];
+        std::snprintf(text, sizeof(text), "%d", (int)id);
+        const int16_t signedId = (int16_t)id;
+        EXPECT_EQ(AIIdHash(&signedId), HashStringElf(text)) << id;
+    }
+    const uint16_t high = 65535;
+    EXPECT_EQ(AIUnsignedIdHash(&high), HashStringElf("65535"));
+}
