@@ -274,6 +274,11 @@ int32_t AIAgentGetTrust(int16_t agentId, int32_t raceId);
 void AIAgentIncreaseTrust(int16_t agentId, int32_t raceId, int32_t amount);
 void AIAgentDecreaseTrust(int16_t agentId, int32_t raceId, int32_t amount);
 int32_t AIAgentGetStance(int16_t agentId, int32_t raceId);
+// 1 for the stances ColdWar and War.
+static inline int32_t AIAgentStanceIsHostile(int32_t stance)
+{
+    return stance == AI_STANCE_COLDWAR || stance == AI_STANCE_WAR;
+}
 void AIAgentSetStance(AIAgent_t *agent, int32_t raceId, int32_t stance);
 int32_t AIAgentGetGoodwill(AIAgent_t *agent, int32_t raceId);
 int32_t AIAgentGetGrudge(AIAgent_t *agent, int32_t raceId);

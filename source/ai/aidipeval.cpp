@@ -103,7 +103,6 @@ static int32_t _State(int32_t empire, int32_t other)
 {
     return _IsEmpire(empire) && _IsEmpire(other) ? GEmpires[empire].relation[other] : EMPIRE_RELATION_NONE;
 }
-static int32_t _Hostile(int32_t stance) { return stance == AI_STANCE_COLDWAR || stance == AI_STANCE_WAR; }
 static int32_t _Level(const AIRelation_t *relation) { return AIAgentAttitudeToLevel(relation->attitude); }
 // An empire no computer plays.
 static int32_t _IsHuman(int32_t race) { return AIAgentGetByRace(race) == NULL; }
@@ -243,7 +242,7 @@ int32_t AIDipEvalHasCommonEnemy(AIAgent_t *agent, int32_t empireId)
         const AIRelation_t *theirs = AIAgentGetRelation(other, i);
         if (mine == NULL || theirs == NULL)
             continue;
-        if (_Hostile(mine->stance) && _Hostile(theirs->stance))
+        if (AIAgentStanceIsHostile(mine->stance) && AIAgentStanceIsHostile(theirs->stance))
             return 1;
         if (mine->attitude < _AI_DIPEVAL_COLD_ATTITUDE && theirs->attitude < _AI_DIPEVAL_COLD_ATTITUDE)
             return 1;
@@ -276,7 +275,7 @@ int32_t AIDipEvalIsFriendly(int32_t raceA, int32_t raceB)
 int32_t AIDipEvalIsTrustedPartner(AIAgent_t *agent, int32_t raceId)
 {
     const AIRelation_t *relation = AIAgentGetRelation(agent, raceId);
-    if (relation == NULL || relation->trust < _AI_DIPEVAL_TRUST || _Hostile(relation->stance))
+    if (relation == NULL || relation->trust < _AI_DIPEVAL_TRUST || AIAgentStanceIsHostile(relation->stance))
         return 0;
     const int32_t state = _State(_Race(agent), raceId);
     if (state == EMPIRE_RELATION_ALLIANCE)
@@ -298,7 +297,7 @@ int32_t AIDipEvalIsHostile(AIAgent_t *agent, int32_t raceId)
         return 0;
     if (_State(_Race(agent), raceId) == EMPIRE_RELATION_WAR || _MinorState(raceId, _Race(agent)) == ALIEN_TREATY_WAR)
         return 1;
-    return _Hostile(relation->stance) && _Race(agent) != 1;
+    return AIAgentStanceIsHostile(relation->stance) && _Race(agent) != 1;
 }
 
 int32_t AIDipEvalIsHostileTarget(AIAgent_t *agent, int32_t raceId) { return AIDipEvalIsHostile(agent, raceId); }
@@ -349,7 +348,7 @@ int32_t AIDipEvalIsThreat(AIAgent_t *agent, int32_t raceId)
         if (relation == NULL)
             return 0;
         const int32_t state = _State(race, raceId);
-        if (state == EMPIRE_RELATION_WAR || _Hostile(relation->stance))
+        if (state == EMPIRE_RELATION_WAR || AIAgentStanceIsHostile(relation->stance))
             return 1;
         if (AIDipEvalIsTrustedPartner(agent, raceId))
             return 0;
@@ -675,14 +674,14 @@ static int32_t _SharedFoe(AIAgent_t *agent, int32_t raceId)
         if (mine == NULL)
             continue;
         if (partner == NULL) {
-            if (_Hostile(mine->stance) && _State(raceId, i) == EMPIRE_RELATION_WAR)
+            if (AIAgentStanceIsHostile(mine->stance) && _State(raceId, i) == EMPIRE_RELATION_WAR)
                 return 1;
             continue;
         }
         const AIRelation_t *theirs = AIAgentGetRelation(partner, i);
         if (theirs == NULL)
             continue;
-        if (_Hostile(mine->stance) && _Hostile(theirs->stance))
+        if (AIAgentStanceIsHostile(mine->stance) && AIAgentStanceIsHostile(theirs->stance))
             return 1;
         if (mine->attitude < _AI_DIPEVAL_SHARED_ENEMY_ATTITUDE && theirs->attitude < _AI_DIPEVAL_SHARED_ENEMY_ATTITUDE)
             return 1;
@@ -751,7 +750,7 @@ int32_t AIDipEvalWantsFriendship(AIAgent_t *agent, int32_t raceId)
     if (_Level(relation) <= 2 || (_IsHuman(raceId) && relation->goodwill <= t->friendGoodwill))
         return 0;
     if (relation->memoryWeights[_AI_DIPEVAL_MEMORY_INSULT] > _AI_DIPEVAL_MEMORY_CAP ||
-        AIDipEvalIsConquestTarget(agent, raceId) || _Hostile(relation->stance))
+        AIDipEvalIsConquestTarget(agent, raceId) || AIAgentStanceIsHostile(relation->stance))
         return 0;
     const double gain = _TradeGain(agent, race, raceId);
     const double theirs = _TradeGain(agent, raceId, race);
@@ -823,7 +822,7 @@ int32_t AIDipEvalAcceptNonAggression(AIAgent_t *agent, int32_t raceId, int32_t d
     if (relation == NULL || !_AgentEmpire(agent) ||
         relation->memoryWeights[_AI_DIPEVAL_MEMORY_INSULT] > _AI_DIPEVAL_MEMORY_CAP)
         return 0;
-    if (!_Hostile(relation->stance) && (AIAgentCountWars(agent) > 0 || AIAgentCountColdWars(agent) > 0) &&
+    if (!AIAgentStanceIsHostile(relation->stance) && (AIAgentCountWars(agent) > 0 || AIAgentCountColdWars(agent) > 0) &&
         duration <= 25)
         return 1;
     if (AIDipEvalIsConquestTarget(agent, raceId) || relation->stance == AI_STANCE_WAR)

@@ -83,12 +83,10 @@ int32_t AIEmpDipAtWar(int32_t empire, int32_t other)
     return AIEmpDipRelationState(empire, other) == EMPIRE_RELATION_WAR;
 }
 
-static int32_t _Hostile(int32_t stance) { return stance == AI_STANCE_COLDWAR || stance == AI_STANCE_WAR; }
 
-// The met empires of the agent's race (the dead ones passed over).
-static int32_t _MetEmpire(const AIAgent_t *agent, int32_t empire)
+int32_t AIEmpDipHasMetEmpire(const AIAgent_t *agent, int32_t empire)
 {
-    return empire != (int32_t)agent->raceId && AIDipEvalHasMet(agent->raceId, empire);
+    return _IsEmpire(empire) && empire != (int32_t)agent->raceId && AIDipEvalHasMet(agent->raceId, empire);
 }
 
 void AIEmpDipMarkProposal(AIAgent_t *agent, int32_t race, uint8_t bit, uint8_t bit2, int32_t kind)
@@ -384,7 +382,7 @@ void AIEmpDipProcessTurn(AIAgent_t *agent)
         TurnTimerAdd(0, 0, _AIEmpDipEnvyTimer, (void *)(intptr_t)agent->id);
     AIEmpDipUpdateStances(agent);
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++)
-        if (_MetEmpire(agent, empire))
+        if (AIEmpDipHasMetEmpire(agent, empire))
             AIEmpDipRelationUpkeep(agent, empire);
     AIAgentFreeDipTextDB(agent);
 }
@@ -401,7 +399,7 @@ void AIEmpDipEnvyTimerCallback(AIAgent_t *agent)
     if (agent == NULL || !_IsEmpire(agent->raceId))
         return;
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
-        if (!_MetEmpire(agent, empire) || AIEmpDipAtWar(agent->raceId, empire))
+        if (!AIEmpDipHasMetEmpire(agent, empire) || AIEmpDipAtWar(agent->raceId, empire))
             continue;
         const int32_t ratio = DetDoubleToInt32Trunc(AIMilEvalScoreRatio(empire, agent->raceId));
         if ((double)ratio < _AI_EMPDIP_ENVY_RATIO || RANDOM_INT() % _AI_EMPDIP_ENVY_CHANCE != 0)
@@ -422,7 +420,7 @@ void AIEmpDipCancelTreaties(AIAgent_t *agent)
         const int32_t other = treaty->partyA == own ? treaty->partyB : treaty->partyB == own ? treaty->partyA : -1;
         if (!_IsEmpire(other) || other == own || !TreatyIsStanding(treaty->type))
             continue;
-        if (!_Hostile(AIAgentGetStance(agent->id, other)) || AIDipEvalKeepsTreaty(agent, other))
+        if (!AIAgentStanceIsHostile(AIAgentGetStance(agent->id, other)) || AIDipEvalKeepsTreaty(agent, other))
             continue;
         AIEmpDipSubmit(agent, DIPLO_CANCEL_TREATY, other, NULL, treaty->id, AI_EMPDIP_SAY_CANCEL);
     }
@@ -507,7 +505,7 @@ void AIEmpDipDeclareWars(AIAgent_t *agent)
 static int32_t _AIEmpDipAtWarWithAny(AIAgent_t *agent)
 {
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++)
-        if (_MetEmpire(agent, empire) && AIEmpDipAtWar(agent->raceId, empire))
+        if (AIEmpDipHasMetEmpire(agent, empire) && AIEmpDipAtWar(agent->raceId, empire))
             return 1;
     return 0;
 }
@@ -528,7 +526,7 @@ void AIEmpDipUpdateStances(AIAgent_t *agent)
 void AIEmpDipChooseStancesAtWar(AIAgent_t *agent)
 {
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
-        if (!_MetEmpire(agent, empire))
+        if (!AIEmpDipHasMetEmpire(agent, empire))
             continue;
         if (!AIEmpDipAtWar(agent->raceId, empire)) {
             AIAgentSetStance(agent, empire, AI_STANCE_PEACE);
@@ -547,7 +545,7 @@ void AIEmpDipChooseStancesAtWar(AIAgent_t *agent)
 static void _AIEmpDipStancesBut(AIAgent_t *agent, int32_t chosen, int32_t stance, int32_t keep)
 {
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
-        if (!_MetEmpire(agent, empire) || empire == keep)
+        if (!AIEmpDipHasMetEmpire(agent, empire) || empire == keep)
             continue;
         AIAgentSetStance(agent, empire, empire == chosen ? stance : AI_STANCE_PEACE);
     }
@@ -558,7 +556,7 @@ void AIEmpDipChooseStancesAtPeace(AIAgent_t *agent)
     int32_t target = -1;
     double targetScore = 0.0;
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
-        if (!_MetEmpire(agent, empire) || !AIDipEvalIsConquestTarget(agent, empire))
+        if (!AIEmpDipHasMetEmpire(agent, empire) || !AIDipEvalIsConquestTarget(agent, empire))
             continue;
         const double score = AIDipEvalWarScore(agent, empire);
         if (score > targetScore) {
@@ -576,7 +574,7 @@ void AIEmpDipChooseStancesAtPeace(AIAgent_t *agent)
     double bestScore = 0.0;
     double secondScore = 0.0;
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
-        if (!_MetEmpire(agent, empire) || !AIDipEvalWantsWar(agent, empire))
+        if (!AIEmpDipHasMetEmpire(agent, empire) || !AIDipEvalWantsWar(agent, empire))
             continue;
         const double score = AIDipEvalWarScore(agent, empire);
         if (best < 0 || score > bestScore) {

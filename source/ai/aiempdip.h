@@ -157,6 +157,8 @@ Treaty_t AIEmpDipTreaty(const AIAgent_t *agent, int32_t race, int32_t status, in
 // The agent empire's credit income, at least AI_EMPDIP_INCOME_FLOOR.
 double AIEmpDipIncome(const AIAgent_t *agent);
 int32_t AIEmpDipIsHuman(int32_t race);          // an empire no agent plays
+// An empire other than the agent's that its race has met (and is alive).
+int32_t AIEmpDipHasMetEmpire(const AIAgent_t *agent, int32_t empire);
 int32_t AIEmpDipAtWar(int32_t empire, int32_t other);
 int32_t AIEmpDipRelationState(int32_t empire, int32_t other);
 // The proposal bit set and the statement turn of the kind stamped.

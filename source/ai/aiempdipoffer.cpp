@@ -42,12 +42,6 @@ static const int32_t _aiEmpDipDurations[] = {TREATY_DURATION_UNLIMITED, 100, 50,
 
 static int32_t _Own(const AIAgent_t *agent) { return agent->raceId; }
 
-static int32_t _MetEmpire(const AIAgent_t *agent, int32_t empire)
-{
-    return empire != _Own(agent) && AIDipEvalHasMet(_Own(agent), empire);
-}
-
-static int32_t _Hostile(int32_t stance) { return stance == AI_STANCE_COLDWAR || stance == AI_STANCE_WAR; }
 
 // 1 when a relation towards an empire holds the bit in proposalsOut (or
 // proposalsOut2 with second) or, withIn, in proposalsIn.
@@ -100,7 +94,7 @@ void AIEmpDipOfferAlliance(AIAgent_t *agent)
     int32_t best = -1;
     int32_t bestScore = 0;
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
-        if (!_MetEmpire(agent, empire) || !AIAgentCanPropose(agent, empire) ||
+        if (!AIEmpDipHasMetEmpire(agent, empire) || !AIAgentCanPropose(agent, empire) ||
             !AIAgentMayMakeStatement(agent, empire, _KIND_ALLIANCE) || !AIDipEvalWantsAlliance(agent, empire))
             continue;
         const int32_t score = _DrawScore(agent, empire);
@@ -152,7 +146,7 @@ static double _TheirValue(AIAgent_t *agent, int32_t empire, int32_t duration)
 
 static int32_t _MayOfferPeace(AIAgent_t *agent, int32_t empire)
 {
-    return _MetEmpire(agent, empire) && AIAgentCanPropose(agent, empire) &&
+    return AIEmpDipHasMetEmpire(agent, empire) && AIAgentCanPropose(agent, empire) &&
            AIAgentMayMakeStatement(agent, empire, _KIND_PEACE);
 }
 
@@ -179,7 +173,8 @@ void AIEmpDipOfferPeace(AIAgent_t *agent)
         return;
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
         const int32_t state = AIEmpDipRelationState(_Own(agent), empire);
-        if (state == EMPIRE_RELATION_ALLIANCE || state == EMPIRE_RELATION_PEACE || !_MetEmpire(agent, empire) ||
+        if (state == EMPIRE_RELATION_ALLIANCE || state == EMPIRE_RELATION_PEACE ||
+            !AIEmpDipHasMetEmpire(agent, empire) ||
             AIDipEvalIsConquestTarget(agent, empire) || !AIAgentCanPropose(agent, empire) ||
             !AIAgentMayMakeStatement(agent, empire, _KIND_PEACE))
             continue;
@@ -255,7 +250,7 @@ void AIEmpDipOfferFriendship(AIAgent_t *agent)
     int32_t bestAttitude = 0;
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
         const int32_t level = _PeaceLevel(_Own(agent), empire);
-        if (!_MetEmpire(agent, empire) || AIDipEvalIsFriendly(_Own(agent), empire) ||
+        if (!AIEmpDipHasMetEmpire(agent, empire) || AIDipEvalIsFriendly(_Own(agent), empire) ||
             level == TREATY_PEACE_FRIENDSHIP || level == TREATY_PEACE_AFFILIATION ||
             !AIAgentCanPropose(agent, empire) || !AIAgentMayMakeStatement(agent, empire, _KIND_FRIENDSHIP) ||
             !AIDipEvalWantsFriendship(agent, empire))
@@ -286,7 +281,7 @@ void AIEmpDipOfferAffiliation(AIAgent_t *agent)
     int32_t bestScore = 0;
     int32_t bestDuration = 0;
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
-        if (!_MetEmpire(agent, empire) ||
+        if (!AIEmpDipHasMetEmpire(agent, empire) ||
             (AIAgentGetAttitudeLevel(agent->id, empire) < _AI_EMPDIP_AFFILIATION_LEVEL && _NoLeader()) ||
             AIEmpDipRelationState(_Own(agent), empire) == EMPIRE_RELATION_ALLIANCE ||
             _PeaceLevel(_Own(agent), empire) == TREATY_PEACE_AFFILIATION || !AIAgentCanPropose(agent, empire) ||
@@ -331,7 +326,7 @@ void AIEmpDipSeekWarPact(AIAgent_t *agent)
     int32_t enemy = -1;
     double enemyScore = 0.0;
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
-        if (!_MetEmpire(agent, empire) || !_Hostile(AIAgentGetStance(agent->id, empire)))
+        if (!AIEmpDipHasMetEmpire(agent, empire) || !AIAgentStanceIsHostile(AIAgentGetStance(agent->id, empire)))
             continue;
         const double score = AIDipEvalWarScore(agent, empire);
         if (score > enemyScore) {
@@ -344,7 +339,7 @@ void AIEmpDipSeekWarPact(AIAgent_t *agent)
     int32_t partner = -1;
     int32_t partnerAttitude = 0;
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
-        if (empire == enemy || !_MetEmpire(agent, empire) || AIEmpDipAtWar(_Own(agent), empire) ||
+        if (empire == enemy || !AIEmpDipHasMetEmpire(agent, empire) || AIEmpDipAtWar(_Own(agent), empire) ||
             !AIAgentCanPropose(agent, empire) || !AIAgentMayMakeStatement(agent, empire, _KIND_WAR_PACT) ||
             !AIDipEvalHasMet(empire, enemy) ||
             (AIAgentGetAttitudeLevel(agent->id, empire) <= _AI_EMPDIP_WAR_PACT_LEVEL && _NoLeader()))
@@ -390,7 +385,7 @@ void AIEmpDipMakeDemands(AIAgent_t *agent)
     if (_AnyPending(agent, AI_PROPOSAL2_DEMAND, 1, 0))
         return;
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
-        if (!AIEmpDipIsHuman(empire) || !_MetEmpire(agent, empire) || AIEmpDipAtWar(_Own(agent), empire) ||
+        if (!AIEmpDipIsHuman(empire) || !AIEmpDipHasMetEmpire(agent, empire) || AIEmpDipAtWar(_Own(agent), empire) ||
             !AIAgentCanPropose(agent, empire) || !AIAgentMayMakeStatement(agent, empire, _KIND_DEMAND))
             continue;
         if (AIDipEvalCanMakeDemand(agent, empire) || AIDipEvalIsFarWeaker(agent, empire))
@@ -428,7 +423,8 @@ void AIEmpDipGiftToEmpires(AIAgent_t *agent)
 {
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
         AIAgent_t *other = AIAgentGetByRace(empire);
-        if (other == NULL || !_MetEmpire(agent, empire) || _Hostile(AIAgentGetStance(agent->id, empire)) ||
+        if (other == NULL || !AIEmpDipHasMetEmpire(agent, empire) ||
+            AIAgentStanceIsHostile(AIAgentGetStance(agent->id, empire)) ||
             !AIAgentCanPropose(agent, empire) || AIAgentGetRelation(other, _Own(agent)) == NULL)
             continue;
         if (!AIDipEvalHasCommonEnemy(agent, empire) ||
@@ -555,7 +551,7 @@ static int32_t _BribeTarget(AIAgent_t *agent, const AlienInfo_t *alien)
     int32_t target = -1;
     int32_t lowest = _AI_EMPDIP_SCORE_CAP;
     for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
-        if (!_MetEmpire(agent, empire))
+        if (!AIEmpDipHasMetEmpire(agent, empire))
             continue;
         const int32_t state = alien->treatyState[empire];
         const int32_t relation = AIEmpDipRelationState(_Own(agent), empire);

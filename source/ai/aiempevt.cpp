@@ -177,8 +177,7 @@ int32_t AIEmpEvtAtWar(int32_t race, int32_t other)
 
 int32_t AIEmpEvtHostileStance(const AIAgent_t *agent, int32_t race)
 {
-    const int32_t stance = AIAgentGetStance(AIAgentGetId(agent), race);
-    return stance == AI_STANCE_COLDWAR || stance == AI_STANCE_WAR;
+    return AIAgentStanceIsHostile(AIAgentGetStance(AIAgentGetId(agent), race));
 }
 
 static int32_t _AIEvtAgentAtWar(const AIAgent_t *agent, int32_t race) { return AIEmpEvtAtWar(agent->raceId, race); }

@@ -1,5 +1,6 @@
-// The empire agent's event handlers of the military results: invasions, conquests, liberations, battles, trespass, encroachment on its
-// sphere of influence and raids.
+// The empire agent's event handlers of the military results: invasions,
+// conquests, liberations, battles, trespass, encroachment on its sphere of
+// influence and raids.
 #include <cstring>
 
 #include "platform/os/osbytes.h"
