@@ -48,9 +48,10 @@
 // --ai-maps-turn N (by default, and when the game ends sooner, after the
 // last one; 0: before the first), drawn after that turn's line.
 //
-// --save FILE writes the game after the last turn to FILE; --load FILE takes
-// up the game saved in FILE instead of starting a new one and plays --turns
-// more turns, numbered on from the saved turn.
+// --save FILE writes the game after the last turn to FILE, or after turn
+// --save-turn N and then plays on (0 before the first of a new game);
+// --load FILE takes up the game saved in FILE instead of starting a new one
+// and plays --turns more turns, numbered on from the saved turn.
 //
 // The files a game writes (the preferences file, logs) go into a fresh
 // temporary folder that is removed at the end, or into the folder --dir
@@ -126,6 +127,7 @@ struct AutoplaySettings {
     int32_t aiMapsTurn = -1;  // -1: after the last turn
     int32_t aiMapsEmpire = 0;
     std::string save; // empty: the game is not saved
+    int32_t saveTurn = -1;  // the turn after which it is saved, -1 the last
     std::string load; // empty: a new game
 };
 
@@ -135,7 +137,7 @@ void PrintUsage(FILE *out)
             "usage: autoplay [--seed N] [--shape 0-3] [--size 0-2] [--races 1-3]\n"
             "                [--difficulty 1-5] [--turns N] [--dir FOLDER]\n"
             "                [--res ARCHIVE] [--map PICTURE.png] [--map-turn N]\n"
-            "                [--plot CHARTS.png] [--save FILE] [--load FILE]\n"
+            "                [--plot CHARTS.png] [--save FILE] [--save-turn N] [--load FILE]\n"
             "                [--ai-maps PICTURE.png] [--ai-maps-turn N] [--ai-maps-empire 0-4]\n"
             "defaults: --seed 1 --shape 0 --size 1 --races 2 --difficulty 3 --turns 100\n");
 }
@@ -171,6 +173,7 @@ bool ParseArguments(int argc, char **argv, AutoplaySettings *settings)
         {"--map-turn", &settings->mapTurn, 0, 1000000},
         {"--ai-maps-turn", &settings->aiMapsTurn, 0, 1000000},
         {"--ai-maps-empire", &settings->aiMapsEmpire, 0, MAX_EMPIRES - 1},
+        {"--save-turn", &settings->saveTurn, 0, 1000000},
     };
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
@@ -496,6 +499,17 @@ int main(int argc, char **argv)
     }
 
     int status = 0;
+    // The game saved once: after turn --save-turn, else after the last.
+    bool saved = settings.save.empty();
+    auto saveGame = [&settings, &saved, &status]() {
+        saved = true;
+        if (!LoadSaveWriteGameToFile(settings.save.c_str(), 0)) {
+            fprintf(stderr, "autoplay: cannot save the game to %s\n", settings.save.c_str());
+            status = 1;
+        }
+    };
+    if (!saved && settings.saveTurn == firstTurn)
+        saveGame();
     EconPlotReset();
     EconPlotSample(firstTurn);
     MilTallyReset();
@@ -516,6 +530,8 @@ int main(int argc, char **argv)
         } else {
             fprintf(lines, "turn %d hash %08X\n", (int)n, (unsigned)HashGameState());
         }
+        if (!saved && n == settings.saveTurn)
+            saveGame();
         if (!mapDrawn && (n == settings.mapTurn || n == firstTurn + settings.turns || over)) {
             if (!WriteMap(settings))
                 status = 1;
@@ -546,10 +562,8 @@ int main(int argc, char **argv)
     if (settings.turns > 0)
         fprintf(lines, "peak ship id %d, task force id %d\n", (int)MilitaryPeakShipId(),
                 (int)MilitaryPeakTaskForceId());
-    if (!settings.save.empty() && !LoadSaveWriteGameToFile(settings.save.c_str(), 0)) {
-        fprintf(stderr, "autoplay: cannot save the game to %s\n", settings.save.c_str());
-        status = 1;
-    }
+    if (!saved)
+        saveGame();
     if (fflush(lines) != 0)
         status = 1;
 

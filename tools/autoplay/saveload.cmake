@@ -1,7 +1,7 @@
-# Plays a game straight through, then the same game saved after turn SAVED
-# with --save and taken up again with --load, LOADS times (1 unless given),
-# each load a run of its own: the turn lines after the save must be those of
-# the straight game every time. The hash of a turn line covers every saved
+# Plays a game straight through, saving it after turn SAVED with --save and
+# --save-turn, then takes the saved game up again with --load, LOADS times
+# (1 unless given), each load a run of its own: the turn lines after the
+# save must be those of the straight game every time. The hash of a turn line covers every saved
 # block, the AI's among them; the saved file must hold the AI's blocks.
 function(run_autoplay out)
   execute_process(COMMAND ${AUTOPLAY} ${ARGN}
@@ -15,8 +15,8 @@ endfunction()
 math(EXPR total "${SAVED} + ${MORE}")
 set(settings --seed ${SEED} --shape 1 --size ${SIZE} --races 2 --difficulty 3)
 file(MAKE_DIRECTORY ${WORK})
-run_autoplay(straight ${settings} --turns ${total})
-run_autoplay(before ${settings} --turns ${SAVED} --save ${WORK}/saved.sav)
+# The straight game saves itself after turn SAVED and plays on.
+run_autoplay(straight ${settings} --turns ${total} --save-turn ${SAVED} --save ${WORK}/saved.sav)
 file(READ ${WORK}/saved.sav image HEX)
 foreach(block AINumAgents AINumTasks AIAgent0 AISysUnt AIShpUnt SphOfIn0 SphCur0)
   string(HEX "${block}" blockHex)
