@@ -101,25 +101,7 @@ protected:
     }
 
     // The diplomacy orders of empire 0 in the order list.
-    static std::vector<DiploOrder_t> Orders()
-    {
-        Order_t query;
-        std::memset(&query, 0, sizeof(query));
-        DiploOrder_t payload;
-        DiploOrderInit(&payload);
-        query.empire = 0;
-        query.typeId = ORDER_DIPLOMACY;
-        query.data = &payload;
-        query.size = sizeof(payload);
-        std::vector<DiploOrder_t> found;
-        GdlList_t *list = OrdersQuery(&query);
-        for (const Order_t *o = list != nullptr ? (const Order_t *)GdlListGetFirst(list) : nullptr; o != nullptr;
-             o = (const Order_t *)GdlListGetNext(o))
-            found.push_back(*(const DiploOrder_t *)o->data);
-        if (list != nullptr)
-            OrdersFreeQuery(list);
-        return found;
-    }
+    static std::vector<DiploOrder_t> Orders() { return EvalDiploOrders(0); }
 
     // The step run again and again (its draws of the statement chance
     // differ) until it submits an order, the relations' proposal words

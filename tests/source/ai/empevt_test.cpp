@@ -255,23 +255,9 @@ protected:
 
     static std::vector<Sent> Statements(int32_t empire)
     {
-        Order_t query;
-        std::memset(&query, 0, sizeof(query));
-        DiploOrder_t payload;
-        DiploOrderInit(&payload);
-        query.empire = empire;
-        query.typeId = ORDER_DIPLOMACY;
-        query.data = &payload;
-        query.size = sizeof(payload);
         std::vector<Sent> sent;
-        GdlList_t *found = OrdersQuery(&query);
-        for (const Order_t *o = found != nullptr ? (const Order_t *)GdlListGetFirst(found) : nullptr; o != nullptr;
-             o = (const Order_t *)GdlListGetNext(o)) {
-            const DiploOrder_t *d = (const DiploOrder_t *)o->data;
-            sent.push_back({d->targetRace, d->subType, d->hasStatement ? d->statement : "", 0, d->treaty});
-        }
-        if (found != nullptr)
-            OrdersFreeQuery(found);
+        for (const DiploOrder_t &d : EvalDiploOrders(empire))
+            sent.push_back({d.targetRace, d.subType, d.hasStatement ? d.statement : "", 0, d.treaty});
         return sent;
     }
 

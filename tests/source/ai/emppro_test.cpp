@@ -103,25 +103,7 @@ protected:
     }
 
     // The diplomacy orders of the empire in the order list.
-    static std::vector<DiploOrder_t> Submitted(int32_t empire = 0)
-    {
-        Order_t query;
-        std::memset(&query, 0, sizeof(query));
-        DiploOrder_t payload;
-        DiploOrderInit(&payload);
-        query.empire = empire;
-        query.typeId = ORDER_DIPLOMACY;
-        query.data = &payload;
-        query.size = sizeof(payload);
-        std::vector<DiploOrder_t> orders;
-        GdlList_t *found = OrdersQuery(&query);
-        for (const Order_t *o = found != nullptr ? (const Order_t *)GdlListGetFirst(found) : nullptr; o != nullptr;
-             o = (const Order_t *)GdlListGetNext(o))
-            orders.push_back(*(const DiploOrder_t *)o->data);
-        if (found != nullptr)
-            OrdersFreeQuery(found);
-        return orders;
-    }
+    static std::vector<DiploOrder_t> Submitted(int32_t empire = 0) { return EvalDiploOrders(empire); }
 
     // The next RandomReal draw, the generator left as it was.
     static float NextDraw()

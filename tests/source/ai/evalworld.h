@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,36 @@
 #include "source/ai/aimap.h"
 #include "source/ai/aitask.h"
 #include "source/ai/aiunit.h"
+#include "source/game/diplo/diplo.h"
 #include "source/game/diplo/treaty.h"
 #include "source/game/gameinfo.h"
 #include "source/game/military/shipclass.h"
+#include "source/game/turn/orders.h"
 #include "tests/source/game/map/mapfixture.h"
 
 #define EVAL_CLASS_ARMED_FROM 20
 #define EVAL_CLASS_CLOAKED 31
+
+// Copies of the empire's diplomacy orders in the order list, in its order.
+inline std::vector<DiploOrder_t> EvalDiploOrders(int32_t empire)
+{
+    Order_t query;
+    std::memset(&query, 0, sizeof(query));
+    DiploOrder_t payload;
+    DiploOrderInit(&payload);
+    query.empire = empire;
+    query.typeId = ORDER_DIPLOMACY;
+    query.data = &payload;
+    query.size = sizeof(payload);
+    std::vector<DiploOrder_t> orders;
+    GdlList_t *found = OrdersQuery(&query);
+    for (const Order_t *o = found != nullptr ? (const Order_t *)GdlListGetFirst(found) : nullptr; o != nullptr;
+         o = (const Order_t *)GdlListGetNext(o))
+        orders.push_back(*(const DiploOrder_t *)o->data);
+    if (found != nullptr)
+        OrdersFreeQuery(found);
+    return orders;
+}
 
 inline std::vector<std::string> &EvalAsserts()
 {
