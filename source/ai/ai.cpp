@@ -9,6 +9,8 @@
 #include "source/ai/aibattle.h"
 #include "source/ai/aieconeval.h"
 #include "source/ai/aikind.h"
+#include "source/ai/aiminor.h"
+#include "source/ai/aimonster.h"
 #include "source/ai/aimap.h"
 #include "source/ai/aitask.h"
 #include "source/ai/aitasktypes.h"

@@ -9,6 +9,7 @@
 #include "source/ai/aiempire.h"
 #include "source/ai/aiemppro.h"
 #include "source/ai/aimileval.h"
+#include "source/ai/aimindip.h"
 #include "source/ai/aiminor.h"
 #include "source/game/alien.h"
 #include "source/game/diplo/diplo.h"

@@ -18,6 +18,7 @@
 #include "source/ai/aiinvade.h"
 #include "source/ai/aimap.h"
 #include "source/ai/aimileval.h"
+#include "source/ai/aimindip.h"
 #include "source/ai/aiminor.h"
 #include "source/ai/aipatrol.h"
 #include "source/ai/airaid.h"

@@ -12,6 +12,7 @@
 #include "source/ai/aidipeval.h"
 #include "source/ai/aiempdip.h"
 #include "source/ai/aimileval.h"
+#include "source/ai/aimindip.h"
 #include "source/ai/aiminor.h"
 #include "source/ai/aitask.h"
 #include "source/game/alien.h"

@@ -1,13 +1,11 @@
-// The three agent kinds' table; the minor races and monsters as they stand:
-// bare agents whose turn runs the task life cycle.
+// The three agent kinds' table.
 #include "source/ai/aikind.h"
-
-#include <cstring>
 
 #include "platform/os/osassert.h"
 #include "source/ai/aiempire.h"
+#include "source/ai/aiminor.h"
+#include "source/ai/aimonster.h"
 #include "source/game/raceset.h"
-#include "source/system/memory.h"
 
 static const AIAgentKind_t _aiEmpireKind = {AIEmpireFreeData, AIEmpireRunTurn};
 static const AIAgentKind_t _aiMinorKind = {AIMinorFreeData, AIMinorRunTurn};
@@ -34,39 +32,3 @@ int32_t AIAgentKindOfRace(int32_t raceId)
         return AI_KIND_MONSTER;
     return AI_KIND_MINOR;
 }
-
-// A bare agent of the kind: zeroed kind data of the kind's size.
-static AIAgent_t *_AIKindCreateBare(int32_t raceId, int32_t kind)
-{
-    const AIAgentKindInfo_t *info = AIAgentGetKindInfo(kind);
-    void *data = MemoryAllocAI(info->dataSize);
-    if (!GASSERT(data != NULL))
-        return NULL;
-    std::memset(data, 0, info->dataSize);
-    AIAgent_t *agent = AIAgentCreate(raceId, kind, info->slots, data, info->dataSize);
-    if (agent == NULL)
-        MemoryFree(data);
-    return agent;
-}
-
-AIAgent_t *AIMinorCreateAgent(int32_t raceId) { return _AIKindCreateBare(raceId, AI_KIND_MINOR); }
-AIAgent_t *AIMonsterCreateAgent(int32_t raceId) { return _AIKindCreateBare(raceId, AI_KIND_MONSTER); }
-
-static void _AIKindRunTasks(AIAgent_t *agent)
-{
-    AIAgentDestroyFinishedTasks(agent->id);
-    AIAgentExecuteTasks(agent->id);
-}
-
-void AIMinorRunTurn(AIAgent_t *agent) { _AIKindRunTasks(agent); }
-void AIMonsterRunTurn(AIAgent_t *agent) { _AIKindRunTasks(agent); }
-
-static void _AIKindFreeData(AIAgent_t *agent)
-{
-    if (agent->data != NULL)
-        MemoryFree(agent->data);
-    agent->data = NULL;
-}
-
-void AIMinorFreeData(AIAgent_t *agent) { _AIKindFreeData(agent); }
-void AIMonsterFreeData(AIAgent_t *agent) { _AIKindFreeData(agent); }

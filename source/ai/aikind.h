@@ -3,11 +3,8 @@
 // turn), a fixed size of kind data saved after the agent record, and its
 // writer and reader of the agent's block.
 //
-// The empire kind is the empire agent's (aiempire.*). The minor-race and
-// monster planners come later in their own modules; until then their
-// creator makes the bare agent (zeroed kind data of the kind's size) and
-// their turn runs the task life cycle only: finished tasks destroyed, every
-// task's execution.
+// The empire kind is the empire agent's (aiempire.*), the minor race's
+// aiminor.*, the monster's aimonster.*.
 //
 // Main thread only.
 #pragma once
@@ -34,11 +31,3 @@ const AIAgentKindInfo_t *AIAgentGetKindInfo(int32_t kind);
 // The kind that plays a race: empires 0-4, monsters 35 and above, minor
 // races otherwise.
 int32_t AIAgentKindOfRace(int32_t raceId);
-
-AIAgent_t *AIMinorCreateAgent(int32_t raceId);
-AIAgent_t *AIMonsterCreateAgent(int32_t raceId);
-
-void AIMinorRunTurn(AIAgent_t *agent);
-void AIMonsterRunTurn(AIAgent_t *agent);
-void AIMinorFreeData(AIAgent_t *agent);
-void AIMonsterFreeData(AIAgent_t *agent);

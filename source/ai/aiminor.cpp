@@ -1,4 +1,4 @@
-// The minor-race agent's prices of attitude.
+// The minor-race agent: its creation, its turn and its prices of attitude.
 #include "source/ai/aiminor.h"
 
 #include <cstring>
@@ -9,6 +9,9 @@
 #include "source/game/empire.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
+#include "source/ai/aikind.h"
+#include "source/ai/aimindip.h"
+#include "source/system/memory.h"
 
 // The kind data: the personality at byte 4, the explorer word at byte 8.
 #define _AI_MINOR_PERSONALITY_OFFSET 4
@@ -56,7 +59,7 @@ static int32_t _AIMinorFacts(const AIAgent_t *agent, int32_t empireId, _AIMinorF
     facts->bound = alien->diplomacyStatus == ALIEN_STATUS_MEMBER &&
                    alien->treatyState[empireId] != ALIEN_TREATY_MEMBERSHIP;
     const SolarSystem_t *home = alien->homeSystem >= 0 ? AISystemGet(alien->homeSystem) : NULL;
-    facts->worth = home != NULL ? home->reserved72 : 0;
+    facts->worth = home != NULL ? home->homeWorth : 0;
     facts->personality = AIMinorGetPersonality(agent);
     if (facts->personality < 0 || facts->personality >= AI_MINOR_PERSONALITIES) {
         GASSERT_MSG(0, "Invalid minor race personality encountered");
@@ -123,17 +126,32 @@ int32_t AIMinorAmountWanted(AIAgent_t *agent, int32_t empireId, int32_t credits)
     return (int32_t)v;
 }
 
-int32_t AIMinDipFindThreat(AIAgent_t *agent, int32_t *empire)
+// ---------------------------------------------------------------------------
+// The agent
+
+AIAgent_t *AIMinorCreateAgent(int32_t raceId)
 {
-    (void)agent;
-    if (empire != NULL)
-        *empire = 255;
-    return 0;
+    void *data = MemoryAllocAI(AI_MINOR_DATA_SIZE);
+    if (!GASSERT(data != NULL))
+        return NULL;
+    std::memset(data, 0, AI_MINOR_DATA_SIZE);
+    AIAgent_t *agent = AIAgentCreate(raceId, AI_KIND_MINOR, AIAgentGetKindInfo(AI_KIND_MINOR)->slots, data,
+                                     AI_MINOR_DATA_SIZE);
+    if (agent == NULL)
+        MemoryFree(data);
+    return agent;
 }
 
-double AIMinDipEvaluateProposal(AIAgent_t *agent, const Treaty_t *treaty)
+void AIMinorRunTurn(AIAgent_t *agent)
 {
-    (void)agent;
-    (void)treaty;
-    return 0.0;
+    AIAgentDestroyFinishedTasks(agent->id);
+    AIMinDipProcessTurn(agent);
+    AIAgentExecuteTasks(agent->id);
+}
+
+void AIMinorFreeData(AIAgent_t *agent)
+{
+    if (agent->data != NULL)
+        MemoryFree(agent->data);
+    agent->data = NULL;
 }

@@ -15,6 +15,12 @@
 
 #define AI_MINOR_PERSONALITIES 5
 
+// The minor-race agent of a live minor race.
+AIAgent_t *AIMinorCreateAgent(int32_t raceId);
+// The kind table's slots: the turn, and the kind data freed.
+void AIMinorRunTurn(AIAgent_t *agent);
+void AIMinorFreeData(AIAgent_t *agent);
+
 // The personality class 0-4 of a minor-race agent's kind data (0 without
 // kind data).
 int32_t AIMinorGetPersonality(const AIAgent_t *agent);
@@ -27,13 +33,3 @@ int32_t AIMinorIsExplorer(const AIAgent_t *agent);
 int32_t AIMinorPersonalityValue(AIAgent_t *agent, int32_t empireId, int32_t points);
 // The attitude points the empire earns with the minor race for credits.
 int32_t AIMinorAmountWanted(AIAgent_t *agent, int32_t empireId, int32_t credits);
-
-// The first empire (id order) that threatens the minor race: 1 with it in
-// empire, else 0 with 255. No empire threatens a minor race yet: the answer
-// is always 0.
-int32_t AIMinDipFindThreat(AIAgent_t *agent, int32_t *empire);
-
-// The value 0 and up of a treaty proposed to the minor race (the empire
-// diplomacy proposes at 0.3 or more). The minor race weighs no proposal
-// yet: the answer is always 0.
-double AIMinDipEvaluateProposal(AIAgent_t *agent, const Treaty_t *treaty);

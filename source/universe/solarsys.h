@@ -151,7 +151,7 @@ typedef struct SolarSystem_t {
     uint32_t population;          // 10 units per worker slot
     uint16_t inhabitants;         // race id, 0xFFFF none
     int16_t reserved70;
-    int32_t reserved72;
+    int32_t homeWorth;            // a minor race's home: the worth its bonds add to a price
     uint8_t owner;                // empire 0-4, 35 none
     uint8_t pad77[3];
     LaborOrder_t labor;
@@ -252,7 +252,7 @@ static_assert(offsetof(SolarSystem_t, exploredBy) == 63);
 static_assert(offsetof(SolarSystem_t, population) == 64);
 static_assert(offsetof(SolarSystem_t, inhabitants) == 68);
 static_assert(offsetof(SolarSystem_t, reserved70) == 70);
-static_assert(offsetof(SolarSystem_t, reserved72) == 72);
+static_assert(offsetof(SolarSystem_t, homeWorth) == 72);
 static_assert(offsetof(SolarSystem_t, owner) == 76);
 static_assert(offsetof(SolarSystem_t, labor) == 80);
 static_assert(offsetof(SolarSystem_t, artifacts) == 104);

@@ -13,6 +13,7 @@
 #include "lib/archive/unzip.h"
 #include "source/ai/aidipeval.h"
 #include "source/ai/aiempdip.h"
+#include "source/ai/aimindip.h"
 #include "source/ai/aiminor.h"
 #include "source/game/diplo/diplo.h"
 #include "source/game/economy/economy.h"

@@ -110,7 +110,7 @@ TEST_F(ValuationTest, MinorRacePricesOfAttitude)
     // gift x 1.25 before the personality. The home system (5) is worth 500.
     AIAgent_t *minor = AIGetOrCreateRaceAgent(ALIENS_MINOR_A);
     ASSERT_NE(minor, nullptr);
-    GalaxyGetSystem(5)->reserved72 = 500;
+    GalaxyGetSystem(5)->homeWorth = 500;
     struct Case {
         const char *name;
         int32_t personality;
