@@ -148,6 +148,66 @@ static const DipStatementWord_t _dipWords[] = {
     {DIP_WORD(DIP_REACTION, DIP_APPROVAL, 0x3F00), 1, DIP_ALL, "approving of a raid on an enemy"},
 };
 
+// Every statement word a minor race's computer player forms (all of them
+// with the mask DIP_MINOR). "names" marks the statements whose text is
+// formatted with a race's name as %1; no other may hold %1.
+#define DIP_MINOR 0x01u
+// The topics of the minor races' proposals and answers.
+#define DIP_MINOR_TREATY 0x90
+#define DIP_MINOR_BRIBE 0x98
+#define DIP_MINOR_CANCEL 0x78
+#define DIP_MINOR_RAID 0x28
+static const DipStatementWord_t _dipMinorWords[] = {
+    // The race's own proposals: an opening, the body, the closing.
+    {DIP_WORD(DIP_OPENING, 0x18, 0), 0, DIP_MINOR, "the opening of a proposal"},
+    // The opening to an empire whose substantial gift came no more than 10
+    // turns ago.
+    {DIP_WORD(DIP_OPENING, 0x20, 0x600), 0, DIP_MINOR, "the opening of a proposal after a recent gift"},
+    {DIP_WORD(DIP_CLOSING, 0, 0), 0, DIP_MINOR, "the closing of a proposal"},
+    {DIP_WORD(DIP_PROPOSAL, DIP_MINOR_TREATY, 0x4B00), 0, DIP_MINOR, "proposing friendship"},
+    {DIP_WORD(DIP_PROPOSAL, DIP_MINOR_TREATY, 0x5B00), 0, DIP_MINOR, "proposing affiliation"},
+    {DIP_WORD(DIP_PROPOSAL, DIP_MINOR_TREATY, 0x4D00), 0, DIP_MINOR, "proposing membership"},
+    // Membership sought for protection: from the threatening empire itself,
+    // else from another, naming the threatening race.
+    {DIP_WORD(DIP_PROPOSAL, DIP_MINOR_TREATY, 0x6600), 0, DIP_MINOR,
+     "seeking membership from the empire that threatens it"},
+    {DIP_WORD(DIP_PROPOSAL, DIP_MINOR_TREATY, 0x4E00), 1, DIP_MINOR, "seeking membership against a threatening race"},
+    {DIP_WORD(DIP_PROPOSAL, 0x70, 0x1C00), 0, DIP_MINOR, "declaring war"},
+
+    // Answers to the empires' proposals (part 3 accepts, 4 refuses).
+    {DIP_WORD(DIP_ACCEPT, DIP_MINOR_TREATY, 0x4B00), 0, DIP_MINOR, "accepting friendship"},
+    {DIP_WORD(DIP_REFUSE, DIP_MINOR_TREATY, 0x4B00), 0, DIP_MINOR, "refusing friendship"},
+    {DIP_WORD(DIP_ACCEPT, DIP_MINOR_TREATY, 0x5B00), 0, DIP_MINOR, "accepting affiliation"},
+    {DIP_WORD(DIP_REFUSE, DIP_MINOR_TREATY, 0x5B00), 0, DIP_MINOR, "refusing affiliation"},
+    {DIP_WORD(DIP_ACCEPT, DIP_MINOR_TREATY, 0x4D00), 0, DIP_MINOR, "accepting membership"},
+    {DIP_WORD(DIP_REFUSE, DIP_MINOR_TREATY, 0x4D00), 0, DIP_MINOR, "refusing membership"},
+    // A bribe; names the empire the race is paid to turn from.
+    {DIP_WORD(DIP_ACCEPT, DIP_MINOR_BRIBE, 0x5100), 1, DIP_MINOR, "accepting a bribe against a race"},
+    {DIP_WORD(DIP_REFUSE, DIP_MINOR_BRIBE, 0x5100), 1, DIP_MINOR, "refusing a bribe against a race"},
+    // Any proposal while the race is closed to the proposer.
+    {DIP_WORD(DIP_REFUSE, 0, 0x100), 0, DIP_MINOR, "the closed refusal"},
+
+    // Statements of its own.
+    // To the empire an accepted bribe was aimed at.
+    {DIP_WORD(DIP_PROPOSAL, DIP_MINOR_CANCEL, 0x5000), 0, DIP_MINOR, "ending a treaty for a bribe"},
+    // The appeal for help after war is declared on it; names the aggressor.
+    {DIP_WORD(DIP_PROPOSAL, DIP_MINOR_TREATY, 0x5300), 1, DIP_MINOR, "appealing for help against an aggressor"},
+    // To an aggressor, invader or conqueror, by a race of personality 2 or 3.
+    {DIP_WORD(DIP_PROPOSAL, DIP_MINOR_TREATY, 0x5200), 0, DIP_MINOR, "yielding to an aggressor"},
+    // To an invader or conqueror, by the other personalities.
+    {DIP_WORD(DIP_REACTION, DIP_COMPLAINT, 0x5400), 0, DIP_MINOR, "condemning an invader or conqueror"},
+    {DIP_WORD(DIP_REACTION, DIP_APPROVAL, 0), 0, DIP_MINOR, "thanking a liberator"},
+    // To an empire at war with the race's enemy, by the enemy's id 0-4 (the
+    // text says which empire; names no race through %1).
+    {DIP_WORD(DIP_REACTION, DIP_APPROVAL, 0x5800), 0, DIP_MINOR, "approving of war on empire 0"},
+    {DIP_WORD(DIP_REACTION, DIP_APPROVAL, 0x5600), 0, DIP_MINOR, "approving of war on empire 1"},
+    {DIP_WORD(DIP_REACTION, DIP_APPROVAL, 0x5900), 0, DIP_MINOR, "approving of war on empire 2"},
+    {DIP_WORD(DIP_REACTION, DIP_APPROVAL, 0x5700), 0, DIP_MINOR, "approving of war on empire 3"},
+    {DIP_WORD(DIP_REACTION, DIP_APPROVAL, 0x5A00), 0, DIP_MINOR, "approving of war on empire 4"},
+    // To the target of a raid it ends.
+    {DIP_WORD(DIP_REACTION, DIP_MINOR_RAID, 0x6900), 0, DIP_MINOR, "calling off a raid"},
+};
+
 // The empires' database stems, by empire id.
 static const char *const _dipStems[MAX_EMPIRES] = {"kdiplomt", "vdiplomt", "pdiplomt", "ddiplomt", "sdiplomt"};
 
@@ -192,12 +252,17 @@ static std::string _DipKeyName(uint32_t key)
     return text;
 }
 
-int DipCheckDatabase(const std::string &name, int empire, const std::vector<TdbEntryDef_t> &entries,
-                     std::vector<std::string> *errors)
+// Every word of the table that the filter asks for: a text for it, %1 in
+// each of its texts when it names a race and, with strayName, in none when
+// it names none. who says who makes the statements, for messages.
+static int _DipCheckWords(const std::string &name, const DipStatementWord_t *words, size_t count,
+                          uint32_t maskBit, int strayName, const std::string &who,
+                          const std::vector<TdbEntryDef_t> &entries, std::vector<std::string> *errors)
 {
     const size_t before = errors->size();
-    for (const DipStatementWord_t &w : _dipWords) {
-        if (empire < 0 || empire >= MAX_EMPIRES || ((w.empireMask >> empire) & 1u) == 0)
+    for (size_t n = 0; n < count; n++) {
+        const DipStatementWord_t &w = words[n];
+        if ((w.empireMask & maskBit) == 0)
             continue;
         const std::string key = _DipKeyName(AI_STATEMENT_BIT_BASE | w.word);
         bool found = false;
@@ -205,17 +270,50 @@ int DipCheckDatabase(const std::string &name, int empire, const std::vector<TdbE
             if ((e.key & AI_STATEMENT_KEY_LOW) != w.word)
                 continue;
             found = true;
-            if (w.namesRace && !DipCheckNamesFirstArgument(e.text))
+            const int names = DipCheckNamesFirstArgument(e.text);
+            if (w.namesRace && !names)
                 errors->push_back(SrcFormatError(e.file, e.line,
                                                  "key " + _DipKeyName(e.key) + " (" + w.what +
                                                      ") names a race: its text needs %1 for the race's name"));
+            else if (!w.namesRace && names && strayName)
+                errors->push_back(SrcFormatError(e.file, e.line,
+                                                 "key " + _DipKeyName(e.key) + " (" + w.what +
+                                                     ") names no race: its text may not hold %1"));
         }
         if (!found)
             errors->push_back(SrcFormatError(name, 0,
-                                             "no text for key " + key + " (" + w.what + "): empire " +
-                                                 std::to_string(empire) +
-                                                 "'s computer player makes this statement; give it an entry "
-                                                 "with that key"));
+                                             "no text for key " + key + " (" + w.what + "): " + who +
+                                                 " makes this statement; give it an entry with that key"));
     }
     return errors->size() == before;
+}
+
+int DipCheckDatabase(const std::string &name, int empire, const std::vector<TdbEntryDef_t> &entries,
+                     std::vector<std::string> *errors)
+{
+    if (empire < 0 || empire >= MAX_EMPIRES)
+        return 1;
+    return _DipCheckWords(name, _dipWords, sizeof(_dipWords) / sizeof(_dipWords[0]), 1u << empire, 0,
+                          "empire " + std::to_string(empire) + "'s computer player", entries, errors);
+}
+
+const DipStatementWord_t *DipCheckMinorWords(size_t *count)
+{
+    *count = sizeof(_dipMinorWords) / sizeof(_dipMinorWords[0]);
+    return _dipMinorWords;
+}
+
+int DipCheckMinorOfStem(const std::string &stem)
+{
+    for (int n = 1; n <= DIP_MINOR_DATABASES; n++)
+        if (stem == "minor" + std::to_string(n))
+            return n;
+    return 0;
+}
+
+int DipCheckMinorDatabase(const std::string &name, const std::vector<TdbEntryDef_t> &entries,
+                          std::vector<std::string> *errors)
+{
+    return _DipCheckWords(name, _dipMinorWords, sizeof(_dipMinorWords) / sizeof(_dipMinorWords[0]), DIP_MINOR, 1,
+                          "a minor race's computer player", entries, errors);
 }

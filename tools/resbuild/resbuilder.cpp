@@ -128,11 +128,13 @@ int ResBuildCompile(const std::string &dataDir, std::vector<ResMember_t> *member
         SrcFile_t file;
         std::vector<TdbEntryDef_t> entries;
         std::vector<uint8_t> image;
-        // An empire's diplomatic texts voice every statement its computer
-        // player makes (tools/resbuild/dipcheck.h).
+        // An empire's or the minor races' diplomatic texts voice every
+        // statement their computer players make (tools/resbuild/dipcheck.h).
         const int empire = DipCheckEmpireOfStem(s.stem);
+        const int minor = DipCheckMinorOfStem(s.stem);
         if (!SrcFileRead(s.path, s.name, &file, errors) || !TdbParseSource(file, &entries, errors) ||
             (empire >= 0 && !DipCheckDatabase(s.name, empire, entries, errors)) ||
+            (minor > 0 && !DipCheckMinorDatabase(s.name, entries, errors)) ||
             !TdbBuildDatabase(s.name, &entries, &image, errors)) {
             ok = 0;
             continue;

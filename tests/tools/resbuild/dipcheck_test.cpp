@@ -1,7 +1,9 @@
 // The check of the empires' diplomatic texts: the committed databases voice
 // every statement word; a database that lacks a word, or whose race-naming
 // text lacks the name's placeholder, is refused with the file and key
-// named; the whole builder refuses such a data folder.
+// named; the whole builder refuses such a data folder. The minor races'
+// nine databases likewise, and a %1 in a text that names no race is refused
+// there too.
 #include "tools/resbuild/dipcheck.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +233,187 @@ TEST(DipCheck, BuilderRefusesADataFolderWhoseDiplomacyLacksAText)
     EXPECT_EQ(all.find("key 0x00400008"), std::string::npos) << all;
     for (const ResMember_t &m : members)
         EXPECT_NE(m.name, "vdiplomt.tdb");
+}
+
+// The minor races' databases, by number 1-9.
+std::string MinorStem(int n) { return "minor" + std::to_string(n); }
+std::string MinorSourceName(int n) { return "data/text/" + MinorStem(n) + ".txt"; }
+
+std::vector<TdbEntryDef_t> CommittedMinor(int n)
+{
+    std::vector<std::string> errors;
+    SrcFile_t file;
+    std::vector<TdbEntryDef_t> entries;
+    const std::string path = std::string(HV_DATA_DIR) + "/text/" + MinorStem(n) + ".txt";
+    EXPECT_TRUE(SrcFileRead(path, MinorSourceName(n), &file, &errors) && TdbParseSource(file, &entries, &errors));
+    for (const std::string &e : errors)
+        ADD_FAILURE() << e;
+    return entries;
+}
+
+std::vector<DipStatementWord_t> MinorWords()
+{
+    size_t count = 0;
+    const DipStatementWord_t *words = DipCheckMinorWords(&count);
+    return std::vector<DipStatementWord_t>(words, words + count);
+}
+
+TEST(DipCheck, CommittedMinorDatabasesVoiceEveryStatement)
+{
+    for (int n = 1; n <= DIP_MINOR_DATABASES; n++) {
+        std::vector<std::string> errors;
+        EXPECT_EQ(DipCheckMinorDatabase(MinorSourceName(n), CommittedMinor(n), &errors), 1) << Joined(errors);
+        EXPECT_TRUE(errors.empty()) << n;
+    }
+}
+
+TEST(DipCheck, MinorStemsAreTheMinorRacesFiles)
+{
+    // Every minor race's database is one of the nine, and each of the nine
+    // is some minor race's.
+    std::vector<int> used(DIP_MINOR_DATABASES + 1, 0);
+    for (int32_t race = 5; race < 35; race++) {
+        std::string name = DiploTextDBName(race);
+        ASSERT_GT(name.size(), 4u) << race;
+        const int n = DipCheckMinorOfStem(name.substr(0, name.size() - 4));
+        ASSERT_GE(n, 1) << name;
+        EXPECT_EQ(MinorStem(n) + ".tdb", name);
+        used[(size_t)n] = 1;
+    }
+    for (int n = 1; n <= DIP_MINOR_DATABASES; n++)
+        EXPECT_EQ(used[(size_t)n], 1) << n;
+    for (const char *other : {"minor", "minor0", "minor10", "kdiplomt", "minor1x", ""})
+        EXPECT_EQ(DipCheckMinorOfStem(other), 0) << other;
+}
+
+TEST(DipCheck, MinorTableHoldsEveryStatementOfTheMinorRaces)
+{
+    // The keys of the minor races' statements and which of them name a race.
+    const struct {
+        uint32_t key;
+        int namesRace;
+    } keys[] = {
+        {0x00400018, 0}, {0x00400620, 0}, {0x00400001, 0}, {0x00404B92, 0}, {0x00405B92, 0}, {0x00404D92, 0},
+        {0x00406692, 0}, {0x00404E92, 1}, {0x00401C72, 0}, {0x00404B93, 0}, {0x00404B94, 0}, {0x00405B93, 0},
+        {0x00405B94, 0}, {0x00404D93, 0}, {0x00404D94, 0}, {0x0040519B, 1}, {0x0040519C, 1}, {0x00400104, 0},
+        {0x0040507A, 0}, {0x00405392, 1}, {0x00405292, 0}, {0x00405485, 0}, {0x0040008D, 0}, {0x0040588D, 0},
+        {0x0040568D, 0}, {0x0040598D, 0}, {0x0040578D, 0}, {0x00405A8D, 0}, {0x0040692D, 0},
+    };
+    const std::vector<DipStatementWord_t> words = MinorWords();
+    EXPECT_EQ(words.size(), sizeof(keys) / sizeof(keys[0]));
+    for (const auto &k : keys) {
+        bool found = false;
+        for (const DipStatementWord_t &w : words)
+            if ((AI_STATEMENT_BIT_BASE | w.word) == k.key) {
+                found = true;
+                EXPECT_EQ(w.namesRace, k.namesRace) << Key(k.key);
+            }
+        EXPECT_TRUE(found) << Key(k.key);
+    }
+    // The raid's end as the military step forms it: part 5, topic 40, reason 26880.
+    bool raidEnd = false;
+    for (const DipStatementWord_t &w : words)
+        raidEnd = raidEnd || w.word == (5u | 40u | 26880u);
+    EXPECT_TRUE(raidEnd);
+    for (size_t i = 0; i < words.size(); i++)
+        for (size_t j = i + 1; j < words.size(); j++)
+            EXPECT_NE(words[i].word, words[j].word) << words[i].what << " / " << words[j].what;
+}
+
+TEST(DipCheck, RefusesAMinorDatabaseMissingAWord)
+{
+    for (int n : {1, 5, 9}) {
+        const std::vector<TdbEntryDef_t> all = CommittedMinor(n);
+        for (const DipStatementWord_t &w : MinorWords()) {
+            std::vector<TdbEntryDef_t> entries;
+            for (const TdbEntryDef_t &e : all)
+                if ((e.key & AI_STATEMENT_KEY_LOW) != w.word)
+                    entries.push_back(e);
+            ASSERT_LT(entries.size(), all.size()) << w.what;
+            std::vector<std::string> errors;
+            EXPECT_EQ(DipCheckMinorDatabase(MinorSourceName(n), entries, &errors), 0) << w.what;
+            ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+            EXPECT_EQ(errors[0].find(MinorSourceName(n) + ": no text for key " + Key(AI_STATEMENT_BIT_BASE | w.word)),
+                      0u)
+                << errors[0];
+            EXPECT_NE(errors[0].find("minor race"), std::string::npos) << errors[0];
+        }
+    }
+}
+
+TEST(DipCheck, RefusesAMinorTextWithTheNameMisplaced)
+{
+    // A naming text without %1, and a text naming no race that holds one
+    // (plain entry, or a cool variant after it), are each refused with the
+    // file, line and key.
+    const std::vector<TdbEntryDef_t> all = CommittedMinor(4);
+    int named = 0, plain = 0;
+    for (const DipStatementWord_t &w : MinorWords()) {
+        (w.namesRace ? named : plain)++;
+        const std::string bad = w.namesRace ? "They did it again." : "The %1 did it again.";
+        for (const uint32_t bits : {0u, AI_STATEMENT_BIT_COOL}) {
+            std::vector<TdbEntryDef_t> entries = all;
+            if (bits == 0) {
+                for (TdbEntryDef_t &e : entries)
+                    if (e.key == (AI_STATEMENT_BIT_BASE | w.word))
+                        e.text = bad;
+            } else {
+                entries.push_back(TdbEntryDef_t{AI_STATEMENT_BIT_BASE | bits | w.word, bad, MinorSourceName(4), 999});
+            }
+            std::vector<std::string> errors;
+            EXPECT_EQ(DipCheckMinorDatabase(MinorSourceName(4), entries, &errors), 0) << w.what;
+            ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+            const std::string key = Key(AI_STATEMENT_BIT_BASE | bits | w.word);
+            EXPECT_EQ(errors[0].find(MinorSourceName(4) + ":"), 0u) << errors[0];
+            EXPECT_NE(errors[0].find("key " + key), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find(w.namesRace ? "needs %1" : "may not hold %1"), std::string::npos) << errors[0];
+            if (bits != 0) {
+                EXPECT_EQ(errors[0].find(MinorSourceName(4) + ":999: key " + key), 0u) << errors[0];
+            }
+        }
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_GT(plain, 0);
+    // A percent sign that is no placeholder is no name.
+    std::vector<TdbEntryDef_t> entries = all;
+    for (TdbEntryDef_t &e : entries)
+        if (e.key == (AI_STATEMENT_BIT_BASE | 0x0018))
+            e.text = "We offer 100% of our goodwill, and %%1 of nothing.";
+    std::vector<std::string> errors;
+    EXPECT_EQ(DipCheckMinorDatabase(MinorSourceName(4), entries, &errors), 1) << Joined(errors);
+}
+
+TEST(DipCheck, EmpireTextsMayNameARaceAnywhere)
+{
+    // The empires' check asks only for the names it needs: a %1 in a text
+    // that names no race is left to the author there.
+    std::vector<TdbEntryDef_t> entries = Committed(2);
+    for (TdbEntryDef_t &e : entries)
+        if (e.key == (AI_STATEMENT_BIT_BASE | 0x0018))
+            e.text = "The %1 send their regards.";
+    std::vector<std::string> errors;
+    EXPECT_EQ(DipCheckDatabase(SourceName(2), 2, entries, &errors), 1) << Joined(errors);
+}
+
+TEST(DipCheck, BuilderRefusesADataFolderWhoseMinorDiplomacyLacksAText)
+{
+    const fs::path dir = fs::absolute(fs::path("scratch") / "dipcheck_builder_minor" / "data");
+    fs::remove_all(dir.parent_path());
+    fs::create_directories(dir / "lexicon");
+    fs::create_directories(dir / "text");
+    std::ofstream(dir / "lexicon" / "words.txt") << "122 WORD_EMPIRE_SHORT_0 \"Concord\"\n";
+    std::ofstream(dir / "text" / "minor3.txt") << "1: Hello.\n\n0x00400018: Hear us.\n\n0x00404B93: The %1 agree.\n";
+    std::vector<ResMember_t> members;
+    std::string header;
+    std::vector<std::string> errors;
+    EXPECT_EQ(ResBuildCompile(dir.string(), &members, &header, &errors), 0);
+    const std::string all = Joined(errors);
+    EXPECT_NE(all.find("data/text/minor3.txt: no text for key 0x00404E92"), std::string::npos) << all;
+    EXPECT_NE(all.find("data/text/minor3.txt: no text for key 0x0040692D"), std::string::npos) << all;
+    EXPECT_NE(all.find("data/text/minor3.txt:5: key 0x00404B93"), std::string::npos) << all;
+    EXPECT_EQ(all.find("no text for key 0x00400018"), std::string::npos) << all;
+    for (const ResMember_t &m : members)
+        EXPECT_NE(m.name, "minor3.tdb");
 }
 
 }  // namespace
