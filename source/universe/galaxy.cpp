@@ -70,13 +70,15 @@ int32_t GalMakeGalaxy(int32_t seed, int32_t shape, int32_t size, int32_t minorRa
     GalFillObjects(bitmap, table, kindCount);
 
     // 5-10. The empires, their provinces, the neighbours nudged apart, the
-    // minor races, their records and the starting populations.
+    // minor races, their records, the starting populations and the minor
+    // races' home worths.
     PlaceEmpireHomes(bitmap, shape, table, kindCount, parameters->homeSpacingMin, parameters->homeSpacingMax);
     PlaceStartingProvinces(table, kindCount);
     StarsSeparateNeighbours();
     PlaceMinorRaces(minorRaceSetting);
     RaceLoadGameRaces();
     PlaceSetStartingPopulations();
+    PlaceSetHomeWorths();
 
     // 11-16. Planets, the sectors' occupants spread, wormholes, resources,
     // names and the sector grid.

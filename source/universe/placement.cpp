@@ -438,19 +438,52 @@ int32_t PlaceCheckProvinceImage(const uint8_t *data, int32_t size, char *message
     return 1;
 }
 
-int32_t PlaceLoadProvinceCounts(int32_t out[PLACE_CIV_LEVELS])
+// A file of count int32 figures, checked, into out: 1, or 0 with out all 0
+// after the refusal.
+static int32_t _placeLoadFigures(const char *fileName, DbFileCheck_t check, const char *failText, int32_t *out,
+                                 int32_t count)
 {
-    for (int32_t level = 0; level < PLACE_CIV_LEVELS; level++)
-        out[level] = 0;
+    for (int32_t n = 0; n < count; n++)
+        out[n] = 0;
     int32_t size = 0;
-    void *buffer = DbFileLoadChecked(PLACE_PROVINCE_FILE, PlaceCheckProvinceImage,
-                                     "Cannot read the starting province counts \"meprvnum.bin\"\n", &size);
+    void *buffer = DbFileLoadChecked(fileName, check, failText, &size);
     if (buffer == NULL)
         return 0;
-    for (int32_t level = 0; level < PLACE_CIV_LEVELS; level++)
-        out[level] = LeReadI32((const uint8_t *)buffer + level * 4);
+    for (int32_t n = 0; n < count; n++)
+        out[n] = LeReadI32((const uint8_t *)buffer + n * 4);
     UnzipFreeFile(buffer);
     return 1;
+}
+
+int32_t PlaceLoadProvinceCounts(int32_t out[PLACE_CIV_LEVELS])
+{
+    return _placeLoadFigures(PLACE_PROVINCE_FILE, PlaceCheckProvinceImage,
+                             "Cannot read the starting province counts \"meprvnum.bin\"\n", out, PLACE_CIV_LEVELS);
+}
+
+int32_t PlaceCheckHomeWorthImage(const uint8_t *data, int32_t size, char *message, int32_t messageSize)
+{
+    if (data == NULL || size != PLACE_RACE_ID_COUNT * 4) {
+        std::snprintf(message, (size_t)messageSize, "%d bytes, not %d figures of 4 bytes", (int)size,
+                      (int)PLACE_RACE_ID_COUNT);
+        return 0;
+    }
+    for (int32_t race = 0; race < PLACE_RACE_ID_COUNT; race++) {
+        const int32_t worth = LeReadI32(data + race * 4);
+        const int32_t high = race < MAX_EMPIRES ? 0 : PLACE_HOME_WORTH_MAX;
+        if (worth < 0 || worth > high) {
+            std::snprintf(message, (size_t)messageSize, "race %d: a worth of %d, not 0 to %d", (int)race, (int)worth,
+                          (int)high);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int32_t PlaceLoadHomeWorths(int32_t out[PLACE_RACE_ID_COUNT])
+{
+    return _placeLoadFigures(PLACE_HOME_WORTH_FILE, PlaceCheckHomeWorthImage,
+                             "Cannot read the home systems' worth \"homewrth.bin\"\n", out, PLACE_RACE_ID_COUNT);
 }
 
 void PlaceBuildSectorFlags(int32_t *out)
@@ -770,5 +803,19 @@ void PlaceSetStartingPopulations(void)
         const RaceDef_t *record = RaceRecord(s->inhabitants);
         if (record != NULL)
             s->population = record->startPopulation;
+    }
+}
+
+void PlaceSetHomeWorths(void)
+{
+    int32_t worth[PLACE_RACE_ID_COUNT];
+    PlaceLoadHomeWorths(worth);
+    for (int32_t race = MAX_EMPIRES; race < PLACE_RACE_ID_COUNT; race++) {
+        const int16_t home = GRaceHomeSystem[race];
+        if (home == GALAXY_NO_HOME || home < 0 || home >= GGalaxy.systemCount)
+            continue;
+        SolarSystem_t *s = GalaxyGetSystem(home);
+        if (s != NULL && s->inhabitants == (uint16_t)race)
+            s->homeWorth = worth[race];
     }
 }

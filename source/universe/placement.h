@@ -3,7 +3,8 @@
 // Generation (galaxy.h GalMakeGalaxy) calls, after the star systems and
 // stellar objects are drawn: PlaceEmpireHomes, PlaceStartingProvinces, then
 // (after the neighbours are nudged apart) PlaceMinorRaces, and once the race
-// records of the game are loaded PlaceSetStartingPopulations.
+// records of the game are loaded PlaceSetStartingPopulations and
+// PlaceSetHomeWorths.
 //
 // The empires get home systems far enough apart (and away from the corners
 // of the map), at least two neighbouring systems each, and starting
@@ -28,6 +29,11 @@
 #define PLACE_PROVINCE_FILE "meprvnum.bin"
 #define PLACE_CIV_LEVELS 5             // starting civilisation levels 0-4
 #define PLACE_PROVINCES_MAX 8          // starting provinces of a home at most
+// "homewrth.bin": the worth of each race's home system (SolarSystem_t
+// homeWorth), one int32 per race id 0-34; the empires' are 0, a minor
+// race's 0 to PLACE_HOME_WORTH_MAX credits.
+#define PLACE_HOME_WORTH_FILE "homewrth.bin"
+#define PLACE_HOME_WORTH_MAX 5000
 #define PLACE_NO_DISTANCE 100          // distance matrix: a system to itself
 #define PLACE_HOME_ATTEMPTS 100        // attempts before the spacing is eased
 #define PLACE_HOME_PICKS 100           // picks of one attempt step before it fails
@@ -63,6 +69,9 @@ void PlaceMinorRaces(int32_t minorRaceSetting);
 // Every inhabited system takes the starting population of its race's record
 // (the race records of the game must be loaded).
 void PlaceSetStartingPopulations(void);
+// Every minor race's home system takes its worth from "homewrth.bin" (which
+// must be in the resource archive; a refused file leaves every worth 0).
+void PlaceSetHomeWorths(void);
 
 // The steps and tables behind them, for generation and tests.
 
@@ -98,6 +107,15 @@ int32_t PlaceLoadProvinceCounts(int32_t out[PLACE_CIV_LEVELS]);
 // PLACE_PROVINCES_MAX (the sectors around a home). 1, or 0 with the reason in
 // message.
 int32_t PlaceCheckProvinceImage(const uint8_t *data, int32_t size, char *message, int32_t messageSize);
+// The worth of each race's home system by race id, from the file in the
+// resource archive: 1 and out[0..34] filled, or a failed assertion ("Cannot
+// read the home systems' worth \"homewrth.bin\"\n" with the member's name
+// and the reason) and 0 with out all 0.
+int32_t PlaceLoadHomeWorths(int32_t out[PLACE_RACE_ID_COUNT]);
+// Checks an image of that file: 35 int32 figures, 0 for the empires (ids
+// 0-4) and 0 to PLACE_HOME_WORTH_MAX for the minor races. 1, or 0 with the
+// reason in message.
+int32_t PlaceCheckHomeWorthImage(const uint8_t *data, int32_t size, char *message, int32_t messageSize);
 // The sector flag matrix (GalaxyGetNumRows() x GalaxyGetNumCols() words,
 // row after row) of the current galaxy, into out.
 void PlaceBuildSectorFlags(int32_t *out);

@@ -1,6 +1,7 @@
 #include "tools/resbuild/racecompile.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -372,6 +373,63 @@ int _raceParseProvinces(const SrcFile_t &file, int32_t counts[PLACE_CIV_LEVELS],
     return ok;
 }
 
+// The home worth table: "id,name,worth", a row per minor race, the name
+// that of the race's record (races: the image of "race.rst").
+int _raceParseHomeWorths(const SrcFile_t &file, const std::vector<uint8_t> &races,
+                         int32_t worth[RACE_MAX], std::vector<std::string> *errors)
+{
+    int ok = 1;
+    bool header = false;
+    std::vector<int> lineOfRace(RACE_MAX, 0);
+    for (size_t n = 0; n < file.lines.size(); n++) {
+        const int line = (int)n + 1;
+        if (!_raceIsContent(file.lines[n]))
+            continue;
+        const std::vector<std::string> cells = SrcSplitCells(file.lines[n], ',');
+        if (!header) {
+            header = true;
+            if (cells.size() != 3 || cells[0] != "id" || cells[1] != "name" || cells[2] != "worth") {
+                errors->push_back(SrcFormatError(file.name, line, "the header must be: id,name,worth"));
+                return 0;
+            }
+            continue;
+        }
+        long id = 0, figure = 0;
+        if (cells.size() != 3) {
+            errors->push_back(SrcFormatError(file.name, line, "a row is id,name,worth"));
+            ok = 0;
+        } else if (!_raceInt(file, line, "id", cells[0], MAX_EMPIRES, RACE_MAX - 1, &id, errors) ||
+                   !_raceInt(file, line, "worth", cells[2], 0, PLACE_HOME_WORTH_MAX, &figure, errors)) {
+            ok = 0;
+        } else if (lineOfRace[(size_t)id] != 0) {
+            errors->push_back(SrcFormatError(file.name, line,
+                                             "race " + std::to_string(id) + " again (first on line " +
+                                                 std::to_string(lineOfRace[(size_t)id]) + ")"));
+            ok = 0;
+        } else {
+            const size_t at = RACE_FILE_HEADER_SIZE + (size_t)id * RACE_RECORD_SIZE + offsetof(RaceDef_t, name);
+            const std::string name =
+                at + RACE_NAME_SIZE <= races.size() ? std::string((const char *)races.data() + at, strnlen(
+                                                          (const char *)races.data() + at, RACE_NAME_SIZE))
+                                                    : std::string();
+            if (cells[1] != name) {
+                errors->push_back(SrcFormatError(file.name, line,
+                                                 "race " + std::to_string(id) + " is '" + name +
+                                                     "' in the race table, not '" + cells[1] + "'"));
+                ok = 0;
+            }
+            lineOfRace[(size_t)id] = line;
+            worth[id] = (int32_t)figure;
+        }
+    }
+    for (int id = MAX_EMPIRES; id < RACE_MAX; id++)
+        if (lineOfRace[(size_t)id] == 0) {
+            errors->push_back(SrcFormatError(file.name, 0, "minor race " + std::to_string(id) + " has no worth"));
+            ok = 0;
+        }
+    return ok;
+}
+
 }  // namespace
 
 int RaceCompileTexts(const std::string &displayFolder, const std::string &tableText, const std::string &descText,
@@ -420,17 +478,40 @@ int RaceCompileTexts(const std::string &displayFolder, const std::string &tableT
     return 1;
 }
 
+int RaceCompileHomeWorthText(const std::string &displayFolder, const std::string &worthText,
+                             const std::vector<uint8_t> &raceRecords, std::vector<ResMember_t> *members,
+                             std::vector<std::string> *errors)
+{
+    SrcFile_t file;
+    if (!SrcFileFromText(displayFolder + "/" RACECOMPILE_SOURCE_HOME_WORTH, worthText, &file, errors))
+        return 0;
+    int32_t worth[RACE_MAX] = {};
+    if (!_raceParseHomeWorths(file, raceRecords, worth, errors))
+        return 0;
+    std::vector<uint8_t> image((size_t)RACE_MAX * 4, 0);
+    for (int id = 0; id < RACE_MAX; id++)
+        LeWrite32(image.data() + id * 4, (uint32_t)worth[id]);
+    members->push_back(ResMember_t{PLACE_HOME_WORTH_FILE, image});
+    return 1;
+}
+
 int RaceCompileFolder(const std::string &folder, const std::string &displayFolder, std::vector<ResMember_t> *members,
                       std::vector<std::string> *errors)
 {
-    std::string table, desc, provinces;
+    std::string table, desc, provinces, worth;
     int ok = SrcReadWhole(folder + "/" RACECOMPILE_SOURCE_TABLE, displayFolder + "/" RACECOMPILE_SOURCE_TABLE,
                             &table, errors);
     ok &= SrcReadWhole(folder + "/" RACECOMPILE_SOURCE_DESC, displayFolder + "/" RACECOMPILE_SOURCE_DESC, &desc,
                          errors);
     ok &= SrcReadWhole(folder + "/" RACECOMPILE_SOURCE_PROVINCES,
                          displayFolder + "/" RACECOMPILE_SOURCE_PROVINCES, &provinces, errors);
+    ok &= SrcReadWhole(folder + "/" RACECOMPILE_SOURCE_HOME_WORTH,
+                         displayFolder + "/" RACECOMPILE_SOURCE_HOME_WORTH, &worth, errors);
     if (!ok)
         return 0;
-    return RaceCompileTexts(displayFolder, table, desc, provinces, members, errors);
+    const size_t before = members->size();
+    if (!RaceCompileTexts(displayFolder, table, desc, provinces, members, errors))
+        return 0;
+    // The race records are the first member the texts made.
+    return RaceCompileHomeWorthText(displayFolder, worth, (*members)[before].data, members, errors);
 }

@@ -768,6 +768,14 @@ const std::vector<uint8_t> *_shipFindMember(const std::vector<ResMember_t> &memb
 
 }  // namespace
 
+int ShipCompileMonsterClass(int race)
+{
+    for (const auto &m : _shipMonsterClasses)
+        if (m[0] == race)
+            return m[1];
+    return -1;
+}
+
 int ShipBuildFiles(const std::string &classFile, const std::vector<ShipClassDef_t> &classes,
                    const std::string &nameFile, const std::vector<ShipNameListDef_t> &lists,
                    const std::vector<uint8_t> *techTree, const std::vector<uint8_t> *races,

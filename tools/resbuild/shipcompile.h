@@ -86,6 +86,10 @@ struct ShipNameListDef_t {
 
 // Parsers: append what the source defines and "file:line: ..." messages; 1
 // when the source had no error.
+// The class the builder requires of a monster race 36-44 (the class the game
+// creates that monster with), -1 for another race.
+int ShipCompileMonsterClass(int race);
+
 int ShipParseClasses(const SrcFile_t &file, std::vector<ShipClassDef_t> *classes, std::vector<std::string> *errors);
 int ShipParseNames(const SrcFile_t &file, std::vector<ShipNameListDef_t> *lists, std::vector<std::string> *errors);
 

@@ -1,5 +1,6 @@
 // Damaged databases of galaxy generation: the stellar object table, the
-// star names and the starting province counts, each cut at its fields, with
+// star names, the starting province counts and the home systems' worth,
+// each cut at its fields, with
 // counts too large and with values out of their range. Every one is refused
 // at load with the loader's text, the member's name and the reason, and
 // nothing of it is held after.
@@ -28,6 +29,7 @@ std::vector<ResMember_t> RealMembers()
         ResMember_t{STELLAR_TABLE_FILE_NAME, StarsMemberData(STELLAR_TABLE_FILE_NAME)},
         ResMember_t{STARNAME_FILE_NAME, StarsMemberData(STARNAME_FILE_NAME)},
         ResMember_t{PLACE_PROVINCE_FILE, PlanetsRealMember(PLACE_PROVINCE_FILE)},
+        ResMember_t{PLACE_HOME_WORTH_FILE, PlanetsRealMember(PLACE_HOME_WORTH_FILE)},
     };
 }
 
@@ -55,6 +57,7 @@ struct Loader_t {
 StellarKind_t *gTable;
 int32_t gKinds;
 int32_t gProvinces[PLACE_CIV_LEVELS];
+int32_t gWorth[PLACE_RACE_ID_COUNT];
 
 const Loader_t kLoaders[] = {
     {STELLAR_TABLE_FILE_NAME, "Cannot retrieve the stellar object table\n",
@@ -75,6 +78,19 @@ const Loader_t kLoaders[] = {
          // A refused file leaves every count 0.
          for (int32_t count : gProvinces)
              if (count != 0)
+                 return 1;
+         return 0;
+     }},
+    {PLACE_HOME_WORTH_FILE, "Cannot read the home systems' worth \"homewrth.bin\"\n",
+     [] {
+         for (int32_t &worth : gWorth)
+             worth = -7;
+         return PlaceLoadHomeWorths(gWorth);
+     },
+     [] {
+         // A refused file leaves every worth 0.
+         for (int32_t worth : gWorth)
+             if (worth != 0)
                  return 1;
          return 0;
      }},
@@ -164,6 +180,17 @@ const DbDamage_t kDamage[] = {
     {"more provinces than a home has neighbours", PLACE_PROVINCE_FILE, DbDamageWrite32(8, 9),
      "level 2: 9 provinces, not 0 to 8"},
     {"a negative province count", PLACE_PROVINCE_FILE, DbDamageWrite32(0, 0xFFFFFFFFu), "level 0: -1 provinces"},
+
+    // "homewrth.bin": 35 int32 figures by race id.
+    {"the home worths empty", PLACE_HOME_WORTH_FILE, DbDamageCut(0), "0 bytes, not 35 figures"},
+    {"the home worths cut inside the last", PLACE_HOME_WORTH_FILE, DbDamageCutBy(1), "139 bytes, not 35 figures"},
+    {"the home worths one too many", PLACE_HOME_WORTH_FILE, DbDamageAppend(4), "144 bytes, not 35 figures"},
+    {"an empire with a home worth", PLACE_HOME_WORTH_FILE, DbDamageWrite32(4 * 3, 100),
+     "race 3: a worth of 100, not 0 to 0"},
+    {"a home worth past the limit", PLACE_HOME_WORTH_FILE, DbDamageWrite32(4 * 20, 5001),
+     "race 20: a worth of 5001, not 0 to 5000"},
+    {"a negative home worth", PLACE_HOME_WORTH_FILE, DbDamageWrite32(4 * 34, 0xFFFFFFFFu),
+     "race 34: a worth of -1"},
 };
 
 class UniverseDamage : public testing::Test {

@@ -164,6 +164,10 @@ TEST(AiCompile, SourcesBreakingTheRulesAreRefused)
         {"personality 5", AiCompileMinorText, Replace(minor, "Hrakki", "Hrakki 5 0 4 4 4 4 4"), "Personality '5'"},
         {"explorer 2", AiCompileMinorText, Replace(minor, "Hrakki", "Hrakki 0 2 4 4 4 4 4"), "Explorer '2'"},
         {"hostility 9", AiCompileMinorText, Replace(minor, "Hrakki", "Hrakki 0 0 4 4 4 4 9"), "Sevrani_Hostility '9'"},
+        {"a negative explorer", AiCompileMinorText, Replace(minor, "Hrakki", "Hrakki 0 -1 4 4 4 4 4"), "Explorer '-1'"},
+        {"a negative hostility", AiCompileMinorText, Replace(minor, "Hrakki", "Hrakki 0 0 4 4 -1 4 4"),
+         "Pellaquin_Hostility '-1'"},
+        {"a part personality", AiCompileMinorText, Replace(minor, "Hrakki", "Hrakki 2.5 0 4 4 4 4 4"), "Personality '2.5'"},
         {"four levels", AiCompileMinorText, Replace(minor, "Hrakki", "Hrakki 0 0 4 4 4 4"), "7 numbers"},
     };
     for (const BadSource &c : cases) {

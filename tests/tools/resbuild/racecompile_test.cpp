@@ -131,4 +131,76 @@ TEST(RaceCompile, BrokenSourcesAreRefusedWithTheirFault)
     }
 }
 
+// The race records of the committed sources (the image of "race.rst").
+std::vector<uint8_t> CommittedRecords()
+{
+    const std::vector<ResMember_t> &members = RaceFixtureMembers();
+    const ResMember_t *records = Find(members, RACE_RECORD_FILE);
+    EXPECT_NE(records, nullptr);
+    return records != nullptr ? records->data : std::vector<uint8_t>();
+}
+
+TEST(RaceCompile, TheFolderBuildsTheHomeWorthsOfTheMinorRaces)
+{
+    std::vector<ResMember_t> members;
+    std::vector<std::string> errors;
+    ASSERT_EQ(RaceCompileFolder(std::string(HV_DATA_DIR) + "/races", "data/races", &members, &errors), 1)
+        << RaceFixtureJoined(errors);
+    const ResMember_t *worth = Find(members, PLACE_HOME_WORTH_FILE);
+    ASSERT_NE(worth, nullptr);
+    ASSERT_EQ(worth->data.size(), 35u * 4u);
+    char message[128] = "";
+    EXPECT_EQ(PlaceCheckHomeWorthImage(worth->data.data(), (int32_t)worth->data.size(), message, sizeof(message)), 1)
+        << message;
+    // Every figure as the source gives it, by id; the empires have none.
+    const std::string source = RaceFixtureReadSource("races/homeworth.csv");
+    for (int32_t race = 0; race < 35; race++) {
+        const int32_t figure = LeReadI32(worth->data.data() + race * 4);
+        if (race < 5) {
+            EXPECT_EQ(figure, 0) << race;
+            continue;
+        }
+        RaceDef_t def;
+        std::memcpy(&def, Find(members, RACE_RECORD_FILE)->data.data() + 2 + race * 108, sizeof(def));
+        const std::string row = std::to_string(race) + "," + def.name + "," + std::to_string(figure) + "\n";
+        EXPECT_NE(source.find("\n" + row), std::string::npos) << row;
+        // A few hundred to a couple of thousand credits.
+        EXPECT_GE(figure, 200) << race;
+        EXPECT_LE(figure, 2500) << race;
+    }
+}
+
+TEST(RaceCompile, BrokenHomeWorthsAreRefusedWithTheirFault)
+{
+    const std::string worth = RaceFixtureReadSource("races/homeworth.csv");
+    const std::vector<uint8_t> records = CommittedRecords();
+    const struct {
+        const char *what;
+        std::string text;
+        const char *message;
+    } cases[] = {
+        {"a wrong header", Replaced(worth, "id,name,worth", "id,name,credits"), "the header must be: id,name,worth"},
+        {"a race missing", Replaced(worth, "34,Rhovanni,", "# 34,Rhovanni,"), "minor race 34 has no worth"},
+        {"a race twice", Replaced(worth, "34,Rhovanni,", "33,Sorvek,"), "race 33 again"},
+        {"an empire", Replaced(worth, "34,Rhovanni,", "4,Sulann,"), "homeworth.csv:"},
+        {"an empire's worth", Replaced(worth, "34,Rhovanni,", "4,Sulann,"), "id: 4 is out of range (5 to 34)"},
+        {"no such race", Replaced(worth, "34,Rhovanni,", "35,Rhovanni,"), "id: 35 is out of range (5 to 34)"},
+        {"another race's name", Replaced(worth, "34,Rhovanni,", "34,Sorvek,"),
+         "race 34 is 'Rhovanni' in the race table, not 'Sorvek'"},
+        {"a name in the wrong case", Replaced(worth, "34,Rhovanni,", "34,rhovanni,"), "not 'rhovanni'"},
+        {"a worth past the limit", Replaced(worth, "34,Rhovanni,", "34,Rhovanni,9"), "worth: 9"},
+        {"a negative worth", Replaced(worth, "34,Rhovanni,", "34,Rhovanni,-"), "out of range (0 to 5000)"},
+        {"a worth that is no number", Replaced(worth, "34,Rhovanni,", "34,Rhovanni,x"), "is not a whole number"},
+        {"a short row", Replaced(worth, "34,Rhovanni,", "34,"), "a row is id,name,worth"},
+    };
+    for (const auto &c : cases) {
+        std::vector<ResMember_t> members;
+        std::vector<std::string> errors;
+        EXPECT_EQ(RaceCompileHomeWorthText("races", c.text, records, &members, &errors), 0) << c.what;
+        EXPECT_TRUE(members.empty()) << c.what;
+        const std::string all = RaceFixtureJoined(errors);
+        EXPECT_NE(all.find(c.message), std::string::npos) << c.what << ":\n" << all;
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/os/osbytes.h"
+#include "source/game/monster.h"
 #include "source/game/race.h"
 #include "source/game/tech/techdb.h"
 #include "source/game/tech/techformat.h"
@@ -202,6 +203,10 @@ const BadSource kBad[] = {
      "ships/classes.txt:"},
     {"an outpost of a minor race", false, Swap("race 6  role 3", "race 6  role 6"), "only the empires",
      "ships/classes.txt:"},
+    {"a starbase of a minor race", false, Swap("race 6  role 3", "race 6  role 7"), "only the empires",
+     "ships/classes.txt:"},
+    {"role 8 on a minor race's class", false, Swap("race 8  role 4", "race 8  role 8"), "role 8 is the monsters'",
+     "ships/classes.txt:"},
     {"a level past the tree", false, Swap("tech 0 6 7 7 6 8", "tech 0 6 7 7 6 11"), "out of range (0 to 10)",
      "ships/classes.txt:"},
     {"fifteen classes of one tech", false, EveryEmpireClassNeedsOneTech,
@@ -296,6 +301,37 @@ TEST(ShipCompile, BadSourcesAreRefusedWithTheirFileAndLine)
         for (const std::string &e : errors)
             found = found || (e.find(c.message) != std::string::npos && e.rfind(c.where, 0) == 0);
         EXPECT_TRUE(found) << RaceFixtureJoined(errors);
+    }
+}
+
+TEST(ShipCompile, TheMonsterClassesAreTheGamesAndStandInTheCommittedClasses)
+{
+    // The builder asks of each monster race the class the game makes it with.
+    for (int32_t race = 0; race < 50; race++)
+        EXPECT_EQ(ShipCompileMonsterClass(race), MonsterClassOfRace(race)) << race;
+    std::vector<ResMember_t> members = BaseMembers();
+    std::vector<std::string> errors;
+    ASSERT_EQ(ShipCompileTexts("ships", ShipSource("classes.txt"), ShipSource("names.txt"), &members, &errors), 1)
+        << RaceFixtureJoined(errors);
+    const std::vector<uint8_t> *list = Find(members, SHIP_CLASS_LIST_FILE);
+    ASSERT_NE(list, nullptr);
+    for (int32_t race = 36; race <= 44; race++) {
+        const int32_t id = ShipCompileMonsterClass(race);
+        ASSERT_GE(id, 115) << race;
+        ASSERT_LE(id, 124) << race;
+        ShipClassRecord_t r;
+        std::memcpy(&r, list->data() + id * 288, sizeof(r));
+        EXPECT_EQ(r.ownerRace, race) << id;
+        EXPECT_EQ(r.role, 8) << id;
+        EXPECT_EQ(MonsterRaceOfClass(id), race) << id;
+    }
+    // The minor races' classes are of roles 0-5 and 9 only.
+    for (int32_t id = 0; id < 125; id++) {
+        ShipClassRecord_t r;
+        std::memcpy(&r, list->data() + id * 288, sizeof(r));
+        if (r.ownerRace >= 5 && r.ownerRace < 35) {
+            EXPECT_TRUE((r.role >= 0 && r.role <= 5) || r.role == 9) << id << " role " << r.role;
+        }
     }
 }
 
