@@ -28,18 +28,22 @@ const char *const kStems[] = {"kdiplomt", "vdiplomt", "pdiplomt", "ddiplomt", "s
 
 std::string SourceName(int empire) { return std::string("data/text/") + kStems[empire] + ".txt"; }
 
-// The parsed entries of an empire's committed diplomatic texts.
-std::vector<TdbEntryDef_t> Committed(int empire)
+// The parsed entries of a committed text database.
+std::vector<TdbEntryDef_t> CommittedStem(const std::string &stem)
 {
     std::vector<std::string> errors;
     SrcFile_t file;
     std::vector<TdbEntryDef_t> entries;
-    const std::string path = std::string(HV_DATA_DIR) + "/text/" + kStems[empire] + ".txt";
-    EXPECT_TRUE(SrcFileRead(path, SourceName(empire), &file, &errors) && TdbParseSource(file, &entries, &errors));
+    const std::string path = std::string(HV_DATA_DIR) + "/text/" + stem + ".txt";
+    EXPECT_TRUE(SrcFileRead(path, "data/text/" + stem + ".txt", &file, &errors) &&
+                TdbParseSource(file, &entries, &errors));
     for (const std::string &e : errors)
         ADD_FAILURE() << e;
     return entries;
 }
+
+// The parsed entries of an empire's committed diplomatic texts.
+std::vector<TdbEntryDef_t> Committed(int empire) { return CommittedStem(kStems[empire]); }
 
 std::string Key(uint32_t key)
 {
@@ -56,13 +60,52 @@ std::string Joined(const std::vector<std::string> &lines)
     return s;
 }
 
-// The words of the table, with the empires that form each.
-std::vector<DipStatementWord_t> Words()
+// Builds a scratch data folder of a one-word dictionary and one text
+// database (file, its text), which the builder is expected to refuse; the
+// builder's messages, joined.
+std::string BuildScratch(const char *folder, const char *file, const char *text, std::vector<ResMember_t> *members)
+{
+    const fs::path dir = fs::absolute(fs::path("scratch") / folder / "data");
+    fs::remove_all(dir.parent_path());
+    fs::create_directories(dir / "lexicon");
+    fs::create_directories(dir / "text");
+    std::ofstream(dir / "lexicon" / "words.txt") << "122 WORD_EMPIRE_SHORT_0 \"Concord\"\n";
+    std::ofstream(dir / "text" / file) << text;
+    std::string header;
+    std::vector<std::string> errors;
+    EXPECT_EQ(ResBuildCompile(dir.string(), members, &header, &errors), 0);
+    return Joined(errors);
+}
+
+// The entries without any text of a word.
+std::vector<TdbEntryDef_t> Without(const std::vector<TdbEntryDef_t> &all, uint32_t word)
+{
+    std::vector<TdbEntryDef_t> entries;
+    for (const TdbEntryDef_t &e : all)
+        if ((e.key & AI_STATEMENT_KEY_LOW) != word)
+            entries.push_back(e);
+    return entries;
+}
+
+// The entries with the plain text of a word replaced.
+std::vector<TdbEntryDef_t> WithText(std::vector<TdbEntryDef_t> entries, uint32_t word, const char *text)
+{
+    for (TdbEntryDef_t &e : entries)
+        if (e.key == (AI_STATEMENT_BIT_BASE | word))
+            e.text = text;
+    return entries;
+}
+
+// The words of a table.
+std::vector<DipStatementWord_t> WordsOf(const DipStatementWord_t *(*table)(size_t *))
 {
     size_t count = 0;
-    const DipStatementWord_t *words = DipCheckWords(&count);
+    const DipStatementWord_t *words = table(&count);
     return std::vector<DipStatementWord_t>(words, words + count);
 }
+
+// The words of the empires' table, with the empires that form each.
+std::vector<DipStatementWord_t> Words() { return WordsOf(DipCheckWords); }
 
 TEST(DipCheck, CommittedDatabasesVoiceEveryStatement)
 {
@@ -121,10 +164,7 @@ TEST(DipCheck, RefusesADatabaseMissingAWordNamingFileAndKey)
     // Empire 1 forms every word; each word removed in turn is refused.
     const std::vector<TdbEntryDef_t> all = Committed(1);
     for (const DipStatementWord_t &w : Words()) {
-        std::vector<TdbEntryDef_t> entries;
-        for (const TdbEntryDef_t &e : all)
-            if ((e.key & AI_STATEMENT_KEY_LOW) != w.word)
-                entries.push_back(e);
+        const std::vector<TdbEntryDef_t> entries = Without(all, w.word);
         ASSERT_LT(entries.size(), all.size()) << w.what;
         std::vector<std::string> errors;
         EXPECT_EQ(DipCheckDatabase(SourceName(1), 1, entries, &errors), 0) << w.what;
@@ -192,10 +232,7 @@ TEST(DipCheck, RefusesARaceNamingTextWithoutThePlaceholder)
     }
     EXPECT_GT(named, 0);
     // A text that names no race needs no placeholder.
-    std::vector<TdbEntryDef_t> entries = Committed(1);
-    for (TdbEntryDef_t &e : entries)
-        if (e.key == (AI_STATEMENT_BIT_BASE | 0x0008))
-            e.text = "Hello.";
+    const std::vector<TdbEntryDef_t> entries = WithText(Committed(1), 0x0008, "Hello.");
     std::vector<std::string> errors;
     EXPECT_EQ(DipCheckDatabase(SourceName(1), 1, entries, &errors), 1) << Joined(errors);
 }
@@ -217,17 +254,9 @@ TEST(DipCheck, FindsThePlaceholderOfTheFirstArgument)
 
 TEST(DipCheck, BuilderRefusesADataFolderWhoseDiplomacyLacksAText)
 {
-    const fs::path dir = fs::absolute(fs::path("scratch") / "dipcheck_builder" / "data");
-    fs::remove_all(dir.parent_path());
-    fs::create_directories(dir / "lexicon");
-    fs::create_directories(dir / "text");
-    std::ofstream(dir / "lexicon" / "words.txt") << "122 WORD_EMPIRE_SHORT_0 \"Concord\"\n";
-    std::ofstream(dir / "text" / "vdiplomt.txt") << "1: Hello.\n\n0x00400008: Well met.\n";
     std::vector<ResMember_t> members;
-    std::string header;
-    std::vector<std::string> errors;
-    EXPECT_EQ(ResBuildCompile(dir.string(), &members, &header, &errors), 0);
-    const std::string all = Joined(errors);
+    const std::string all = BuildScratch("dipcheck_builder", "vdiplomt.txt", "1: Hello.\n\n0x00400008: Well met.\n",
+                                         &members);
     EXPECT_NE(all.find("data/text/vdiplomt.txt: no text for key 0x0040622A"), std::string::npos) << all;
     EXPECT_NE(all.find("data/text/vdiplomt.txt: no text for key 0x00406A72"), std::string::npos) << all;
     EXPECT_EQ(all.find("key 0x00400008"), std::string::npos) << all;
@@ -239,24 +268,9 @@ TEST(DipCheck, BuilderRefusesADataFolderWhoseDiplomacyLacksAText)
 std::string MinorStem(int n) { return "minor" + std::to_string(n); }
 std::string MinorSourceName(int n) { return "data/text/" + MinorStem(n) + ".txt"; }
 
-std::vector<TdbEntryDef_t> CommittedMinor(int n)
-{
-    std::vector<std::string> errors;
-    SrcFile_t file;
-    std::vector<TdbEntryDef_t> entries;
-    const std::string path = std::string(HV_DATA_DIR) + "/text/" + MinorStem(n) + ".txt";
-    EXPECT_TRUE(SrcFileRead(path, MinorSourceName(n), &file, &errors) && TdbParseSource(file, &entries, &errors));
-    for (const std::string &e : errors)
-        ADD_FAILURE() << e;
-    return entries;
-}
+std::vector<TdbEntryDef_t> CommittedMinor(int n) { return CommittedStem(MinorStem(n)); }
 
-std::vector<DipStatementWord_t> MinorWords()
-{
-    size_t count = 0;
-    const DipStatementWord_t *words = DipCheckMinorWords(&count);
-    return std::vector<DipStatementWord_t>(words, words + count);
-}
+std::vector<DipStatementWord_t> MinorWords() { return WordsOf(DipCheckMinorWords); }
 
 TEST(DipCheck, CommittedMinorDatabasesVoiceEveryStatement)
 {
@@ -325,10 +339,7 @@ TEST(DipCheck, RefusesAMinorDatabaseMissingAWord)
     for (int n : {1, 5, 9}) {
         const std::vector<TdbEntryDef_t> all = CommittedMinor(n);
         for (const DipStatementWord_t &w : MinorWords()) {
-            std::vector<TdbEntryDef_t> entries;
-            for (const TdbEntryDef_t &e : all)
-                if ((e.key & AI_STATEMENT_KEY_LOW) != w.word)
-                    entries.push_back(e);
+            const std::vector<TdbEntryDef_t> entries = Without(all, w.word);
             ASSERT_LT(entries.size(), all.size()) << w.what;
             std::vector<std::string> errors;
             EXPECT_EQ(DipCheckMinorDatabase(MinorSourceName(n), entries, &errors), 0) << w.what;
@@ -375,10 +386,8 @@ TEST(DipCheck, RefusesAMinorTextWithTheNameMisplaced)
     EXPECT_GT(named, 0);
     EXPECT_GT(plain, 0);
     // A percent sign that is no placeholder is no name.
-    std::vector<TdbEntryDef_t> entries = all;
-    for (TdbEntryDef_t &e : entries)
-        if (e.key == (AI_STATEMENT_BIT_BASE | 0x0018))
-            e.text = "We offer 100% of our goodwill, and %%1 of nothing.";
+    const std::vector<TdbEntryDef_t> entries =
+        WithText(all, 0x0018, "We offer 100% of our goodwill, and %%1 of nothing.");
     std::vector<std::string> errors;
     EXPECT_EQ(DipCheckMinorDatabase(MinorSourceName(4), entries, &errors), 1) << Joined(errors);
 }
@@ -387,27 +396,16 @@ TEST(DipCheck, EmpireTextsMayNameARaceAnywhere)
 {
     // The empires' check asks only for the names it needs: a %1 in a text
     // that names no race is left to the author there.
-    std::vector<TdbEntryDef_t> entries = Committed(2);
-    for (TdbEntryDef_t &e : entries)
-        if (e.key == (AI_STATEMENT_BIT_BASE | 0x0018))
-            e.text = "The %1 send their regards.";
+    const std::vector<TdbEntryDef_t> entries = WithText(Committed(2), 0x0018, "The %1 send their regards.");
     std::vector<std::string> errors;
     EXPECT_EQ(DipCheckDatabase(SourceName(2), 2, entries, &errors), 1) << Joined(errors);
 }
 
 TEST(DipCheck, BuilderRefusesADataFolderWhoseMinorDiplomacyLacksAText)
 {
-    const fs::path dir = fs::absolute(fs::path("scratch") / "dipcheck_builder_minor" / "data");
-    fs::remove_all(dir.parent_path());
-    fs::create_directories(dir / "lexicon");
-    fs::create_directories(dir / "text");
-    std::ofstream(dir / "lexicon" / "words.txt") << "122 WORD_EMPIRE_SHORT_0 \"Concord\"\n";
-    std::ofstream(dir / "text" / "minor3.txt") << "1: Hello.\n\n0x00400018: Hear us.\n\n0x00404B93: The %1 agree.\n";
     std::vector<ResMember_t> members;
-    std::string header;
-    std::vector<std::string> errors;
-    EXPECT_EQ(ResBuildCompile(dir.string(), &members, &header, &errors), 0);
-    const std::string all = Joined(errors);
+    const std::string all = BuildScratch("dipcheck_builder_minor", "minor3.txt",
+                                         "1: Hello.\n\n0x00400018: Hear us.\n\n0x00404B93: The %1 agree.\n", &members);
     EXPECT_NE(all.find("data/text/minor3.txt: no text for key 0x00404E92"), std::string::npos) << all;
     EXPECT_NE(all.find("data/text/minor3.txt: no text for key 0x0040692D"), std::string::npos) << all;
     EXPECT_NE(all.find("data/text/minor3.txt:5: key 0x00404B93"), std::string::npos) << all;
