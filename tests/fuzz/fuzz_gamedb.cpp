@@ -432,6 +432,16 @@ void _FuzzProvinceCounts(void)
     _FuzzUsing();
 }
 
+void _FuzzHomeWorths(void)
+{
+    int32_t worth[PLACE_RACE_ID_COUNT];
+    _FuzzLoading();
+    if (PlaceLoadHomeWorths(worth))
+        for (int32_t race = 0; race < PLACE_RACE_ID_COUNT; race++)
+            FuzzCheck(worth[race] >= 0 && worth[race] <= PLACE_HOME_WORTH_MAX, "home worths 0 to the most");
+    _FuzzUsing();
+}
+
 void _FuzzMorale(void)
 {
     _FuzzLoading();
@@ -568,6 +578,7 @@ const std::vector<FuzzDatabase_t> _fuzzDatabases = {
     {"shiptech.sst", {"shiprace.sst", "shiplist.sst", "shipdesc.sst"}, _FuzzShipClasses},
     {"shipdesc.sst", {"shiprace.sst", "shiplist.sst", "shiptech.sst"}, _FuzzShipClasses},
     {"shipname.bin", {}, _FuzzShipNames},
+    {PLACE_HOME_WORTH_FILE, {}, _FuzzHomeWorths},
 };
 
 void _FuzzReadRealMembers(void)

@@ -8,6 +8,6 @@ inline constexpr const char *GFuzzGameDbMembers[] = {
     "planboni.bin", "habit.bin",    "ppgrowth.bin", "techtree.tec", "techdesc.tec", "tecfield.tec",
     "racetech.tec", "race.rst",     "racedesc.rst", "starname.bin", "objstruc.smt", "empstyle.bin",
     "meprvnum.bin", "morale.bin",   "combat.bin",   "aibldreq.bin", "shiprace.sst", "shiplist.sst",
-    "shiptech.sst", "shipdesc.sst", "shipname.bin",
+    "shiptech.sst", "shipdesc.sst", "shipname.bin", "homewrth.bin",
 };
 inline constexpr int GFuzzGameDbCount = (int)(sizeof(GFuzzGameDbMembers) / sizeof(GFuzzGameDbMembers[0]));
