@@ -387,12 +387,7 @@ AIAgent_t *AIEmpireCreateAgent(int32_t raceId)
         return NULL;
     }
     AIEmpireAddOwnedSystems(agent);
-    if (GShipList != NULL)
-        for (const Ship_t *ship = (const Ship_t *)GHeapGetFirst(GShipList); ship != NULL;
-             ship = (const Ship_t *)GHeapGetNext(GShipList, ship))
-            if (ship->owner == raceId && AIUnitGetShipUnit(ship->shipId) == NULL &&
-                AIUnitCreateShipUnit(ship->shipId) != NULL)
-                AIAgentAddShipUnit(agent->id, ship->shipId);
+    AIUnitAddOwnedShips(agent);
     AIEmpireInitRelations(agent);
     _AIEmpireExtMake(agent);
     data->agenda = AI_AGENDA_UNOPPOSED_EXPANSION;
@@ -479,39 +474,14 @@ void AIEmpireAddOwnedSystems(AIAgent_t *agent)
 
 void AIEmpireAddNewShips(AIAgent_t *agent)
 {
-    if (AIEmpireGetData(agent) == NULL)
-        return;
-    GdlList_t *results = _AIEmpireResults(agent->raceId, RESULT_MILITARY, MIL_RESULT_SHIP_GAINED);
-    for (const Result_t *r = (const Result_t *)GdlListGetFirst(results); r != NULL;
-         r = (const Result_t *)GdlListGetNext(r)) {
-        if (r->data == NULL || r->size < sizeof(MilitaryResult_t))
-            continue;
-        const int16_t shipId = ((const MilitaryResult_t *)r->data)->shipId;
-        if (shipId == -1)
-            break;
-        if (ShipGet(shipId) != NULL && AIUnitGetShipUnit(shipId) == NULL && AIUnitCreateShipUnit(shipId) != NULL)
-            AIAgentAddShipUnit(agent->id, shipId);
-    }
-    ResultsFreeQuery(results);
+    if (AIEmpireGetData(agent) != NULL)
+        AIUnitAddNewShips(agent, agent->raceId, -1);
 }
 
 void AIEmpireDropLostShips(AIAgent_t *agent)
 {
-    if (AIEmpireGetData(agent) == NULL)
-        return;
-    GdlList_t *results = _AIEmpireResults(agent->raceId, RESULT_MILITARY, MIL_RESULT_SHIP_LOST);
-    for (const Result_t *r = (const Result_t *)GdlListGetFirst(results); r != NULL;
-         r = (const Result_t *)GdlListGetNext(r)) {
-        if (r->data == NULL || r->size < sizeof(MilitaryResult_t))
-            continue;
-        const int16_t shipId = ((const MilitaryResult_t *)r->data)->shipId;
-        AIShipUnit_t *unit = AIUnitGetShipUnit(shipId);
-        if (unit == NULL)
-            continue;
-        AIAgentRemoveShipUnit(agent->id, shipId);
-        AIUnitDestroyShipUnit(unit);
-    }
-    ResultsFreeQuery(results);
+    if (AIEmpireGetData(agent) != NULL)
+        AIUnitDropLostShips(agent, agent->raceId, MIL_RESULT_SHIP_LOST, -1);
 }
 
 // ---------------------------------------------------------------------------

@@ -436,20 +436,18 @@ static int32_t _AIUnitSystemKnown(int16_t systemId)
     return _aiLoadSeesGame ? AISystemGet(systemId) != NULL : systemId >= 0;
 }
 
-// 1 when the loaded turn's results tell an empire its ship was lost: the
+// 1 when the loaded turn's results tell a race its ship was lost: the
 // battles of the turn come after the AI's pass, so the unit of a ship lost
-// there stands in the saved game until its empire's next turn drops it.
+// there stands in the saved game until its agent's next turn drops it.
 static int32_t _AIShipLostThisTurn(int16_t shipId)
 {
     int32_t lost = 0;
-    for (int32_t race = 0; race < AI_EMPIRES && !lost; race++) {
-        GdlList_t *results = ResultsQuery(RESULTS_KEY(race, MIL_RESULT_SHIP_LOST, RESULT_MILITARY, 0));
-        for (const Result_t *r = (const Result_t *)GdlListGetFirst(results); r != NULL && !lost;
-             r = (const Result_t *)GdlListGetNext(r))
-            lost = r->data != NULL && r->size >= sizeof(MilitaryResult_t) &&
-                   ((const MilitaryResult_t *)r->data)->shipId == shipId;
-        ResultsFreeQuery(results);
-    }
+    GdlList_t *results = ResultsQuery(RESULTS_KEY(RESULT_RACE_ANY, MIL_RESULT_SHIP_LOST, RESULT_MILITARY, 0));
+    for (const Result_t *r = (const Result_t *)GdlListGetFirst(results); r != NULL && !lost;
+         r = (const Result_t *)GdlListGetNext(r))
+        lost = r->data != NULL && r->size >= sizeof(MilitaryResult_t) &&
+               ((const MilitaryResult_t *)r->data)->shipId == shipId;
+    ResultsFreeQuery(results);
     return lost;
 }
 

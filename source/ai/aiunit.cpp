@@ -17,11 +17,13 @@
 #include "source/game/military/mileval.h"
 #include "source/game/military/milheap.h"
 #include "source/game/military/milorder.h"
+#include "source/game/military/milresult.h"
 #include "source/game/military/shipclass.h"
 #include "source/game/ship.h"
 #include "source/game/starbase.h"
 #include "source/game/tech/techresult.h"
 #include "source/game/turn/orders.h"
+#include "source/game/turn/results.h"
 #include "source/universe/sector.h"
 #include "source/universe/sysquery.h"
 
@@ -124,6 +126,83 @@ void AIUnitDestroySystemUnit(AISystemUnit_t *unit)
     HashTable_t *table = AISystemUnitTable();
     if (table != NULL && HashTableRemove(table, unit))
         HashTableFreeItem(table, unit);
+}
+
+// ---------------------------------------------------------------------------
+// Units kept current from the turn's results
+
+void AIUnitAddOwnedShips(AIAgent_t *agent)
+{
+    if (agent == NULL || GShipList == NULL)
+        return;
+    for (const Ship_t *ship = (const Ship_t *)GHeapGetFirst(GShipList); ship != NULL;
+         ship = (const Ship_t *)GHeapGetNext(GShipList, ship))
+        if (ship->owner == agent->raceId && AIUnitGetShipUnit(ship->shipId) == NULL &&
+            AIUnitCreateShipUnit(ship->shipId) != NULL)
+            AIAgentAddShipUnit(agent->id, ship->shipId);
+}
+
+// The ship a military result names, -1 when its payload is missing or short.
+static int32_t _AIUnitResultShip(const Result_t *result)
+{
+    if (result->data == NULL || result->size < sizeof(MilitaryResult_t))
+        return -1;
+    return ((const MilitaryResult_t *)result->data)->shipId;
+}
+
+void AIUnitAddNewShips(AIAgent_t *agent, int32_t resultRace, int32_t owner)
+{
+    if (agent == NULL)
+        return;
+    GdlList_t *results = ResultsQuery(RESULTS_KEY(resultRace, MIL_RESULT_SHIP_GAINED, RESULT_MILITARY, 0));
+    for (const Result_t *r = (const Result_t *)GdlListGetFirst(results); r != NULL;
+         r = (const Result_t *)GdlListGetNext(r)) {
+        if (r->data == NULL || r->size < sizeof(MilitaryResult_t))
+            continue;
+        const int16_t shipId = (int16_t)_AIUnitResultShip(r);
+        if (shipId == -1)
+            break;
+        const Ship_t *ship = ShipGet(shipId);
+        if (ship != NULL && (owner < 0 || ship->owner == owner) && AIUnitGetShipUnit(shipId) == NULL &&
+            AIUnitCreateShipUnit(shipId) != NULL)
+            AIAgentAddShipUnit(agent->id, shipId);
+    }
+    ResultsFreeQuery(results);
+}
+
+void AIUnitDropLostShips(AIAgent_t *agent, int32_t resultRace, int32_t detail, int32_t actor)
+{
+    if (agent == NULL)
+        return;
+    GdlList_t *results = ResultsQuery(RESULTS_KEY(resultRace, detail, RESULT_MILITARY, 0));
+    for (const Result_t *r = (const Result_t *)GdlListGetFirst(results); r != NULL;
+         r = (const Result_t *)GdlListGetNext(r)) {
+        const int32_t shipId = _AIUnitResultShip(r);
+        if (shipId == -1 || (actor >= 0 && ((const MilitaryResult_t *)r->data)->actor != actor))
+            continue;
+        AIShipUnit_t *unit = AIUnitGetShipUnit((int16_t)shipId);
+        if (unit == NULL)
+            continue;
+        AIAgentRemoveShipUnit(agent->id, (int16_t)shipId);
+        AIUnitDestroyShipUnit(unit);
+    }
+    ResultsFreeQuery(results);
+}
+
+void AIUnitDropStrayShips(AIAgent_t *agent)
+{
+    if (agent == NULL)
+        return;
+    AIIdSnapshot_t units = AIIdListSnapshot(agent->shipUnits);
+    for (int32_t i = 0; i < units.count; i++) {
+        const Ship_t *ship = ShipGet(units.ids[i]);
+        if (ship != NULL && ship->owner == agent->raceId)
+            continue;
+        AIShipUnit_t *unit = AIUnitGetShipUnit(units.ids[i]);
+        AIAgentRemoveShipUnit(agent->id, units.ids[i]);
+        AIUnitDestroyShipUnit(unit);
+    }
+    AIIdSnapshotFree(&units);
 }
 
 // ---------------------------------------------------------------------------

@@ -80,6 +80,26 @@ AISystemUnit_t *AIUnitGetSystemUnit(int16_t systemId);
 void AIUnitDestroySystemUnit(AISystemUnit_t *unit);
 
 // ---------------------------------------------------------------------------
+// Units kept current by an agent
+
+struct AIAgent_t;
+
+// A unit for every ship of GShipList the agent's race owns that has none,
+// added to the agent.
+void AIUnitAddOwnedShips(struct AIAgent_t *agent);
+// Last turn's new-ship results about the race (RESULT_RACE_ANY: any race),
+// in order until the first naming ship -1: a ship that exists, belongs to
+// the owner (-1: anyone) and has no unit gets one, added to the agent.
+void AIUnitAddNewShips(struct AIAgent_t *agent, int32_t resultRace, int32_t owner);
+// Last turn's military results of the detail about the race (RESULT_RACE_ANY:
+// any race) whose payload's actor byte is actor (-1: any): the named ship's
+// unit, when there is one, is removed from the agent and destroyed.
+void AIUnitDropLostShips(struct AIAgent_t *agent, int32_t resultRace, int32_t detail, int32_t actor);
+// The agent's units whose ship is gone or belongs to another race, removed
+// from the agent and destroyed.
+void AIUnitDropStrayShips(struct AIAgent_t *agent);
+
+// ---------------------------------------------------------------------------
 // Task-force operations of the ship-using task types. A ship's task force is
 // always its working task force (GWTForce). Where an operation needs an
 // answer of the military or diplomatic evaluation it asks through one small

@@ -27,15 +27,7 @@ static int32_t _MilIsHuman(int32_t race)
 
 static int32_t _MilSamePos(SectorPos_t a, SectorPos_t b) { return a.row == b.row && a.col == b.col; }
 
-// A template order that lives on the stack: no number is taken from any
-// counter and nothing is allocated. The payload starts in its default form
-// with every field that the match test reads set to "any".
-typedef struct MilTemplate_t {
-    Order_t order;
-    MilitaryOrder_t data;
-} MilTemplate_t;
-
-static void _MilTemplateInit(MilTemplate_t *templ, int32_t empire, int32_t kind, int32_t taskForceId)
+void MilitaryOrderTemplateInit(MilitaryOrderTemplate_t *templ, int32_t empire, int32_t kind, int32_t taskForceId)
 {
     std::memset(templ, 0, sizeof(*templ));
     MilitaryOrderAllocData(&templ->data, MILITARY_ORDER_ANY);
@@ -182,8 +174,8 @@ void MilitaryOrderSetScrapBase(Order_t *order, int32_t starBaseId)
 
 int32_t MilitaryScrapBaseOrdered(int32_t starBaseId)
 {
-    MilTemplate_t templ;
-    _MilTemplateInit(&templ, ORDER_EMPIRE_ANY, MILITARY_ORDER_SCRAP_BASE, -1);
+    MilitaryOrderTemplate_t templ;
+    MilitaryOrderTemplateInit(&templ, ORDER_EMPIRE_ANY, MILITARY_ORDER_SCRAP_BASE, -1);
     templ.data.starBaseId = (int16_t)starBaseId;
     return OrdersFind(&templ.order) != NULL;
 }
@@ -226,8 +218,8 @@ static void _MilKillTaskForceOrders(int32_t taskForceId, int32_t owner, int32_t 
     for (int32_t kind = MILITARY_ORDER_MOVE; kind < MILITARY_ORDER_LAST; kind++) {
         if (kind == MILITARY_ORDER_MOVE && keepMove)
             continue;
-        MilTemplate_t templ;
-        _MilTemplateInit(&templ, ORDER_EMPIRE_ANY, kind, taskForceId);
+        MilitaryOrderTemplate_t templ;
+        MilitaryOrderTemplateInit(&templ, ORDER_EMPIRE_ANY, kind, taskForceId);
         while (OrdersFind(&templ.order) != NULL) {
             if (tell)
                 OrdersSendKill(&templ.order);
@@ -415,8 +407,8 @@ static int32_t _MilOwnerKind(int32_t owner)
 // the real one.
 static void _MilRenameOrders(int32_t issuer, int32_t plannedId, int32_t realId)
 {
-    MilTemplate_t templ;
-    _MilTemplateInit(&templ, issuer, MILITARY_ORDER_ANY, plannedId);
+    MilitaryOrderTemplate_t templ;
+    MilitaryOrderTemplateInit(&templ, issuer, MILITARY_ORDER_ANY, plannedId);
     GdlList_t *refs = OrdersQueryRefs(&templ.order);
     for (Order_t **ref = (Order_t **)GdlListGetFirst(refs); ref != NULL; ref = (Order_t **)GdlListGetNext(ref)) {
         MilitaryOrder_t *data = MilitaryOrderGetData(*ref);
@@ -494,8 +486,8 @@ static void _MilApplyImages(int32_t race)
 
 static void _MilApplyDissolves(int32_t race)
 {
-    MilTemplate_t templ;
-    _MilTemplateInit(&templ, race, MILITARY_ORDER_DISSOLVE, -1);
+    MilitaryOrderTemplate_t templ;
+    MilitaryOrderTemplateInit(&templ, race, MILITARY_ORDER_DISSOLVE, -1);
     GdlList_t *dissolves = OrdersQuery(&templ.order);
     for (const Order_t *order = (const Order_t *)GdlListGetFirst(dissolves); order != NULL;
          order = (const Order_t *)GdlListGetNext(order)) {

@@ -79,6 +79,16 @@ int32_t MilitaryOrderMatch(const void *templatePayload, const void *payload);
 // 0 when the order is a military order the template's payload matches.
 int32_t MilitaryOrderDiffers(const Order_t *templateOrder, const Order_t *order);
 
+// A template order that lives on the stack: no number is taken from any
+// counter and nothing is allocated. The payload starts in its default form
+// with every field that the match test reads set to "any", then the issuer
+// (ORDER_EMPIRE_ANY any), the kind and the task force (-1 any) as given.
+typedef struct MilitaryOrderTemplate_t {
+    Order_t order;
+    MilitaryOrder_t data;
+} MilitaryOrderTemplate_t;
+void MilitaryOrderTemplateInit(MilitaryOrderTemplate_t *templ, int32_t empire, int32_t kind, int32_t taskForceId);
+
 // A move of the task force: kind 0 with the destination, start, range class
 // (param) and both paths.
 void MilitaryOrderSetMove(Order_t *order, int32_t taskForceId, int32_t row, int32_t col, int32_t startRow,

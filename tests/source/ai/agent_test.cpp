@@ -26,6 +26,8 @@ TEST_F(AgentTest, EveryComputerRaceHasRelationsTowardsEveryRaceInPlayButMonsters
     const int32_t computer[] = {0, 1, 3, 4, 7, 9};
     for (int32_t race : computer)
         ASSERT_NE(AIGetOrCreateRaceAgent(race), nullptr) << race;
+    // A monster's agent is made for a monster in play.
+    AddShip(50, 10, 37);
     ASSERT_NE(AIGetOrCreateRaceAgent(37), nullptr);
     EXPECT_EQ(AIAgentGetByRace(2), nullptr);
     for (int32_t race : computer) {
@@ -81,6 +83,7 @@ TEST_F(AgentTest, GetOrCreateKeepsTheAgentAndADeadRaceIsRefused)
     // A monster race has no dead-race test.
     AIWorldAsserts().clear();
     RaceSetAdd(&GCurrentGame.deadRaces, 40);
+    AddShip(50, 10, 40);
     EXPECT_NE(AIGetOrCreateRaceAgent(40), nullptr);
     EXPECT_TRUE(AIWorldAsserts().empty());
 }
@@ -350,6 +353,8 @@ TEST_F(AgentTest, OffencesLowerAComputerRacesAttitudeBy400)
     AIGetOrCreateRaceAgent(7);
     const int16_t empire = AIAgentGetByRace(1)->id;
     const int16_t minor = AIAgentGetByRace(7)->id;
+    AIAgentGetRelation(AIAgentGet(minor), 3)->attitude = 500;
+    AIAgentGetRelation(AIAgentGet(minor), 0)->attitude = 500;
     EmpireOffendRace(0, 1);
     EXPECT_EQ(AIAgentGetAttitude(empire, 0), 100);
     EmpireOffendRace(0, 1);

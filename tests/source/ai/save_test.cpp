@@ -162,6 +162,7 @@ protected:
         empire = AIGetOrCreateRaceAgent(0);
         second = AIGetOrCreateRaceAgent(3);
         ASSERT_NE(AIGetOrCreateRaceAgent(7), nullptr);
+        AddShip(90, 10, 38);
         ASSERT_NE(AIGetOrCreateRaceAgent(38), nullptr);
         for (uint32_t i = 0; i < empire->dataSize; i++)
             ((uint8_t *)empire->data)[i] = (uint8_t)(i * 7 + 1);

@@ -441,7 +441,9 @@ TEST_F(LoadSaveTest, DamagedSavesAreRefusedAndTheGameGoesOn)
                           [](Bytes *d) { LeWrite32(d->data() + offsetof(TaskForce_t, mission), 99); });
          }},
         {"a treaty group counting more treaties than it holds",
-         [](const std::string &p) { RewriteBlock(p, TREATY_BLOCK, [](Bytes *d) { LeWrite32(d->data(), 5); }); }},
+         [](const std::string &p) {
+             RewriteBlock(p, TREATY_BLOCK, [](Bytes *d) { LeWrite32(d->data(), LeRead32(d->data()) + 1); });
+         }},
         {"an old version", [](const std::string &p) { RewriteBlock(p, "version", [](Bytes *d) { (*d)[0] = 7; }); }},
         {"no block archive",
          [](const std::string &p) {
