@@ -12,9 +12,9 @@ static const AIAgentKind_t _aiMinorKind = {AIMinorFreeData, AIMinorRunTurn};
 static const AIAgentKind_t _aiMonsterKind = {AIMonsterFreeData, AIMonsterRunTurn};
 
 static const AIAgentKindInfo_t _aiKinds[3] = {
-    {"empire", AI_EMPIRE_DATA_SIZE, &_aiEmpireKind, AIEmpireAfterLoad},
-    {"minor race", AI_MINOR_DATA_SIZE, &_aiMinorKind, NULL},
-    {"monster", AI_MONSTER_DATA_SIZE, &_aiMonsterKind, NULL},
+    {"empire", AI_EMPIRE_DATA_SIZE, &_aiEmpireKind, AIEmpireAfterLoad, NULL},
+    {"minor race", AI_MINOR_DATA_SIZE, &_aiMinorKind, NULL, AIMinorCheckData},
+    {"monster", AI_MONSTER_DATA_SIZE, &_aiMonsterKind, NULL, AIMonsterCheckData},
 };
 
 const AIAgentKindInfo_t *AIAgentGetKindInfo(int32_t kind)

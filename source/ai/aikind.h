@@ -26,6 +26,9 @@ typedef struct AIAgentKindInfo_t {
     // Run on every agent of the kind a load rebuilt (its kind data read back
     // raw): makes what is not saved; NULL for none.
     void (*afterLoad)(AIAgent_t *agent);
+    // 1 when kind data read from a saved game (dataSize bytes) is what the
+    // kind can play with for the race; NULL when any bytes are.
+    int32_t (*checkData)(int32_t raceId, const uint8_t *data);
 } AIAgentKindInfo_t;
 const AIAgentKindInfo_t *AIAgentGetKindInfo(int32_t kind);
 // The kind that plays a race: empires 0-4, monsters 35 and above, minor

@@ -44,6 +44,14 @@ static int32_t _AIMinorKindWord(const AIAgent_t *agent, uint32_t offset)
 
 int32_t AIMinorGetPersonality(const AIAgent_t *agent) { return _AIMinorKindWord(agent, _AI_MINOR_PERSONALITY_OFFSET); }
 
+int32_t AIMinorCheckData(int32_t raceId, const uint8_t *data)
+{
+    (void)raceId;
+    int32_t personality;
+    std::memcpy(&personality, data + _AI_MINOR_PERSONALITY_OFFSET, sizeof(personality));
+    return personality >= 0 && personality < AI_MINOR_PERSONALITIES;
+}
+
 int32_t AIMinorIsExplorer(const AIAgent_t *agent) { return _AIMinorKindWord(agent, _AI_MINOR_EXPLORER_OFFSET) != 0; }
 
 // What both prices read of the race.

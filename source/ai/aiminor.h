@@ -32,6 +32,8 @@ AIAgent_t *AIMinorCreateAgent(int32_t raceId);
 // tasks executed), and the kind data freed.
 void AIMinorRunTurn(AIAgent_t *agent);
 void AIMinorFreeData(AIAgent_t *agent);
+// 1 when saved kind data holds a personality 0-4 (the kind table's check).
+int32_t AIMinorCheckData(int32_t raceId, const uint8_t *data);
 // A unit for every system of the race (no empire holds it, the race
 // inhabits it) that has none.
 void AIMinorAddOwnedSystems(AIAgent_t *agent);

@@ -121,6 +121,13 @@ AIAgent_t *AIMonsterCreateAgent(int32_t raceId)
     return agent;
 }
 
+int32_t AIMonsterCheckData(int32_t raceId, const uint8_t *data)
+{
+    int32_t behaviour;
+    std::memcpy(&behaviour, data, sizeof(behaviour));
+    return behaviour == AIMonsterClassOfRace(raceId);
+}
+
 void AIMonsterFreeData(AIAgent_t *agent)
 {
     if (agent->data != NULL)

@@ -30,6 +30,9 @@ AIAgent_t *AIMonsterCreateAgent(int32_t raceId);
 // task force of the race, moves each unit's ship once by the class.
 void AIMonsterRunTurn(AIAgent_t *agent);
 void AIMonsterFreeData(AIAgent_t *agent);
+// 1 when saved kind data holds the race's behaviour class (the kind
+// table's check).
+int32_t AIMonsterCheckData(int32_t raceId, const uint8_t *data);
 
 // The behaviour class of a monster race, -1 for another race.
 int32_t AIMonsterClassOfRace(int32_t raceId);

@@ -383,6 +383,8 @@ static int32_t _AIReadAgents(_AISaved_t *s, uint32_t count)
         if (kind == NULL || bytes.size() != AI_AGENT_RECORD_SIZE + kind->dataSize)
             return 0;
         const int32_t race = agent.image.raceId;
+        if (kind->checkData != NULL && race >= 0 && !kind->checkData(race, bytes.data() + AI_AGENT_RECORD_SIZE))
+            return 0;
         if (!_AIIdValid(agent.image.id) || race > RACE_MONSTER_LAST || AIAgentKindOfRace(race) != agent.image.kind ||
             s->agentAt.count(agent.image.id) || (races[race >> 5] >> (race & 31) & 1u))
             return 0;

@@ -532,4 +532,31 @@ TEST_F(AgentGame, SavedAndLoadedMinorAndMonsterAgentsKeepTheirKindData)
     EXPECT_TRUE(AIGameFixtureAsserts().empty());
 }
 
+// Kind data a game cannot be played with (a personality outside 0-4, a
+// behaviour class not the monster race's) makes the saved AI damaged: the
+// load refuses it and no assertion is reached.
+TEST_F(AgentGame, SavedKindDataOutsideItsRangeIsRefused)
+{
+    Monster(36, EmptySector());
+    const int32_t minor = FirstMinor();
+    ASSERT_GE(minor, MAX_EMPIRES);
+    struct Case {
+        int32_t race;
+        uint32_t offset;
+        int32_t value;
+    };
+    for (const Case &c : {Case{minor, 4, 5}, Case{minor, 4, -1}, Case{36, 0, AI_MONSTER_WANDER}}) {
+        SCOPED_TRACE(c.race);
+        AIAgent_t *agent = AIAgentGetByRace(c.race);
+        ASSERT_NE(agent, nullptr);
+        int32_t kept;
+        std::memcpy(&kept, (uint8_t *)agent->data + c.offset, sizeof(kept));
+        std::memcpy((uint8_t *)agent->data + c.offset, &c.value, sizeof(c.value));
+        ASSERT_EQ(AISaveFileWrite("minoragent.sav"), 1);
+        std::memcpy((uint8_t *)agent->data + c.offset, &kept, sizeof(kept));
+        EXPECT_EQ(AISaveFileRead("minoragent.sav"), 0);
+    }
+    EXPECT_TRUE(AIGameFixtureAsserts().empty());
+}
+
 }  // namespace
