@@ -40,11 +40,12 @@
 // settings print the same lines on every run: this is the harness for
 // determinism checks, soak runs and benchmarks.
 //
-// The game is won as --victory sets (0 domination or the last empire standing, 1 a team
-// game, whose alliances the new game forms, 2 the designated enemies'
-// defeat). When a turn decides it, that turn's line reads "turn N game
-// over hash XXXXXXXX", a line "result winners WW script NAME" follows (the
-// winners' bits, the end script) and no more turns are played.
+// The game is won as --victory sets (0 domination or the last empire
+// standing, 1 a team game of the teams 0 and 1, 2 and 3, and 4 alone, whose
+// members the new game allies, 2 the designated enemies' defeat). When a
+// turn decides it, that turn's line reads "turn N game over hash
+// XXXXXXXX", a line "result winners WW script NAME" follows (the winners'
+// bits, the end script) and no more turns are played.
 //
 // --check-ids checks after every turn that no two live objects of a table
 // share an id (ships, task forces, their working copies and those in
@@ -434,6 +435,13 @@ void SetUpGame(const AutoplaySettings &settings)
         GCurrentGame.civLevel[empire] = (uint8_t)GPreferences.civLevel[empire];
     GCurrentGame.tacticalMode = 2;  // every battle resolved without a screen
     GCurrentGame.victory = settings.victory;
+    if (settings.victory == GAME_VICTORY_BUDDYKILL) {
+        // The teams the players would choose: empires 0 and 1, 2 and 3, and
+        // 4 alone; the new game allies the members of each.
+        GCurrentGame.teams[0] = (uint8_t)((1u << 0) | (1u << 1));
+        GCurrentGame.teams[1] = (uint8_t)((1u << 2) | (1u << 3));
+        GCurrentGame.teams[2] = (uint8_t)(1u << 4);
+    }
     GCurrentGame.turnTimeLimit = 0;
     GCurrentGame.tacticalTimeLimit = 0;
     GameSetAllComputer(1);
