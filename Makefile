@@ -3,7 +3,7 @@
 PRESET ?= $(if $(CI),ci,release)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-sanitize test-tsan fuzz bench clean
+.PHONY: deps build run test test-sanitize test-tsan fuzz bench soak clean
 
 deps:
 	@bash scripts/install-deps
@@ -18,11 +18,15 @@ run: build
 	cd build/$(PRESET)/install && HVVKR_INSTALLPATH="$$PWD" ./hvvkr; \
 	  status=$$?; [ $$status -eq 0 ] || [ $$status -eq 255 ] || exit $$status
 
+# CTEST_ARGS: more options for ctest.
+CTEST_ARGS ?=
 test: build
-	ctest --preset $(PRESET) -j $(JOBS)
+	ctest --preset $(PRESET) -j $(JOBS) $(CTEST_ARGS)
 
+# The tests labelled slow_under_sanitizers (the short games of the medium
+# and large galaxies) are left out here.
 test-sanitize:
-	@$(MAKE) --no-print-directory test PRESET=sanitize
+	@$(MAKE) --no-print-directory test PRESET=sanitize CTEST_ARGS='-LE slow_under_sanitizers
 
 # The tests of the worker threads (OS layer, mouse cursor) under ThreadSanitizer.
 test-tsan: deps
@@ -61,6 +65,13 @@ fuzz: deps
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.05; done
+
+# Long games of a large galaxy under the sanitizers, with the id check (by
+# hand, not in CI; hours): SOAK_ARGS passes .ci/soak's options, e.g.
+# SOAK_ARGS='--turns 30 --seeds "1 7"'.
+SOAK_ARGS ?=
+soak: deps
+	@bash .ci/soak $(SOAK_ARGS)
 
 clean:
 	rm -rf build

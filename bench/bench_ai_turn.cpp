@@ -1,21 +1,27 @@
-// The AI pass per turn: a large galaxy played by the computer for every
-// empire (as autoplay plays it) up to turns 50, 150 and 300, then the AI
-// pass of that state timed again and again: the whole pass (every empire's
-// range and influence maps and every agent's turn), the turns of all the
-// agents of one kind, every empire's military step with its path
-// searches, every empire's diplomacy step and every empire's intelligence
-// allocation; and each kind of AI map, computed for every empire
-// agent in turn (the time per empire is the time over the empire count).
-// Each benchmark reports the median and the 99th percentile of its
+// The end of turn and the AI pass per turn: a large galaxy played by the
+// computer for every race (as autoplay plays it) up to turns 50, 150 and
+// 300, the saved game of each of those turns kept on disk between runs.
+// From that state the whole end of turn is timed (the turn driver's
+// processing of the next turn, the game loaded again before each one), with
+// the time of the agents' turns by kind (empires, minor races, monsters)
+// and their share of it; then the AI pass timed again and again: the whole
+// pass (every empire's range and influence maps and every agent's turn),
+// the turns of all the agents of one kind, every empire's military step
+// with its path searches, every empire's diplomacy step and every empire's
+// intelligence allocation; and each kind of AI map, computed for every
+// empire agent in turn (the time per empire is the time over the empire
+// count). Each benchmark reports the median and the 99th percentile of its
 // repetitions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -31,6 +37,7 @@
 #include "source/ai/aiempdip.h"
 #include "source/ai/aiempintel.h"
 #include "source/ai/aiempmil.h"
+#include "source/ai/aikind.h"
 #include "source/ai/aimap.h"
 #include "source/ai/aitask.h"
 #include "source/archive/loadsave.h"
@@ -52,18 +59,23 @@ namespace {
 
 #define BENCH_SEED 1
 #define BENCH_REPETITIONS 25
+// One turn per repetition: a late turn takes seconds.
+#define BENCH_END_OF_TURN_REPETITIONS 15
 
 // The turn of the game in play; -1 before the first game.
 int32_t gReached = -1;
 
+// The game services, started once.
+bool BenchStartServicesOnce()
+{
+    static const bool started = BenchStartGameServices("bench_ai_turn") != 0;
+    return started;
+}
+
 bool StartGame()
 {
-    static bool services = false;
-    if (!services) {
-        if (!BenchStartGameServices("bench_ai_turn"))
-            return false;
-        services = true;
-    }
+    if (!BenchStartServicesOnce())
+        return false;
     if (gReached >= 0)
         GameEnd();
     GameClearInfo();
@@ -87,17 +99,69 @@ bool StartGame()
     return true;
 }
 
-// Each turn reached is saved once; every benchmark starts from the saved
-// game of its turn, so what one benchmark's repeated passes change (orders
+// Each turn reached is saved once, into the cache folder under the build
+// (HV_BENCH_CACHE_DIR), and every benchmark starts from the saved game of
+// its turn, so what one benchmark's repeated passes change (orders
 // appended, relations, the timers they queue) never reaches another's. A
-// turn not saved yet is played from the latest saved turn before it.
+// turn not saved yet is played from the latest saved turn before it. The
+// saved turns stay for the next run while the benchmark program and the
+// resource archive are the ones that saved them (their sizes and times in
+// the folder's stamp file); otherwise the folder is emptied first.
 std::map<int32_t, std::string> gSaved;
+
+#ifndef HV_BENCH_CACHE_DIR
+#define HV_BENCH_CACHE_DIR "bench-ai-turn-cache"
+#endif
+
+// The sizes and modification times of the program and the archive.
+std::string CacheStamp()
+{
+    std::string stamp;
+    for (const char *path : {"/proc/self/exe", HV_BENCH_INSTALL_DIR "/HVVKR.RES"}) {
+        std::error_code error;
+        const std::filesystem::path file = std::filesystem::canonical(path, error);
+        const auto size = error ? 0 : std::filesystem::file_size(file, error);
+        const auto time = error ? std::filesystem::file_time_type() : std::filesystem::last_write_time(file, error);
+        stamp += file.string() + " " + std::to_string(size) + " " +
+                 std::to_string((long long)time.time_since_epoch().count()) + "\n";
+    }
+    return stamp;
+}
+
+// The cache folder, with the turns of its stamp's program taken into
+// gSaved; once per process.
+const std::string &CacheFolder()
+{
+    static const std::string folder = [] {
+        const std::filesystem::path dir = std::filesystem::absolute(HV_BENCH_CACHE_DIR);
+        const std::filesystem::path stampFile = dir / "stamp.txt";
+        const std::string stamp = CacheStamp();
+        std::ifstream in(stampFile);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::error_code error;
+        if (kept != stamp) {
+            std::filesystem::remove_all(dir, error);
+            std::filesystem::create_directories(dir, error);
+            std::ofstream(stampFile) << stamp;
+        }
+        for (const auto &entry : std::filesystem::directory_iterator(dir, error)) {
+            const std::string name = entry.path().filename().string();
+            int turn = 0;
+            char tail = 0;
+            if (std::sscanf(name.c_str(), "turn%d.sa%c", &turn, &tail) == 2 && tail == 'v')
+                gSaved[turn] = entry.path().string();
+        }
+        return dir.string();
+    }();
+    return folder;
+}
 
 bool ReachTurn(int32_t turn)
 {
+    const std::string &folder = CacheFolder();
     const auto saved = gSaved.find(turn);
     if (saved != gSaved.end()) {
-        if (!LoadSaveReadGameFromFile(saved->second.c_str()))
+        if (!BenchStartServicesOnce() || !LoadSaveReadGameFromFile(saved->second.c_str()))
             return false;
         gReached = turn;
         return true;
@@ -105,7 +169,7 @@ bool ReachTurn(int32_t turn)
     const auto later = gSaved.lower_bound(turn);
     if (later != gSaved.begin()) {
         const auto before = std::prev(later);
-        if (!LoadSaveReadGameFromFile(before->second.c_str()))
+        if (!BenchStartServicesOnce() || !LoadSaveReadGameFromFile(before->second.c_str()))
             return false;
         gReached = before->first;
     } else if (!StartGame()) {
@@ -117,7 +181,7 @@ bool ReachTurn(int32_t turn)
         if (GCurrentGame.turnState != 0)
             return false;
     }
-    const std::string path = "turn" + std::to_string(turn) + ".sav";
+    const std::string path = folder + "/turn" + std::to_string(turn) + ".sav";
     if (LoadSaveWriteGameToFile(path.c_str(), 0))
         gSaved[turn] = path;
     return true;
@@ -395,6 +459,79 @@ void BM_AIMapKind(benchmark::State &state)
     state.SetLabel(kBenchMapNames[kind]);
 }
 
+// The time of the agents' turns by kind (1 empires, 2 minor races, 3
+// monsters), summed while the agents' run-turn slots are the timed ones.
+double gKindSeconds[AI_KIND_MONSTER + 1];
+
+// An agent's turn through its kind's own slot, timed.
+void TimedAgentTurn(AIAgent_t *agent)
+{
+    const int32_t kind = agent->kind;
+    const AIAgentKindInfo_t *info = AIAgentGetKindInfo(kind);
+    if (info == nullptr || info->slots == nullptr || info->slots->runTurn == nullptr)
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    info->slots->runTurn(agent);
+    gKindSeconds[kind] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every agent's turn is timed by kind from here on (a load makes the agents
+// anew, with their kind's slots).
+void TimeAgentTurns()
+{
+    HashTable_t *table = AIAgentTable();
+    for (AIAgent_t *a = table != nullptr ? (AIAgent_t *)HashTableGetFirst(table) : nullptr; a != nullptr;
+         a = (AIAgent_t *)HashTableGetNext(table, a)) {
+        const AIAgentKindInfo_t *info = AIAgentGetKindInfo(a->kind);
+        if (info != nullptr && info->slots != nullptr && a->slots.runTurn == info->slots->runTurn)
+            a->slots.runTurn = TimedAgentTurn;
+    }
+}
+
+// The whole end of turn: the turn driver's processing of the turn after the
+// saved game of the benchmark's turn (the AI pass, every order resolved, the
+// economy, research, the battles, the statistics and the victory check),
+// the game loaded again before each iteration outside the timing. The
+// counters give the time per turn of the agents' turns by kind in
+// milliseconds and their share of the whole.
+void BM_EndOfTurn(benchmark::State &state)
+{
+    const int32_t turn = (int32_t)state.range(0);
+    if (!ReachTurn(turn)) {
+        state.SkipWithError("the game could not be played to the turn");
+        return;
+    }
+    const std::string path = gSaved.count(turn) != 0 ? gSaved[turn] : std::string();
+    double kinds[AI_KIND_MONSTER + 1] = {0.0};
+    double whole = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (path.empty() || !LoadSaveReadGameFromFile(path.c_str())) {
+            state.SkipWithError("the saved turn could not be loaded");
+            break;
+        }
+        TimeAgentTurns();
+        std::fill(std::begin(gKindSeconds), std::end(gKindSeconds), 0.0);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        TurnProcess();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        whole += seconds;
+        for (int32_t kind = AI_KIND_EMPIRE; kind <= AI_KIND_MONSTER; kind++)
+            kinds[kind] += gKindSeconds[kind];
+        state.ResumeTiming();
+    }
+    gReached = turn + 1;
+    const char *const names[] = {nullptr, "empire", "minor", "monster"};
+    for (int32_t kind = AI_KIND_EMPIRE; kind <= AI_KIND_MONSTER; kind++) {
+        state.counters[std::string(names[kind]) + "_ms"] =
+            benchmark::Counter(kinds[kind] * 1000.0, benchmark::Counter::kAvgIterations);
+        state.counters[std::string(names[kind]) + "_share"] = whole > 0.0 ? kinds[kind] / whole : 0.0;
+    }
+    state.counters["agents"] = (double)HashTableGetSize(AIAgentTable());
+}
+
 // The repetitions and statistics every benchmark here reports.
 void Repeated(benchmark::internal::Benchmark *b)
 {
@@ -411,15 +548,25 @@ void Register()
                      ->ArgNames({"turn", "kind"})
                      ->Args({150, kind}));
 
+    for (int32_t turn : {50, 150, 300})
+        benchmark::RegisterBenchmark("BM_EndOfTurn", BM_EndOfTurn)
+            ->ArgName("turn")
+            ->Arg(turn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(BENCH_END_OF_TURN_REPETITIONS)
+            ->ComputeStatistics("p99", Percentile99)
+            ->ReportAggregatesOnly(true);
+
     for (int32_t turn : {50, 150, 300}) {
         Repeated(benchmark::RegisterBenchmark("BM_AIProcessTurn", BM_AIProcessTurn)->ArgName("turn")->Arg(turn));
         Repeated(benchmark::RegisterBenchmark("BM_AIEmpMilStep", BM_AIEmpMilStep)->ArgName("turn")->Arg(turn));
         Repeated(benchmark::RegisterBenchmark("BM_AIEmpDipStep", BM_AIEmpDipStep)->ArgName("turn")->Arg(turn));
         Repeated(benchmark::RegisterBenchmark("BM_AIEmpIntelStep", BM_AIEmpIntelStep)->ArgName("turn")->Arg(turn));
         // A new game makes no monster agents (monster races get theirs when
-        // they enter the game), so the kinds timed are the empires and the
-        // minor races.
-        for (int32_t kind : {AI_KIND_EMPIRE, AI_KIND_MINOR})
+        // a random event brings one in); a kind with no agent at the turn is
+        // skipped.
+        for (int32_t kind : {AI_KIND_EMPIRE, AI_KIND_MINOR, AI_KIND_MONSTER})
             Repeated(benchmark::RegisterBenchmark("BM_AIAgentTurns", BM_AIAgentTurns)
                          ->ArgNames({"turn", "kind"})
                          ->Args({turn, kind}));

@@ -28,9 +28,30 @@
 // changed, then one line "peak ship id N, task force id M" gives the
 // highest ship and task-force ids handed out
 // (-1 for none), so a soak run shows how near it came to the end of the
-// 16-bit ids. The same
+// 16-bit ids. After it a line per minor race that is or was in the game,
+// in race id order, "minor R treaties-made M treaties-ended N
+// wars-declared W wars-ended P", counts the friendships, affiliations,
+// memberships and bribes it entered and left with the empires (from the
+// turns' diplomatic results: treaties accepted or put into force, treaties
+// ended), the wars it declared or had declared on it (the results of the
+// declarations) and the wars it left (its treaty state towards an empire
+// turning from war); the last line, "monsters moves N", counts the move
+// orders the monster races' agents gave over the game. The same
 // settings print the same lines on every run: this is the harness for
 // determinism checks, soak runs and benchmarks.
+//
+// The game is won as --victory sets (0 domination or the last empire
+// standing, 1 a team game of the teams 0 and 1, 2 and 3, and 4 alone, whose
+// members the new game allies, 2 the designated enemies' defeat). When a
+// turn decides it, that turn's line reads "turn N game over hash
+// XXXXXXXX", a line "result winners WW script NAME" follows (the winners'
+// bits, the end script) and no more turns are played.
+//
+// --check-ids checks after every turn that no two live objects of a table
+// share an id (ships, task forces, their working copies and those in
+// stasis, the AI's agents, tasks and units): at the first collision a line
+// "turn N id collision: ..." names the table and the id, no more turns are
+// played and the exit code is 3.
 //
 // It links the game model and the AI only: the AI installs its entry points,
 // the view services stay uninstalled, so whatever the rules would show, say
@@ -104,6 +125,8 @@
 #include "tools/autoplay/diptally.h"
 #include "tools/autoplay/miltally.h"
 #include "tools/autoplay/galmap.h"
+#include "tools/autoplay/idcheck.h"
+#include "tools/autoplay/mintally.h"
 
 #ifndef HV_AUTOPLAY_DEFAULT_RES
 #define HV_AUTOPLAY_DEFAULT_RES "HVVKR.RES"
@@ -118,6 +141,8 @@ struct AutoplaySettings {
     int32_t races = 2;
     int32_t difficulty = 3;
     int32_t turns = 100;
+    int32_t victory = GAME_VICTORY_KILLALL;
+    bool checkIds = false;  // every turn: no two live objects of a table share an id
     int32_t mapTurn = 0;  // the turn after which the picture is taken, 0 the new galaxy
     std::string dir;  // empty: a temporary folder
     std::string res = HV_AUTOPLAY_DEFAULT_RES;
@@ -135,11 +160,12 @@ void PrintUsage(FILE *out)
 {
     fprintf(out,
             "usage: autoplay [--seed N] [--shape 0-3] [--size 0-2] [--races 1-3]\n"
-            "                [--difficulty 1-5] [--turns N] [--dir FOLDER]\n"
+            "                [--difficulty 1-5] [--victory 0-2] [--turns N] [--dir FOLDER]\n"
             "                [--res ARCHIVE] [--map PICTURE.png] [--map-turn N]\n"
             "                [--plot CHARTS.png] [--save FILE] [--save-turn N] [--load FILE]\n"
             "                [--ai-maps PICTURE.png] [--ai-maps-turn N] [--ai-maps-empire 0-4]\n"
-            "defaults: --seed 1 --shape 0 --size 1 --races 2 --difficulty 3 --turns 100\n");
+            "                [--check-ids]\n"
+            "defaults: --seed 1 --shape 0 --size 1 --races 2 --difficulty 3 --victory 0 --turns 100\n");
 }
 
 // Reads a whole decimal number within [low, high].
@@ -169,6 +195,7 @@ bool ParseArguments(int argc, char **argv, AutoplaySettings *settings)
         {"--size", &settings->size, 0, PREF_SIZE_MAX},
         {"--races", &settings->races, PREF_RACENUM_MIN, PREF_RACENUM_MAX},
         {"--difficulty", &settings->difficulty, PREF_DIFFICULTY_MIN, PREF_DIFFICULTY_MAX},
+        {"--victory", &settings->victory, GAME_VICTORY_KILLALL, GAME_VICTORY_KILL5},
         {"--turns", &settings->turns, 0, 1000000},
         {"--map-turn", &settings->mapTurn, 0, 1000000},
         {"--ai-maps-turn", &settings->aiMapsTurn, 0, 1000000},
@@ -180,6 +207,10 @@ bool ParseArguments(int argc, char **argv, AutoplaySettings *settings)
         if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
             PrintUsage(stdout);
             exit(0);
+        }
+        if (strcmp(arg, "--check-ids") == 0) {
+            settings->checkIds = true;
+            continue;
         }
         if (i + 1 >= argc) {
             fprintf(stderr, "autoplay: %s needs a value\n", arg);
@@ -403,7 +434,14 @@ void SetUpGame(const AutoplaySettings &settings)
     for (int32_t empire = 0; empire < PREF_CIV_LEVELS; empire++)
         GCurrentGame.civLevel[empire] = (uint8_t)GPreferences.civLevel[empire];
     GCurrentGame.tacticalMode = 2;  // every battle resolved without a screen
-    GCurrentGame.victory = GAME_VICTORY_KILLALL;
+    GCurrentGame.victory = settings.victory;
+    if (settings.victory == GAME_VICTORY_BUDDYKILL) {
+        // The teams the players would choose: empires 0 and 1, 2 and 3, and
+        // 4 alone; the new game allies the members of each.
+        GCurrentGame.teams[0] = (uint8_t)((1u << 0) | (1u << 1));
+        GCurrentGame.teams[1] = (uint8_t)((1u << 2) | (1u << 3));
+        GCurrentGame.teams[2] = (uint8_t)(1u << 4);
+    }
     GCurrentGame.turnTimeLimit = 0;
     GCurrentGame.tacticalTimeLimit = 0;
     GameSetAllComputer(1);
@@ -514,11 +552,14 @@ int main(int argc, char **argv)
     EconPlotSample(firstTurn);
     MilTallyReset();
     DipTallyReset();
+    MinTallyReset();
     for (int32_t n = firstTurn + 1; n <= firstTurn + settings.turns; n++) {
+        MinTallyWatchMonsters();
         TurnProcess();
         EconPlotSample(n);
         MilTallySample(n);
         DipTallySample();
+        MinTallySample();
         const bool over = GCurrentGame.turnState != 0;
         if (over) {
             // The game was decided; the end screen would take over here.
@@ -542,6 +583,15 @@ int main(int argc, char **argv)
                 status = 1;
             aiMapsDrawn = true;
         }
+        if (settings.checkIds) {
+            const std::string collision = IdCheckFindCollision();
+            if (!collision.empty()) {
+                fprintf(lines, "turn %d id collision: %s\n", (int)n, collision.c_str());
+                fprintf(stderr, "autoplay: id collision after turn %d: %s\n", (int)n, collision.c_str());
+                status = 3;
+                break;
+            }
+        }
         if (over)
             break;
     }
@@ -559,9 +609,11 @@ int main(int argc, char **argv)
         MilTallyWriteSummary(lines);
         DipTallyWriteSummary(lines);
     }
-    if (settings.turns > 0)
+    if (settings.turns > 0) {
         fprintf(lines, "peak ship id %d, task force id %d\n", (int)MilitaryPeakShipId(),
                 (int)MilitaryPeakTaskForceId());
+        MinTallyWriteSummary(lines);
+    }
     if (!saved)
         saveGame();
     if (fflush(lines) != 0)

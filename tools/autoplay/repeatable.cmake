@@ -1,6 +1,7 @@
 # Runs autoplay twice with the same settings and once with another seed:
 # the first two must print the same TURNS lines, the third must differ; the
-# last line gives the peak ids.
+# lines after the turns end with the peak ids, the minor races' counts and the
+# monsters' moves.
 function(run_autoplay out)
   execute_process(COMMAND ${AUTOPLAY} ${ARGN}
     OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE status)
@@ -25,8 +26,8 @@ list(GET lines -1 lastLine)
 if(NOT firstLine MATCHES "^turn 1 hash [0-9A-F]+\n$" OR NOT lastLine MATCHES "^turn ${TURNS} hash ")
   message(FATAL_ERROR "the lines do not run from turn 1 to turn ${TURNS}:\n${first}")
 endif()
-if(NOT first MATCHES "\npeak ship id -?[0-9]+, task force id -?[0-9]+\n$")
-  message(FATAL_ERROR "the last line does not give the peak ids:\n${first}")
+if(NOT first MATCHES "\npeak ship id -?[0-9]+, task force id -?[0-9]+\n(minor [^\n]*\n)*monsters moves [0-9]+\n$")
+  message(FATAL_ERROR "the lines do not end with the peak ids, the minor races and the monsters:\n${first}")
 endif()
 if(NOT first STREQUAL second)
   message(FATAL_ERROR "two runs with the same settings differ:\n--- first\n${first}--- second\n${second}")

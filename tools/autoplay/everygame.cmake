@@ -1,0 +1,62 @@
+# Plays a short game of the galaxy shape SHAPE and size SIZE with the victory
+# kind VICTORY for TURNS turns, twice, with the id check after every turn:
+# both runs end well and print the same lines; the turn lines run from turn
+# 1, one a turn, to TURNS or to the turn whose line says the game is over,
+# followed by its result line; after the peak ids a line per minor race, in
+# race id order, gives its treaty and war counts, and the monsters' moves
+# come last.
+cmake_minimum_required(VERSION 3.16)
+set(name "shape ${SHAPE} size ${SIZE} victory ${VICTORY}")
+foreach(run 1 2)
+  execute_process(COMMAND ${AUTOPLAY} --seed ${SEED} --shape ${SHAPE} --size ${SIZE} --victory ${VICTORY}
+                          --turns ${TURNS} --check-ids
+    OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${name}: autoplay ended with ${status}:\n${text}\n${errors}")
+  endif()
+  set(lines_${run} "${text}")
+endforeach()
+set(text "${lines_1}")
+if(NOT lines_1 STREQUAL lines_2)
+  message(FATAL_ERROR "${name}: two runs of the same game differ:\n--- first\n${lines_1}--- second\n${lines_2}")
+endif()
+
+string(REGEX MATCHALL "turn [0-9]+ (game over )?hash [0-9A-F]+\n" turns "${text}")
+list(LENGTH turns count)
+set(turn 0)
+foreach(line ${turns})
+  math(EXPR turn "${turn} + 1")
+  if(NOT line MATCHES "^turn ${turn} ")
+    message(FATAL_ERROR "${name}: turn line ${turn} reads ${line}")
+  endif()
+endforeach()
+if(text MATCHES "turn ([0-9]+) game over hash [0-9A-F]+\nresult winners [0-9A-F][0-9A-F] script [^\n]+\n")
+  if(NOT CMAKE_MATCH_1 EQUAL count)
+    message(FATAL_ERROR "${name}: the game went on after turn ${CMAKE_MATCH_1}, which ended it")
+  endif()
+  message(STATUS "${name}: decided in turn ${count}")
+elseif(text MATCHES "game over" OR NOT count EQUAL TURNS)
+  message(FATAL_ERROR "${name}: ${count} turn lines of ${TURNS}, and no game over with its result:\n${text}")
+endif()
+
+if(NOT text MATCHES "\npeak ship id -?[0-9]+, task force id -?[0-9]+\n((minor [0-9]+ [^\n]*\n)*)monsters moves ([0-9]+)\n$")
+  message(FATAL_ERROR "${name}: the minor races' and the monsters' lines do not end the output:\n${text}")
+endif()
+set(monsters ${CMAKE_MATCH_3})
+string(REGEX MATCHALL "minor [0-9]+ [^\n]*" minors "${CMAKE_MATCH_1}")
+list(LENGTH minors minorCount)
+if(minorCount EQUAL 0)
+  message(FATAL_ERROR "${name}: no line for a minor race")
+endif()
+set(last 4)
+foreach(line ${minors})
+  if(NOT line MATCHES "^minor ([0-9]+) treaties-made [0-9]+ treaties-ended [0-9]+ wars-declared [0-9]+ wars-ended [0-9]+$")
+    message(FATAL_ERROR "${name}: cannot read ${line}")
+  endif()
+  if(CMAKE_MATCH_1 LESS_EQUAL last OR CMAKE_MATCH_1 GREATER 34)
+    message(FATAL_ERROR "${name}: minor race ${CMAKE_MATCH_1} out of order or no minor race id:\n${text}")
+  endif()
+  set(last ${CMAKE_MATCH_1})
+  message(STATUS "${name}: ${line}")
+endforeach()
+message(STATUS "${name}: ${count} turns, ${minorCount} minor races, monsters moves ${monsters}, the same lines twice")
