@@ -38,7 +38,15 @@ static GridMap_t *_pathFindRangeGrid[PATHFIND_RANGE_GRIDS];
 static GridMap_t *_pathFindScratchGrid[MAX_EMPIRES];
 static GridMap_t *_pathFindWorkGrid;
 static GridMap_t *_pathFindObjectMask;
-static GHeap_t *_pathFindNodes;
+// The flood's node heap: a binary min-heap by cost, positions 1 to
+// _pathFindNodeCount (slot 0 unused), one slot per sector (a flood inserts
+// each sector once at most). It keeps the generic heap's order exactly: a
+// new node rises above parents of equal cost, and a sinking node takes the
+// right child only when it is strictly cheaper than the left one and goes
+// below a child of equal cost, so equal costs leave in the same order.
+static PathFindNode_t *_pathFindNodes;
+static int32_t _pathFindNodeCount;
+static int32_t _pathFindNodeCapacity;
 // The mask and exception of the last object-mask build.
 static uint32_t _pathFindMaskCache;
 static SectorPos_t _pathFindMaskException = {-1, -1};
@@ -121,8 +129,10 @@ void PathFindFree(void)
     _pathFindDestroyGrid(&_pathFindWorkGrid);
     _pathFindDestroyGrid(&_pathFindObjectMask);
     if (_pathFindNodes != NULL)
-        GHeapDestroy(_pathFindNodes);
+        MemoryFree(_pathFindNodes);
     _pathFindNodes = NULL;
+    _pathFindNodeCount = 0;
+    _pathFindNodeCapacity = 0;
     if (_pathFindQueue != NULL)
         MemoryFree(_pathFindQueue);
     _pathFindQueue = NULL;
@@ -134,11 +144,51 @@ void PathFindFree(void)
     _pathFindMaskException.col = -1;
 }
 
-static int _pathFindCompareNodes(const void *a, const void *b)
+static void _pathFindSwapNodes(int32_t p, int32_t q)
 {
-    const double x = ((const PathFindNode_t *)a)->cost;
-    const double y = ((const PathFindNode_t *)b)->cost;
-    return x < y ? -1 : (x > y ? 1 : 0);
+    const PathFindNode_t t = _pathFindNodes[p];
+    _pathFindNodes[p] = _pathFindNodes[q];
+    _pathFindNodes[q] = t;
+}
+
+// 1, or 0 when the heap is full.
+static int32_t _pathFindPushNode(const PathFindNode_t *node)
+{
+    if (_pathFindNodeCount >= _pathFindNodeCapacity)
+        return 0;
+    int32_t p = ++_pathFindNodeCount;
+    _pathFindNodes[p] = *node;
+    while (p != 1) {
+        const int32_t q = p / 2;
+        if (_pathFindNodes[q].cost < _pathFindNodes[p].cost)
+            return 1;
+        _pathFindSwapNodes(p, q);
+        p = q;
+    }
+    return 1;
+}
+
+// The cheapest node into *out: 1, or 0 when the heap is empty.
+static int32_t _pathFindPopNode(PathFindNode_t *out)
+{
+    const int32_t n = _pathFindNodeCount;
+    if (n <= 0)
+        return 0;
+    *out = _pathFindNodes[1];
+    if (n > 1)
+        _pathFindNodes[1] = _pathFindNodes[n];
+    const int32_t size = --_pathFindNodeCount;
+    int32_t p = 1;
+    while (2 * p <= size) {
+        int32_t c = 2 * p;
+        if (c + 1 <= size && _pathFindNodes[c + 1].cost < _pathFindNodes[c].cost)
+            c = c + 1;
+        if (_pathFindNodes[p].cost < _pathFindNodes[c].cost)
+            break;
+        _pathFindSwapNodes(p, c);
+        p = c;
+    }
+    return 1;
 }
 
 static GridMap_t *_pathFindNewGrid(double value)
@@ -158,10 +208,10 @@ void PathFindInit(void)
         _pathFindScratchGrid[i] = _pathFindNewGrid(PATHFIND_CELL_OUT);
     _pathFindWorkGrid = _pathFindNewGrid(PATHFIND_CELL_OUT);
     _pathFindObjectMask = _pathFindNewGrid(0.0);
-    _pathFindNodes = GHeapCreate(_pathFindCompareNodes, MemoryAllocStrategic, MemoryRealloc, MemoryFree,
-                                 (uint32_t)sizeof(PathFindNode_t), PATHFIND_NODE_CAPACITY, GHEAP_GROWABLE);
-    GASSERT(_pathFindNodes != NULL);
     const size_t sectors = (size_t)GalaxyGetNumRows() * (size_t)GalaxyGetNumCols();
+    _pathFindNodes = (PathFindNode_t *)MemoryAllocStrategicZeroed((sectors + 1) * sizeof(PathFindNode_t));
+    _pathFindNodeCapacity = _pathFindNodes != NULL ? (int32_t)sectors : 0;
+    GASSERT(_pathFindNodes != NULL);
     _pathFindQueue = (SectorPos_t *)MemoryAllocStrategicZeroed(sectors * sizeof(SectorPos_t));
     _pathFindMaskBits = (uint32_t *)MemoryAllocStrategicZeroed(sectors * sizeof(uint32_t));
     GASSERT(_pathFindQueue != NULL && _pathFindMaskBits != NULL);
@@ -550,10 +600,10 @@ int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
     double *cells = work->cells;
     const double *mask = _pathFindObjectMask->cells;
     cells[start.row * numCol + start.col] = 0.0;
-    GHeapClear(_pathFindNodes);
+    _pathFindNodeCount = 0;
     PathFindNode_t node = {0.0, start.row, start.col};
-    GHeapInsert(_pathFindNodes, &node);
-    while (GHeapPop(_pathFindNodes, &node)) {
+    _pathFindPushNode(&node);
+    while (_pathFindPopNode(&node)) {
         // The 3 x 3 block row by row, clipped to the grid.
         const int32_t firstRow = node.row > 0 ? node.row - 1 : 0;
         const int32_t lastRow = node.row < numRow - 1 ? node.row + 1 : numRow - 1;
@@ -568,7 +618,7 @@ int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
                     continue;
                 PathFindNode_t next = {node.cost + (row == node.row || col == node.col ? 1.0 : 1.5), row, col};
                 cells[at] = next.cost;
-                if (!GASSERT(GHeapInsert(_pathFindNodes, &next) == GHEAP_SUCCESS))
+                if (!GASSERT(_pathFindPushNode(&next)))
                     return 1;
             }
         }
