@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "lib/containers/gheap.h"
 #include "lib/detmath/detmath.h"
@@ -55,6 +56,35 @@ static SectorPos_t *_pathFindQueue;
 // The bits of the object mask, one word per sector; the object-mask grid
 // holds the same values as doubles.
 static uint32_t *_pathFindMaskBits;
+
+// The flood cache. A flood's costs depend on nothing but its start, its
+// class limit, the working grid it starts from (the owner's range grid) and
+// the object mask, so a flood asked again with the same four gives the same
+// grid and is copied from here instead of being run. The object mask is
+// known by a version: 0 while it is clear (every bit 0), a new number each
+// time a build leaves it with other bits than the build before. The
+// starting grids are kept once each in a small table and known by their
+// slot. Both are compared by content, so whatever changed a range grid or
+// the objects behind a mask, a changed input never matches an old entry.
+#define PATHFIND_CACHE_FLOODS 256
+#define PATHFIND_CACHE_GRIDS 16
+typedef struct PathFindCachedFlood_t {
+    int32_t used;
+    int32_t row;
+    int32_t col;
+    int32_t grid;          // slot of the starting grid
+    uint32_t maskVersion;
+    double limit;
+    double *cells;         // the flooded working grid
+} PathFindCachedFlood_t;
+static PathFindCachedFlood_t _pathFindCache[PATHFIND_CACHE_FLOODS];
+static int32_t _pathFindCacheNext;
+static double *_pathFindCacheGrids[PATHFIND_CACHE_GRIDS];
+static int32_t _pathFindCacheGridCount;
+static uint32_t _pathFindMaskVersion;
+static uint32_t _pathFindMaskVersions;
+// The mask bits of the last build, to tell whether a build changed them.
+static uint32_t *_pathFindMaskBefore;
 
 // ---------------------------------------------------------------------------
 // Radii
@@ -120,6 +150,15 @@ static void _pathFindDestroyGrid(GridMap_t **grid)
     *grid = NULL;
 }
 
+// Forgets every cached flood and starting grid (their memory is kept).
+static void _pathFindCacheClear(void)
+{
+    for (int32_t i = 0; i < PATHFIND_CACHE_FLOODS; i++)
+        _pathFindCache[i].used = 0;
+    _pathFindCacheNext = 0;
+    _pathFindCacheGridCount = 0;
+}
+
 void PathFindFree(void)
 {
     for (int32_t i = 0; i < PATHFIND_RANGE_GRIDS; i++)
@@ -139,6 +178,22 @@ void PathFindFree(void)
     if (_pathFindMaskBits != NULL)
         MemoryFree(_pathFindMaskBits);
     _pathFindMaskBits = NULL;
+    _pathFindCacheClear();
+    for (int32_t i = 0; i < PATHFIND_CACHE_FLOODS; i++) {
+        if (_pathFindCache[i].cells != NULL)
+            MemoryFree(_pathFindCache[i].cells);
+        _pathFindCache[i].cells = NULL;
+    }
+    for (int32_t i = 0; i < PATHFIND_CACHE_GRIDS; i++) {
+        if (_pathFindCacheGrids[i] != NULL)
+            MemoryFree(_pathFindCacheGrids[i]);
+        _pathFindCacheGrids[i] = NULL;
+    }
+    if (_pathFindMaskBefore != NULL)
+        MemoryFree(_pathFindMaskBefore);
+    _pathFindMaskBefore = NULL;
+    _pathFindMaskVersion = 0;
+    _pathFindMaskVersions = 0;
     _pathFindMaskCache = 0;
     _pathFindMaskException.row = -1;
     _pathFindMaskException.col = -1;
@@ -214,7 +269,8 @@ void PathFindInit(void)
     GASSERT(_pathFindNodes != NULL);
     _pathFindQueue = (SectorPos_t *)MemoryAllocStrategicZeroed(sectors * sizeof(SectorPos_t));
     _pathFindMaskBits = (uint32_t *)MemoryAllocStrategicZeroed(sectors * sizeof(uint32_t));
-    GASSERT(_pathFindQueue != NULL && _pathFindMaskBits != NULL);
+    _pathFindMaskBefore = (uint32_t *)MemoryAllocStrategicZeroed(sectors * sizeof(uint32_t));
+    GASSERT(_pathFindQueue != NULL && _pathFindMaskBits != NULL && _pathFindMaskBefore != NULL);
 }
 
 int32_t PathFindGridsExist(void) { return _pathFindWorkGrid != NULL; }
@@ -509,6 +565,27 @@ static uint32_t _pathFindSectorBits(const Sector_t *sector, uint32_t mask)
     return bits;
 }
 
+// The mask version after a build: 0 for a clear mask, the last version
+// when the bits are those of the build before, else a new one.
+static void _pathFindNoteMaskBuilt(int32_t cells)
+{
+    const size_t bytes = (size_t)cells * sizeof(uint32_t);
+    int32_t clear = 1;
+    for (int32_t i = 0; i < cells && clear; i++)
+        clear = _pathFindMaskBits[i] == 0;
+    if (clear) {
+        _pathFindMaskVersion = 0;
+    } else if (_pathFindMaskVersion == 0 || std::memcmp(_pathFindMaskBits, _pathFindMaskBefore, bytes) != 0) {
+        if (++_pathFindMaskVersions == 0) {
+            // The numbers ran out: old entries could meet a number again.
+            _pathFindCacheClear();
+            _pathFindMaskVersions = 1;
+        }
+        _pathFindMaskVersion = _pathFindMaskVersions;
+    }
+    std::memcpy(_pathFindMaskBefore, _pathFindMaskBits, bytes);
+}
+
 void PathFindBuildObjectMask(uint32_t mask, SectorPos_t exception)
 {
     GridMap_t *grid = _pathFindObjectMask;
@@ -544,6 +621,7 @@ void PathFindBuildObjectMask(uint32_t mask, SectorPos_t exception)
     }
     for (int32_t i = 0; i < cells; i++)
         grid->cells[i] = (double)_pathFindMaskBits[i];
+    _pathFindNoteMaskBuilt(cells);
 }
 
 uint32_t PathFindGetObjectMask(SectorPos_t position)
@@ -585,6 +663,56 @@ static double _pathFindClassLimit(int32_t rangeClass)
 
 static uint64_t _pathFindFloods;
 
+// The slot of the starting grid now in the working grid, kept in the table
+// when it is new; -1 when there is no memory for it.
+static int32_t _pathFindCacheGridSlot(void)
+{
+    const size_t bytes = (size_t)_pathFindWorkGrid->numRow * (size_t)_pathFindWorkGrid->numCol * sizeof(double);
+    for (int32_t i = _pathFindCacheGridCount - 1; i >= 0; i--)
+        if (std::memcmp(_pathFindCacheGrids[i], _pathFindWorkGrid->cells, bytes) == 0)
+            return i;
+    if (_pathFindCacheGridCount == PATHFIND_CACHE_GRIDS)
+        _pathFindCacheClear();
+    const int32_t slot = _pathFindCacheGridCount;
+    if (_pathFindCacheGrids[slot] == NULL)
+        _pathFindCacheGrids[slot] = (double *)MemoryAllocStrategic(bytes);
+    if (_pathFindCacheGrids[slot] == NULL)
+        return -1;
+    std::memcpy(_pathFindCacheGrids[slot], _pathFindWorkGrid->cells, bytes);
+    _pathFindCacheGridCount++;
+    return slot;
+}
+
+// The cached flood of the start and limit from the working grid as loaded
+// and the object mask as built (used set), else a fresh entry for it (used
+// 0, filled when the flood completes); NULL when there is no memory.
+static PathFindCachedFlood_t *_pathFindCacheFind(SectorPos_t start, double limit)
+{
+    const int32_t grid = _pathFindCacheGridSlot();
+    if (grid < 0)
+        return NULL;
+    for (int32_t i = 0; i < PATHFIND_CACHE_FLOODS; i++) {
+        PathFindCachedFlood_t *entry = &_pathFindCache[i];
+        if (entry->used && entry->row == start.row && entry->col == start.col && entry->grid == grid &&
+            entry->maskVersion == _pathFindMaskVersion && entry->limit == limit)
+            return entry;
+    }
+    PathFindCachedFlood_t *entry = &_pathFindCache[_pathFindCacheNext];
+    if (entry->cells == NULL)
+        entry->cells = (double *)MemoryAllocStrategic((size_t)_pathFindWorkGrid->numRow *
+                                                      (size_t)_pathFindWorkGrid->numCol * sizeof(double));
+    if (entry->cells == NULL)
+        return NULL;
+    _pathFindCacheNext = (_pathFindCacheNext + 1) % PATHFIND_CACHE_FLOODS;
+    entry->used = 0;
+    entry->row = start.row;
+    entry->col = start.col;
+    entry->grid = grid;
+    entry->maskVersion = _pathFindMaskVersion;
+    entry->limit = limit;
+    return entry;
+}
+
 uint64_t PathFindFloodCount(void) { return _pathFindFloods; }
 
 int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
@@ -598,6 +726,11 @@ int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
         return 0;
     const int32_t numRow = work->numRow, numCol = work->numCol;
     double *cells = work->cells;
+    PathFindCachedFlood_t *cached = _pathFindCacheFind(start, limit);
+    if (cached != NULL && cached->used) {
+        std::memcpy(cells, cached->cells, (size_t)numRow * (size_t)numCol * sizeof(double));
+        return 1;
+    }
     const double *mask = _pathFindObjectMask->cells;
     cells[start.row * numCol + start.col] = 0.0;
     _pathFindNodeCount = 0;
@@ -622,6 +755,10 @@ int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
                     return 1;
             }
         }
+    }
+    if (cached != NULL) {
+        std::memcpy(cached->cells, cells, (size_t)numRow * (size_t)numCol * sizeof(double));
+        cached->used = 1;
     }
     return 1;
 }
