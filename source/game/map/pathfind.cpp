@@ -53,8 +53,8 @@ static uint32_t _pathFindMaskCache;
 static SectorPos_t _pathFindMaskException = {-1, -1};
 // The breadth-first queue of PathFindSectorsInZone: one slot per sector.
 static SectorPos_t *_pathFindQueue;
-// The bits of the object mask, one word per sector; the object-mask grid
-// holds the same values as doubles.
+// The bits of the object mask, one word per sector (the object-mask grid
+// gives their shape; its cells stay 0).
 static uint32_t *_pathFindMaskBits;
 
 // The flood cache. A flood's costs depend on nothing but its start, its
@@ -608,8 +608,12 @@ void PathFindBuildObjectMask(uint32_t mask, SectorPos_t exception)
                 _pathFindMaskBits[p.row * grid->numCol + p.col] = _pathFindSectorBits(sector, mask);
         }
         if (GTForceList != NULL) {
-            for (const TaskForce_t *tf = (const TaskForce_t *)GHeapGetFirst(GTForceList); tf != NULL;
-                 tf = (const TaskForce_t *)GHeapGetNext(GTForceList, tf)) {
+            // The task forces in the heap's element order, as its walk gives
+            // them, read straight from the array.
+            const uint8_t *first = (const uint8_t *)GHeapGetFirst(GTForceList);
+            const int32_t forces = first != NULL ? GHeapGetSize(GTForceList) : 0;
+            for (int32_t i = 0; i < forces; i++) {
+                const TaskForce_t *tf = (const TaskForce_t *)(first + (size_t)i * GTForceList->elementSize);
                 const SectorPos_t p = tf->sectorPos;
                 if (!_pathFindSameSector(p, exception) && GridMapInside(grid, p.row, p.col))
                     _pathFindMaskBits[p.row * grid->numCol + p.col] |=
@@ -619,8 +623,6 @@ void PathFindBuildObjectMask(uint32_t mask, SectorPos_t exception)
         _pathFindMaskCache = mask;
         _pathFindMaskException = exception;
     }
-    for (int32_t i = 0; i < cells; i++)
-        grid->cells[i] = (double)_pathFindMaskBits[i];
     _pathFindNoteMaskBuilt(cells);
 }
 
@@ -731,7 +733,7 @@ int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
         std::memcpy(cells, cached->cells, (size_t)numRow * (size_t)numCol * sizeof(double));
         return 1;
     }
-    const double *mask = _pathFindObjectMask->cells;
+    const uint32_t *mask = _pathFindMaskBits;
     cells[start.row * numCol + start.col] = 0.0;
     _pathFindNodeCount = 0;
     PathFindNode_t node = {0.0, start.row, start.col};
@@ -747,7 +749,7 @@ int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
                 const int32_t at = row * numCol + col;
                 const double value = cells[at];
                 // Not yet costed, within the class, and left open by the mask.
-                if (value >= PATHFIND_CELL_MARKED || value < limit || mask[at] > 0.0)
+                if (value >= PATHFIND_CELL_MARKED || value < limit || mask[at] != 0)
                     continue;
                 PathFindNode_t next = {node.cost + (row == node.row || col == node.col ? 1.0 : 1.5), row, col};
                 cells[at] = next.cost;
