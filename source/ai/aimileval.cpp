@@ -71,7 +71,8 @@ static TaskForce_t *_AIMilEvalFirstTaskForce(void)
 static TaskForce_t *_AIMilEvalNextTaskForce(const TaskForce_t *taskForce)
 {
     const uint8_t *next = (const uint8_t *)taskForce + GTForceList->elementSize;
-    const uint8_t *end = GTForceList->elements + (size_t)GHeapGetSize(GTForceList) * GTForceList->elementSize;
+    const int32_t count = GTForceList->curSize > 0 ? GTForceList->curSize : 0;
+    const uint8_t *end = GTForceList->elements + (size_t)count * GTForceList->elementSize;
     return next < end ? (TaskForce_t *)next : NULL;
 }
 
