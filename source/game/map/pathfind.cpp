@@ -85,6 +85,8 @@ static uint32_t _pathFindMaskVersion;
 static uint32_t _pathFindMaskVersions;
 // The mask bits of the last build, to tell whether a build changed them.
 static uint32_t *_pathFindMaskBefore;
+// 1 while every mask bit is 0.
+static int32_t _pathFindMaskClear = 1;
 
 // ---------------------------------------------------------------------------
 // Radii
@@ -194,6 +196,7 @@ void PathFindFree(void)
     _pathFindMaskBefore = NULL;
     _pathFindMaskVersion = 0;
     _pathFindMaskVersions = 0;
+    _pathFindMaskClear = 1;
     _pathFindMaskCache = 0;
     _pathFindMaskException.row = -1;
     _pathFindMaskException.col = -1;
@@ -567,15 +570,15 @@ static uint32_t _pathFindSectorBits(const Sector_t *sector, uint32_t mask)
 
 // The mask version after a build: 0 for a clear mask, the last version
 // when the bits are those of the build before, else a new one.
-static void _pathFindNoteMaskBuilt(int32_t cells)
+static void _pathFindNoteMaskBuilt(int32_t cells, uint32_t anyBits)
 {
-    const size_t bytes = (size_t)cells * sizeof(uint32_t);
-    int32_t clear = 1;
-    for (int32_t i = 0; i < cells && clear; i++)
-        clear = _pathFindMaskBits[i] == 0;
-    if (clear) {
+    _pathFindMaskClear = anyBits == 0;
+    if (_pathFindMaskClear) {
         _pathFindMaskVersion = 0;
-    } else if (_pathFindMaskVersion == 0 || std::memcmp(_pathFindMaskBits, _pathFindMaskBefore, bytes) != 0) {
+        return;
+    }
+    const size_t bytes = (size_t)cells * sizeof(uint32_t);
+    if (_pathFindMaskVersion == 0 || std::memcmp(_pathFindMaskBits, _pathFindMaskBefore, bytes) != 0) {
         if (++_pathFindMaskVersions == 0) {
             // The numbers ran out: old entries could meet a number again.
             _pathFindCacheClear();
@@ -594,8 +597,12 @@ void PathFindBuildObjectMask(uint32_t mask, SectorPos_t exception)
     const int32_t cells = grid->numRow * grid->numCol;
     if (mask != 0 && mask == _pathFindMaskCache && _pathFindSameSector(exception, _pathFindMaskException))
         return;
-    for (int32_t i = 0; i < cells; i++)
-        _pathFindMaskBits[i] = 0;
+    // Bits already all 0 need no clearing (a mask of 0 is asked before
+    // most floods).
+    if (!_pathFindMaskClear)
+        for (int32_t i = 0; i < cells; i++)
+            _pathFindMaskBits[i] = 0;
+    uint32_t anyBits = 0;
     if (mask == 0) {
         _pathFindMaskCache = 0;
         _pathFindMaskException.row = -1;
@@ -604,8 +611,11 @@ void PathFindBuildObjectMask(uint32_t mask, SectorPos_t exception)
         for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
             const Sector_t *sector = &GGalaxyExt.sectors[index];
             const SectorPos_t p = sector->sectorPos;
-            if (!_pathFindSameSector(p, exception) && GridMapInside(grid, p.row, p.col))
-                _pathFindMaskBits[p.row * grid->numCol + p.col] = _pathFindSectorBits(sector, mask);
+            if (!_pathFindSameSector(p, exception) && GridMapInside(grid, p.row, p.col)) {
+                const uint32_t bits = _pathFindSectorBits(sector, mask);
+                _pathFindMaskBits[p.row * grid->numCol + p.col] = bits;
+                anyBits |= bits;
+            }
         }
         if (GTForceList != NULL) {
             // The task forces in the heap's element order, as its walk gives
@@ -615,15 +625,17 @@ void PathFindBuildObjectMask(uint32_t mask, SectorPos_t exception)
             for (int32_t i = 0; i < forces; i++) {
                 const TaskForce_t *tf = (const TaskForce_t *)(first + (size_t)i * GTForceList->elementSize);
                 const SectorPos_t p = tf->sectorPos;
-                if (!_pathFindSameSector(p, exception) && GridMapInside(grid, p.row, p.col))
-                    _pathFindMaskBits[p.row * grid->numCol + p.col] |=
-                        mask & PATHFIND_MASK_BIT(PATHFIND_MASK_TASKFORCE, tf->owner);
+                if (!_pathFindSameSector(p, exception) && GridMapInside(grid, p.row, p.col)) {
+                    const uint32_t bits = mask & PATHFIND_MASK_BIT(PATHFIND_MASK_TASKFORCE, tf->owner);
+                    _pathFindMaskBits[p.row * grid->numCol + p.col] |= bits;
+                    anyBits |= bits;
+                }
             }
         }
         _pathFindMaskCache = mask;
         _pathFindMaskException = exception;
     }
-    _pathFindNoteMaskBuilt(cells);
+    _pathFindNoteMaskBuilt(cells, anyBits);
 }
 
 uint32_t PathFindGetObjectMask(SectorPos_t position)
