@@ -65,9 +65,15 @@ static TaskForce_t *_AIMilEvalFirstTaskForce(void)
     return GTForceList != NULL ? (TaskForce_t *)GHeapGetFirst(GTForceList) : NULL;
 }
 
+// The element after the task force in the heap's array: what GHeapGetNext
+// gives for an element of the array, without its division (the walks here
+// run for every ship and task of an allocation).
 static TaskForce_t *_AIMilEvalNextTaskForce(const TaskForce_t *taskForce)
 {
-    return (TaskForce_t *)GHeapGetNext(GTForceList, taskForce);
+    const uint8_t *next = (const uint8_t *)taskForce + GTForceList->elementSize;
+    const int32_t count = GTForceList->curSize > 0 ? GTForceList->curSize : 0;
+    const uint8_t *end = GTForceList->elements + (size_t)count * GTForceList->elementSize;
+    return next < end ? (TaskForce_t *)next : NULL;
 }
 
 static const GdlList_t *_AIMilEvalProvinces(int32_t empireId)

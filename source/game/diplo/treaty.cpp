@@ -479,10 +479,26 @@ static const TreatyHandler_t _treatyHandlers[TREATY_TYPE_COUNT][TREATY_SLOTS] = 
     {NULL, _TreatyBribeEnact, NULL, NULL},
 };
 
+// The hash of the id's decimal text. The digits are written by hand: the
+// table rehashes an item at every step of a walk (HashTableGetNext), and a
+// formatted print there cost more than the walks' own work.
 static uint32_t _TreatyHash(const void *item)
 {
     char text[16];
-    std::snprintf(text, sizeof(text), "%d", (int)((const Treaty_t *)item)->id);
+    const int64_t id = (int64_t)((const Treaty_t *)item)->id;
+    uint64_t rest = (uint64_t)(id < 0 ? -id : id);
+    char digits[16];
+    int32_t count = 0;
+    do {
+        digits[count++] = (char)('0' + (int32_t)(rest % 10u));
+        rest /= 10u;
+    } while (rest != 0);
+    int32_t at = 0;
+    if (id < 0)
+        text[at++] = '-';
+    while (count > 0)
+        text[at++] = digits[--count];
+    text[at] = 0;
     return HashStringElf2(text);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "lib/containers/gheap.h"
 #include "lib/detmath/detmath.h"
@@ -38,15 +39,54 @@ static GridMap_t *_pathFindRangeGrid[PATHFIND_RANGE_GRIDS];
 static GridMap_t *_pathFindScratchGrid[MAX_EMPIRES];
 static GridMap_t *_pathFindWorkGrid;
 static GridMap_t *_pathFindObjectMask;
-static GHeap_t *_pathFindNodes;
+// The flood's node heap: a binary min-heap by cost, positions 1 to
+// _pathFindNodeCount (slot 0 unused), one slot per sector (a flood inserts
+// each sector once at most). It keeps the generic heap's order exactly: a
+// new node rises above parents of equal cost, and a sinking node takes the
+// right child only when it is strictly cheaper than the left one and goes
+// below a child of equal cost, so equal costs leave in the same order.
+static PathFindNode_t *_pathFindNodes;
+static int32_t _pathFindNodeCount;
+static int32_t _pathFindNodeCapacity;
 // The mask and exception of the last object-mask build.
 static uint32_t _pathFindMaskCache;
 static SectorPos_t _pathFindMaskException = {-1, -1};
 // The breadth-first queue of PathFindSectorsInZone: one slot per sector.
 static SectorPos_t *_pathFindQueue;
-// The bits of the object mask, one word per sector; the object-mask grid
-// holds the same values as doubles.
+// The bits of the object mask, one word per sector (the object-mask grid
+// gives their shape; its cells stay 0).
 static uint32_t *_pathFindMaskBits;
+
+// The flood cache. A flood's costs depend on nothing but its start, its
+// class limit, the working grid it starts from (the owner's range grid) and
+// the object mask, so a flood asked again with the same four gives the same
+// grid and is copied from here instead of being run. The object mask is
+// known by a version: 0 while it is clear (every bit 0), a new number each
+// time a build leaves it with other bits than the build before. The
+// starting grids are kept once each in a small table and known by their
+// slot. Both are compared by content, so whatever changed a range grid or
+// the objects behind a mask, a changed input never matches an old entry.
+#define PATHFIND_CACHE_FLOODS 256
+#define PATHFIND_CACHE_GRIDS 16
+typedef struct PathFindCachedFlood_t {
+    int32_t used;
+    int32_t row;
+    int32_t col;
+    int32_t grid;          // slot of the starting grid
+    uint32_t maskVersion;
+    double limit;
+    double *cells;         // the flooded working grid
+} PathFindCachedFlood_t;
+static PathFindCachedFlood_t _pathFindCache[PATHFIND_CACHE_FLOODS];
+static int32_t _pathFindCacheNext;
+static double *_pathFindCacheGrids[PATHFIND_CACHE_GRIDS];
+static int32_t _pathFindCacheGridCount;
+static uint32_t _pathFindMaskVersion;
+static uint32_t _pathFindMaskVersions;
+// The mask bits of the last build, to tell whether a build changed them.
+static uint32_t *_pathFindMaskBefore;
+// 1 while every mask bit is 0.
+static int32_t _pathFindMaskClear = 1;
 
 // ---------------------------------------------------------------------------
 // Radii
@@ -112,6 +152,15 @@ static void _pathFindDestroyGrid(GridMap_t **grid)
     *grid = NULL;
 }
 
+// Forgets every cached flood and starting grid (their memory is kept).
+static void _pathFindCacheClear(void)
+{
+    for (int32_t i = 0; i < PATHFIND_CACHE_FLOODS; i++)
+        _pathFindCache[i].used = 0;
+    _pathFindCacheNext = 0;
+    _pathFindCacheGridCount = 0;
+}
+
 void PathFindFree(void)
 {
     for (int32_t i = 0; i < PATHFIND_RANGE_GRIDS; i++)
@@ -121,24 +170,83 @@ void PathFindFree(void)
     _pathFindDestroyGrid(&_pathFindWorkGrid);
     _pathFindDestroyGrid(&_pathFindObjectMask);
     if (_pathFindNodes != NULL)
-        GHeapDestroy(_pathFindNodes);
+        MemoryFree(_pathFindNodes);
     _pathFindNodes = NULL;
+    _pathFindNodeCount = 0;
+    _pathFindNodeCapacity = 0;
     if (_pathFindQueue != NULL)
         MemoryFree(_pathFindQueue);
     _pathFindQueue = NULL;
     if (_pathFindMaskBits != NULL)
         MemoryFree(_pathFindMaskBits);
     _pathFindMaskBits = NULL;
+    _pathFindCacheClear();
+    for (int32_t i = 0; i < PATHFIND_CACHE_FLOODS; i++) {
+        if (_pathFindCache[i].cells != NULL)
+            MemoryFree(_pathFindCache[i].cells);
+        _pathFindCache[i].cells = NULL;
+    }
+    for (int32_t i = 0; i < PATHFIND_CACHE_GRIDS; i++) {
+        if (_pathFindCacheGrids[i] != NULL)
+            MemoryFree(_pathFindCacheGrids[i]);
+        _pathFindCacheGrids[i] = NULL;
+    }
+    if (_pathFindMaskBefore != NULL)
+        MemoryFree(_pathFindMaskBefore);
+    _pathFindMaskBefore = NULL;
+    _pathFindMaskVersion = 0;
+    _pathFindMaskVersions = 0;
+    _pathFindMaskClear = 1;
     _pathFindMaskCache = 0;
     _pathFindMaskException.row = -1;
     _pathFindMaskException.col = -1;
 }
 
-static int _pathFindCompareNodes(const void *a, const void *b)
+static void _pathFindSwapNodes(int32_t p, int32_t q)
 {
-    const double x = ((const PathFindNode_t *)a)->cost;
-    const double y = ((const PathFindNode_t *)b)->cost;
-    return x < y ? -1 : (x > y ? 1 : 0);
+    const PathFindNode_t t = _pathFindNodes[p];
+    _pathFindNodes[p] = _pathFindNodes[q];
+    _pathFindNodes[q] = t;
+}
+
+// 1, or 0 when the heap is full.
+static int32_t _pathFindPushNode(const PathFindNode_t *node)
+{
+    if (_pathFindNodeCount >= _pathFindNodeCapacity)
+        return 0;
+    int32_t p = ++_pathFindNodeCount;
+    _pathFindNodes[p] = *node;
+    while (p != 1) {
+        const int32_t q = p / 2;
+        if (_pathFindNodes[q].cost < _pathFindNodes[p].cost)
+            return 1;
+        _pathFindSwapNodes(p, q);
+        p = q;
+    }
+    return 1;
+}
+
+// The cheapest node into *out: 1, or 0 when the heap is empty.
+static int32_t _pathFindPopNode(PathFindNode_t *out)
+{
+    const int32_t n = _pathFindNodeCount;
+    if (n <= 0)
+        return 0;
+    *out = _pathFindNodes[1];
+    if (n > 1)
+        _pathFindNodes[1] = _pathFindNodes[n];
+    const int32_t size = --_pathFindNodeCount;
+    int32_t p = 1;
+    while (2 * p <= size) {
+        int32_t c = 2 * p;
+        if (c + 1 <= size && _pathFindNodes[c + 1].cost < _pathFindNodes[c].cost)
+            c = c + 1;
+        if (_pathFindNodes[p].cost < _pathFindNodes[c].cost)
+            break;
+        _pathFindSwapNodes(p, c);
+        p = c;
+    }
+    return 1;
 }
 
 static GridMap_t *_pathFindNewGrid(double value)
@@ -158,13 +266,14 @@ void PathFindInit(void)
         _pathFindScratchGrid[i] = _pathFindNewGrid(PATHFIND_CELL_OUT);
     _pathFindWorkGrid = _pathFindNewGrid(PATHFIND_CELL_OUT);
     _pathFindObjectMask = _pathFindNewGrid(0.0);
-    _pathFindNodes = GHeapCreate(_pathFindCompareNodes, MemoryAllocStrategic, MemoryRealloc, MemoryFree,
-                                 (uint32_t)sizeof(PathFindNode_t), PATHFIND_NODE_CAPACITY, GHEAP_GROWABLE);
-    GASSERT(_pathFindNodes != NULL);
     const size_t sectors = (size_t)GalaxyGetNumRows() * (size_t)GalaxyGetNumCols();
+    _pathFindNodes = (PathFindNode_t *)MemoryAllocStrategicZeroed((sectors + 1) * sizeof(PathFindNode_t));
+    _pathFindNodeCapacity = _pathFindNodes != NULL ? (int32_t)sectors : 0;
+    GASSERT(_pathFindNodes != NULL);
     _pathFindQueue = (SectorPos_t *)MemoryAllocStrategicZeroed(sectors * sizeof(SectorPos_t));
     _pathFindMaskBits = (uint32_t *)MemoryAllocStrategicZeroed(sectors * sizeof(uint32_t));
-    GASSERT(_pathFindQueue != NULL && _pathFindMaskBits != NULL);
+    _pathFindMaskBefore = (uint32_t *)MemoryAllocStrategicZeroed(sectors * sizeof(uint32_t));
+    GASSERT(_pathFindQueue != NULL && _pathFindMaskBits != NULL && _pathFindMaskBefore != NULL);
 }
 
 int32_t PathFindGridsExist(void) { return _pathFindWorkGrid != NULL; }
@@ -459,6 +568,27 @@ static uint32_t _pathFindSectorBits(const Sector_t *sector, uint32_t mask)
     return bits;
 }
 
+// The mask version after a build: 0 for a clear mask, the last version
+// when the bits are those of the build before, else a new one.
+static void _pathFindNoteMaskBuilt(int32_t cells, uint32_t anyBits)
+{
+    _pathFindMaskClear = anyBits == 0;
+    if (_pathFindMaskClear) {
+        _pathFindMaskVersion = 0;
+        return;
+    }
+    const size_t bytes = (size_t)cells * sizeof(uint32_t);
+    if (_pathFindMaskVersion == 0 || std::memcmp(_pathFindMaskBits, _pathFindMaskBefore, bytes) != 0) {
+        if (++_pathFindMaskVersions == 0) {
+            // The numbers ran out: old entries could meet a number again.
+            _pathFindCacheClear();
+            _pathFindMaskVersions = 1;
+        }
+        _pathFindMaskVersion = _pathFindMaskVersions;
+    }
+    std::memcpy(_pathFindMaskBefore, _pathFindMaskBits, bytes);
+}
+
 void PathFindBuildObjectMask(uint32_t mask, SectorPos_t exception)
 {
     GridMap_t *grid = _pathFindObjectMask;
@@ -467,8 +597,12 @@ void PathFindBuildObjectMask(uint32_t mask, SectorPos_t exception)
     const int32_t cells = grid->numRow * grid->numCol;
     if (mask != 0 && mask == _pathFindMaskCache && _pathFindSameSector(exception, _pathFindMaskException))
         return;
-    for (int32_t i = 0; i < cells; i++)
-        _pathFindMaskBits[i] = 0;
+    // Bits already all 0 need no clearing (a mask of 0 is asked before
+    // most floods).
+    if (!_pathFindMaskClear)
+        for (int32_t i = 0; i < cells; i++)
+            _pathFindMaskBits[i] = 0;
+    uint32_t anyBits = 0;
     if (mask == 0) {
         _pathFindMaskCache = 0;
         _pathFindMaskException.row = -1;
@@ -477,23 +611,31 @@ void PathFindBuildObjectMask(uint32_t mask, SectorPos_t exception)
         for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
             const Sector_t *sector = &GGalaxyExt.sectors[index];
             const SectorPos_t p = sector->sectorPos;
-            if (!_pathFindSameSector(p, exception) && GridMapInside(grid, p.row, p.col))
-                _pathFindMaskBits[p.row * grid->numCol + p.col] = _pathFindSectorBits(sector, mask);
+            if (!_pathFindSameSector(p, exception) && GridMapInside(grid, p.row, p.col)) {
+                const uint32_t bits = _pathFindSectorBits(sector, mask);
+                _pathFindMaskBits[p.row * grid->numCol + p.col] = bits;
+                anyBits |= bits;
+            }
         }
         if (GTForceList != NULL) {
-            for (const TaskForce_t *tf = (const TaskForce_t *)GHeapGetFirst(GTForceList); tf != NULL;
-                 tf = (const TaskForce_t *)GHeapGetNext(GTForceList, tf)) {
+            // The task forces in the heap's element order, as its walk gives
+            // them, read straight from the array.
+            const uint8_t *first = (const uint8_t *)GHeapGetFirst(GTForceList);
+            const int32_t forces = first != NULL ? GHeapGetSize(GTForceList) : 0;
+            for (int32_t i = 0; i < forces; i++) {
+                const TaskForce_t *tf = (const TaskForce_t *)(first + (size_t)i * GTForceList->elementSize);
                 const SectorPos_t p = tf->sectorPos;
-                if (!_pathFindSameSector(p, exception) && GridMapInside(grid, p.row, p.col))
-                    _pathFindMaskBits[p.row * grid->numCol + p.col] |=
-                        mask & PATHFIND_MASK_BIT(PATHFIND_MASK_TASKFORCE, tf->owner);
+                if (!_pathFindSameSector(p, exception) && GridMapInside(grid, p.row, p.col)) {
+                    const uint32_t bits = mask & PATHFIND_MASK_BIT(PATHFIND_MASK_TASKFORCE, tf->owner);
+                    _pathFindMaskBits[p.row * grid->numCol + p.col] |= bits;
+                    anyBits |= bits;
+                }
             }
         }
         _pathFindMaskCache = mask;
         _pathFindMaskException = exception;
     }
-    for (int32_t i = 0; i < cells; i++)
-        grid->cells[i] = (double)_pathFindMaskBits[i];
+    _pathFindNoteMaskBuilt(cells, anyBits);
 }
 
 uint32_t PathFindGetObjectMask(SectorPos_t position)
@@ -535,6 +677,56 @@ static double _pathFindClassLimit(int32_t rangeClass)
 
 static uint64_t _pathFindFloods;
 
+// The slot of the starting grid now in the working grid, kept in the table
+// when it is new; -1 when there is no memory for it.
+static int32_t _pathFindCacheGridSlot(void)
+{
+    const size_t bytes = (size_t)_pathFindWorkGrid->numRow * (size_t)_pathFindWorkGrid->numCol * sizeof(double);
+    for (int32_t i = _pathFindCacheGridCount - 1; i >= 0; i--)
+        if (std::memcmp(_pathFindCacheGrids[i], _pathFindWorkGrid->cells, bytes) == 0)
+            return i;
+    if (_pathFindCacheGridCount == PATHFIND_CACHE_GRIDS)
+        _pathFindCacheClear();
+    const int32_t slot = _pathFindCacheGridCount;
+    if (_pathFindCacheGrids[slot] == NULL)
+        _pathFindCacheGrids[slot] = (double *)MemoryAllocStrategic(bytes);
+    if (_pathFindCacheGrids[slot] == NULL)
+        return -1;
+    std::memcpy(_pathFindCacheGrids[slot], _pathFindWorkGrid->cells, bytes);
+    _pathFindCacheGridCount++;
+    return slot;
+}
+
+// The cached flood of the start and limit from the working grid as loaded
+// and the object mask as built (used set), else a fresh entry for it (used
+// 0, filled when the flood completes); NULL when there is no memory.
+static PathFindCachedFlood_t *_pathFindCacheFind(SectorPos_t start, double limit)
+{
+    const int32_t grid = _pathFindCacheGridSlot();
+    if (grid < 0)
+        return NULL;
+    for (int32_t i = 0; i < PATHFIND_CACHE_FLOODS; i++) {
+        PathFindCachedFlood_t *entry = &_pathFindCache[i];
+        if (entry->used && entry->row == start.row && entry->col == start.col && entry->grid == grid &&
+            entry->maskVersion == _pathFindMaskVersion && entry->limit == limit)
+            return entry;
+    }
+    PathFindCachedFlood_t *entry = &_pathFindCache[_pathFindCacheNext];
+    if (entry->cells == NULL)
+        entry->cells = (double *)MemoryAllocStrategic((size_t)_pathFindWorkGrid->numRow *
+                                                      (size_t)_pathFindWorkGrid->numCol * sizeof(double));
+    if (entry->cells == NULL)
+        return NULL;
+    _pathFindCacheNext = (_pathFindCacheNext + 1) % PATHFIND_CACHE_FLOODS;
+    entry->used = 0;
+    entry->row = start.row;
+    entry->col = start.col;
+    entry->grid = grid;
+    entry->maskVersion = _pathFindMaskVersion;
+    entry->limit = limit;
+    return entry;
+}
+
 uint64_t PathFindFloodCount(void) { return _pathFindFloods; }
 
 int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
@@ -548,12 +740,17 @@ int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
         return 0;
     const int32_t numRow = work->numRow, numCol = work->numCol;
     double *cells = work->cells;
-    const double *mask = _pathFindObjectMask->cells;
+    PathFindCachedFlood_t *cached = _pathFindCacheFind(start, limit);
+    if (cached != NULL && cached->used) {
+        std::memcpy(cells, cached->cells, (size_t)numRow * (size_t)numCol * sizeof(double));
+        return 1;
+    }
+    const uint32_t *mask = _pathFindMaskBits;
     cells[start.row * numCol + start.col] = 0.0;
-    GHeapClear(_pathFindNodes);
+    _pathFindNodeCount = 0;
     PathFindNode_t node = {0.0, start.row, start.col};
-    GHeapInsert(_pathFindNodes, &node);
-    while (GHeapPop(_pathFindNodes, &node)) {
+    _pathFindPushNode(&node);
+    while (_pathFindPopNode(&node)) {
         // The 3 x 3 block row by row, clipped to the grid.
         const int32_t firstRow = node.row > 0 ? node.row - 1 : 0;
         const int32_t lastRow = node.row < numRow - 1 ? node.row + 1 : numRow - 1;
@@ -564,14 +761,18 @@ int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
                 const int32_t at = row * numCol + col;
                 const double value = cells[at];
                 // Not yet costed, within the class, and left open by the mask.
-                if (value >= PATHFIND_CELL_MARKED || value < limit || mask[at] > 0.0)
+                if (value >= PATHFIND_CELL_MARKED || value < limit || mask[at] != 0)
                     continue;
                 PathFindNode_t next = {node.cost + (row == node.row || col == node.col ? 1.0 : 1.5), row, col};
                 cells[at] = next.cost;
-                if (!GASSERT(GHeapInsert(_pathFindNodes, &next) == GHEAP_SUCCESS))
+                if (!GASSERT(_pathFindPushNode(&next)))
                     return 1;
             }
         }
+    }
+    if (cached != NULL) {
+        std::memcpy(cached->cells, cells, (size_t)numRow * (size_t)numCol * sizeof(double));
+        cached->used = 1;
     }
     return 1;
 }

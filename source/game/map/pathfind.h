@@ -45,7 +45,6 @@ struct TaskForce_t;
 #define PATHFIND_ZONE_LONG 2
 
 #define PATHFIND_RANGE_GRIDS 6        // empires 0-4, then every other owner
-#define PATHFIND_NODE_CAPACITY 64
 #define PATHFIND_LEVELS 11            // rows of the propulsion bonus table
 #define PATHFIND_OWNER_MONSTERS 35    // owners from here on move everywhere
 
@@ -109,7 +108,9 @@ double PathFindOctileDistance(SectorPos_t a, SectorPos_t b);
 // Floods the working grid from the start: each sector within the range
 // class (0 short, 1 medium, 2 long) that the object mask leaves open gets
 // its cost (0 at the start, + 1 straight, + 1.5 diagonal). 1, or 0 when the
-// owner has no grid or the start lies outside the grid.
+// owner has no grid or the start lies outside the grid. A flood asked again
+// from the same start and class, over the same range grid and object mask
+// (compared by content), is copied from the last floods kept.
 int32_t PathFindFlood(SectorPos_t start, int32_t rangeClass, int32_t owner);
 // The floods run since the program started: every path search is one (the
 // benchmarks count the searches of a step by it).

@@ -77,15 +77,20 @@ int32_t PathListAdd(int32_t owner, GdlList_t *path)
     return entry.pathId;
 }
 
+// The entry of the id. Ids of a group are handed out rising and only by
+// PathListAdd, so at most one entry holds an id; the search runs from the
+// array's end, where a new id sits (nothing in the heap is above it), as a
+// path tried and removed again is looked up at once.
 static PathListEntry_t *_pathListFind(int32_t owner, int32_t pathId)
 {
     GHeap_t *heap = _PathListHeap[PathListGroup(owner)];
     if (heap == NULL)
         return NULL;
-    PathListEntry_t key;
-    key.pathId = pathId;
-    key.path = NULL;
-    return (PathListEntry_t *)GHeapFind(heap, _pathListCompareIds, &key);
+    PathListEntry_t *first = (PathListEntry_t *)GHeapGetFirst(heap);
+    for (int32_t i = first != NULL ? GHeapGetSize(heap) - 1 : -1; i >= 0; i--)
+        if (first[i].pathId == pathId)
+            return &first[i];
+    return NULL;
 }
 
 GdlList_t *PathListGet(int32_t owner, int32_t pathId)

@@ -3,6 +3,7 @@
 // turns a path takes.
 #include "source/game/map/pathfind.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -63,6 +64,53 @@ protected:
         GridMapFill(grid, PATHFIND_CELL_SHORT);
         for (const auto &cell : barred)
             GridMapSet(grid, PATHFIND_CELL_SHORT - PATHFIND_BARRED, cell.first, cell.second);
+    }
+    // The flood as the generic node heap runs it: the starting grid of the
+    // owner's range grid (short range everywhere for monsters), the object
+    // mask as built now, each sector costed when first reached.
+    static std::vector<double> ReferenceFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
+    {
+        std::vector<double> cells(MAP_ROWS * MAP_COLS, PATHFIND_CELL_SHORT);
+        if (owner < PATHFIND_OWNER_MONSTERS) {
+            const GridMap_t *grid = PathFindGetRangeGrid(owner);
+            std::copy(grid->cells, grid->cells + MAP_ROWS * MAP_COLS, cells.begin());
+        }
+        const double limit = rangeClass == 0 ? PATHFIND_CELL_SHORT
+                             : rangeClass == 1 ? PATHFIND_CELL_MEDIUM
+                             : rangeClass == 2 ? PATHFIND_CELL_LONG
+                                               : 0.0;
+        struct Node {
+            double cost;
+            int32_t row, col;
+        };
+        GHeap_t *heap = GHeapCreate(
+            [](const void *a, const void *b) {
+                const double x = ((const Node *)a)->cost, y = ((const Node *)b)->cost;
+                return x < y ? -1 : (x > y ? 1 : 0);
+            },
+            NULL, NULL, NULL, (uint32_t)sizeof(Node), 4, GHEAP_GROWABLE);
+        cells[start.row * MAP_COLS + start.col] = 0.0;
+        Node node = {0.0, start.row, start.col};
+        GHeapInsert(heap, &node);
+        while (GHeapPop(heap, &node)) {
+            for (int32_t row = std::max(node.row - 1, 0); row <= std::min(node.row + 1, MAP_ROWS - 1); row++) {
+                for (int32_t col = std::max(node.col - 1, 0); col <= std::min(node.col + 1, MAP_COLS - 1); col++) {
+                    double &value = cells[row * MAP_COLS + col];
+                    if (value >= PATHFIND_CELL_MARKED || value < limit || PathFindGetObjectMask(At(row, col)) != 0)
+                        continue;
+                    Node next = {node.cost + (row == node.row || col == node.col ? 1.0 : 1.5), row, col};
+                    value = next.cost;
+                    GHeapInsert(heap, &next);
+                }
+            }
+        }
+        GHeapDestroy(heap);
+        return cells;
+    }
+    static std::vector<double> WorkCells()
+    {
+        const GridMap_t *work = PathFindGetWorkGrid();
+        return std::vector<double>(work->cells, work->cells + MAP_ROWS * MAP_COLS);
     }
 };
 
@@ -530,6 +578,71 @@ TEST_F(PathFind, GridsComeAndGoWithTheGame)
     PathFindFree();
     PathFindInit();
     EXPECT_EQ(PathFindGridsExist(), 1);
+}
+
+TEST_F(PathFind, FloodsCostEqualWaysInTheOrderOfTheGenericHeap)
+{
+    // Scattered bars make many ways of equal cost, so which node leaves the
+    // heap first decides the costs behind them.
+    uint32_t state = 12345u;
+    for (int32_t pattern = 0; pattern < 12; pattern++) {
+        Cells barred;
+        for (int32_t row = 0; row < MAP_ROWS; row++) {
+            for (int32_t col = 0; col < MAP_COLS; col++) {
+                state = state * 1103515245u + 12345u;
+                if ((state >> 16) % 100 < 10u + 4u * (uint32_t)pattern)
+                    barred.insert({row, col});
+            }
+        }
+        OpenGridWithBars(0, barred);
+        for (SectorPos_t start : {At(0, 0), At(5, 6), At(9, 12), At(3, 11)}) {
+            barred.erase({start.row, start.col});
+            OpenGridWithBars(0, barred);
+            ASSERT_EQ(PathFindFlood(start, 0, 0), 1);
+            EXPECT_EQ(WorkCells(), ReferenceFlood(start, 0, 0))
+                << "pattern " << pattern << " from " << start.row << ", " << start.col;
+        }
+    }
+}
+
+TEST_F(PathFind, AFloodAskedAgainFollowsEveryChangeOfItsInputs)
+{
+    Fleet(1, 1, At(5, 6));
+    OpenGridWithBars(0, {{4, 4}, {6, 4}});
+    struct Step {
+        const char *change;
+        void (*apply)(void);
+        SectorPos_t start;
+        int32_t rangeClass;
+        int32_t owner;
+    } steps[] = {
+        {"first flood", [] {}, At(5, 5), 0, 0},
+        {"the same again", [] {}, At(5, 5), 0, 0},
+        {"another start", [] {}, At(2, 2), 0, 0},
+        {"back to the first start", [] {}, At(5, 5), 0, 0},
+        {"another range class", [] {}, At(5, 5), 3, 0},
+        {"a range grid edited by hand", [] { GridMapSet(PathFindGetRangeGrid(0), -66.0, 5, 4); }, At(5, 5), 0, 0},
+        {"the edit undone", [] { GridMapSet(PathFindGetRangeGrid(0), PATHFIND_CELL_SHORT, 5, 4); }, At(5, 5), 0, 0},
+        {"the fleet masked",
+         [] { PathFindBuildObjectMask(PATHFIND_MASK_BIT(PATHFIND_MASK_TASKFORCE, 1), At(0, 0)); }, At(5, 5), 0, 0},
+        {"the fleet moved and the mask built again",
+         [] {
+             ShipTaskForceGet(1, 0)->sectorPos = At(5, 7);
+             PathFindBuildObjectMask(PATHFIND_MASK_BIT(PATHFIND_MASK_TASKFORCE, 1), At(0, 1));
+         },
+         At(5, 5), 0, 0},
+        {"the mask built as before the move",
+         [] { PathFindBuildObjectMask(PATHFIND_MASK_BIT(PATHFIND_MASK_TASKFORCE, 1), At(0, 0)); }, At(5, 5), 0, 0},
+        {"the mask cleared", [] { PathFindBuildObjectMask(0, At(-1, -1)); }, At(5, 5), 0, 0},
+        {"a monster from the same start", [] {}, At(5, 5), 0, MAP_MONSTER},
+        {"the empire again", [] {}, At(5, 5), 0, 0},
+        {"the turn's zones", [] { PathFindGridMapTurnUpdate(); }, At(5, 5), 2, 0},
+    };
+    for (const Step &step : steps) {
+        step.apply();
+        ASSERT_EQ(PathFindFlood(step.start, step.rangeClass, step.owner), 1) << step.change;
+        EXPECT_EQ(WorkCells(), ReferenceFlood(step.start, step.rangeClass, step.owner)) << step.change;
+    }
 }
 
 }  // namespace
