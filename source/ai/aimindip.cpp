@@ -258,6 +258,8 @@ double AIMinDipEvalAffiliation(AIAgent_t *agent, const Treaty_t *treaty)
     _Terms_t terms;
     if (!_ReadTerms(agent, treaty, &terms) || !_Independent(terms.alien) || AIRaceHasTreatyState2(agent->raceId))
         return 0.0;
+    if (_Yields(agent, &terms))
+        return 1.0;
     const int32_t c = terms.attitude + terms.credits + _ThreatBonus(agent, &terms);
     return _Sympathy(c, &_aiMinDipAffiliation);
 }
