@@ -15,10 +15,12 @@
 #include "source/game/alien.h"
 #include "source/game/diplo/diplo.h"
 #include "source/game/economy/economy.h"
+#include "source/game/tech/research.h"
 #include "source/game/military/milresult.h"
 #include "source/game/trade.h"
 #include "source/game/turn/orders.h"
 #include "source/lexicon/lexicon.h"
+#include "source/universe/sysquery.h"
 #include "source/util/random.h"
 #include "tests/source/ai/evalworld.h"
 #include "tests/support/testarchive.h"
@@ -326,6 +328,52 @@ TEST_F(MinDipTest, AnEmpireThreatensByInvasionOrByArmedShipsAtTheHomeSystem)
         EXPECT_EQ(threat, first) << c.name;
         EXPECT_TRUE(EvalAsserts().empty()) << c.name;
     }
+}
+
+TEST_F(MinDipTest, AFleetThreatensFromStrengthPointEightyFiveOn)
+{
+    // The race's research from the build's start records, its ground and
+    // weapons levels 5 each; one defence battery (rating 10 for a native
+    // system) makes a defence of 3 x 10 x (5 + 5) = 300, and each armed ship
+    // of class 20 brings 5: 51 ships are 0.85 of it, 50 ships 0.833.
+    void *tech = nullptr;
+    int32_t techSize = 0;
+    UnzipCloseArchive();
+    ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
+    ASSERT_EQ(UnzipLoadFile("racetech.tec", &tech, &techSize), UNZIP_OK);
+    const std::vector<uint8_t> raceTech((const uint8_t *)tech, (const uint8_t *)tech + techSize);
+    UnzipFreeFile(tech);
+    UnzipCloseArchive();
+    ASSERT_NE(TestArchiveOpen("mindiptech.res", {TestArchiveMember_t("racetech.tec", raceTech)}), "");
+    GCurrentGame.turn = 0;
+    ResearchInit();
+    GCurrentGame.turn = kTurn;
+    ASSERT_NE(ResearchFieldEntries(kMinor), nullptr);
+    ResearchFieldEntries(kMinor)[2].level = 5;
+    ResearchFieldEntries(kMinor)[5].level = 5;
+    Build(kHome, 5, 1);
+    ASSERT_EQ(SolarCountGroundDefenseStructures(kHome), 1);
+    ASSERT_EQ(SolarGetGroundDefenseRating(kHome), 10);
+    OpenTexts();
+    const SectorPos_t home = At(MAP_ROWS - 1, 2 * kHome);
+    struct Case {
+        int32_t ships;
+        int32_t threatened;
+    };
+    const Case cases[] = {{50, 0}, {51, 1}};
+    for (const Case &c : cases) {
+        GHeapClear(GTForceList);
+        int16_t next = 100;
+        for (int16_t force = 1; next < 100 + c.ships; force++) {
+            const int32_t left = 100 + c.ships - next;
+            const std::vector<int16_t> classes((size_t)(left < MAX_SHIPS_PER_TASKFORCE ? left : MAX_SHIPS_PER_TASKFORCE),
+                                               20);
+            Force(force, 0, home, classes, next);
+            next = (int16_t)(next + (int16_t)classes.size());
+        }
+        EXPECT_EQ(AIMinDipIsThreatenedBy(minor, 0), c.threatened) << c.ships;
+    }
+    EXPECT_TRUE(EvalAsserts().empty()) << EvalAsserts().front();
 }
 
 TEST_F(MinDipTest, AConqueredHomeSystemEndsTheRacesWars)
