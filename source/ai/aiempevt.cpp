@@ -209,10 +209,8 @@ void AIEmpEvtRecordMemory(AIAgent_t *agent, int32_t kind, int32_t race, double f
         relation->memoryTouched |= 1u << kind;
 }
 
-// Appends the text of one statement part to the order's statement, which
-// stays within its size and ended.
-static void _AIEvtAppendPart(AIAgent_t *agent, DiploOrder_t *data, int32_t recipient, uint32_t part, uint32_t topic,
-                             uint32_t reason)
+void AIEmpEvtAppendPart(AIAgent_t *agent, DiploOrder_t *data, int32_t recipient, uint32_t part, uint32_t topic,
+                        uint32_t reason)
 {
     char text[DIPLO_STATEMENT_SIZE];
     AIAgentMakeSimpleDipStatement(agent, text, sizeof(text), recipient, part, topic, reason);
@@ -225,8 +223,7 @@ static void _AIEvtAppendPart(AIAgent_t *agent, DiploOrder_t *data, int32_t recip
     data->hasStatement = 1;
 }
 
-// %1 of the order's statement filled with the race's name.
-static void _AIEvtNameRace(DiploOrder_t *data, int32_t named)
+void AIEmpEvtNameRace(DiploOrder_t *data, int32_t named)
 {
     const char *name = AIEmpEvtIsRace(named) ? LexiconGetRaceName(named) : NULL;
     // The whole buffer is cleared first: the statement is saved with the
@@ -237,9 +234,7 @@ static void _AIEvtNameRace(DiploOrder_t *data, int32_t named)
     std::memcpy(data->statement, text, sizeof(text));
 }
 
-// A new diplomacy order of the sub-type from the agent to the race, its
-// statement empty; NULL when none could be made.
-static Order_t *_AIEvtNewOrder(AIAgent_t *agent, int32_t subType, int32_t race)
+Order_t *AIEmpEvtNewOrder(AIAgent_t *agent, int32_t subType, int32_t race)
 {
     Order_t *order = OrdersNew(ORDER_DIPLOMACY, agent->raceId);
     if (!GASSERT(order != NULL))
@@ -259,7 +254,7 @@ static Order_t *_AIEvtNewOrder(AIAgent_t *agent, int32_t subType, int32_t race)
     return order;
 }
 
-static void _AIEvtSubmit(Order_t *order)
+void AIEmpEvtSubmit(Order_t *order)
 {
     OrdersSubmit(order);
     OrdersFree(order);
@@ -272,14 +267,14 @@ void AIEmpEvtReact(AIAgent_t *agent, int32_t race, uint32_t topic, uint32_t reas
         return;
     if (gapTest && !AIAgentMayMakeStatement(agent, race, AI_EVT_STATEMENT_KIND))
         return;
-    Order_t *order = _AIEvtNewOrder(agent, DIPLO_STATEMENT, race);
+    Order_t *order = AIEmpEvtNewOrder(agent, DIPLO_STATEMENT, race);
     if (order == NULL)
         return;
     DiploOrder_t *data = DiploOrderGetData(order);
-    _AIEvtAppendPart(agent, data, race, AI_EVT_PART_REACTION, topic, reason);
+    AIEmpEvtAppendPart(agent, data, race, AI_EVT_PART_REACTION, topic, reason);
     if (named != AI_EVT_NAMES_NONE)
-        _AIEvtNameRace(data, named);
-    _AIEvtSubmit(order);
+        AIEmpEvtNameRace(data, named);
+    AIEmpEvtSubmit(order);
     relation->statementTurns[AI_EVT_STATEMENT_KIND] = (int16_t)_AIEvtTurn();
 }
 
@@ -370,11 +365,11 @@ void AIEmpEvtGreetNewContacts(AIAgent_t *agent)
             if (race == (int32_t)agent->raceId || !RaceSetHas(&met, race))
                 continue;
             Order_t *order = AIEmpEvtIsEmpire(race) && AIAgentGetRelation(agent, race) != NULL
-                                 ? _AIEvtNewOrder(agent, DIPLO_STATEMENT, race)
+                                 ? AIEmpEvtNewOrder(agent, DIPLO_STATEMENT, race)
                                  : NULL;
             if (order != NULL) {
                 AIAgentMakeDipOrderStatement(agent, order, race, _AI_EVT_GREET_PART, _AI_EVT_GREET_TOPIC, 0);
-                _AIEvtSubmit(order);
+                AIEmpEvtSubmit(order);
             }
             break;
         }
@@ -584,7 +579,7 @@ void AIEmpEvtProposeTruce(AIAgent_t *agent, int32_t enemy)
     AIRelation_t *relation = AIAgentGetRelation(agent, enemy);
     if (relation == NULL || !AIEmpEvtIsEmpire(enemy))
         return;
-    Order_t *order = _AIEvtNewOrder(agent, DIPLO_PROPOSE, enemy);
+    Order_t *order = AIEmpEvtNewOrder(agent, DIPLO_PROPOSE, enemy);
     if (order == NULL)
         return;
     DiploOrder_t *data = DiploOrderGetData(order);
@@ -595,9 +590,9 @@ void AIEmpEvtProposeTruce(AIAgent_t *agent, int32_t enemy)
     data->treaty.partyA = (int16_t)agent->raceId;
     data->treaty.partyB = (int16_t)enemy;
     data->treaty.duration = AI_EVT_TRUCE_TURNS;
-    _AIEvtAppendPart(agent, data, enemy, _AI_EVT_TRUCE_PART, _AI_EVT_TRUCE_TOPIC, _AI_EVT_TRUCE_REASON);
-    _AIEvtAppendPart(agent, data, enemy, _AI_EVT_CLOSING_PART, _AI_EVT_CLOSING_TOPIC, 0);
-    _AIEvtSubmit(order);
+    AIEmpEvtAppendPart(agent, data, enemy, _AI_EVT_TRUCE_PART, _AI_EVT_TRUCE_TOPIC, _AI_EVT_TRUCE_REASON);
+    AIEmpEvtAppendPart(agent, data, enemy, _AI_EVT_CLOSING_PART, _AI_EVT_CLOSING_TOPIC, 0);
+    AIEmpEvtSubmit(order);
     relation->proposalsOut |= AI_PROPOSAL_PEACE0;
     relation->statementTurns[_AI_EVT_PEACE_STATEMENT_KIND] = (int16_t)_AIEvtTurn();
 }

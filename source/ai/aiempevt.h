@@ -19,6 +19,8 @@
 #include "source/universe/galaxy.h"
 
 struct AIAgent_t;
+struct DiploOrder_t;
+struct Order_t;
 struct Result_t;
 
 // The part of a reaction statement, the topics of complaint and approval,
@@ -140,6 +142,21 @@ int32_t AIEmpEvtHostileStance(const struct AIAgent_t *agent, int32_t race);
 // that is not an empire or with no relation.
 void AIEmpEvtReact(struct AIAgent_t *agent, int32_t race, uint32_t topic, uint32_t reason, int32_t named,
                    int32_t gapTest);
+// A new diplomacy order of the sub-type from the agent to the race (the
+// treaty's parties the agent's race and the race, targetRace the race,
+// turnCreated the current turn), its statement empty; NULL when none could
+// be made.
+struct Order_t *AIEmpEvtNewOrder(struct AIAgent_t *agent, int32_t subType, int32_t race);
+// Appends the text of one statement part (part, topic, reason) to the
+// order's statement, which stays within its size and ended; the statement
+// flag set.
+void AIEmpEvtAppendPart(struct AIAgent_t *agent, struct DiploOrder_t *data, int32_t recipient, uint32_t part,
+                        uint32_t topic, uint32_t reason);
+// %1 of the order's statement filled with the race's name (none for an id
+// outside 0-34), into a cleared buffer.
+void AIEmpEvtNameRace(struct DiploOrder_t *data, int32_t named);
+// Submits the order and frees it.
+void AIEmpEvtSubmit(struct Order_t *order);
 // The memory of an event towards the race: the kind's weight raised by its
 // increment for the agent's empire times factor (stamped when it reaches
 // the top), and the touched bit when touch is 1.

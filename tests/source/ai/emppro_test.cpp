@@ -446,7 +446,9 @@ TEST_F(ProposalTest, AMinorRaceWeighsProposalsThroughItsOwnEvaluation)
     ASSERT_NE(minor, nullptr);
     Treaty_t treaty = Make(TREATY_MINOR_FRIENDSHIP, 0, 0, ALIENS_MINOR_A);
     EXPECT_EQ(AIEmpProEvaluateProposal(minor, &treaty), AIMinDipEvaluateProposal(minor, &treaty));
-    EXPECT_EQ(AIEmpProEvaluateProposal(minor, &treaty), 0.0);
+    // Attitude 500 (level 4) and no credits: a quarter of the way from 450
+    // to 650.
+    EXPECT_EQ(AIEmpProEvaluateProposal(minor, &treaty), 0.25);
 }
 
 // ---------------------------------------------------------------------------
