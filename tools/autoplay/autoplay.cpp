@@ -47,6 +47,9 @@
 // XXXXXXXX", a line "result winners WW script NAME" follows (the winners'
 // bits, the end script) and no more turns are played.
 //
+// --events 0 or 1 turns the random events (monsters among them) off or on
+// for the game; without it the preferences decide (on by default).
+//
 // --check-ids checks after every turn that no two live objects of a table
 // share an id (ships, task forces, their working copies and those in
 // stasis, the AI's agents, tasks and units): at the first collision a line
@@ -142,6 +145,7 @@ struct AutoplaySettings {
     int32_t difficulty = 3;
     int32_t turns = 100;
     int32_t victory = GAME_VICTORY_KILLALL;
+    int32_t events = -1;  // random events 0 off, 1 on, -1 as the preferences say
     bool checkIds = false;  // every turn: no two live objects of a table share an id
     int32_t mapTurn = 0;  // the turn after which the picture is taken, 0 the new galaxy
     std::string dir;  // empty: a temporary folder
@@ -164,7 +168,7 @@ void PrintUsage(FILE *out)
             "                [--res ARCHIVE] [--map PICTURE.png] [--map-turn N]\n"
             "                [--plot CHARTS.png] [--save FILE] [--save-turn N] [--load FILE]\n"
             "                [--ai-maps PICTURE.png] [--ai-maps-turn N] [--ai-maps-empire 0-4]\n"
-            "                [--check-ids]\n"
+            "                [--events 0-1] [--check-ids]\n"
             "defaults: --seed 1 --shape 0 --size 1 --races 2 --difficulty 3 --victory 0 --turns 100\n");
 }
 
@@ -196,6 +200,7 @@ bool ParseArguments(int argc, char **argv, AutoplaySettings *settings)
         {"--races", &settings->races, PREF_RACENUM_MIN, PREF_RACENUM_MAX},
         {"--difficulty", &settings->difficulty, PREF_DIFFICULTY_MIN, PREF_DIFFICULTY_MAX},
         {"--victory", &settings->victory, GAME_VICTORY_KILLALL, GAME_VICTORY_KILL5},
+        {"--events", &settings->events, 0, 1},
         {"--turns", &settings->turns, 0, 1000000},
         {"--map-turn", &settings->mapTurn, 0, 1000000},
         {"--ai-maps-turn", &settings->aiMapsTurn, 0, 1000000},
@@ -430,7 +435,7 @@ void SetUpGame(const AutoplaySettings &settings)
     GCurrentGame.galaxySize = settings.size;
     GCurrentGame.minorRaces = settings.races;
     GCurrentGame.difficulty = (int16_t)settings.difficulty;
-    GCurrentGame.randomEvents = GPreferences.randomEvents;
+    GCurrentGame.randomEvents = settings.events >= 0 ? (uint8_t)settings.events : GPreferences.randomEvents;
     for (int32_t empire = 0; empire < PREF_CIV_LEVELS; empire++)
         GCurrentGame.civLevel[empire] = (uint8_t)GPreferences.civLevel[empire];
     GCurrentGame.tacticalMode = 2;  // every battle resolved without a screen

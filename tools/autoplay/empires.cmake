@@ -1,5 +1,6 @@
 # Games of five computer empires, one on each galaxy shape SHAPES names (all
-# four by default), TURNS turns long:
+# four by default), TURNS turns long, with the random events EVENTS says
+# (0 off, 1 on; the preferences' default when unset):
 # the figures RISING names (population, research, ships) of every empire
 # rise from the first turn to the last, no empire ends DEBT or more turns
 # running in debt, every empire explores beyond its home and founds a
@@ -28,8 +29,12 @@ foreach(shape ${SHAPES})
   foreach(run 1 2)
     file(REMOVE_RECURSE ${WORK}/${shape}-${run})
     file(MAKE_DIRECTORY ${WORK}/${shape}-${run})
+    set(events)
+    if(DEFINED EVENTS)
+      set(events --events ${EVENTS})
+    endif()
     execute_process(COMMAND ${AUTOPLAY} --seed ${SEED} --shape ${shape} --size ${SIZE} --turns ${TURNS}
-                            --dir ${WORK}/${shape}-${run} --plot ${charts}
+                            --dir ${WORK}/${shape}-${run} --plot ${charts} ${events}
       OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "autoplay shape ${shape} ended with ${status}:\n${errors}")

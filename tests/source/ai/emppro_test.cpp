@@ -444,10 +444,13 @@ TEST_F(ProposalTest, AMinorRaceWeighsProposalsThroughItsOwnEvaluation)
 {
     AIAgent_t *minor = AIGetOrCreateRaceAgent(ALIENS_MINOR_A);
     ASSERT_NE(minor, nullptr);
-    Treaty_t treaty = Make(TREATY_MINOR_FRIENDSHIP, 0, 0, ALIENS_MINOR_A);
-    EXPECT_EQ(AIEmpProEvaluateProposal(minor, &treaty), AIMinDipEvaluateProposal(minor, &treaty));
     // Attitude 500 (level 4) and no credits: a quarter of the way from 450
     // to 650.
+    AIRelation_t *relation = AIAgentGetRelation(minor, 0);
+    ASSERT_NE(relation, nullptr);
+    relation->attitude = 500;
+    Treaty_t treaty = Make(TREATY_MINOR_FRIENDSHIP, 0, 0, ALIENS_MINOR_A);
+    EXPECT_EQ(AIEmpProEvaluateProposal(minor, &treaty), AIMinDipEvaluateProposal(minor, &treaty));
     EXPECT_EQ(AIEmpProEvaluateProposal(minor, &treaty), 0.25);
 }
 
