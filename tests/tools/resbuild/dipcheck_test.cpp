@@ -16,6 +16,7 @@
 
 #include "source/ai/aiagent.h"
 #include "source/ai/aiemppro.h"
+#include "source/ai/aimindip.h"
 #include "source/game/diplo/diplotext.h"
 #include "tools/resbuild/resbuilder.h"
 #include "tools/resbuild/srctext.h"
@@ -298,6 +299,27 @@ TEST(DipCheck, MinorStemsAreTheMinorRacesFiles)
         EXPECT_EQ(used[(size_t)n], 1) << n;
     for (const char *other : {"minor", "minor0", "minor10", "kdiplomt", "minor1x", ""})
         EXPECT_EQ(DipCheckMinorOfStem(other), 0) << other;
+}
+
+TEST(DipCheck, MinorTableHoldsEverySayingOfTheMinorDiplomacy)
+{
+    // The minor races' diplomacy forms its statements from its table of
+    // sayings (answers as acceptance, part 3, or refusal, part 4): each is a
+    // word of the builder's table.
+    const std::vector<DipStatementWord_t> words = MinorWords();
+    auto held = [&words](uint32_t word) {
+        for (const DipStatementWord_t &w : words)
+            if (w.word == word)
+                return true;
+        return false;
+    };
+    for (int32_t saying = 0; saying < AI_MINDIP_SAYINGS; saying++) {
+        const AIMinDipKey_t key = AIMinDipStatementKey(saying);
+        EXPECT_TRUE(held(key.part | key.topic | key.reason)) << saying;
+        if (key.part == 3) {
+            EXPECT_TRUE(held(4u | key.topic | key.reason)) << saying;
+        }
+    }
 }
 
 TEST(DipCheck, MinorTableHoldsEveryStatementOfTheMinorRaces)
