@@ -26,7 +26,7 @@ test: build
 # The tests labelled slow_under_sanitizers (the short games of the medium
 # and large galaxies) are left out here.
 test-sanitize:
-	@$(MAKE) --no-print-directory test PRESET=sanitize CTEST_ARGS='-LE slow_under_sanitizers
+	@$(MAKE) --no-print-directory test PRESET=sanitize CTEST_ARGS='-LE slow_under_sanitizers'
 
 # The tests of the worker threads (OS layer, mouse cursor) under ThreadSanitizer.
 test-tsan: deps
