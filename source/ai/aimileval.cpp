@@ -2,7 +2,9 @@
 #include "source/ai/aimileval.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "lib/detmath/detmath.h"
 #include "platform/os/osassert.h"
 #include "source/ai/ai.h"
 #include "source/ai/aidipeval.h"
@@ -184,7 +186,9 @@ int32_t AIMilEvalEffectiveStrength(GHeap_t *ownShips, GHeap_t *hostileShips, int
     const int32_t n = (hostileShips != NULL ? GHeapGetSize(hostileShips) : 0) + (starBaseId >= 0 ? 1 : 0);
     if (n == 0)
         return own;
-    int32_t hostile = 0;
+    // Each ship's experience raises the whole sum so far, so a large
+    // seasoned fleet grows it past any bound: it stops at INT32_MAX.
+    int64_t hostile = 0;
     if (hostileShips != NULL)
         for (const int16_t *id = (const int16_t *)GHeapGetFirst(hostileShips); id != NULL;
              id = (const int16_t *)GHeapGetNext(hostileShips, id)) {
@@ -192,14 +196,14 @@ int32_t AIMilEvalEffectiveStrength(GHeap_t *ownShips, GHeap_t *hostileShips, int
             if (ship == NULL)
                 continue;
             const double experience = 1.0 + _AI_MILEVAL_EXPERIENCE_STEP * (double)ship->experienceLevel;
-            hostile = (int32_t)((double)(hostile + _AIMilEvalClassStrength(ship->classId)) * experience);
+            hostile = DetDoubleToInt32Trunc((double)(hostile + _AIMilEvalClassStrength(ship->classId)) * experience);
         }
     if (starBaseId >= 0) {
         const StarBase_t *base = ShipStarbaseGet(starBaseId);
         if (base != NULL && ShipStarbaseIsComplete(base))
             hostile += _AIMilEvalClassStrength(base->classId);
     }
-    const int32_t hostileAverage = hostile / n;
+    const int32_t hostileAverage = (int32_t)((hostile < INT32_MAX ? hostile : INT32_MAX) / n);
     if (ownAverage == 0 || hostileAverage == 0)
         return own;
     double f = std::sqrt((double)ownAverage / (double)hostileAverage);

@@ -8,6 +8,7 @@
 #include "source/game/economy/econturn.h"
 
 #include <cstring>
+#include <vector>
 
 #include "lib/containers/gdllist.h"
 #include "platform/os/osbytes.h"
@@ -100,18 +101,38 @@ static int32_t _EconIsLive(int32_t empire)
 // ---------------------------------------------------------------------------
 // Morale, energy, shipyard slots, upkeep and credits of an empire
 
+// 1 while the system is on the empire's province list.
+static int32_t _EconHoldsSystem(int32_t empire, int16_t systemId)
+{
+    const GdlList_t *provinces = GEmpiresExt[empire].provinceList;
+    for (const int16_t *item = provinces != NULL ? (const int16_t *)GdlListGetFirst(provinces) : NULL; item != NULL;
+         item = (const int16_t *)GdlListGetNext(item))
+        if (*item == systemId)
+            return 1;
+    return 0;
+}
+
 void EconomyUpdateMorale(int32_t empire, int32_t mode)
 {
+    // A system's morale can cost the empire systems (a riot's independence
+    // ends the treaties that hand it member races' worlds): the walk goes
+    // over the systems held when it began, each updated while it is still
+    // on its list.
     GdlList_t *provinces = GEmpiresExt[empire].provinceList;
-    int32_t sum = 0;
-    int32_t n = 0;
+    std::vector<int16_t> held;
     if (provinces != NULL)
         for (const int16_t *item = (const int16_t *)GdlListGetFirst(provinces); item != NULL;
-             item = (const int16_t *)GdlListGetNext(item)) {
-            SolarUpdateMorale(*item, mode);
-            sum += GalaxyGetSystem(*item)->output[mode].morale;
-            n++;
-        }
+             item = (const int16_t *)GdlListGetNext(item))
+            held.push_back(*item);
+    int32_t sum = 0;
+    int32_t n = 0;
+    for (const int16_t systemId : held) {
+        if (!_EconHoldsSystem(empire, systemId))
+            continue;
+        SolarUpdateMorale(systemId, mode);
+        sum += GalaxyGetSystem(systemId)->output[mode].morale;
+        n++;
+    }
     EmpireTally_t *tally = &GEmpires[empire].tally[mode];
     int32_t level = 0;
     if (n > 0) {

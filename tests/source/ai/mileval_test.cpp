@@ -152,6 +152,10 @@ TEST_F(MilEvalTest, EffectiveStrengthScalesWithinItsClamps)
         {"experience on the running sum", {40}, {{10, 2}, {10, 0}}, -1, 80},
         {"complete base", {68}, {}, 0, 136},
         {"unfinished base counts no strength", {68}, {}, 1, 68},
+        // Each veteran raises the running sum by a fifth: 120 of them pass
+        // any 32-bit figure, where the sum stops (own average 10 against a
+        // foe that strong: the factor's lower clamp).
+        {"a sum past 32 bits", {10}, std::vector<std::pair<int16_t, int32_t>>(120, {90, 4}), -1, 6},
     };
     GHeap_t *own = AIIdHeapA();
     GHeap_t *hostile = AIIdHeapB();

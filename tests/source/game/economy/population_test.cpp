@@ -7,6 +7,8 @@
 #include "source/game/diplo/treaty.h"
 #include "source/game/economy/economy.h"
 #include "source/game/economy/econresult.h"
+#include "source/game/economy/econturn.h"
+#include "source/game/economy/morale.h"
 #include "source/game/economy/population.h"
 #include "source/game/economy/prodqueue.h"
 #include "source/game/gameai.h"
@@ -501,6 +503,42 @@ TEST_F(PopulationTest, AMemberRaceRisingEndsItsMembership)
     // The old owner hears of the loss once from the rebellion and once from
     // the hand-over, not a third time.
     EXPECT_EQ(ResultsFor(0, 5), 2);
+    DiploShutdown();
+}
+
+// A member race's world riots into independence while the empire's morale
+// is updated: its membership ends and the empire loses that world as the
+// walk over its systems reaches it; the walk goes on over the systems the
+// empire still holds (under the sanitizers a walk of the changed list reads
+// freed memory).
+TEST_F(PopulationTest, AMoraleUpdateThatLosesAMemberWorldGoesOnOverTheSystemsHeld)
+{
+    SolarSystem_t *member = Give(0, 0, 200);
+    Give(0, 1, 200);
+    Give(0, 2, 200);
+    AlienInit(20);
+    AlienGetLive(20)->homeSystem = 0;
+    member->inhabitants = 20;
+    member->status = SOLAR_STATUS_JOINED;
+    member->output[SOLAR_MODE_ACTUAL].morale = MORALE_MIN;
+    member->baseMorale = MORALE_MIN;
+    member->eventCooldown = 0;
+    member->population = 0;
+    DiploInit();
+    Treaty_t membership;
+    TreatyInit(&membership);
+    membership.type = TREATY_MEMBERSHIP;
+    membership.partyA = 0;
+    membership.partyB = 20;
+    ASSERT_NE(TreatyCreate(&membership), INVALID_TREATY_ID);
+    // A riot draw of 47: the world declares its independence.
+    RandomSeedGame(SeedFor(47), 1);
+    EconomyUpdateMorale(0, SOLAR_MODE_ACTUAL);
+    EXPECT_EQ(member->owner, SOLAR_OWNER_NONE);
+    EXPECT_FALSE(Holds(0, 0));
+    EXPECT_TRUE(Holds(0, 1));
+    EXPECT_TRUE(Holds(0, 2));
+    EXPECT_EQ(TreatyFindBetween(0, 20), INVALID_TREATY_ID);
     DiploShutdown();
 }
 
