@@ -80,6 +80,23 @@ protected:
         return n;
     }
 
+    // Race 20, at home in the system (system 0), a member of empire 0: the
+    // membership treaty's id (the diplomacy started).
+    static int32_t JoinMemberRace(SolarSystem_t *home)
+    {
+        AlienInit(20);
+        AlienGetLive(20)->homeSystem = 0;
+        home->inhabitants = 20;
+        home->status = SOLAR_STATUS_JOINED;
+        DiploInit();
+        Treaty_t membership;
+        TreatyInit(&membership);
+        membership.type = TREATY_MEMBERSHIP;
+        membership.partyA = 0;
+        membership.partyB = 20;
+        return TreatyCreate(&membership);
+    }
+
     // A game seed whose first draw gives r (mod 100).
     static int32_t SeedFor(int32_t r)
     {
@@ -482,17 +499,7 @@ TEST_F(PopulationTest, AMemberRaceRisingEndsItsMembership)
 {
     SolarSystem_t *system = Give(0, 0, 200);
     Give(0, 1, 200);
-    AlienInit(20);
-    AlienGetLive(20)->homeSystem = 0;
-    system->inhabitants = 20;
-    system->status = SOLAR_STATUS_JOINED;
-    DiploInit();
-    Treaty_t membership;
-    TreatyInit(&membership);
-    membership.type = TREATY_MEMBERSHIP;
-    membership.partyA = 0;
-    membership.partyB = 20;
-    const int32_t id = TreatyCreate(&membership);
+    const int32_t id = JoinMemberRace(system);
     ASSERT_NE(id, INVALID_TREATY_ID);
     SolarDeclareIndependence(0);
     EXPECT_EQ(TreatyGet(id), nullptr);
@@ -516,21 +523,11 @@ TEST_F(PopulationTest, AMoraleUpdateThatLosesAMemberWorldGoesOnOverTheSystemsHel
     SolarSystem_t *member = Give(0, 0, 200);
     Give(0, 1, 200);
     Give(0, 2, 200);
-    AlienInit(20);
-    AlienGetLive(20)->homeSystem = 0;
-    member->inhabitants = 20;
-    member->status = SOLAR_STATUS_JOINED;
+    ASSERT_NE(JoinMemberRace(member), INVALID_TREATY_ID);
     member->output[SOLAR_MODE_ACTUAL].morale = MORALE_MIN;
     member->baseMorale = MORALE_MIN;
     member->eventCooldown = 0;
     member->population = 0;
-    DiploInit();
-    Treaty_t membership;
-    TreatyInit(&membership);
-    membership.type = TREATY_MEMBERSHIP;
-    membership.partyA = 0;
-    membership.partyB = 20;
-    ASSERT_NE(TreatyCreate(&membership), INVALID_TREATY_ID);
     // A riot draw of 47: the world declares its independence.
     RandomSeedGame(SeedFor(47), 1);
     EconomyUpdateMorale(0, SOLAR_MODE_ACTUAL);
