@@ -241,6 +241,11 @@ int main(int argc, char **argv)
 {
     int all = (int)std::thread::hardware_concurrency();
     (void)all;
+    // HV_BENCH_SIMD=0/1/2 draws with the per-pixel, SSE2 or AVX2 spans (at
+    // most what the processor has); by default the best it has.
+    if (const char *simd = std::getenv("HV_BENCH_SIMD"))
+        KRXRasterSetSimdLevel((int32_t)std::atoi(simd));
+    std::printf("bench_raster: spans of instruction-set level %d\n", (int)KRXRasterGetSimdLevel());
 #if defined(HV_BENCH_PEER)
     _peerOne.Start(1);
     _peerAll.Start(all > 0 ? all : 1);
