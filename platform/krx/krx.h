@@ -240,3 +240,10 @@ void KRXReleaseAllSurfaces(void);
 
 // Detaches every render context whose target is surface (it is being freed).
 void KRXContextForgetSurface(KRXSurface_t *surface);
+// The 3D half keeps what the buffers of a frame draw until the frame ends
+// (krx3d.h); every function here that reads or changes a surface's pixels,
+// or frees one, first calls KRXDrawKept, which runs the hook (the 3D half's
+// own: it draws what it kept when called on the thread that keeps it).
+typedef void (*KRXKeptDrawingHook_t)(void);
+void KRXSetKeptDrawingHook(KRXKeptDrawingHook_t hook);
+void KRXDrawKept(void);

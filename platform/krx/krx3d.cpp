@@ -2,11 +2,13 @@
 #include "platform/krx/krx3d.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "platform/krx/krx.h"
@@ -104,6 +106,7 @@ struct Context3D_t {
     int32_t texture;
     uint32_t framesBegun;
     uint32_t framesEnded;
+    int32_t frameOpen;        // a frame begun and not yet ended
 };
 
 struct Palette_t {
@@ -144,10 +147,14 @@ KRX3DExecuteHook_t _krx3DExecuteHook = nullptr;
 std::vector<KRXRasterVertex_t> _krx3DVertices;
 
 // ---------------------------------------------------------------------------
-// Frames drawn in tiles: with more than one worker, what a buffer draws is
-// kept in order (each drawing with its mode, texture and vertices) and
-// drawn at its end, every tile by one worker drawing, in that order, each
-// primitive that reaches the tile, clipped to it.
+// Frames drawn in tiles: with more than one worker, what the buffers of a
+// frame draw is kept in order (each drawing with its mode, texture and
+// vertices) and drawn when the frame ends, every tile by one worker
+// drawing, in that order, each primitive that reaches the tile, clipped to
+// it. A buffer outside a frame is drawn when it has run. Whatever else
+// reads or changes a surface, a texture or a palette on the thread that
+// keeps the drawings draws them first (KRXDrawKept), so that nothing sees
+// the target without them or draws them with changed texels.
 
 int32_t _krx3DWorkers = 1;
 int32_t _krx3DTileWidth = 0;    // 0: the target's width
@@ -163,7 +170,8 @@ struct Drawing_t {
 };
 
 struct Frame_t {
-    KRXSurface_t *target = nullptr;
+    KRXSurface_t *target = nullptr;   // NULL: nothing kept
+    int32_t context = 0;
     std::vector<Drawing_t> drawings;
     std::vector<KRXRasterVertex_t> vertices;
     int32_t columns = 0, rows = 0, tileWidth = 0, tileHeight = 0;
@@ -171,6 +179,11 @@ struct Frame_t {
 };
 
 Frame_t _krx3DFrame;
+// The thread that keeps drawings (no thread while none are kept): other
+// threads never touch the frame.
+std::atomic<std::thread::id> _krx3DKeeper{};
+// A frame that holds this many vertices is drawn before it grows further.
+const size_t KRX3D_KEPT_VERTEX_LIMIT = (size_t)1 << 20;
 
 // The pixels a coordinate may reach, one more on each side.
 inline int32_t Krx3DPixelBelow(float f)
@@ -259,16 +272,42 @@ void Krx3DDrawTile(void *data, int32_t tile)
     }
 }
 
-// Starts keeping a buffer's drawings; 0 when it draws at once (one worker,
-// no usable target).
-int Krx3DFrameBegin(KRXSurface_t *target)
+// Draws what was kept, tile by tile over the workers; nothing is kept then.
+void Krx3DDrawKept(void)
 {
     Frame_t &f = _krx3DFrame;
+    if (f.target == nullptr)
+        return;
+    if (!f.drawings.empty())
+        KRXTilesRun(_krx3DWorkers, f.columns * f.rows, Krx3DDrawTile, &f);
     f.target = nullptr;
+    f.context = 0;
+    f.drawings.clear();
+    f.vertices.clear();
+    _krx3DKeeper.store(std::thread::id(), std::memory_order_release);
+}
+
+// KRXDrawKept's work: only the thread that keeps the drawings draws them.
+void Krx3DDrawKeptHook(void)
+{
+    if (_krx3DKeeper.load(std::memory_order_acquire) == std::this_thread::get_id())
+        Krx3DDrawKept();
+}
+
+// Keeps a buffer's drawings, after those its frame kept before on the same
+// target; 0 when it draws at once (one worker, no usable target).
+int Krx3DFrameBegin(int32_t context, KRXSurface_t *target)
+{
+    Frame_t &f = _krx3DFrame;
+    if (f.target != nullptr && (f.target != target || f.context != context))
+        Krx3DDrawKept();
     if (_krx3DWorkers <= 1 || target == nullptr || target->lost || target->pixels == nullptr ||
         target->width <= 0 || target->height <= 0)
         return 0;
+    if (f.target != nullptr)
+        return 1;
     f.target = target;
+    f.context = context;
     f.tileWidth = _krx3DTileWidth > 0 ? std::min(_krx3DTileWidth, target->width) : target->width;
     f.tileHeight = std::min(_krx3DTileHeight, target->height);
     f.columns = (target->width + f.tileWidth - 1) / f.tileWidth;
@@ -280,18 +319,18 @@ int Krx3DFrameBegin(KRXSurface_t *target)
         f.bins.resize(tiles);
     for (size_t i = 0; i < tiles; i++)
         f.bins[i].clear();
+    if (_krx3DKeeper.load(std::memory_order_relaxed) != std::this_thread::get_id()) {
+        _krx3DKeeper.store(std::this_thread::get_id(), std::memory_order_release);
+        KRXSetKeptDrawingHook(Krx3DDrawKeptHook);
+    }
     return 1;
 }
 
-// Draws what the buffer kept, tile by tile over the workers.
-void Krx3DFrameEnd(void)
+// After a buffer has run: what was kept is drawn unless its frame goes on.
+void Krx3DFrameEnd(const Context3D_t *c)
 {
-    Frame_t &f = _krx3DFrame;
-    if (f.target == nullptr)
-        return;
-    if (!f.drawings.empty())
-        KRXTilesRun(_krx3DWorkers, f.columns * f.rows, Krx3DDrawTile, &f);
-    f.target = nullptr;
+    if (!c->frameOpen || _krx3DFrame.vertices.size() >= KRX3D_KEPT_VERTEX_LIMIT)
+        Krx3DDrawKept();
 }
 
 void Krx3DContextReleased(int32_t context, void *data3D)
@@ -318,6 +357,7 @@ Context3D_t *Krx3DContext(int32_t context)
     c->texture = 0;
     c->framesBegun = 0;
     c->framesEnded = 0;
+    c->frameOpen = 0;
     if (!_krx3DHookInstalled) {
         KRXSetContextReleaseHook(Krx3DContextReleased);
         _krx3DHookInstalled = 1;
@@ -586,10 +626,13 @@ int32_t Krx3DRun(int32_t context, Context3D_t *c, KRXSurface_t *target, uint32_t
         case KRX_PKT_OPTION:
             if (left < sizeof(KRXPktShort_t))
                 return KRX3D_ERR_TRUNCATED;
-            if (code == KRX_PKT_BEGIN_FRAME)
+            if (code == KRX_PKT_BEGIN_FRAME) {
                 c->framesBegun++;
-            else if (code == KRX_PKT_END_FRAME)
+                c->frameOpen = 1;
+            } else if (code == KRX_PKT_END_FRAME) {
                 c->framesEnded++;
+                c->frameOpen = 0;
+            }
             else if ((LeRead32(pkt + offsetof(KRXPktShort_t, value)) & KRX_OPT_CLEAR) && target != nullptr &&
                      !target->lost)
                 Krx3DClear(target, KRXRasterPixelOfColor(c->clearColor));
@@ -640,9 +683,9 @@ int32_t KRX3DExecute(int32_t context, int32_t size, const void *buffer, int32_t 
         rv = KRX3D_ERR_SIZE;
     else {
         KRXSurface_t *target = KRXContextGetTarget(context);
-        Krx3DFrameBegin(target);
+        Krx3DFrameBegin(context, target);
         rv = Krx3DRun(context, c, target, (uint32_t)size, (const uint8_t *)buffer, &stop);
-        Krx3DFrameEnd();
+        Krx3DFrameEnd(c);
     }
     if (result != nullptr && resultSize >= 8) {
         LeWrite32(result, (uint32_t)rv);
@@ -695,6 +738,7 @@ void KRX3DSetExecuteHook(KRX3DExecuteHook_t hook)
 
 void KRX3DSetWorkers(int32_t workers, int32_t tileWidth, int32_t tileHeight)
 {
+    Krx3DDrawKeptHook();
     _krx3DWorkers = std::max(1, std::min(workers, KRX3D_MAX_WORKERS));
     _krx3DTileWidth = std::max(tileWidth, 0);
     _krx3DTileHeight = tileHeight > 0 ? tileHeight : KRX3D_DEFAULT_TILE_HEIGHT;
@@ -738,6 +782,7 @@ int32_t KRX3DCreateTexture(int32_t context, int32_t format, int32_t bitsPerPixel
 int32_t KRX3DLoadTexture(int32_t context, int32_t bitsPerPixel, int32_t level, int32_t width, int32_t height,
                          int32_t pitch, int32_t texture, uint32_t colorKey, const void *pixels)
 {
+    Krx3DDrawKeptHook();
     Texture_t *t = _krx3DTextures.Find(texture);
     if (Krx3DContext(context) == nullptr || t == nullptr || bitsPerPixel != 8 || level != 0 ||
         width != t->width || height != t->height || pitch < width || pixels == nullptr)
@@ -753,6 +798,7 @@ int32_t KRX3DLoadTexture(int32_t context, int32_t bitsPerPixel, int32_t level, i
 
 int32_t KRX3DAttachPalette(int32_t context, int32_t texture, int32_t palette)
 {
+    Krx3DDrawKeptHook();
     Texture_t *t = _krx3DTextures.Find(texture);
     if (Krx3DContext(context) == nullptr || t == nullptr)
         return 0;
@@ -765,6 +811,7 @@ int32_t KRX3DAttachPalette(int32_t context, int32_t texture, int32_t palette)
 
 int32_t KRX3DReleaseTexture(int32_t context, int32_t texture)
 {
+    Krx3DDrawKeptHook();
     (void)context;
     Texture_t *t = _krx3DTextures.Remove(texture);
     if (t == nullptr)
@@ -796,6 +843,7 @@ int32_t KRX3DCreatePalette(int32_t context, int32_t bitsPerEntry, int32_t count)
 int32_t KRX3DFillPalette(int32_t context, int32_t palette, int32_t flags, int32_t bitsPerEntry, int32_t first,
                          int32_t count, const void *colors)
 {
+    Krx3DDrawKeptHook();
     (void)flags;
     Palette_t *p = _krx3DPalettes.Find(palette);
     if (Krx3DContext(context) == nullptr || p == nullptr || bitsPerEntry != 32 || first < 0 || count < 0 ||
@@ -810,6 +858,7 @@ int32_t KRX3DFillPalette(int32_t context, int32_t palette, int32_t flags, int32_
 
 int32_t KRX3DReleasePalette(int32_t context, int32_t palette)
 {
+    Krx3DDrawKeptHook();
     (void)context;
     Palette_t *p = _krx3DPalettes.Remove(palette);
     if (p == nullptr)
@@ -823,6 +872,7 @@ int32_t KRX3DReleasePalette(int32_t context, int32_t palette)
 
 void KRX3DShutdown(void)
 {
+    Krx3DDrawKeptHook();
     for (auto &s : _krx3DTextures.slots)
         if (s.handle != 0)
             KRX3DReleaseTexture(0, s.handle);

@@ -246,15 +246,25 @@ uint32_t KRX3DGetFramesBegun(int32_t context);
 uint32_t KRX3DGetFramesEnded(int32_t context);
 
 // Workers of the 3D half (1..KRX3D_MAX_WORKERS; 1, the start, draws every
-// primitive at once on the calling thread). With more, a buffer's
-// primitives and clears are kept in order and drawn when KRX3DExecute
-// ends: the target is cut into tiles of tileWidth x tileHeight pixels (0:
-// the target's width, KRX3D_DEFAULT_TILE_HEIGHT rows) and each tile is
-// drawn by one worker (the calling thread is one of them), which draws,
-// in the buffer's order, every primitive that reaches the tile, clipped
-// to it. A pixel's value does not depend on the clip (krxraster.h), so the
+// primitive at once on the calling thread). With more, the primitives and
+// clears of a frame's buffers (from a begin-frame packet to its end-frame
+// packet, on one context and target) are kept in order and drawn when the
+// buffer that ends the frame has run; a buffer outside a frame is drawn
+// when it has run. The target is cut into tiles of tileWidth x tileHeight
+// pixels (0: the target's width, KRX3D_DEFAULT_TILE_HEIGHT rows) and each
+// tile is drawn by one worker (the calling thread is one of them), which
+// draws, in their order, every primitive that reaches the tile, clipped to
+// it. A pixel's value does not depend on the clip (krxraster.h), so the
 // frame is the same image as with one worker, translucent overlaps
-// included. The call returns when the whole frame is drawn.
+// included. Anything else on the keeping thread that reads or changes a
+// surface (a lock, a blit, a flip, a release) or changes a texture or
+// palette, a buffer for another context or target, and a change of the
+// workers draw what was kept first, so no one sees the frame half drawn
+// or drawn with changed texels; what a frame keeps is also drawn once it
+// holds 2^20 vertices. Other threads see the target as it was before the
+// frame's buffers until the frame ends, and the frame is whole when the
+// buffer that ends it returns. Only the buffers' pixels, never their
+// results, wait.
 #define KRX3D_MAX_WORKERS 64
 #define KRX3D_DEFAULT_TILE_HEIGHT 16
 void KRX3DSetWorkers(int32_t workers, int32_t tileWidth, int32_t tileHeight);

@@ -2,6 +2,7 @@
 // render contexts and presenting.
 #include <strings.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -41,6 +42,7 @@ static std::recursive_mutex _krxContextLock;
 static KRXContext_t _krxContexts[KRX_MAX_CONTEXTS];
 static int32_t _krxContextSerial = 0;
 static KRXContextReleaseHook_t _krxContextReleaseHook = nullptr;
+static std::atomic<KRXKeptDrawingHook_t> _krxKeptDrawingHook{nullptr};
 
 // ---------------------------------------------------------------------------
 // Start and end
@@ -53,6 +55,7 @@ int32_t KRXInitialize(int32_t language)
 
 void KRXTerminate(void)
 {
+    KRXDrawKept();
     if (_krxDevice != 0)
         KRXCloseDevice(_krxDevice);
     KRX3DShutdown();
@@ -130,6 +133,7 @@ int32_t KRXOpenDevice(const char *driverName, int32_t device, int32_t resolution
 
 int32_t KRXCloseDevice(int32_t device)
 {
+    KRXDrawKept();
     if (!GASSERT(OsThreadCurrentIsMain()))
         return 0;
     if (device == 0 || device != _krxDevice)
@@ -199,6 +203,7 @@ int32_t KRXCreateContext(int32_t device)
 
 int32_t KRXAttachSurface(int32_t context, KRXSurface_t *surface, int32_t flags)
 {
+    KRXDrawKept();
     std::lock_guard<std::recursive_mutex> guard(_krxContextLock);
     KRXContext_t *c = _krxContextFind(context);
     if (c == nullptr || surface == nullptr)
@@ -210,6 +215,7 @@ int32_t KRXAttachSurface(int32_t context, KRXSurface_t *surface, int32_t flags)
 
 int32_t KRXReleaseContext(int32_t context)
 {
+    KRXDrawKept();
     std::lock_guard<std::recursive_mutex> guard(_krxContextLock);
     KRXContext_t *c = _krxContextFind(context);
     if (c == nullptr)
@@ -257,8 +263,21 @@ void KRXSetContextReleaseHook(KRXContextReleaseHook_t hook)
     _krxContextReleaseHook = hook;
 }
 
+void KRXSetKeptDrawingHook(KRXKeptDrawingHook_t hook)
+{
+    _krxKeptDrawingHook.store(hook, std::memory_order_release);
+}
+
+void KRXDrawKept(void)
+{
+    KRXKeptDrawingHook_t hook = _krxKeptDrawingHook.load(std::memory_order_acquire);
+    if (hook != nullptr)
+        hook();
+}
+
 void KRXContextForgetSurface(KRXSurface_t *surface)
 {
+    KRXDrawKept();
     if (surface == nullptr)
         return;
     std::lock_guard<std::recursive_mutex> guard(_krxContextLock);
@@ -272,6 +291,7 @@ void KRXContextForgetSurface(KRXSurface_t *surface)
 
 int32_t KRXPresent(int32_t context, KRXSurface_t *front)
 {
+    KRXDrawKept();
     if (!GASSERT(OsThreadCurrentIsMain()))
         return 0;
     {
@@ -287,6 +307,7 @@ int32_t KRXPresent(int32_t context, KRXSurface_t *front)
 
 int32_t KRXPresentFront(KRXSurface_t *front)
 {
+    KRXDrawKept();
     if (!GASSERT(OsThreadCurrentIsMain()))
         return 0;
     if (_krxDevice == 0 || front == nullptr || !front->isPrimary || front->lost)

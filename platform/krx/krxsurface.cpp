@@ -114,6 +114,7 @@ KRXSurface_t *KRXCreateSurface(int32_t device, int32_t width, int32_t height, in
 
 int32_t KRXReleaseSurface(KRXSurface_t *surface)
 {
+    KRXDrawKept();
     {
         std::lock_guard<std::mutex> guard(_krxSurfaceLock);
         auto it = std::find(_krxSurfaces.begin(), _krxSurfaces.end(), surface);
@@ -129,6 +130,7 @@ int32_t KRXReleaseSurface(KRXSurface_t *surface)
 
 void KRXReleaseAllSurfaces(void)
 {
+    KRXDrawKept();
     std::vector<KRXSurface_t *> all;
     {
         std::lock_guard<std::mutex> guard(_krxSurfaceLock);
@@ -182,6 +184,7 @@ uint32_t KRXGetFrontWriteCount(void)
 
 void *KRXLockSurface(KRXSurface_t *surface, int32_t *pitch)
 {
+    KRXDrawKept();
     if (surface == nullptr || surface->lost)
         return nullptr;
     std::atomic_ref<int32_t>(surface->lockCount).fetch_add(1);
@@ -233,6 +236,7 @@ int32_t KRXGetChromaKey(KRXSurface_t *surface, uint16_t *key)
 
 int32_t KRXRestoreSurface(KRXSurface_t *surface)
 {
+    KRXDrawKept();
     if (surface == nullptr)
         return 0;
     surface->lost = 0;
@@ -253,6 +257,7 @@ static void _krxLose(KRXSurface_t *s)
 
 void KRXTestMarkAllLost(void)
 {
+    KRXDrawKept();
     std::lock_guard<std::mutex> guard(_krxSurfaceLock);
     for (KRXSurface_t *s : _krxSurfaces) {
         _krxLose(s);
@@ -263,6 +268,7 @@ void KRXTestMarkAllLost(void)
 
 int32_t KRXFlipSurface(KRXSurface_t *front)
 {
+    KRXDrawKept();
     if (front == nullptr || !front->isPrimary || front->lost)
         return 0;
     KRXSurface_t *back = front->backBuffer;
@@ -497,17 +503,20 @@ static int32_t _krxBltCore(KRXSurface_t *dst, KRXSurface_t *src, const KRXRect_t
 
 int32_t KRXBlt(KRXSurface_t *target, KRXSurface_t *source, const KRXRect_t *srcRect, const KRXRect_t *dstRect)
 {
+    KRXDrawKept();
     return _krxBltCore(target, source, srcRect, dstRect, false);
 }
 
 int32_t KRXBltTransparent(KRXSurface_t *target, KRXSurface_t *source, const KRXRect_t *srcRect,
                           const KRXRect_t *dstRect)
 {
+    KRXDrawKept();
     return _krxBltCore(target, source, srcRect, dstRect, true);
 }
 
 int32_t KRXBltFill(KRXSurface_t *surface, const KRXRect_t *rect, uint32_t color, int32_t bits)
 {
+    KRXDrawKept();
     if (surface == nullptr || surface->lost || bits != KRX_BITS_PER_PIXEL)
         return 0;
     KRXRect64_t r = _krxRectOf(surface, rect);

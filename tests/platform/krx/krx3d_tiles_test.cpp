@@ -251,6 +251,104 @@ TEST_F(KrxTilesWorkersExec, BuffersDrawTheirPointsLinesClearsAndPolygonsInOrder)
     KRX3DSetWorkers(1, 0, 0);
 }
 
+// A frame of two buffers on the 64 x 48 target, textured and translucent
+// quads crossing tiles of 7 x 5, with something else done between the two
+// buffers on the thread that runs them: a fill of the target, a lock that
+// reads and writes it, the texture reloaded, its palette refilled, the
+// texture released (the second buffer then draws none), the workers
+// changed. Over four workers every frame is the image of one, and the lock
+// sees what the first buffer drew.
+TEST_F(KrxTilesWorkersExec, WhatComesBetweenAFramesBuffersSeesAndChangesWhatOneWorkerWould)
+{
+    std::vector<uint8_t> texels(16), others(16);
+    for (int32_t i = 0; i < 16; i++) {
+        texels[(size_t)i] = (uint8_t)(1 + i % 4);
+        others[(size_t)i] = (uint8_t)(4 - i % 3);
+    }
+    std::vector<uint8_t> colours = krx3dtest::PaletteBytes({0, 0x2040F0, 0x30E020, 0xE03030, 0xF0F0F0});
+    std::vector<uint8_t> recoloured = krx3dtest::PaletteBytes({0, 0xF0F000, 0x00F0F0, 0x8080FF, 0x101010});
+    int32_t palette = 0, texture = 0;
+    auto quad = [&](Buffer &b, float x0, float y0, float x1, float y1) {
+        b.State(KRX_STA_TEX_ID, (uint32_t)texture);
+        b.Word(KRX_PRM_POLYGON).Word(4).Word(KRX_VTX_COLOR | KRX_VTX_TEXTURE).Word(36);
+        const float corner[4][4] = {{x0, y0, 0, 0}, {x1, y0 + 3, 1, 0}, {x1 - 2, y1, 1, 1}, {x0, y1 - 1, 0, 1}};
+        for (auto &c : corner)
+            b.Float(c[0]).Float(c[1]).Float(0.9f).Float(0.7f).Float(0.8f).Float(0.75f).Float(c[2]).Float(c[3]).Float(1);
+    };
+    auto modes = [](Buffer &b) {
+        b.State(KRX_STA_DISABLE, 0xFFFFFFFF).State(KRX_STA_ENABLE, KRX_FEAT_WRITE | KRX_FEAT_TEXTURE | KRX_FEAT_BLEND);
+    };
+    enum { NOTHING, FILL, LOCK, RELOAD, REFILL, RELEASE, WORKERS };
+    for (int between : {NOTHING, FILL, LOCK, RELOAD, REFILL, RELEASE, WORKERS}) {
+        std::vector<std::vector<uint16_t>> images;
+        std::vector<uint16_t> locked;
+        for (int32_t workers : {1, 4}) {
+            KRX3DSetWorkers(workers, 7, 5);
+            palette = KRX3DCreatePalette(context, 32, 256);
+            texture = KRX3DCreateTexture(context, 160, 8, 4, 4);
+            ASSERT_EQ(KRX3DFillPalette(context, palette, 0, 32, 0, 5, colours.data()), 1);
+            ASSERT_EQ(KRX3DLoadTexture(context, 8, 0, 4, 4, 4, texture, 0, texels.data()), 1);
+            ASSERT_EQ(KRX3DAttachPalette(context, texture, palette), 1);
+            Fill(Rgb(10, 20, 30));
+            Buffer first(context), second(context);
+            first.Word(KRX_PKT_BEGIN_FRAME).Word(0);
+            modes(first);
+            quad(first, -3, 2, 40, 30);
+            quad(first, 20, 10, 66, 50);
+            modes(second);
+            quad(second, 5, 12, 58, 44);
+            second.Word(KRX_PKT_END_FRAME).Word(0);
+            ASSERT_EQ(Run(first.Finish()), KRX3D_OK);
+            KRXRect_t band = {0, 20, 64, 26};
+            int32_t pitch = 0;
+            switch (between) {
+            case FILL:
+                ASSERT_EQ(KRXBltFill(target, &band, Rgb(200, 0, 200), 16), 1);
+                break;
+            case LOCK: {
+                uint16_t *p = (uint16_t *)KRXLockSurface(target, &pitch);
+                ASSERT_NE(p, nullptr);
+                locked.push_back(p[15 * (pitch / 2) + 10]);
+                locked.push_back(p[30 * (pitch / 2) + 40]);
+                p[25 * (pitch / 2) + 30] = 0xFFFF;
+                KRXUnlockSurface(target);
+                break;
+            }
+            case RELOAD:
+                ASSERT_EQ(KRX3DLoadTexture(context, 8, 0, 4, 4, 4, texture, 0, others.data()), 1);
+                break;
+            case REFILL:
+                ASSERT_EQ(KRX3DFillPalette(context, palette, 0, 32, 0, 5, recoloured.data()), 1);
+                break;
+            case RELEASE:
+                ASSERT_EQ(KRX3DReleaseTexture(context, texture), 1);
+                texture = 0;
+                break;
+            case WORKERS:
+                KRX3DSetWorkers(workers == 1 ? 3 : 1, 5, 9);
+                break;
+            }
+            ASSERT_EQ(Run(second.Finish()), between == RELEASE ? KRX3D_ERR_TEXTURE : KRX3D_OK);
+            std::vector<uint16_t> image;
+            for (int32_t y = 0; y < H; y++)
+                for (int32_t x = 0; x < W; x++)
+                    image.push_back(Pixel(x, y));
+            images.push_back(image);
+            KRX3DReleaseTexture(context, texture);
+            KRX3DReleasePalette(context, palette);
+        }
+        EXPECT_EQ(images[1], images[0]) << "between the buffers: " << between;
+        EXPECT_GT(CountNot(Rgb(10, 20, 30)), W * H / 2) << between;
+        if (between == LOCK) {
+            ASSERT_EQ(locked.size(), 4u);
+            EXPECT_NE(locked[0], Rgb(10, 20, 30));
+            EXPECT_EQ(locked[2], locked[0]);
+            EXPECT_EQ(locked[3], locked[1]);
+        }
+    }
+    KRX3DSetWorkers(1, 0, 0);
+}
+
 TEST(KrxTilesWorkers, ThePoolRunsEveryTileOnceWhateverTheirNumber)
 {
     struct Count {
