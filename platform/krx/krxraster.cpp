@@ -549,13 +549,12 @@ RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &t, int perspective, const 
     }
     const __m256d limit = _mm256_set1_pd(TEXEL_LIMIT), low = _mm256_set1_pd(-TEXEL_LIMIT);
     const __m256d scale = _mm256_set1_pd(65536.0);
-    const __m256d magic = _mm256_set1_pd(6755399441055744.0), one = _mm256_set1_pd(1.0);
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
     su = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, su)), scale);
     tv = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, tv)), scale);
-    __m256d fs = _mm256_sub_pd(_mm256_add_pd(su, magic), magic);
-    __m256d ft = _mm256_sub_pd(_mm256_add_pd(tv, magic), magic);
-    fs = _mm256_sub_pd(fs, _mm256_and_pd(_mm256_cmp_pd(fs, su, _CMP_GT_OQ), one));
-    ft = _mm256_sub_pd(ft, _mm256_and_pd(_mm256_cmp_pd(ft, tv, _CMP_GT_OQ), one));
+    // floor in one instruction (the chain of a row's divisions is long).
+    __m256d fs = _mm256_round_pd(su, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    __m256d ft = _mm256_round_pd(tv, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
     _mm256_storeu_si256((__m256i *)S,
                         _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(fs, magic)), _mm256_castpd_si256(magic)));
     _mm256_storeu_si256((__m256i *)T,
@@ -779,6 +778,16 @@ RASTER_INLINE uint32_t BilinearQuad(const uint32_t *q, uint32_t fx, uint32_t fy)
 #define RASTER_TO5_MUL 7971
 #define RASTER_TO6_ADD 2
 #define RASTER_TO6_MUL 16192
+
+constexpr bool RasterPackByMultiplyHolds()
+{
+    for (uint32_t v = 0; v < 256; v++)
+        if (((v + RASTER_TO5_ADD) * RASTER_TO5_MUL) >> 16 != _rasterTables.to5[v] ||
+            ((v + RASTER_TO6_ADD) * RASTER_TO6_MUL) >> 16 != _rasterTables.to6[v])
+            return false;
+    return true;
+}
+static_assert(RasterPackByMultiplyHolds(), "the packing's multiplications round as the tables do");
 
 // RGB565 of channels that carry those additions already (v + 4, v + 2).
 RASTER_INLINE __m128i Pack565Raisedx8(__m128i r, __m128i g, __m128i b)
