@@ -549,13 +549,12 @@ RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &t, int perspective, const 
     }
     const __m256d limit = _mm256_set1_pd(TEXEL_LIMIT), low = _mm256_set1_pd(-TEXEL_LIMIT);
     const __m256d scale = _mm256_set1_pd(65536.0);
-    const __m256d magic = _mm256_set1_pd(6755399441055744.0), one = _mm256_set1_pd(1.0);
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
     su = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, su)), scale);
     tv = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, tv)), scale);
-    __m256d fs = _mm256_sub_pd(_mm256_add_pd(su, magic), magic);
-    __m256d ft = _mm256_sub_pd(_mm256_add_pd(tv, magic), magic);
-    fs = _mm256_sub_pd(fs, _mm256_and_pd(_mm256_cmp_pd(fs, su, _CMP_GT_OQ), one));
-    ft = _mm256_sub_pd(ft, _mm256_and_pd(_mm256_cmp_pd(ft, tv, _CMP_GT_OQ), one));
+    // floor in one instruction (the chain of a row's divisions is long).
+    __m256d fs = _mm256_round_pd(su, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    __m256d ft = _mm256_round_pd(tv, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
     _mm256_storeu_si256((__m256i *)S,
                         _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(fs, magic)), _mm256_castpd_si256(magic)));
     _mm256_storeu_si256((__m256i *)T,
@@ -773,14 +772,36 @@ RASTER_INLINE uint32_t BilinearQuad(const uint32_t *q, uint32_t fx, uint32_t fy)
 
 // Eight pixels at a time, one channel per register in 16-bit lanes.
 
-// (v x 31 + 127) / 255 and (v x 63 + 127) / 255, packed as RGB565.
+// (v x 31 + 127) / 255 and (v x 63 + 127) / 255 for v in 0..255 are
+// (v + 4) x 7971 / 65536 and (v + 2) x 16192 / 65536, rounded down.
+#define RASTER_TO5_ADD 4
+#define RASTER_TO5_MUL 7971
+#define RASTER_TO6_ADD 2
+#define RASTER_TO6_MUL 16192
+
+constexpr bool RasterPackByMultiplyHolds()
+{
+    for (uint32_t v = 0; v < 256; v++)
+        if (((v + RASTER_TO5_ADD) * RASTER_TO5_MUL) >> 16 != _rasterTables.to5[v] ||
+            ((v + RASTER_TO6_ADD) * RASTER_TO6_MUL) >> 16 != _rasterTables.to6[v])
+            return false;
+    return true;
+}
+static_assert(RasterPackByMultiplyHolds(), "the packing's multiplications round as the tables do");
+
+// RGB565 of channels that carry those additions already (v + 4, v + 2).
+RASTER_INLINE __m128i Pack565Raisedx8(__m128i r, __m128i g, __m128i b)
+{
+    const __m128i m5 = _mm_set1_epi16(RASTER_TO5_MUL), m6 = _mm_set1_epi16(RASTER_TO6_MUL);
+    __m128i r5 = _mm_mulhi_epu16(r, m5), g6 = _mm_mulhi_epu16(g, m6), b5 = _mm_mulhi_epu16(b, m5);
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r5, 11), _mm_slli_epi16(g6, 5)), b5);
+}
+
+// The channels rounded to 5, 6 and 5 bits and packed as RGB565.
 RASTER_INLINE __m128i Pack565x8(__m128i r, __m128i g, __m128i b)
 {
-    const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
-    __m128i r5 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(r, _mm_set1_epi16(31)), k128), k257);
-    __m128i g6 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(g, _mm_set1_epi16(63)), k128), k257);
-    __m128i b5 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(b, _mm_set1_epi16(31)), k128), k257);
-    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r5, 11), _mm_slli_epi16(g6, 5)), b5);
+    const __m128i k5 = _mm_set1_epi16(RASTER_TO5_ADD), k6 = _mm_set1_epi16(RASTER_TO6_ADD);
+    return Pack565Raisedx8(_mm_add_epi16(r, k5), _mm_add_epi16(g, k6), _mm_add_epi16(b, k5));
 }
 
 // RGB565 read back as 8-bit channels by bit replication.
@@ -896,44 +917,45 @@ constexpr BitCounts_t RasterMakeBitCounts()
 
 constexpr BitCounts_t _rasterBitCounts = RasterMakeBitCounts();
 
-// The first n (1..7) pixels of a row into the low lanes, and back.
-// The pixels are put together in two 64-bit words, not in memory (a
-// vector read of smaller stores just made waits for them to land).
+// The first n (1..7) pixels of a row into the low lanes, and back, in
+// two reads or writes of 4 (2) pixels that meet or overlap (the lanes at
+// n and above are read as they come). The pixels are put together in two
+// 64-bit words, not in memory (a vector read of smaller stores just made
+// waits for them to land).
 RASTER_INLINE __m128i LoadPartial(const uint16_t *p, int n)
 {
-    uint64_t first = 0, rest = 0;
-    const uint16_t *q = p;
-    if (n & 4) {
-        std::memcpy(&first, p, 8);
-        q += 4;
+    uint64_t lo, hi = 0;
+    if (n >= 4) {
+        uint64_t tail;
+        std::memcpy(&lo, p, 8);
+        std::memcpy(&tail, p + n - 4, 8);
+        hi = (tail >> (16 * (8 - n) - 1)) >> 1;   // pixels 4 .. n - 1
+    } else if (n >= 2) {
+        uint32_t head, tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 2, 4);
+        lo = head | ((uint64_t)(tail >> 16) << 32);   // pixel 2 when n is 3
+    } else {
+        lo = p[0];
     }
-    if (n & 2) {
-        uint32_t w;
-        std::memcpy(&w, q, 4);
-        rest = w;
-    }
-    if (n & 1)
-        rest |= (uint64_t)q[n & 2] << ((n & 2) * 16);
-    uint64_t lo = (n & 4) ? first : rest, hi = (n & 4) ? rest : 0;
     return _mm_unpacklo_epi64(_mm_cvtsi64_si128((long long)lo), _mm_cvtsi64_si128((long long)hi));
 }
 
 RASTER_INLINE void StorePartial(uint16_t *p, int n, __m128i v)
 {
-    int o = 0;
-    if (n & 4) {
-        _mm_storel_epi64((__m128i *)p, v);
-        v = _mm_srli_si128(v, 8);
-        o = 4;
+    uint64_t lo = (uint64_t)_mm_cvtsi128_si64(v);
+    if (n >= 4) {
+        uint64_t hi = (uint64_t)_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v));
+        uint64_t tail = (uint64_t)((((unsigned __int128)hi << 64) | lo) >> (16 * (n - 4)));
+        std::memcpy(p, &lo, 8);
+        std::memcpy(p + n - 4, &tail, 8);
+    } else if (n >= 2) {
+        uint32_t head = (uint32_t)lo, tail = (uint32_t)(lo >> (16 * (n - 2)));
+        std::memcpy(p, &head, 4);
+        std::memcpy(p + n - 2, &tail, 4);
+    } else {
+        p[0] = (uint16_t)lo;
     }
-    if (n & 2) {
-        uint32_t w = (uint32_t)_mm_cvtsi128_si32(v);
-        std::memcpy(p + o, &w, 4);
-        v = _mm_srli_si128(v, 4);
-        o += 2;
-    }
-    if (n & 1)
-        p[o] = (uint16_t)_mm_cvtsi128_si32(v);
 }
 
 // The channels of eight 0x00BBGGRR colours.
@@ -1003,6 +1025,63 @@ int32_t SpanColour(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const
         written += Put8<BLEND, false>(bl, row + x, n, r, g, b, a, all);
     }
     return written;
+}
+
+// Opaque Gouraud spans. The colours of a pixel are the same integers
+// whichever block of eight they are worked out in (32-bit lanes, wrapping),
+// so a row of eight or more is written in whole blocks, the last one ending
+// at the row's last pixel over some written already.
+RASTER_INLINE __m128i Clamp8(__m128i lo, __m128i hi, __m128i low, __m128i high)
+{
+    __m128i v = _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
+    return _mm_min_epi16(_mm_max_epi16(v, low), high);
+}
+
+int32_t SpanGouraud(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf, const TexRow_t &)
+{
+    const int64_t n = x1 - x0 + 1;
+    // The channels come out of the lanes rounded, clamped and raised for
+    // the packing (Pack565Raisedx8): the lanes carry the half for the
+    // rounding and the raise, the clamp is to raise .. 255 + raise.
+    __m128i cr = _mm_set1_epi32((int32_t)(cf[0] + 32768 + (RASTER_TO5_ADD << 16)));
+    __m128i cg = _mm_set1_epi32((int32_t)(cf[1] + 32768 + (RASTER_TO6_ADD << 16)));
+    __m128i cb = _mm_set1_epi32((int32_t)(cf[2] + 32768 + (RASTER_TO5_ADD << 16)));
+    __m128i rlo = _mm_add_epi32(cr, k.lane[0][0]), rhi = _mm_add_epi32(cr, k.lane[0][1]);
+    __m128i glo = _mm_add_epi32(cg, k.lane[1][0]), ghi = _mm_add_epi32(cg, k.lane[1][1]);
+    __m128i blo = _mm_add_epi32(cb, k.lane[2][0]), bhi = _mm_add_epi32(cb, k.lane[2][1]);
+    const __m128i low5 = _mm_set1_epi16(RASTER_TO5_ADD), high5 = _mm_set1_epi16(255 + RASTER_TO5_ADD);
+    const __m128i low6 = _mm_set1_epi16(RASTER_TO6_ADD), high6 = _mm_set1_epi16(255 + RASTER_TO6_ADD);
+    auto pixels = [&]() __attribute__((always_inline)) {
+        return Pack565Raisedx8(Clamp8(rlo, rhi, low5, high5), Clamp8(glo, ghi, low6, high6),
+                               Clamp8(blo, bhi, low5, high5));
+    };
+    uint16_t *p = row + x0;
+    if (n < 8) {
+        StorePartial(p, (int)n, pixels());
+        return (int32_t)n;
+    }
+    const __m128i sr = k.step8[0], sg = k.step8[1], sb = k.step8[2];
+    uint16_t *last = row + x1 - 7;
+    for (;;) {
+        _mm_storeu_si128((__m128i *)p, pixels());
+        if (p + 8 > last)
+            break;
+        p += 8;
+        rlo = _mm_add_epi32(rlo, sr), rhi = _mm_add_epi32(rhi, sr);
+        glo = _mm_add_epi32(glo, sg), ghi = _mm_add_epi32(ghi, sg);
+        blo = _mm_add_epi32(blo, sb), bhi = _mm_add_epi32(bhi, sb);
+    }
+    if (p != last) {
+        // Back to the last eight.
+        int64_t m = last - p;
+        __m128i dr = _mm_set1_epi32((int32_t)(k.dc[0] * m)), dg = _mm_set1_epi32((int32_t)(k.dc[1] * m));
+        __m128i db = _mm_set1_epi32((int32_t)(k.dc[2] * m));
+        rlo = _mm_add_epi32(rlo, dr), rhi = _mm_add_epi32(rhi, dr);
+        glo = _mm_add_epi32(glo, dg), ghi = _mm_add_epi32(ghi, dg);
+        blo = _mm_add_epi32(blo, db), bhi = _mm_add_epi32(bhi, db);
+        _mm_storeu_si128((__m128i *)last, pixels());
+    }
+    return (int32_t)n;
 }
 
 // The colour k of a keyed texel (flag not 0), else its own c.
@@ -1296,10 +1375,11 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
 
 RASTER_AVX2 RASTER_INLINE __m256i Pack565x16(__m256i r, __m256i g, __m256i b)
 {
-    const __m256i k128 = _mm256_set1_epi16(128), k257 = _mm256_set1_epi16(257);
-    __m256i r5 = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(r, _mm256_set1_epi16(31)), k128), k257);
-    __m256i g6 = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(g, _mm256_set1_epi16(63)), k128), k257);
-    __m256i b5 = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(b, _mm256_set1_epi16(31)), k128), k257);
+    const __m256i k5 = _mm256_set1_epi16(RASTER_TO5_ADD), k6 = _mm256_set1_epi16(RASTER_TO6_ADD);
+    const __m256i m5 = _mm256_set1_epi16(RASTER_TO5_MUL), m6 = _mm256_set1_epi16(RASTER_TO6_MUL);
+    __m256i r5 = _mm256_mulhi_epu16(_mm256_add_epi16(r, k5), m5);
+    __m256i g6 = _mm256_mulhi_epu16(_mm256_add_epi16(g, k6), m6);
+    __m256i b5 = _mm256_mulhi_epu16(_mm256_add_epi16(b, k5), m5);
     return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r5, 11), _mm256_slli_epi16(g6, 5)), b5);
 }
 
@@ -1599,10 +1679,16 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
             prepare(after, &trAfter, &spans[TEX == 2 ? which : 0]);
         if (have) {
             if (s.gouraud) {
-                for (int i = 0; i < 4; i++) {
-                    c0[i] += t.dr[i] * (cur.y - c0Row);
-                    cf[i] = c0[i] + k.dc[i] * cur.lo;
-                }
+                // Written out channel by channel, so that they stay in registers.
+                const int64_t dy = cur.y - c0Row;
+                c0[0] += t.dr[0] * dy;
+                c0[1] += t.dr[1] * dy;
+                c0[2] += t.dr[2] * dy;
+                c0[3] += t.dr[3] * dy;
+                cf[0] = c0[0] + k.dc[0] * cur.lo;
+                cf[1] = c0[1] + k.dc[1] * cur.lo;
+                cf[2] = c0[2] + k.dc[2] * cur.lo;
+                cf[3] = c0[3] + k.dc[3] * cur.lo;
                 c0Row = cur.y;
             }
             written += SPAN(k, (uint16_t *)(t.rowBase + (intptr_t)cur.y * t.pitch), cur.lo, cur.hi, cf, tr);
@@ -1753,7 +1839,7 @@ void SpanResolve(Span_t *k, const Shade_t &s)
     } else {
 #if defined(KRX_RASTER_SIMD)
         if (!s.textured) {
-            k->fast = gouraud ? (blend ? DrawRows<SpanColour<true, true>, 0> : DrawRows<SpanColour<true, false>, 0>)
+            k->fast = gouraud ? (blend ? DrawRows<SpanColour<true, true>, 0> : DrawRows<SpanGouraud, 0>)
                               : (blend ? DrawRows<SpanColour<false, true>, 0>
                                        : DrawRows<SpanColour<false, false>, 0>);
             if (!gouraud)

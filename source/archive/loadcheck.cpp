@@ -24,6 +24,7 @@
 #include "source/game/gameinfo.h"
 #include "source/game/incident.h"
 #include "source/game/intelapi/intel.h"
+#include "source/game/military/attack.h"
 #include "source/game/military/milheap.h"
 #include "source/game/military/shipclass.h"
 #include "source/game/military/shipname.h"
@@ -287,7 +288,9 @@ int32_t _LoadCheckGalaxy(LoadCheck_t *c)
         return 0;
     for (int32_t race = 0; race < GALAXY_RACE_HOME_COUNT; race++) {
         const int32_t home = (int16_t)LeRead16(bytes.data() + race * 2);
-        if (home != GALAXY_NO_HOME && (home < 0 || home >= c->systemCount))
+        // A fallen empire's home that took its one-time morale blow is marked
+        // so (the attack on a system writes the mark).
+        if (home != GALAXY_NO_HOME && home != ATTACK_HOME_DONE && (home < 0 || home >= c->systemCount))
             return _LoadCheckFail(c, "race %d has home system %d", (int)race, (int)home);
     }
     return 1;

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lib/archive/arc.h"
+#include "platform/os/osassert.h"
 #include "platform/os/ospath.h"
 #include "source/archive/galsave.h"
 #include "source/archive/loadcheck.h"
@@ -260,6 +262,29 @@ static void _LoadSaveRaisePathIds(GHeap_t *heap)
     }
 }
 
+// The move orders' paths found again after a load. The turn left every
+// working task force a copy of its real one, path word and all; a copy that
+// shares its real task force's path takes the real one's new path with it,
+// so that the computer players' next comparison of the two sees what it saw
+// before the save.
+static void _LoadSaveRecomputeMovePaths(void)
+{
+    std::vector<int16_t> sharing;
+    for (int32_t i = 0; GWTForce != NULL && i < GHeapGetSize(GWTForce); i++) {
+        const TaskForce_t *working = (const TaskForce_t *)GHeapGetElement(GWTForce, i);
+        const TaskForce_t *real = ShipTaskForceFind(working->taskForceId, 0);
+        if (real != NULL && working->path != 0 && working->path == real->path)
+            sharing.push_back(working->taskForceId);
+    }
+    MilitaryRecomputeMovePaths();
+    for (int16_t id : sharing) {
+        const TaskForce_t *real = ShipTaskForceFind(id, 0);
+        TaskForce_t *working = ShipTaskForceFind(id, 1);
+        if (GASSERT(real != NULL && working != NULL))
+            working->path = real->path;
+    }
+}
+
 // The path finding and the stored paths start anew.
 static void _LoadSaveRestartPaths(void)
 {
@@ -364,7 +389,7 @@ int32_t LoadSaveReadGameFromFile(const char *path)
     EconomyUpdateProjection(player);
     EmpireTabulateResources(player, 0);
     borderCalculate();
-    MilitaryRecomputeMovePaths();
+    _LoadSaveRecomputeMovePaths();
     return 1;
 }
 

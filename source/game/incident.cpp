@@ -816,7 +816,9 @@ int32_t IncidentLoadSaveRead(void)
     }
     // Each item keeps its fields; its timer runs for what is left of the
     // event (none when it has ended), so the stop ends on the turn it would
-    // have ended in the game that was saved.
+    // have ended in the game that was saved. A save is made after the turn
+    // count moved on, so an event whose end is the current turn has not
+    // ended yet: its timer fires at the next turn's update (0 turns left).
     for (const Incident_t *stored = (const Incident_t *)GdlListGetFirst(read); stored != NULL;
          stored = (const Incident_t *)GdlListGetNext(stored)) {
         if (!_IncidentSchedulable(stored->kind) || stored->startTurn > GCurrentGame.turn || stored->delay < 0)
@@ -825,7 +827,7 @@ int32_t IncidentLoadSaveRead(void)
         if (!GASSERT(item != NULL))
             break;
         const int32_t left = stored->startTurn + stored->delay - GCurrentGame.turn;
-        item->timerId = left > 0 ? TurnTimerAdd(left, stored->repeat, _IncidentTimerEnds, NULL) : 0;
+        item->timerId = left >= 0 ? TurnTimerAdd(left, stored->repeat, _IncidentTimerEnds, NULL) : 0;
         GdlListAppend(_incidentPending, item);
     }
     GdlListDestroy(read);

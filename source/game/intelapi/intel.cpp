@@ -984,11 +984,43 @@ int32_t IntelLoad(void)
     if (ArcReadBlock(bytes.data(), INTEL_BLOCK) < 0 || IntelCheckBlock(bytes.data(), (int32_t)bytes.size()) != NULL)
         return 0;
     std::memcpy(&_intelState, bytes.data(), sizeof(_intelState));
-    _intelFramings.clear();
+    IntelRestoreFramings();
     IntelInitAreaTables();
     IntelSetAttempt(INTEL_GRADE_NONE, INTEL_NO_EMPIRE);
     _intelInitialised = 1;
     return 1;
+}
+
+// The attempts set aside are not part of the block: the framing orders they
+// made wait in the order list, which the saved game holds, so each attempt
+// is taken back from its order. An order counts only when its issuer is its
+// attacker, its target index names its victim, that target was tried in the
+// turn before the current one and its grade and area are those of a success;
+// the candidates are those of the attempt's two empires now.
+void IntelRestoreFramings(void)
+{
+    _intelFramings.clear();
+    Order_t *templateOrder = OrdersNew(ORDER_INTEL, ORDER_EMPIRE_ANY);
+    if (!GASSERT(templateOrder != NULL))
+        return;
+    GdlList_t *refs = OrdersQueryRefs(templateOrder);
+    OrdersFree(templateOrder);
+    for (Order_t **item = (Order_t **)GdlListGetFirst(refs); item != NULL;
+         item = (Order_t **)GdlListGetNext(item)) {
+        const Order_t *order = *item;
+        if (order->data == NULL || order->size != sizeof(IntelOrder_t) || !_IntelIsEmpire(order->empire))
+            continue;
+        const IntelOrder_t *o = (const IntelOrder_t *)order->data;
+        if (o->kind != INTEL_ORDER_FRAMED || o->attacker != order->empire || o->targetIndex < 1 ||
+            o->targetIndex >= INTEL_TARGETS || IntelTargetEmpire(o->attacker, o->targetIndex) != o->victim ||
+            o->grade < 0 || o->grade > 4 || o->area < 0 || o->area >= INTEL_AREAS)
+            continue;
+        if (_intelState.records[o->attacker].target[o->targetIndex].lastAttemptTurn + 1 != GCurrentGame.turn)
+            continue;
+        IntelNoteFraming(o->attacker, o->victim, o->targetIndex, o->grade, o->area,
+                         IntelFramingCandidates(o->attacker, o->victim));
+    }
+    GdlListDestroy(refs);
 }
 
 const char *IntelCheckBlock(const uint8_t *bytes, int32_t size)

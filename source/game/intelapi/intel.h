@@ -180,9 +180,14 @@ int32_t IntelLoadTable(const uint8_t *bytes, int32_t size);
 const IntelTable_t *IntelGetTable(void);
 #define INTEL_TABLE_FILE "intel.bin"
 
-// The block "intelInfo" of the open archive. 1, or 0 on failure.
+// The block "intelInfo" of the open archive. 1, or 0 on failure. A load
+// reads the order list too (read before it): the attempts set aside for
+// framing are taken back from their pending orders (IntelRestoreFramings).
 int32_t IntelSave(void);
 int32_t IntelLoad(void);
+// The framing attempts set aside, rebuilt from the framing orders waiting in
+// the order list that match an attempt made in the last turn step.
+void IntelRestoreFramings(void);
 // The check of a stored block before a load: NULL when it may be read, else
 // what is wrong.
 const char *IntelCheckBlock(const uint8_t *bytes, int32_t size);

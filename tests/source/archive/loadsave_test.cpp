@@ -21,6 +21,7 @@
 #include "source/game/game.h"
 #include "source/game/gamedb.h"
 #include "source/game/map/pathlist.h"
+#include "source/game/military/attack.h"
 #include "source/game/military/milheap.h"
 #include "source/game/ship.h"
 #include "source/game/turn/turn.h"
@@ -314,6 +315,36 @@ TEST_F(LoadSaveTest, PathIdsCountOnAboveTheLoadedOnes)
     EXPECT_GT(PathListAdd(owner, path), 57);
 }
 
+// A load finds the move orders' paths again; a working task force that
+// shared its real one's path before the save shares the new one, as the
+// computer players compare the two at the next turn.
+TEST_F(LoadSaveTest, WorkingTaskForcesKeepSharingTheirRealOnesPaths)
+{
+    PlayNewGame(7, 10);
+    std::vector<int16_t> sharing;
+    // The turns go on until task forces are under way.
+    for (int32_t turn = 0; turn < 100 && sharing.empty(); turn++) {
+        PlayTurns(1);
+        for (int32_t i = 0; i < GHeapGetSize(GWTForce); i++) {
+            const TaskForce_t *working = (const TaskForce_t *)GHeapGetElement(GWTForce, i);
+            const TaskForce_t *real = ShipTaskForceFind(working->taskForceId, 0);
+            if (real != NULL && working->path != 0 && working->path == real->path)
+                sharing.push_back(working->taskForceId);
+        }
+    }
+    ASSERT_FALSE(sharing.empty()) << "the game needs task forces under way";
+    const std::string a = Path("sharing.sav");
+    ASSERT_EQ(LoadSaveWriteGameToFile(a.c_str(), 0), 1);
+    ASSERT_EQ(LoadSaveReadGameFromFile(a.c_str()), 1);
+    for (int16_t id : sharing) {
+        const TaskForce_t *real = ShipTaskForceFind(id, 0);
+        const TaskForce_t *working = ShipTaskForceFind(id, 1);
+        ASSERT_NE(real, nullptr) << id;
+        ASSERT_NE(working, nullptr) << id;
+        EXPECT_EQ(working->path, real->path) << "task force " << id;
+    }
+}
+
 // The game record of a file for a multiplayer start holds no password.
 TEST_F(LoadSaveTest, GameRecordFileHoldsNoPassword)
 {
@@ -435,6 +466,10 @@ TEST_F(LoadSaveTest, DamagedSavesAreRefusedAndTheGameGoesOn)
                            0);
              });
          }},
+        {"a home system past the systems",
+         [](const std::string &p) {
+             RewriteBlock(p, GAL_HOME_BLOCK, [](Bytes *d) { LeWrite16(d->data() + 3 * 2, ATTACK_HOME_DONE + 1); });
+         }},
         {"a mission out of range",
          [](const std::string &p) {
              RewriteBlock(p, MILITARY_TFORCE_NODES,
@@ -473,6 +508,19 @@ TEST_F(LoadSaveTest, DamagedSavesAreRefusedAndTheGameGoesOn)
 
 // ---------------------------------------------------------------------------
 // Slots and the crash-safe save
+
+TEST_F(LoadSaveTest, AFallenEmpiresMarkedHomeLoads)
+{
+    // The attack on a fallen empire's home marks its entry once the morale
+    // blow is dealt; the saved game keeps the mark and loads.
+    const std::string path = Path("fallen.sav");
+    PlayNewGame(7, 6);
+    GRaceHomeSystem[3] = ATTACK_HOME_DONE;
+    ASSERT_EQ(LoadSaveWriteGameToFile(path.c_str(), 0), 1);
+    GRaceHomeSystem[3] = 0;
+    ASSERT_EQ(LoadSaveReadGameFromFile(path.c_str()), 1);
+    EXPECT_EQ(GRaceHomeSystem[3], ATTACK_HOME_DONE);
+}
 
 TEST_F(LoadSaveTest, TwoAutosavesKeepTheFirstAsLast)
 {

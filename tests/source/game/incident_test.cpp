@@ -693,25 +693,29 @@ TEST_F(IncidentWorld, ALoadedStopEndsOnItsOwnTurn)
     ASSERT_EQ(IncidentLoadSaveWrite(), 1);
     ASSERT_EQ(ArcClose(path.c_str()), 1);
 
-    // The game is taken up at turn 102: three turns of the trade stop left.
-    TurnTimerDestroyQueue();
-    TurnTimerCreateQueue();
-    IncidentInit();
-    GCurrentGame.turn = 102;
-    ASSERT_EQ(ArcOpen(path.c_str(), "rb"), 1);
-    ASSERT_EQ(IncidentLoadSaveRead(), 1);
-    ArcClose(path.c_str());
-    ASSERT_EQ(IncidentGetPendingCount(), 2);
-    const Incident_t *trade = IncidentGetPending(0);
-    EXPECT_EQ(trade->kind, INCIDENT_TRADE_STOP);
-    EXPECT_EQ(trade->startTurn, 100);
-    EXPECT_EQ(trade->delay, 5);
-    EXPECT_EQ(TurnTimerCount(), 1);
-    GCurrentGame.incidentFlags = INCIDENT_GAME_TRADE_STOPPED;
-    for (int32_t turn = 103; turn <= 105; turn++) {
-        GCurrentGame.turn = turn;
-        TurnTimerUpdate();
-        EXPECT_EQ(GCurrentGame.incidentFlags, turn < 105 ? INCIDENT_GAME_TRADE_STOPPED : 0) << turn;
+    // The game is taken up at turn 102, three turns of the trade stop left,
+    // and at turn 105, the turn whose update ends it.
+    for (int32_t loadTurn : {102, 105}) {
+        TurnTimerDestroyQueue();
+        TurnTimerCreateQueue();
+        IncidentInit();
+        GCurrentGame.turn = loadTurn;
+        ASSERT_EQ(ArcOpen(path.c_str(), "rb"), 1);
+        ASSERT_EQ(IncidentLoadSaveRead(), 1);
+        ArcClose(path.c_str());
+        ASSERT_EQ(IncidentGetPendingCount(), 2) << loadTurn;
+        const Incident_t *trade = IncidentGetPending(0);
+        EXPECT_EQ(trade->kind, INCIDENT_TRADE_STOP);
+        EXPECT_EQ(trade->startTurn, 100);
+        EXPECT_EQ(trade->delay, 5);
+        EXPECT_EQ(TurnTimerCount(), 1) << "the movement stop is over: loaded at " << loadTurn;
+        GCurrentGame.incidentFlags = INCIDENT_GAME_TRADE_STOPPED;
+        for (int32_t turn = loadTurn; turn <= 106; turn++) {
+            GCurrentGame.turn = turn;
+            TurnTimerUpdate();
+            EXPECT_EQ(GCurrentGame.incidentFlags, turn < 105 ? INCIDENT_GAME_TRADE_STOPPED : 0)
+                << "loaded at " << loadTurn << ", turn " << turn;
+        }
     }
     std::remove(path.c_str());
 }

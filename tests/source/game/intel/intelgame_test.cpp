@@ -5,10 +5,12 @@
 // archive (its dictionary, table and texts).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "lib/archive/arc.h"
 #include "lib/archive/unzip.h"
 #include "source/ai/ai.h"
 #include "source/game/building/edifice.h"
@@ -607,6 +609,45 @@ TEST_F(IntelGameTest, AComputerFramingRunsTheNextTurn)
     OrdersFree(order);
     IntelProcessTurn();
     EXPECT_EQ(IntelAreaDrawCount(INTEL_AREA_SCIENCE), 2) << "a replay a turn later is dropped";
+}
+
+TEST_F(IntelGameTest, AFramingSetAsideGoesThroughASave)
+{
+    // Turn 4's step set the attempt 1 -> 3 aside for framing on 4 and
+    // submitted its order; the game is saved and loaded before turn 5's
+    // step. The order runs only when its attempt was made in the last step.
+    const IntelOrder_t framed = IntelFixtureFramedOrder(INTEL_AREA_SCIENCE);
+    const struct {
+        int32_t lastAttemptTurn;
+        int32_t runs;
+    } cases[] = {{4, 1}, {3, 0}};
+    for (const auto &c : cases) {
+        OrdersClear();
+        IntelClearFramings();
+        GCurrentGame.turn = 4;
+        IntelGetRecord(1)->target[3].lastAttemptTurn = c.lastAttemptTurn;
+        IntelNoteFraming(1, 3, 3, 2, INTEL_AREA_SCIENCE, IntelFramingCandidates(1, 3));
+        Order_t *order = OrdersNew(ORDER_INTEL, 1);
+        std::memcpy(order->data, &framed, sizeof(framed));
+        ASSERT_EQ(OrdersSubmit(order), 1);
+        OrdersFree(order);
+        GCurrentGame.turn = 5;
+        ASSERT_EQ(ArcOpen("framing.sav", "wb"), 1);
+        ASSERT_EQ(OrdersSave(), 1);
+        ASSERT_EQ(IntelSave(), 1);
+        ArcClose("framing.sav");
+        OrdersClear();
+        IntelClearFramings();
+        ASSERT_EQ(ArcOpen("framing.sav", "rb"), 1);
+        ASSERT_EQ(OrdersLoad(), 1);
+        ASSERT_EQ(IntelLoad(), 1);
+        ArcClose("framing.sav");
+        const int32_t before = IntelAreaDrawCount(INTEL_AREA_SCIENCE);
+        IntelProcessTurn();
+        EXPECT_EQ(IntelAreaDrawCount(INTEL_AREA_SCIENCE) - before, c.runs)
+            << "last attempt in turn " << c.lastAttemptTurn;
+    }
+    std::remove("framing.sav");
 }
 
 }  // namespace
