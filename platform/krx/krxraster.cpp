@@ -1509,8 +1509,10 @@ RASTER_AVX2 int32_t SpanColourWide(const Span_t &k, uint16_t *row, int64_t x0, i
 #endif   // KRX_RASTER_AVX2
 #endif   // KRX_RASTER_SIMD
 
-// One colour, opaque.
-int32_t SpanFill(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *, const TexRow_t &)
+// One colour, opaque. In line in the row walks (a call per row cost as
+// much as the row's stores).
+RASTER_INLINE int32_t SpanFill(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *,
+                               const TexRow_t &)
 {
 #if defined(KRX_RASTER_SIMD)
     const __m128i p = _mm_set1_epi16((int16_t)k.shade->flatPixel);

@@ -170,6 +170,19 @@ void AIUnitAddNewShips(AIAgent_t *agent, int32_t resultRace, int32_t owner)
     ResultsFreeQuery(results);
 }
 
+// The ship leaves the unit list of every agent that holds it. A loss is
+// reported to the race of the side it fought for, so an empire's agent may
+// drop the unit of a minor race's ship that fought beside it, which the
+// minor race's agent lists.
+static void _AIUnitUnlistShip(int16_t shipId)
+{
+    HashTable_t *agents = AIAgentTable();
+    for (AIAgent_t *holder = agents != NULL ? (AIAgent_t *)HashTableGetFirst(agents) : NULL; holder != NULL;
+         holder = (AIAgent_t *)HashTableGetNext(agents, holder))
+        if (holder->shipUnits != NULL && AIIdListHas(holder->shipUnits, shipId))
+            AIAgentRemoveShipUnit(holder->id, shipId);
+}
+
 void AIUnitDropLostShips(AIAgent_t *agent, int32_t resultRace, int32_t detail, int32_t actor)
 {
     if (agent == NULL)
@@ -183,7 +196,7 @@ void AIUnitDropLostShips(AIAgent_t *agent, int32_t resultRace, int32_t detail, i
         AIShipUnit_t *unit = AIUnitGetShipUnit((int16_t)shipId);
         if (unit == NULL)
             continue;
-        AIAgentRemoveShipUnit(agent->id, (int16_t)shipId);
+        _AIUnitUnlistShip((int16_t)shipId);
         AIUnitDestroyShipUnit(unit);
     }
     ResultsFreeQuery(results);

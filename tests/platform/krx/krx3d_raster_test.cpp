@@ -676,4 +676,54 @@ TEST(KrxRaster, EveryInstructionSetDrawsThePinnedPixels)
     EXPECT_EQ(KRXRasterGetSimdLevel(), available);
 }
 
+// A row of every length from 1 to 40 pixels, starting at every column of a
+// block of eight, writes exactly its own pixels, with the same values at
+// every instruction set: the fast forms write a row's last block over
+// pixels written already and short rows in pieces that overlap.
+TEST(KrxRaster, RowsOfEveryLengthWriteTheirOwnPixelsAlikeAtEveryInstructionSet)
+{
+    const uint32_t modes[] = {KRX_FEAT_GOURAUD, KRX_FEAT_GOURAUD | KRX_FEAT_BLEND, KRX_FEAT_BLEND, 0};
+    const int32_t available = KRXRasterGetSimdLevelAvailable();
+    auto pattern = [](int32_t x, int32_t y) {
+        return (uint16_t)(((uint32_t)x * 40503u + (uint32_t)y * 9973u) ^ 0x5A5Au);
+    };
+    for (uint32_t features : modes)
+        for (int32_t length = 1; length <= 40; length++)
+            for (int32_t start = 3; start < 11; start++) {
+                std::vector<uint16_t> reference;
+                for (int32_t level = KRX_RASTER_SIMD_NONE; level <= available; level++) {
+                    KRXRasterSetSimdLevel(level);
+                    Canvas c(64, 5);
+                    for (int32_t y = 0; y < 5; y++)
+                        for (int32_t x = 0; x < 64; x++)
+                            c.memory[(size_t)(y * (c.s.pitch / 2) + x)] = pattern(x, y);
+                    KRXRasterMode_t m = Mode(features);
+                    m.vertexColors = 1;
+                    const float x0 = (float)start, x1 = (float)(start + length);
+                    std::vector<KRXRasterVertex_t> v = {
+                        V(x0, 2, 0.1f, 0.9f, 0.3f, 0.7f), V(x1, 2, 0.95f, 0.2f, 0.6f, 0.4f),
+                        V(x1, 3, 0.95f, 0.2f, 0.6f, 0.4f), V(x0, 3, 0.1f, 0.9f, 0.3f, 0.7f)};
+                    EXPECT_EQ(Draw(c, m, v), length);
+                    int32_t strays = 0;
+                    std::vector<uint16_t> row;
+                    for (int32_t y = 0; y < 5; y++)
+                        for (int32_t x = 0; x < 64; x++) {
+                            if (y == 2 && x >= start && x < start + length)
+                                row.push_back(c.At(x, y));
+                            else
+                                strays += c.At(x, y) != pattern(x, y);
+                        }
+                    EXPECT_EQ(strays, 0) << "features " << features << " length " << length << " start " << start
+                                         << " level " << level;
+                    EXPECT_TRUE(c.PaddingIntact());
+                    if (level == KRX_RASTER_SIMD_NONE)
+                        reference = row;
+                    else
+                        EXPECT_EQ(row, reference) << "features " << features << " length " << length << " start "
+                                                  << start << " level " << level;
+                }
+            }
+    KRXRasterSetSimdLevel(available);
+}
+
 }  // namespace

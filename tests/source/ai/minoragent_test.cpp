@@ -291,6 +291,36 @@ TEST_F(AgentGame, AMinorRaceHoldsAUnitForEachOfItsSystemsAndShipsAndKeepsThemCur
     EXPECT_TRUE(AIGameFixtureAsserts().empty());
 }
 
+// A minor race's ship that fought beside an empire is lost: the result goes
+// to the empire's race, whose agent drops the unit; the minor race's agent
+// no longer lists the ship (a listed ship without a unit would make the
+// saved game look damaged).
+TEST_F(AgentGame, AShipLostBesideAnEmpireLeavesItsOwnAgentsList)
+{
+    const int32_t race = FirstMinor();
+    ASSERT_GE(race, MAX_EMPIRES);
+    AIAgent_t *minor = AIAgentGetByRace(race);
+    AIAgent_t *empire = AIAgentGetByRace(1);
+    ASSERT_NE(empire, nullptr);
+    Ship_t ship;
+    ShipInit(&ship);
+    ShipInitFromClass(&ship, ((const Ship_t *)GHeapGetFirst(GShipList))->classId);
+    ship.owner = (int16_t)race;
+    const int32_t lost = ShipCreate(&ship);
+    ASSERT_GE(lost, 0);
+    AIMinorRunTurn(minor);
+    ASSERT_EQ(Ids(minor->shipUnits).count((int16_t)lost), 1u);
+    MilitaryResult_t *data = MilitaryPostResult(1, 1u << 1, MIL_RESULT_SHIP_LOST, 0);
+    ASSERT_NE(data, nullptr);
+    data->shipId = (int16_t)lost;
+    ShipDestroy(lost);
+    AIUnitDropLostShips(empire, 1, MIL_RESULT_SHIP_LOST, -1);
+    EXPECT_EQ(AIUnitGetShipUnit((int16_t)lost), nullptr);
+    EXPECT_EQ(Ids(minor->shipUnits).count((int16_t)lost), 0u);
+    EXPECT_EQ(Ids(minor->shipUnits), ShipsOf(race));
+    EXPECT_TRUE(AIGameFixtureAsserts().empty());
+}
+
 // ---------------------------------------------------------------------------
 // The monster agent
 
