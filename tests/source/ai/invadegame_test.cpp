@@ -41,7 +41,10 @@ namespace {
 // Enough warships to beat the system's defences and the race's ships in reach
 // (the race builds ground defences and ships of its own).
 #define GAME_WARSHIPS 150
-#define GAME_TRANSPORTS 8
+// The empire's own planning chooses its invasions (it may drop the task the
+// test gives it for its own) and shares the transports among up to three
+// targets, each landing spending some: enough for every one of them.
+#define GAME_TRANSPORTS 24
 #define GAME_TARGET_PEOPLE 10
 #define GAME_TREASURY 1000000
 
