@@ -312,8 +312,6 @@ int Krx3DFrameBegin(int32_t context, KRXSurface_t *target)
     f.tileHeight = std::min(_krx3DTileHeight, target->height);
     f.columns = (target->width + f.tileWidth - 1) / f.tileWidth;
     f.rows = (target->height + f.tileHeight - 1) / f.tileHeight;
-    f.drawings.clear();
-    f.vertices.clear();
     size_t tiles = (size_t)f.columns * (size_t)f.rows;
     if (f.bins.size() < tiles)
         f.bins.resize(tiles);

@@ -839,13 +839,20 @@ RASTER_INLINE __m128i BlendSum255x8(__m128i x, __m128i y)
     return _mm_min_epi16(q, k255);
 }
 
+// 16.16 values of two 32-bit vectors, truncated to 16-bit lanes and
+// clamped to low .. high.
+RASTER_INLINE __m128i Clamp8(__m128i lo, __m128i hi, __m128i low, __m128i high)
+{
+    __m128i v = _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
+    return _mm_min_epi16(_mm_max_epi16(v, low), high);
+}
+
 // A colour channel of eight pixels from its 1/65536 values in two 32-bit
 // vectors (FixByte).
 RASTER_INLINE __m128i FixByte8(__m128i lo, __m128i hi)
 {
     const __m128i half = _mm_set1_epi32(32768);
-    __m128i v = _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(lo, half), 16), _mm_srai_epi32(_mm_add_epi32(hi, half), 16));
-    return _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), _mm_set1_epi16(255));
+    return Clamp8(_mm_add_epi32(lo, half), _mm_add_epi32(hi, half), _mm_setzero_si128(), _mm_set1_epi16(255));
 }
 
 // The Gouraud colours of a row, eight pixels per step.
@@ -1031,12 +1038,6 @@ int32_t SpanColour(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const
 // whichever block of eight they are worked out in (32-bit lanes, wrapping),
 // so a row of eight or more is written in whole blocks, the last one ending
 // at the row's last pixel over some written already.
-RASTER_INLINE __m128i Clamp8(__m128i lo, __m128i hi, __m128i low, __m128i high)
-{
-    __m128i v = _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
-    return _mm_min_epi16(_mm_max_epi16(v, low), high);
-}
-
 int32_t SpanGouraud(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf, const TexRow_t &)
 {
     const int64_t n = x1 - x0 + 1;
