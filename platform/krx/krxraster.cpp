@@ -1092,6 +1092,16 @@ RASTER_INLINE uint32_t KeyedOr(uint8_t flag, uint32_t k, uint32_t c)
     return (k & m) | (c & ~m);
 }
 
+// The lanes to write of eight pixels from their texels' key flags, one
+// byte each (pixel i in byte i): 0xFFFF where the flag is 0. The flags are
+// gathered in a register, not in memory: a vector read of smaller stores
+// just made waits for them to land.
+RASTER_INLINE __m128i KeepOf(uint64_t flags)
+{
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_cmpeq_epi16(_mm_unpacklo_epi8(_mm_cvtsi64_si128((long long)flags), zero), zero);
+}
+
 // Eight texel colours (0x00BBGGRR, four in each of v0 and v1) shaded with
 // the span's colours, taken from gc (then on to the next eight), and
 // written where keep is set; n of them lie on the row.
@@ -1138,7 +1148,7 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
     int32_t written = 0;
     for (int64_t x = x0; x <= x1; x += 8) {
         int n = (int)std::min<int64_t>(8, x1 - x + 1);
-        alignas(16) uint16_t keep[8];   // 0 for a keyed lane
+        uint64_t flags = 0;   // the key flags of the nearest texels, pixel i in byte i
         // Past the row's end the lanes are sampled and not written.
         auto sample = [&](int i) __attribute__((always_inline)) {
             if (x + i > st.last && i < n)
@@ -1159,7 +1169,7 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
                         uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
                         uint32_t cn = colors[idx];
                         // Without branches: keyed texels come as they will.
-                        keep[i] = (uint16_t)((uint32_t)(keyed[idx] != 0) - 1u);
+                        flags |= (uint64_t)(keyed[idx] != 0) << (8 * i);
                         c00 = KeyedOr(keyed[t00], cn, c00);
                         c10 = KeyedOr(keyed[t10], cn, c10);
                         c01 = KeyedOr(keyed[t01], cn, c01);
@@ -1171,7 +1181,7 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
                 uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
                 c = colors[idx];
                 if (KEY)
-                    keep[i] = (uint16_t)((uint32_t)(keyed[idx] != 0) - 1u);
+                    flags |= (uint64_t)(keyed[idx] != 0) << (8 * i);
             }
             st.S += st.dS;
             st.T += st.dT;
@@ -1182,7 +1192,7 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
         __m128i v0 = _mm_set_epi32((int)c3, (int)c2, (int)c1, (int)c0);
         __m128i v1 = _mm_set_epi32((int)c7, (int)c6, (int)c5, (int)c4);
         written += TexelsPut8<KEY, MOD, GOUR, BLEND>(bl, &gc, row + x, n, v0, v1, &r, &g, &b, &a,
-                                                   KEY ? _mm_load_si128((const __m128i *)keep) : all);
+                                                   KEY ? KeepOf(flags) : all);
     }
     return written;
 }
@@ -1304,7 +1314,7 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
         alignas(32) int32_t near[8];
         if (!FILT || KEY)
             _mm256_store_si256((__m256i *)near, TexelOffsets8(_mm256_srli_epi32(S, 16), _mm256_srli_epi32(T, 16), mw, mh, sw));
-        alignas(16) uint16_t keep[8];   // 0 for a keyed lane
+        uint64_t flags = 0;   // the key flags of the nearest texels, pixel i in byte i
         __m256i colours;
         if (FILT) {
             __m256i S2 = _mm256_sub_epi32(S, halfTexel), T2 = _mm256_sub_epi32(T, halfTexel);
@@ -1331,42 +1341,43 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
                 _mm256_store_si256((__m256i *)o10, TexelOffsets8(i1, j0, mw, mh, sw));
                 _mm256_store_si256((__m256i *)o01, TexelOffsets8(i0, j1, mw, mh, sw));
                 _mm256_store_si256((__m256i *)o11, TexelOffsets8(i1, j1, mw, mh, sw));
-                alignas(32) uint32_t t00[8], t10[8], t01[8], t11[8];
-                for (int i = 0; i < 8; i++) {
-                    uint32_t e00 = texels[o00[i]], e10 = texels[o10[i]], e01 = texels[o01[i]], e11 = texels[o11[i]];
-                    t00[i] = colors[e00];
-                    t10[i] = colors[e10];
-                    t01[i] = colors[e01];
-                    t11[i] = colors[e11];
-                    if (KEY) {
+                // The colours are put together in registers (see KeepOf); a
+                // keyed texel takes its pixel's nearest texel's colour.
+                uint32_t cn[8] = {};
+                if (KEY) {
+                    for (int i = 0; i < 8; i++) {
                         uint32_t idx = texels[near[i]];
-                        uint32_t cn = colors[idx];
-                        keep[i] = (uint16_t)((uint32_t)(keyed[idx] != 0) - 1u);
-                        t00[i] = KeyedOr(keyed[e00], cn, t00[i]);
-                        t10[i] = KeyedOr(keyed[e10], cn, t10[i]);
-                        t01[i] = KeyedOr(keyed[e01], cn, t01[i]);
-                        t11[i] = KeyedOr(keyed[e11], cn, t11[i]);
+                        cn[i] = colors[idx];
+                        flags |= (uint64_t)(keyed[idx] != 0) << (8 * i);
                     }
                 }
-                c00 = _mm256_load_si256((const __m256i *)t00);
-                c10 = _mm256_load_si256((const __m256i *)t10);
-                c01 = _mm256_load_si256((const __m256i *)t01);
-                c11 = _mm256_load_si256((const __m256i *)t11);
+                auto texel = [&](const int32_t *o, int i) __attribute__((always_inline)) {
+                    uint32_t e = texels[o[i]];
+                    return (int)(KEY ? KeyedOr(keyed[e], cn[i], colors[e]) : colors[e]);
+                };
+#define RASTER_TEXEL_LANES(o)                                                                                 \
+    _mm256_setr_epi32(texel(o, 0), texel(o, 1), texel(o, 2), texel(o, 3), texel(o, 4), texel(o, 5), texel(o, 6), \
+                      texel(o, 7))
+                c00 = RASTER_TEXEL_LANES(o00);
+                c10 = RASTER_TEXEL_LANES(o10);
+                c01 = RASTER_TEXEL_LANES(o01);
+                c11 = RASTER_TEXEL_LANES(o11);
+#undef RASTER_TEXEL_LANES
             }
             colours = Bilinear8(c00, c10, c01, c11, fx, fy);
         } else {
-            alignas(32) uint32_t c[8];
-            for (int i = 0; i < 8; i++) {
+            // In registers, as above.
+            auto texel = [&](int i) __attribute__((always_inline)) {
                 uint32_t idx = texels[near[i]];
-                c[i] = colors[idx];
                 if (KEY)
-                    keep[i] = (uint16_t)((uint32_t)(keyed[idx] != 0) - 1u);
-            }
-            colours = _mm256_load_si256((const __m256i *)c);
+                    flags |= (uint64_t)(keyed[idx] != 0) << (8 * i);
+                return (int)colors[idx];
+            };
+            colours = _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
         }
         written += TexelsPut8<KEY, MOD, GOUR, BLEND>(bl, &gc, row + x, n, _mm256_castsi256_si128(colours),
                                                    _mm256_extracti128_si256(colours, 1), &r, &g, &b, &a,
-                                                   KEY ? _mm_load_si128((const __m128i *)keep) : all);
+                                                   KEY ? KeepOf(flags) : all);
     }
     return written;
 }
