@@ -176,6 +176,7 @@ struct Frame_t {
     std::vector<KRXRasterVertex_t> vertices;
     int32_t columns = 0, rows = 0, tileWidth = 0, tileHeight = 0;
     std::vector<std::vector<uint32_t>> bins;   // per tile, the drawings that reach it
+    std::vector<int32_t> order;                // the tiles in the order the workers take them
 };
 
 Frame_t _krx3DFrame;
@@ -227,9 +228,10 @@ void Krx3DFrameAdd(const Drawing_t &d)
             f.bins[(size_t)(r * f.columns + c)].push_back(index);
 }
 
-void Krx3DDrawTile(void *data, int32_t tile)
+void Krx3DDrawTile(void *data, int32_t job)
 {
     const Frame_t &f = *(const Frame_t *)data;
+    int32_t tile = f.order[(size_t)job];
     int32_t c = tile % f.columns, r = tile / f.columns;
     KRXRasterClip_t clip = {c * f.tileWidth, r * f.tileHeight, (c + 1) * f.tileWidth, (r + 1) * f.tileHeight};
     KRXSurface_t *target = f.target;
@@ -278,8 +280,17 @@ void Krx3DDrawKept(void)
     Frame_t &f = _krx3DFrame;
     if (f.target == nullptr)
         return;
-    if (!f.drawings.empty())
-        KRXTilesRun(_krx3DWorkers, f.columns * f.rows, Krx3DDrawTile, &f);
+    if (!f.drawings.empty()) {
+        // The busiest tiles first, so that the last ones taken are short
+        // and the workers end together.
+        int32_t tiles = f.columns * f.rows;
+        f.order.resize((size_t)tiles);
+        for (int32_t i = 0; i < tiles; i++)
+            f.order[(size_t)i] = i;
+        std::stable_sort(f.order.begin(), f.order.end(),
+                         [&](int32_t a, int32_t b) { return f.bins[(size_t)a].size() > f.bins[(size_t)b].size(); });
+        KRXTilesRun(_krx3DWorkers, tiles, Krx3DDrawTile, &f);
+    }
     f.target = nullptr;
     f.context = 0;
     f.drawings.clear();
