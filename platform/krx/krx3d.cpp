@@ -206,16 +206,22 @@ void Krx3DFrameAdd(const Drawing_t &d)
     f.drawings.push_back(d);
     int32_t c0 = 0, r0 = 0, c1 = f.columns - 1, r1 = f.rows - 1;
     if (d.code != KRX_PKT_OPTION) {
-        int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        // The pixel bounds grow with the position, so they are those of
+        // the smallest and largest coordinates.
+        float xMin = INFINITY, yMin = INFINITY, xMax = -INFINITY, yMax = -INFINITY;
         for (uint32_t i = 0; i < d.count; i++) {
             const KRXRasterVertex_t &v = f.vertices[d.first + i];
             if (v.x != v.x || v.y != v.y)
                 continue;   // a NaN position draws nothing itself (nor a polygon it is a corner of)
-            x0 = std::min(x0, Krx3DPixelBelow(v.x));
-            x1 = std::max(x1, Krx3DPixelAbove(v.x));
-            y0 = std::min(y0, Krx3DPixelBelow(v.y));
-            y1 = std::max(y1, Krx3DPixelAbove(v.y));
+            xMin = std::min(xMin, v.x);
+            xMax = std::max(xMax, v.x);
+            yMin = std::min(yMin, v.y);
+            yMax = std::max(yMax, v.y);
         }
+        if (xMin > xMax)
+            return;   // no position at all
+        int32_t x0 = Krx3DPixelBelow(xMin), x1 = Krx3DPixelAbove(xMax);
+        int32_t y0 = Krx3DPixelBelow(yMin), y1 = Krx3DPixelAbove(yMax);
         if (x1 < 0 || y1 < 0 || x0 >= f.target->width || y0 >= f.target->height)
             return;
         c0 = std::max(x0, 0) / f.tileWidth;
@@ -426,6 +432,17 @@ void Krx3DReadVertices(const uint8_t *data, uint32_t count, uint32_t flags, uint
 {
     if (list->size() < first + count)
         list->resize(first + count);
+    // The buffer's floats are little-endian, in the order of the list's
+    // vertex: on a little-endian machine a textured vertex is its bytes.
+    static_assert(sizeof(KRXRasterVertex_t) == sizeof(KRXVertexTexture_t) &&
+                  offsetof(KRXRasterVertex_t, r) == offsetof(KRXVertexTexture_t, r) &&
+                  offsetof(KRXRasterVertex_t, u) == offsetof(KRXVertexTexture_t, u) &&
+                  offsetof(KRXRasterVertex_t, w) == offsetof(KRXVertexTexture_t, w));
+    if (std::endian::native == std::endian::little && flags == (KRX_VTX_COLOR | KRX_VTX_TEXTURE) &&
+        vertexSize == sizeof(KRXVertexTexture_t)) {
+        std::memcpy(list->data() + first, data, (size_t)count * sizeof(KRXVertexTexture_t));
+        return;
+    }
     for (uint32_t i = 0; i < count; i++) {
         const uint8_t *v = data + (size_t)i * vertexSize;
         KRXRasterVertex_t &out = (*list)[first + i];
