@@ -1689,6 +1689,14 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
     int have = 0;
     for (;;) {
         int haveAfter = next(&after);
+        if (haveAfter && s.blend) {
+            // The next row's pixels are asked for while this one is drawn:
+            // the blend reads them, and rows far apart in the surface are
+            // rarely in the cache.
+            const uint8_t *p = t.rowBase + (intptr_t)after.y * t.pitch;
+            __builtin_prefetch(p + after.lo * 2, 1);
+            __builtin_prefetch(p + after.hi * 2, 1);
+        }
         if (haveAfter && TEX > 0)
             prepare(after, &trAfter, &spans[TEX == 2 ? which : 0]);
         if (have) {
