@@ -1820,7 +1820,17 @@ void SpanResolve(Span_t *k, const Shade_t &s)
     k->bl = BlendOf(s);
     for (int i = 0; i < 4; i++)
         k->dc[i] = 0;
-    k->tex = s.textured ? TexLocalOf(s) : TexLocal_t{};
+    if (s.textured) {
+        k->tex = TexLocalOf(s);
+    } else {
+        // Field by field: clearing the record whole compiles to a slow string store.
+        k->tex.texels = nullptr;
+        k->tex.colors = nullptr;
+        k->tex.pixels = nullptr;
+        k->tex.keyed = nullptr;
+        k->tex.width = k->tex.height = 0;
+        k->tex.pow2W = k->tex.pow2H = k->tex.wrap = k->tex.key = k->tex.filter = 0;
+    }
     k->reference = s.textured
                        ? (s.gouraud ? DrawRows<SpanReference<true, true>, 1> : DrawRows<SpanReference<true, false>, 1>)
                        : (s.gouraud ? DrawRows<SpanReference<false, true>, 0>
@@ -2488,7 +2498,10 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
         return 0;
     double area = 0.0;
     int64_t px = 0, py = 0;
-    int64_t corners[2][8] = {{X0}, {Y0}};
+    // Only the first count (at most 8) are read: left as they are, not cleared.
+    int64_t corners[2][8];
+    corners[0][0] = X0;
+    corners[1][0] = Y0;
     for (int32_t i = 1; i < count; i++) {
         int64_t X, Y;
         if (!ToFixed(v[i].x, &X) || !ToFixed(v[i].y, &Y))
@@ -2529,6 +2542,8 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
             out->c[1] = Unit255(in.g);
             out->c[2] = Unit255(in.b);
             out->c[3] = Unit255(in.a);
+        } else {
+            out->c[0] = out->c[1] = out->c[2] = out->c[3] = 0.0;
         }
         if (s.textured) {
             double q = s.perspective ? 1.0 / (double)in.w : 1.0;
@@ -2537,7 +2552,9 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
             out->t = ClampD((double)in.v * texH, TEXEL_LIMIT) * q;
         }
     };
-    Vtx_t a{}, b{}, c{};
+    // Every field is set by convert (clearing the records whole compiles to
+    // a slow string store).
+    Vtx_t a, b, c;
     convert(v[0], &a);
     convert(v[1], &b);
     int32_t written = 0;
