@@ -2478,6 +2478,42 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
     int32_t cl[4];
     if (!TargetUsable(target, mode) || v == nullptr || count < 3 || !ClipOf(target, clip, cl))
         return 0;
+    // Winding from the signed area, relative to the first vertex.
+    int64_t X0, Y0;
+    if (!ToFixed(v[0].x, &X0) || !ToFixed(v[0].y, &Y0))
+        return 0;
+    double area = 0.0;
+    int64_t px = 0, py = 0;
+    int64_t xmin = X0, xmax = X0, ymin = Y0, ymax = Y0;
+    // Only the first count (at most 8) are read: left as they are, not cleared.
+    int64_t corners[2][8];
+    corners[0][0] = X0;
+    corners[1][0] = Y0;
+    for (int32_t i = 1; i < count; i++) {
+        int64_t X, Y;
+        if (!ToFixed(v[i].x, &X) || !ToFixed(v[i].y, &Y))
+            return 0;
+        if (i < 8) {
+            corners[0][i] = X;
+            corners[1][i] = Y;
+        }
+        xmin = std::min(xmin, X);
+        xmax = std::max(xmax, X);
+        ymin = std::min(ymin, Y);
+        ymax = std::max(ymax, Y);
+        X -= X0;
+        Y -= Y0;
+        area += (double)(px * Y - X * py);
+        px = X;
+        py = Y;
+    }
+    if (area == 0.0)
+        return 0;
+    // No pixel centre of the clip inside the corners' bounds (a band of a
+    // tiled frame the polygon only comes near): nothing to set up.
+    if (CeilDiv(ymin - HALF, SUB) > (int64_t)cl[3] - 1 || FloorDiv(ymax - HALF, SUB) < (int64_t)cl[1] ||
+        CeilDiv(xmin - HALF, SUB) > (int64_t)cl[2] - 1 || FloorDiv(xmax - HALF, SUB) < (int64_t)cl[0])
+        return 0;
     Shade_t s;
     ShadeResolve(&s, mode, &v[0]);
     if (s.textured && s.perspective) {
@@ -2491,32 +2527,6 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
     }
     // A flat fragment below the cut-off is never drawn.
     if (s.blend && !s.gouraud && s.flat[3] < s.cutoff)
-        return 0;
-    // Winding from the signed area, relative to the first vertex.
-    int64_t X0, Y0;
-    if (!ToFixed(v[0].x, &X0) || !ToFixed(v[0].y, &Y0))
-        return 0;
-    double area = 0.0;
-    int64_t px = 0, py = 0;
-    // Only the first count (at most 8) are read: left as they are, not cleared.
-    int64_t corners[2][8];
-    corners[0][0] = X0;
-    corners[1][0] = Y0;
-    for (int32_t i = 1; i < count; i++) {
-        int64_t X, Y;
-        if (!ToFixed(v[i].x, &X) || !ToFixed(v[i].y, &Y))
-            return 0;
-        if (i < 8) {
-            corners[0][i] = X;
-            corners[1][i] = Y;
-        }
-        X -= X0;
-        Y -= Y0;
-        area += (double)(px * Y - X * py);
-        px = X;
-        py = Y;
-    }
-    if (area == 0.0)
         return 0;
     uint32_t cull = mode->cull;
     if ((cull == KRX_CULL_CLOCKWISE && area > 0.0) || (cull == KRX_CULL_ANTICLOCKWISE && area < 0.0))
