@@ -1972,6 +1972,55 @@ void EdgeStepStart(EdgeStep_t *e, const Edge_t &edge, int64_t row)
 }
 
 
+// A triangle's colour planes in 1/65536 units (see DrawTriangle): the
+// steps per pixel dc and per row dr, and the value co at pixel centre
+// (x, y). The corners' colours are 0..255 and the area is positive, so
+// nothing here is NaN.
+void ColourPlanes(const double *ca, const double *cb, const double *cc, const double *geo, double x, double y,
+                  int64_t *dc, int64_t *dr, int64_t *co)
+{
+#if defined(KRX_RASTER_SIMD)
+    // Two channels a lane pair, the same operations in the same order as
+    // the per-channel form below (so the same doubles); floor to integers
+    // by adding 1.5 x 2^52, exact for the magnitudes here (below 2^47).
+    const __m128d g2 = _mm_set1_pd(geo[2]), g3 = _mm_set1_pd(geo[3]), g4 = _mm_set1_pd(geo[4]);
+    const __m128d g5 = _mm_set1_pd(geo[5]), g6 = _mm_set1_pd(geo[6]);
+    const __m128d rx = _mm_set1_pd(x - geo[0]), ry = _mm_set1_pd(y - geo[1]);
+    const __m128d hi = _mm_set1_pd(COLOR_GRADIENT_LIMIT), lo = _mm_set1_pd(-COLOR_GRADIENT_LIMIT);
+    const __m128d hiC = _mm_set1_pd(1073741824.0), loC = _mm_set1_pd(-1073741824.0);
+    const __m128d unit = _mm_set1_pd(65536.0), half = _mm_set1_pd(0.5);
+    const __m128d magic = _mm_set1_pd(6755399441055744.0);   // 1.5 x 2^52
+    auto floorFix = [&](__m128d v, int64_t *out) __attribute__((always_inline)) {
+        __m128d f = _mm_add_pd(_mm_mul_pd(v, unit), half);
+        __m128d r = _mm_add_pd(f, magic);
+        __m128d above = _mm_cmpgt_pd(_mm_sub_pd(r, magic), f);   // rounded up: one less
+        __m128i i = _mm_sub_epi64(_mm_castpd_si128(r), _mm_castpd_si128(magic));
+        _mm_storeu_si128((__m128i *)out, _mm_add_epi64(i, _mm_castpd_si128(above)));
+    };
+    for (int j = 0; j < 4; j += 2) {
+        __m128d fa = _mm_loadu_pd(ca + j), fb = _mm_loadu_pd(cb + j), fc = _mm_loadu_pd(cc + j);
+        __m128d d1 = _mm_sub_pd(fb, fa), d2 = _mm_sub_pd(fc, fa);
+        __m128d px = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d1, g5), _mm_mul_pd(d2, g3)), g6);
+        __m128d py = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d2, g2), _mm_mul_pd(d1, g4)), g6);
+        px = _mm_min_pd(_mm_max_pd(px, lo), hi);
+        py = _mm_min_pd(_mm_max_pd(py, lo), hi);
+        floorFix(px, dc + j);
+        floorFix(py, dr + j);
+        __m128d at = _mm_add_pd(_mm_add_pd(fa, _mm_mul_pd(px, rx)), _mm_mul_pd(py, ry));
+        floorFix(_mm_min_pd(_mm_max_pd(at, loC), hiC), co + j);
+    }
+#else
+    for (int i = 0; i < 4; i++) {
+        Plane_t pc = PlaneOf(ca[i], cb[i], cc[i], geo);
+        pc.dx = ClampD(pc.dx, COLOR_GRADIENT_LIMIT);
+        pc.dy = ClampD(pc.dy, COLOR_GRADIENT_LIMIT);
+        dc[i] = RoundFix16(pc.dx, COLOR_GRADIENT_LIMIT);
+        dr[i] = RoundFix16(pc.dy, COLOR_GRADIENT_LIMIT);
+        co[i] = RoundFix16(PlaneAt(pc, geo, x, y), 1073741824.0);
+    }
+#endif
+}
+
 // One triangle whose vertices run clockwise on the screen (area2 > 0),
 // drawn inside the clip (pixels clip[0] <= x < clip[2], clip[1] <= y <
 // clip[3], within the target).
@@ -2046,14 +2095,7 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
     int64_t dr[4] = {0, 0, 0, 0}, co[4] = {0, 0, 0, 0};
     int64_t ox = FloorDiv(va->X, SUB), oy = FloorDiv(va->Y, SUB);
     if (s.gouraud) {
-        for (int i = 0; i < 4; i++) {
-            Plane_t pc = PlaneOf(va->c[i], vb->c[i], vc->c[i], geo);
-            pc.dx = ClampD(pc.dx, COLOR_GRADIENT_LIMIT);
-            pc.dy = ClampD(pc.dy, COLOR_GRADIENT_LIMIT);
-            kt.dc[i] = RoundFix16(pc.dx, COLOR_GRADIENT_LIMIT);
-            dr[i] = RoundFix16(pc.dy, COLOR_GRADIENT_LIMIT);
-            co[i] = RoundFix16(PlaneAt(pc, geo, (double)ox + 0.5, (double)oy + 0.5), 1073741824.0);
-        }
+        ColourPlanes(va->c, vb->c, vc->c, geo, (double)ox + 0.5, (double)oy + 0.5, kt.dc, dr, co);
         // The fast forms step colours in 32-bit lanes, eight or sixteen
         // pixels at once: the colours over the triangle's rows and columns
         // (and a block past them) must stay well inside them. Being linear, they are
