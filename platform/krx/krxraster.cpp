@@ -2114,13 +2114,28 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
                 }
         }
 #if defined(KRX_RASTER_SIMD)
-        if (kt.func != kt.reference)
-            for (int i = 0; i < 4; i++) {
-                int32_t d = (int32_t)kt.dc[i];
-                kt.lane[i][0] = _mm_set_epi32(3 * d, 2 * d, d, 0);
-                kt.lane[i][1] = _mm_set_epi32(7 * d, 6 * d, 5 * d, 4 * d);
-                kt.step8[i] = _mm_set1_epi32(8 * d);
-            }
+        if (kt.func != kt.reference) {
+            // The multiples of the four channels' steps side by side, then
+            // turned into a channel a register (steps below 2^24: no wrap).
+            const __m128i d1 = _mm_set_epi32((int32_t)kt.dc[3], (int32_t)kt.dc[2], (int32_t)kt.dc[1], (int32_t)kt.dc[0]);
+            const __m128i d2 = _mm_add_epi32(d1, d1), d3 = _mm_add_epi32(d2, d1), d4 = _mm_add_epi32(d2, d2);
+            const __m128i d5 = _mm_add_epi32(d4, d1), d6 = _mm_add_epi32(d4, d2), d7 = _mm_add_epi32(d4, d3);
+            const __m128i d8 = _mm_add_epi32(d4, d4);
+            auto transpose = [](__m128i a, __m128i b, __m128i c, __m128i d, __m128i *out, int half) {
+                __m128i ab0 = _mm_unpacklo_epi32(a, b), cd0 = _mm_unpacklo_epi32(c, d);
+                __m128i ab1 = _mm_unpackhi_epi32(a, b), cd1 = _mm_unpackhi_epi32(c, d);
+                out[0 * 2 + half] = _mm_unpacklo_epi64(ab0, cd0);
+                out[1 * 2 + half] = _mm_unpackhi_epi64(ab0, cd0);
+                out[2 * 2 + half] = _mm_unpacklo_epi64(ab1, cd1);
+                out[3 * 2 + half] = _mm_unpackhi_epi64(ab1, cd1);
+            };
+            transpose(_mm_setzero_si128(), d1, d2, d3, &kt.lane[0][0], 0);
+            transpose(d4, d5, d6, d7, &kt.lane[0][0], 1);
+            kt.step8[0] = _mm_shuffle_epi32(d8, 0x00);
+            kt.step8[1] = _mm_shuffle_epi32(d8, 0x55);
+            kt.step8[2] = _mm_shuffle_epi32(d8, 0xAA);
+            kt.step8[3] = _mm_shuffle_epi32(d8, 0xFF);
+        }
 #endif
     }
     if (s.textured) {
