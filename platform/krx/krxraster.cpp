@@ -2621,18 +2621,23 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
     };
     // Every field is set by convert (clearing the records whole compiles to
     // a slow string store).
-    Vtx_t a, b, c;
+    // The fan's last two corners take turns in two records (a copy of a
+    // record compiles to a slow string move).
+    Vtx_t a, pair[2];
+    Vtx_t *b = &pair[0], *c = &pair[1];
     convert(v[0], &a);
-    convert(v[1], &b);
+    convert(v[1], b);
     int32_t written = 0;
     for (int32_t i = 2; i < count; i++) {
-        convert(v[i], &c);
-        int64_t area2 = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
+        convert(v[i], c);
+        int64_t area2 = (b->X - a.X) * (c->Y - a.Y) - (b->Y - a.Y) * (c->X - a.X);
         if (area2 > 0)
-            written += DrawTriangle(target, cl, k, &a, &b, &c, area2);
+            written += DrawTriangle(target, cl, k, &a, b, c, area2);
         else if (area2 < 0)
-            written += DrawTriangle(target, cl, k, &a, &c, &b, -area2);
+            written += DrawTriangle(target, cl, k, &a, c, b, -area2);
+        Vtx_t *next = b;
         b = c;
+        c = next;
     }
     return written;
 }
