@@ -2598,9 +2598,16 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
     }
     double texW = s.textured ? (double)s.tex->width : 0.0;
     double texH = s.textured ? (double)s.tex->height : 0.0;
-    auto convert = [&](const KRXRasterVertex_t &in, Vtx_t *out) {
-        ToFixed(in.x, &out->X);
-        ToFixed(in.y, &out->Y);
+    // The first eight corners' positions were converted above.
+    auto convert = [&](int32_t i, Vtx_t *out) {
+        const KRXRasterVertex_t &in = v[i];
+        if (i < 8) {
+            out->X = corners[0][i];
+            out->Y = corners[1][i];
+        } else {
+            ToFixed(in.x, &out->X);
+            ToFixed(in.y, &out->Y);
+        }
         out->q = 1.0;
         out->s = 0.0;
         out->t = 0.0;
@@ -2625,11 +2632,11 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
     // record compiles to a slow string move).
     Vtx_t a, pair[2];
     Vtx_t *b = &pair[0], *c = &pair[1];
-    convert(v[0], &a);
-    convert(v[1], b);
+    convert(0, &a);
+    convert(1, b);
     int32_t written = 0;
     for (int32_t i = 2; i < count; i++) {
-        convert(v[i], c);
+        convert(i, c);
         int64_t area2 = (b->X - a.X) * (c->Y - a.Y) - (b->Y - a.Y) * (c->X - a.X);
         if (area2 > 0)
             written += DrawTriangle(target, cl, k, &a, b, c, area2);
