@@ -2021,6 +2021,45 @@ void ColourPlanes(const double *ca, const double *cb, const double *cc, const do
 #endif
 }
 
+// Where a triangle's three edges go in Rows_t by the signs of their A
+// (-1, 0, 1; positive bounds on the left): the first left edge bounds the
+// left, the first right edge the right, a third edge that is not
+// horizontal the side it bounds (else the left edge serves twice); not ok
+// without an edge of each side.
+struct EdgeOrder_t {
+    int8_t ok, left, middle, right, e1Left;
+};
+
+struct EdgeOrders_t {
+    EdgeOrder_t o[3][3][3];
+};
+
+constexpr EdgeOrders_t MakeEdgeOrders()
+{
+    EdgeOrders_t t{};
+    for (int a = 0; a < 27; a++) {
+        const int kind[3] = {a / 9 - 1, a / 3 % 3 - 1, a % 3 - 1};
+        EdgeOrder_t r = {0, -1, -1, -1, 1};
+        for (int i = 0; i < 3; i++) {
+            if (kind[i] > 0 && r.left < 0)
+                r.left = (int8_t)i;
+            else if (kind[i] < 0 && r.right < 0)
+                r.right = (int8_t)i;
+            else if (kind[i] != 0) {
+                r.middle = (int8_t)i;
+                r.e1Left = (int8_t)(kind[i] > 0);
+            }
+        }
+        r.ok = r.left >= 0 && r.right >= 0;
+        if (r.middle < 0)
+            r.e1Left = 1;
+        t.o[a / 9][a / 3 % 3][a % 3] = r;
+    }
+    return t;
+}
+
+constexpr EdgeOrders_t _edgeOrders = MakeEdgeOrders();
+
 // One triangle whose vertices run clockwise on the screen (area2 > 0),
 // drawn inside the clip (pixels clip[0] <= x < clip[2], clip[1] <= y <
 // clip[3], within the target).
@@ -2047,29 +2086,20 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
             return 0;
     if (rowFirst > rowLast)
         return 0;
-    Rows_t t;
-    int lefts = 0, rights = 0, e1 = 0;
-    for (int i = 0; i < 3; i++) {
-        EdgeStep_t st;
-        EdgeStepStart(&st, e[i], rowFirst);
-        if (st.kind > 0 && lefts == 0) {
-            t.e[0] = st;
-            lefts++;
-        } else if (st.kind < 0 && rights == 0) {
-            t.e[2] = st;
-            rights++;
-        } else if (st.kind != 0) {
-            t.e[1] = st;
-            t.e1Left = st.kind > 0;
-            e1 = 1;
-        }
-    }
-    if (lefts == 0 || rights == 0)
+    // The edges' places from the signs of their A (a lookup, not a branch
+    // an edge: which edge bounds which side is as likely as not).
+    const EdgeOrder_t &order =
+        _edgeOrders.o[(e[0].A > 0) - (e[0].A < 0) + 1][(e[1].A > 0) - (e[1].A < 0) + 1][(e[2].A > 0) - (e[2].A < 0) + 1];
+    if (!order.ok)
         return 0;
-    if (!e1) {   // one edge was horizontal
+    Rows_t t;
+    EdgeStepStart(&t.e[0], e[order.left], rowFirst);
+    EdgeStepStart(&t.e[2], e[order.right], rowFirst);
+    if (order.middle >= 0)
+        EdgeStepStart(&t.e[1], e[order.middle], rowFirst);
+    else   // one edge was horizontal
         t.e[1] = t.e[0];
-        t.e1Left = 1;
-    }
+    t.e1Left = order.e1Left;
     t.rowFirst = rowFirst;
     t.rowLast = rowLast;
     t.clipLo = clip[0];
