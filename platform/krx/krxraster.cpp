@@ -2009,7 +2009,10 @@ void ColourPlanes(const double *ca, const double *cb, const double *cc, const do
         __m128d at = _mm_add_pd(_mm_add_pd(fa, _mm_mul_pd(px, rx)), _mm_mul_pd(py, ry));
         floorFix(_mm_min_pd(_mm_max_pd(at, loC), hiC), co + j);
     }
-#else
+    return;
+#endif
+    // The per-channel form, for the build without vector code (compiled in
+    // every build).
     for (int i = 0; i < 4; i++) {
         Plane_t pc = PlaneOf(ca[i], cb[i], cc[i], geo);
         pc.dx = ClampD(pc.dx, COLOR_GRADIENT_LIMIT);
@@ -2018,7 +2021,6 @@ void ColourPlanes(const double *ca, const double *cb, const double *cc, const do
         dr[i] = RoundFix16(pc.dy, COLOR_GRADIENT_LIMIT);
         co[i] = RoundFix16(PlaneAt(pc, geo, x, y), 1073741824.0);
     }
-#endif
 }
 
 // Where a triangle's three edges go in Rows_t by the signs of their A
