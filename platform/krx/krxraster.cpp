@@ -1828,7 +1828,17 @@ void SpanResolve(Span_t *k, const Shade_t &s)
     k->bl = BlendOf(s);
     for (int i = 0; i < 4; i++)
         k->dc[i] = 0;
-    k->tex = s.textured ? TexLocalOf(s) : TexLocal_t{};
+    if (s.textured) {
+        k->tex = TexLocalOf(s);
+    } else {
+        // Field by field: clearing the record whole compiles to a slow string store.
+        k->tex.texels = nullptr;
+        k->tex.colors = nullptr;
+        k->tex.pixels = nullptr;
+        k->tex.keyed = nullptr;
+        k->tex.width = k->tex.height = 0;
+        k->tex.pow2W = k->tex.pow2H = k->tex.wrap = k->tex.key = k->tex.filter = 0;
+    }
     k->reference = s.textured
                        ? (s.gouraud ? DrawRows<SpanReference<true, true>, 1> : DrawRows<SpanReference<true, false>, 1>)
                        : (s.gouraud ? DrawRows<SpanReference<false, true>, 0>
@@ -1970,6 +1980,96 @@ void EdgeStepStart(EdgeStep_t *e, const Edge_t &edge, int64_t row)
 }
 
 
+// A triangle's colour planes in 1/65536 units (see DrawTriangle): the
+// steps per pixel dc and per row dr, and the value co at pixel centre
+// (x, y). The corners' colours are 0..255 and the area is positive, so
+// nothing here is NaN.
+void ColourPlanes(const double *ca, const double *cb, const double *cc, const double *geo, double x, double y,
+                  int64_t *dc, int64_t *dr, int64_t *co)
+{
+#if defined(KRX_RASTER_SIMD)
+    // Two channels a lane pair, the same operations in the same order as
+    // the per-channel form below (so the same doubles); floor to integers
+    // by adding 1.5 x 2^52, exact for the magnitudes here (below 2^47).
+    const __m128d g2 = _mm_set1_pd(geo[2]), g3 = _mm_set1_pd(geo[3]), g4 = _mm_set1_pd(geo[4]);
+    const __m128d g5 = _mm_set1_pd(geo[5]), g6 = _mm_set1_pd(geo[6]);
+    const __m128d rx = _mm_set1_pd(x - geo[0]), ry = _mm_set1_pd(y - geo[1]);
+    const __m128d hi = _mm_set1_pd(COLOR_GRADIENT_LIMIT), lo = _mm_set1_pd(-COLOR_GRADIENT_LIMIT);
+    const __m128d hiC = _mm_set1_pd(1073741824.0), loC = _mm_set1_pd(-1073741824.0);
+    const __m128d unit = _mm_set1_pd(65536.0), half = _mm_set1_pd(0.5);
+    const __m128d magic = _mm_set1_pd(6755399441055744.0);   // 1.5 x 2^52
+    auto floorFix = [&](__m128d v, int64_t *out) __attribute__((always_inline)) {
+        __m128d f = _mm_add_pd(_mm_mul_pd(v, unit), half);
+        __m128d r = _mm_add_pd(f, magic);
+        __m128d above = _mm_cmpgt_pd(_mm_sub_pd(r, magic), f);   // rounded up: one less
+        __m128i i = _mm_sub_epi64(_mm_castpd_si128(r), _mm_castpd_si128(magic));
+        _mm_storeu_si128((__m128i *)out, _mm_add_epi64(i, _mm_castpd_si128(above)));
+    };
+    for (int j = 0; j < 4; j += 2) {
+        __m128d fa = _mm_loadu_pd(ca + j), fb = _mm_loadu_pd(cb + j), fc = _mm_loadu_pd(cc + j);
+        __m128d d1 = _mm_sub_pd(fb, fa), d2 = _mm_sub_pd(fc, fa);
+        __m128d px = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d1, g5), _mm_mul_pd(d2, g3)), g6);
+        __m128d py = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d2, g2), _mm_mul_pd(d1, g4)), g6);
+        px = _mm_min_pd(_mm_max_pd(px, lo), hi);
+        py = _mm_min_pd(_mm_max_pd(py, lo), hi);
+        floorFix(px, dc + j);
+        floorFix(py, dr + j);
+        __m128d at = _mm_add_pd(_mm_add_pd(fa, _mm_mul_pd(px, rx)), _mm_mul_pd(py, ry));
+        floorFix(_mm_min_pd(_mm_max_pd(at, loC), hiC), co + j);
+    }
+    return;
+#endif
+    // The per-channel form, for the build without vector code (compiled in
+    // every build).
+    for (int i = 0; i < 4; i++) {
+        Plane_t pc = PlaneOf(ca[i], cb[i], cc[i], geo);
+        pc.dx = ClampD(pc.dx, COLOR_GRADIENT_LIMIT);
+        pc.dy = ClampD(pc.dy, COLOR_GRADIENT_LIMIT);
+        dc[i] = RoundFix16(pc.dx, COLOR_GRADIENT_LIMIT);
+        dr[i] = RoundFix16(pc.dy, COLOR_GRADIENT_LIMIT);
+        co[i] = RoundFix16(PlaneAt(pc, geo, x, y), 1073741824.0);
+    }
+}
+
+// Where a triangle's three edges go in Rows_t by the signs of their A
+// (-1, 0, 1; positive bounds on the left): the first left edge bounds the
+// left, the first right edge the right, a third edge that is not
+// horizontal the side it bounds (else the left edge serves twice); not ok
+// without an edge of each side.
+struct EdgeOrder_t {
+    int8_t ok, left, middle, right, e1Left;
+};
+
+struct EdgeOrders_t {
+    EdgeOrder_t o[3][3][3];
+};
+
+constexpr EdgeOrders_t MakeEdgeOrders()
+{
+    EdgeOrders_t t{};
+    for (int a = 0; a < 27; a++) {
+        const int kind[3] = {a / 9 - 1, a / 3 % 3 - 1, a % 3 - 1};
+        EdgeOrder_t r = {0, -1, -1, -1, 1};
+        for (int i = 0; i < 3; i++) {
+            if (kind[i] > 0 && r.left < 0)
+                r.left = (int8_t)i;
+            else if (kind[i] < 0 && r.right < 0)
+                r.right = (int8_t)i;
+            else if (kind[i] != 0) {
+                r.middle = (int8_t)i;
+                r.e1Left = (int8_t)(kind[i] > 0);
+            }
+        }
+        r.ok = r.left >= 0 && r.right >= 0;
+        if (r.middle < 0)
+            r.e1Left = 1;
+        t.o[a / 9][a / 3 % 3][a % 3] = r;
+    }
+    return t;
+}
+
+constexpr EdgeOrders_t _edgeOrders = MakeEdgeOrders();
+
 // One triangle whose vertices run clockwise on the screen (area2 > 0),
 // drawn inside the clip (pixels clip[0] <= x < clip[2], clip[1] <= y <
 // clip[3], within the target).
@@ -1996,29 +2096,20 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
             return 0;
     if (rowFirst > rowLast)
         return 0;
-    Rows_t t;
-    int lefts = 0, rights = 0, e1 = 0;
-    for (int i = 0; i < 3; i++) {
-        EdgeStep_t st;
-        EdgeStepStart(&st, e[i], rowFirst);
-        if (st.kind > 0 && lefts == 0) {
-            t.e[0] = st;
-            lefts++;
-        } else if (st.kind < 0 && rights == 0) {
-            t.e[2] = st;
-            rights++;
-        } else if (st.kind != 0) {
-            t.e[1] = st;
-            t.e1Left = st.kind > 0;
-            e1 = 1;
-        }
-    }
-    if (lefts == 0 || rights == 0)
+    // The edges' places from the signs of their A (a lookup, not a branch
+    // an edge: which edge bounds which side is as likely as not).
+    const EdgeOrder_t &order =
+        _edgeOrders.o[(e[0].A > 0) - (e[0].A < 0) + 1][(e[1].A > 0) - (e[1].A < 0) + 1][(e[2].A > 0) - (e[2].A < 0) + 1];
+    if (!order.ok)
         return 0;
-    if (!e1) {   // one edge was horizontal
+    Rows_t t;
+    EdgeStepStart(&t.e[0], e[order.left], rowFirst);
+    EdgeStepStart(&t.e[2], e[order.right], rowFirst);
+    if (order.middle >= 0)
+        EdgeStepStart(&t.e[1], e[order.middle], rowFirst);
+    else   // one edge was horizontal
         t.e[1] = t.e[0];
-        t.e1Left = 1;
-    }
+    t.e1Left = order.e1Left;
     t.rowFirst = rowFirst;
     t.rowLast = rowLast;
     t.clipLo = clip[0];
@@ -2044,14 +2135,7 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
     int64_t dr[4] = {0, 0, 0, 0}, co[4] = {0, 0, 0, 0};
     int64_t ox = FloorDiv(va->X, SUB), oy = FloorDiv(va->Y, SUB);
     if (s.gouraud) {
-        for (int i = 0; i < 4; i++) {
-            Plane_t pc = PlaneOf(va->c[i], vb->c[i], vc->c[i], geo);
-            pc.dx = ClampD(pc.dx, COLOR_GRADIENT_LIMIT);
-            pc.dy = ClampD(pc.dy, COLOR_GRADIENT_LIMIT);
-            kt.dc[i] = RoundFix16(pc.dx, COLOR_GRADIENT_LIMIT);
-            dr[i] = RoundFix16(pc.dy, COLOR_GRADIENT_LIMIT);
-            co[i] = RoundFix16(PlaneAt(pc, geo, (double)ox + 0.5, (double)oy + 0.5), 1073741824.0);
-        }
+        ColourPlanes(va->c, vb->c, vc->c, geo, (double)ox + 0.5, (double)oy + 0.5, kt.dc, dr, co);
         // The fast forms step colours in 32-bit lanes, eight or sixteen
         // pixels at once: the colours over the triangle's rows and columns
         // (and a block past them) must stay well inside them. Being linear, they are
@@ -2070,13 +2154,28 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
                 }
         }
 #if defined(KRX_RASTER_SIMD)
-        if (kt.func != kt.reference)
-            for (int i = 0; i < 4; i++) {
-                int32_t d = (int32_t)kt.dc[i];
-                kt.lane[i][0] = _mm_set_epi32(3 * d, 2 * d, d, 0);
-                kt.lane[i][1] = _mm_set_epi32(7 * d, 6 * d, 5 * d, 4 * d);
-                kt.step8[i] = _mm_set1_epi32(8 * d);
-            }
+        if (kt.func != kt.reference) {
+            // The multiples of the four channels' steps side by side, then
+            // turned into a channel a register (steps below 2^24: no wrap).
+            const __m128i d1 = _mm_set_epi32((int32_t)kt.dc[3], (int32_t)kt.dc[2], (int32_t)kt.dc[1], (int32_t)kt.dc[0]);
+            const __m128i d2 = _mm_add_epi32(d1, d1), d3 = _mm_add_epi32(d2, d1), d4 = _mm_add_epi32(d2, d2);
+            const __m128i d5 = _mm_add_epi32(d4, d1), d6 = _mm_add_epi32(d4, d2), d7 = _mm_add_epi32(d4, d3);
+            const __m128i d8 = _mm_add_epi32(d4, d4);
+            auto transpose = [](__m128i a, __m128i b, __m128i c, __m128i d, __m128i *out, int half) {
+                __m128i ab0 = _mm_unpacklo_epi32(a, b), cd0 = _mm_unpacklo_epi32(c, d);
+                __m128i ab1 = _mm_unpackhi_epi32(a, b), cd1 = _mm_unpackhi_epi32(c, d);
+                out[0 * 2 + half] = _mm_unpacklo_epi64(ab0, cd0);
+                out[1 * 2 + half] = _mm_unpackhi_epi64(ab0, cd0);
+                out[2 * 2 + half] = _mm_unpacklo_epi64(ab1, cd1);
+                out[3 * 2 + half] = _mm_unpackhi_epi64(ab1, cd1);
+            };
+            transpose(_mm_setzero_si128(), d1, d2, d3, &kt.lane[0][0], 0);
+            transpose(d4, d5, d6, d7, &kt.lane[0][0], 1);
+            kt.step8[0] = _mm_shuffle_epi32(d8, 0x00);
+            kt.step8[1] = _mm_shuffle_epi32(d8, 0x55);
+            kt.step8[2] = _mm_shuffle_epi32(d8, 0xAA);
+            kt.step8[3] = _mm_shuffle_epi32(d8, 0xFF);
+        }
 #endif
     }
     if (s.textured) {
@@ -2476,6 +2575,42 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
     int32_t cl[4];
     if (!TargetUsable(target, mode) || v == nullptr || count < 3 || !ClipOf(target, clip, cl))
         return 0;
+    // Winding from the signed area, relative to the first vertex.
+    int64_t X0, Y0;
+    if (!ToFixed(v[0].x, &X0) || !ToFixed(v[0].y, &Y0))
+        return 0;
+    double area = 0.0;
+    int64_t px = 0, py = 0;
+    int64_t xmin = X0, xmax = X0, ymin = Y0, ymax = Y0;
+    // Only the first count (at most 8) are read: left as they are, not cleared.
+    int64_t corners[2][8];
+    corners[0][0] = X0;
+    corners[1][0] = Y0;
+    for (int32_t i = 1; i < count; i++) {
+        int64_t X, Y;
+        if (!ToFixed(v[i].x, &X) || !ToFixed(v[i].y, &Y))
+            return 0;
+        if (i < 8) {
+            corners[0][i] = X;
+            corners[1][i] = Y;
+        }
+        xmin = std::min(xmin, X);
+        xmax = std::max(xmax, X);
+        ymin = std::min(ymin, Y);
+        ymax = std::max(ymax, Y);
+        X -= X0;
+        Y -= Y0;
+        area += (double)(px * Y - X * py);
+        px = X;
+        py = Y;
+    }
+    if (area == 0.0)
+        return 0;
+    // No pixel centre of the clip inside the corners' bounds (a band of a
+    // tiled frame the polygon only comes near): nothing to set up.
+    if (CeilDiv(ymin - HALF, SUB) > (int64_t)cl[3] - 1 || FloorDiv(ymax - HALF, SUB) < (int64_t)cl[1] ||
+        CeilDiv(xmin - HALF, SUB) > (int64_t)cl[2] - 1 || FloorDiv(xmax - HALF, SUB) < (int64_t)cl[0])
+        return 0;
     Shade_t s;
     ShadeResolve(&s, mode, &v[0]);
     if (s.textured && s.perspective) {
@@ -2490,29 +2625,6 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
     // A flat fragment below the cut-off is never drawn.
     if (s.blend && !s.gouraud && s.flat[3] < s.cutoff)
         return 0;
-    // Winding from the signed area, relative to the first vertex.
-    int64_t X0, Y0;
-    if (!ToFixed(v[0].x, &X0) || !ToFixed(v[0].y, &Y0))
-        return 0;
-    double area = 0.0;
-    int64_t px = 0, py = 0;
-    int64_t corners[2][8] = {{X0}, {Y0}};
-    for (int32_t i = 1; i < count; i++) {
-        int64_t X, Y;
-        if (!ToFixed(v[i].x, &X) || !ToFixed(v[i].y, &Y))
-            return 0;
-        if (i < 8) {
-            corners[0][i] = X;
-            corners[1][i] = Y;
-        }
-        X -= X0;
-        Y -= Y0;
-        area += (double)(px * Y - X * py);
-        px = X;
-        py = Y;
-    }
-    if (area == 0.0)
-        return 0;
     uint32_t cull = mode->cull;
     if ((cull == KRX_CULL_CLOCKWISE && area > 0.0) || (cull == KRX_CULL_ANTICLOCKWISE && area < 0.0))
         return 0;
@@ -2526,9 +2638,16 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
     }
     double texW = s.textured ? (double)s.tex->width : 0.0;
     double texH = s.textured ? (double)s.tex->height : 0.0;
-    auto convert = [&](const KRXRasterVertex_t &in, Vtx_t *out) {
-        ToFixed(in.x, &out->X);
-        ToFixed(in.y, &out->Y);
+    // The first eight corners' positions were converted above.
+    auto convert = [&](int32_t i, Vtx_t *out) {
+        const KRXRasterVertex_t &in = v[i];
+        if (i < 8) {
+            out->X = corners[0][i];
+            out->Y = corners[1][i];
+        } else {
+            ToFixed(in.x, &out->X);
+            ToFixed(in.y, &out->Y);
+        }
         out->q = 1.0;
         out->s = 0.0;
         out->t = 0.0;
@@ -2537,6 +2656,8 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
             out->c[1] = Unit255(in.g);
             out->c[2] = Unit255(in.b);
             out->c[3] = Unit255(in.a);
+        } else {
+            out->c[0] = out->c[1] = out->c[2] = out->c[3] = 0.0;
         }
         if (s.textured) {
             double q = s.perspective ? 1.0 / (double)in.w : 1.0;
@@ -2545,18 +2666,25 @@ int32_t KRXRasterPolygonIn(KRXSurface_t *target, const KRXRasterClip_t *clip, co
             out->t = ClampD((double)in.v * texH, TEXEL_LIMIT) * q;
         }
     };
-    Vtx_t a{}, b{}, c{};
-    convert(v[0], &a);
-    convert(v[1], &b);
+    // Every field is set by convert (clearing the records whole compiles to
+    // a slow string store).
+    // The fan's last two corners take turns in two records (a copy of a
+    // record compiles to a slow string move).
+    Vtx_t a, pair[2];
+    Vtx_t *b = &pair[0], *c = &pair[1];
+    convert(0, &a);
+    convert(1, b);
     int32_t written = 0;
     for (int32_t i = 2; i < count; i++) {
-        convert(v[i], &c);
-        int64_t area2 = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
+        convert(i, c);
+        int64_t area2 = (b->X - a.X) * (c->Y - a.Y) - (b->Y - a.Y) * (c->X - a.X);
         if (area2 > 0)
-            written += DrawTriangle(target, cl, k, &a, &b, &c, area2);
+            written += DrawTriangle(target, cl, k, &a, b, c, area2);
         else if (area2 < 0)
-            written += DrawTriangle(target, cl, k, &a, &c, &b, -area2);
+            written += DrawTriangle(target, cl, k, &a, c, b, -area2);
+        Vtx_t *next = b;
         b = c;
+        c = next;
     }
     return written;
 }
