@@ -2,6 +2,7 @@
 #include "platform/krx/krxraster.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -459,9 +460,14 @@ RASTER_INLINE int64_t TruncDivSmall(int64_t v, int64_t n)   // 1 <= n < 16, |v| 
     return v < 0 ? -q : q;
 }
 
+// S and T, then dS and dT, side by side: the wide prepare stores each pair
+// from a 128-bit half.
 struct TexStep_t {
     int64_t S, T, dS, dT, last;
 };
+static_assert(offsetof(TexStep_t, T) == offsetof(TexStep_t, S) + 8 && offsetof(TexStep_t, dS) == 16 &&
+                  offsetof(TexStep_t, dT) == 24,
+              "the wide prepare stores (S, T) and (dS, dT) as pairs");
 
 // The texture spans of a row's pixels lo..hi, worked out before the row is
 // drawn (while the row before it is drawn, so that the divisions do not
@@ -534,8 +540,9 @@ RASTER_INLINE void TexSpanBegin(const TexRow_t &tr, int perspective, int64_t x, 
 }
 
 #if defined(KRX_RASTER_AVX2)
-// TexAt2 at four pixels at once.
-RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &t, int perspective, const int64_t *x, int64_t *S, int64_t *T)
+// TexAt2 at four pixels at once, the floored coordinates (1/65536 texel)
+// left in doubles: integers below 2^46 in magnitude.
+RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &t, int perspective, const int64_t *x, __m256d *S, __m256d *T)
 {
     __m256d n = _mm256_setr_pd((double)(x[0] - t.start), (double)(x[1] - t.start), (double)(x[2] - t.start),
                                (double)(x[3] - t.start));
@@ -549,16 +556,11 @@ RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &t, int perspective, const 
     }
     const __m256d limit = _mm256_set1_pd(TEXEL_LIMIT), low = _mm256_set1_pd(-TEXEL_LIMIT);
     const __m256d scale = _mm256_set1_pd(65536.0);
-    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
     su = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, su)), scale);
     tv = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, tv)), scale);
     // floor in one instruction (the chain of a row's divisions is long).
-    __m256d fs = _mm256_round_pd(su, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    __m256d ft = _mm256_round_pd(tv, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    _mm256_storeu_si256((__m256i *)S,
-                        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(fs, magic)), _mm256_castpd_si256(magic)));
-    _mm256_storeu_si256((__m256i *)T,
-                        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(ft, magic)), _mm256_castpd_si256(magic)));
+    *S = _mm256_round_pd(su, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    *T = _mm256_round_pd(tv, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 }
 #endif
 
@@ -578,23 +580,54 @@ void TexSpansPrepare(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi
 #if defined(KRX_RASTER_AVX2)
 // TexSpansPrepare two spans at a time, their four divisions in one AVX
 // instruction.
-RASTER_AVX2 void TexSpansPrepareWide(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
+RASTER_AVX2 inline void TexSpansPrepareWide(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
 {
     int64_t jFirst = (lo - tr.start) >> 4, jLast = (hi - tr.start) >> 4;
     int64_t count = std::min<int64_t>(jLast - jFirst + 1, RASTER_ROW_SPANS);
     out->jFirst = jFirst;
     out->count = count;
+    // The steps of both spans from one multiplication: (S0 - S1, T0 - T1,
+    // S2 - S3, T2 - T3), each exact (at most 2^47), times -1/n made larger
+    // in magnitude by at most 2.5 units in the last place, truncated. The
+    // product is then less than 1 / (10 n) + 2^-6 above |v / n| and, being
+    // rounded, no less than an integer it is above: an exact quotient stays
+    // itself, any other one lies at least 1/n from the integers on both
+    // sides. So it is TruncDivSmall's quotient. The starts
+    // S0 + dS (x - first) are below 2^48, exact too.
+    static constexpr auto stepOver = [] {
+        std::array<double, KRX_RASTER_TEXTURE_SPAN> m{};   // 0 for a span of one pixel (n = 0)
+        for (int n = 1; n < KRX_RASTER_TEXTURE_SPAN; n++) {
+            double r = 1.0 / n;
+            m[n] = -(r + r * 0x1p-52);   // at least one unit in the last place up
+        }
+        return m;
+    }();
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
     for (int64_t j = 0; j < count; j += 2) {
         int64_t x[4];
         x[0] = tr.start + (jFirst + j) * KRX_RASTER_TEXTURE_SPAN;
         x[1] = std::min(x[0] + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
         x[2] = j + 1 < count ? x[0] + KRX_RASTER_TEXTURE_SPAN : x[0];
         x[3] = std::min(x[2] + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
-        int64_t S[4], T[4];
-        TexAt4(tr, perspective, x, S, T);
-        TexSpanFrom(x[0], x[1], S[0], T[0], S[1], T[1], j == 0 ? lo : x[0], &out->s[j]);
-        if (j + 1 < count)
-            TexSpanFrom(x[2], x[3], S[2], T[2], S[3], T[3], x[2], &out->s[j + 1]);
+        __m256d S, T;
+        TexAt4(tr, perspective, x, &S, &T);
+        const double m0 = stepOver[x[1] - x[0]], m1 = stepOver[x[3] - x[2]];
+        __m256d d = _mm256_round_pd(_mm256_mul_pd(_mm256_hsub_pd(S, T), _mm256_setr_pd(m0, m0, m1, m1)),
+                                    _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        // (S0, T0, S2, T2), entered at lo in the first span.
+        const double enter = j == 0 ? (double)(lo - x[0]) : 0.0;
+        __m256d at = _mm256_add_pd(_mm256_unpacklo_pd(S, T), _mm256_mul_pd(d, _mm256_setr_pd(enter, enter, 0.0, 0.0)));
+        __m256i step = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(d, magic)), _mm256_castpd_si256(magic));
+        __m256i from = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(at, magic)), _mm256_castpd_si256(magic));
+        // Both records are stored whole: s[count] is inside the array when
+        // count is odd.
+        TexStep_t *a = &out->s[j], *b = &out->s[j + 1];
+        _mm_storeu_si128((__m128i *)&a->S, _mm256_castsi256_si128(from));
+        _mm_storeu_si128((__m128i *)&a->dS, _mm256_castsi256_si128(step));
+        _mm_storeu_si128((__m128i *)&b->S, _mm256_extracti128_si256(from, 1));
+        _mm_storeu_si128((__m128i *)&b->dS, _mm256_extracti128_si256(step, 1));
+        a->last = x[1];
+        b->last = x[3];
     }
 }
 #endif
@@ -1613,8 +1646,9 @@ struct Rows_t {
 };
 
 // TEX: the span form takes no texture rows (0), texture rows (1), or texture
-// rows with their spans worked out ahead (2).
-template <SpanFunc_t SPAN, int TEX>
+// rows with their spans worked out ahead (2), by PREPARE or, without it, by
+// the form the polygon chose (k.spans).
+template <SpanFunc_t SPAN, int TEX, TexSpansFunc_t PREPARE = nullptr>
 RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
 {
     const Shade_t &s = *k.shade;
@@ -1657,7 +1691,7 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
         }
         return 0;
     };
-    auto prepare = [&](const Row_t &row, TexRow_t *tr, TexSpans_t *spans) __attribute__((always_inline)) {
+    auto prepare = [&](const Row_t &row, TexRow_t *tr) __attribute__((always_inline)) {
         *tr = TexRow_t{row.loRaw, row.hiRaw, 1.0, 0.0, 0.0, 0.0, t.ps.dx, t.pt.dx, nullptr};
         if (TEX > 0 && s.textured) {
             double cy = (double)row.y + 0.5;
@@ -1667,10 +1701,6 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
             if (s.perspective) {
                 tr->q = PlaneAt(t.pq, t.geo, rx, cy);
                 tr->dq = t.pq.dx;
-            }
-            if (TEX == 2) {
-                k.spans(*tr, s.perspective, row.lo, row.hi, spans);
-                tr->spans = spans;
             }
         }
     };
@@ -1689,8 +1719,19 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
     int have = 0;
     for (;;) {
         int haveAfter = next(&after);
-        if (haveAfter && TEX > 0)
-            prepare(after, &trAfter, &spans[TEX == 2 ? which : 0]);
+        if (haveAfter && TEX > 0) {
+            prepare(after, &trAfter);
+            // Here rather than in the lambda, so that an AVX2 PREPARE is
+            // drawn in line in an AVX2 row walk.
+            if (TEX == 2 && s.textured) {
+                TexSpans_t *sp = &spans[TEX == 2 ? which : 0];
+                if constexpr (PREPARE != nullptr)
+                    PREPARE(trAfter, s.perspective, after.lo, after.hi, sp);
+                else
+                    k.spans(trAfter, s.perspective, after.lo, after.hi, sp);
+                trAfter.spans = sp;
+            }
+        }
         if (have) {
             if (s.gouraud) {
                 // Written out channel by channel, so that they stay in registers.
@@ -1731,6 +1772,15 @@ RASTER_AVX2 int32_t DrawRowsWide(const Span_t &k, const Rows_t &t)
 {
     return DrawRowsOf<SPAN, TEX>(k, t);
 }
+
+// DrawRowsWide of a textured span form with the AVX2 prepare of its rows'
+// spans drawn in line (flattened: called from DrawRowsOf, which is not
+// compiled for AVX2 on its own, it could not be put in line otherwise).
+template <SpanFunc_t SPAN>
+RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, const Rows_t &t)
+{
+    return DrawRowsOf<SPAN, 2, TexSpansPrepareWide>(k, t);
+}
 #endif
 
 #if defined(KRX_RASTER_SIMD)
@@ -1740,7 +1790,7 @@ RowsFunc_t SpanTextureForm()
 {
 #if defined(KRX_RASTER_AVX2)
     if (WIDE)
-        return DrawRowsWide<SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 2>;
+        return DrawTexRowsWide<SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>>;
 #endif
     return DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 2>;
 }
