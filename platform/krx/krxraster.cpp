@@ -540,16 +540,25 @@ RASTER_INLINE void TexSpanBegin(const TexRow_t &tr, int perspective, int64_t x, 
 }
 
 #if defined(KRX_RASTER_AVX2)
-// TexAt2 at four pixels at once, the floored coordinates (1/65536 texel)
-// left in doubles: integers below 2^46 in magnitude.
-RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &t, int perspective, const int64_t *x, __m256d *S, __m256d *T)
+// (va, va, vb, vb).
+RASTER_AVX2 RASTER_INLINE __m256d TexRows2(double va, double vb)
 {
-    __m256d n = _mm256_setr_pd((double)(x[0] - t.start), (double)(x[1] - t.start), (double)(x[2] - t.start),
-                               (double)(x[3] - t.start));
-    __m256d su = _mm256_add_pd(_mm256_set1_pd(t.sq), _mm256_mul_pd(_mm256_set1_pd(t.dsq), n));
-    __m256d tv = _mm256_add_pd(_mm256_set1_pd(t.tq), _mm256_mul_pd(_mm256_set1_pd(t.dtq), n));
+    return _mm256_setr_pd(va, va, vb, vb);
+}
+
+// TexAt2 at four pixels at once, the floored coordinates (1/65536 texel)
+// left in doubles: integers below 2^46 in magnitude. Pixels x[0], x[1] are
+// of row a, x[2], x[3] of row b (a row of the same triangle, or a itself):
+// each lane takes the operations of TexAt.
+RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &a, const TexRow_t &b, int perspective, const int64_t *x,
+                                      __m256d *S, __m256d *T)
+{
+    __m256d n = _mm256_setr_pd((double)(x[0] - a.start), (double)(x[1] - a.start), (double)(x[2] - b.start),
+                               (double)(x[3] - b.start));
+    __m256d su = _mm256_add_pd(TexRows2(a.sq, b.sq), _mm256_mul_pd(TexRows2(a.dsq, b.dsq), n));
+    __m256d tv = _mm256_add_pd(TexRows2(a.tq, b.tq), _mm256_mul_pd(TexRows2(a.dtq, b.dtq), n));
     if (perspective) {
-        __m256d q = _mm256_add_pd(_mm256_set1_pd(t.q), _mm256_mul_pd(_mm256_set1_pd(t.dq), n));
+        __m256d q = _mm256_add_pd(TexRows2(a.q, b.q), _mm256_mul_pd(TexRows2(a.dq, b.dq), n));
         __m256d inv = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_max_pd(_mm256_set1_pd(1e-300), q));
         su = _mm256_mul_pd(su, inv);
         tv = _mm256_mul_pd(tv, inv);
@@ -565,6 +574,8 @@ RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &t, int perspective, const 
 #endif
 
 typedef void (*TexSpansFunc_t)(const TexRow_t &, int, int64_t, int64_t, TexSpans_t *);
+typedef void (*TexSpansTwoFunc_t)(const TexRow_t &, int, int64_t, int64_t, TexSpans_t *, const TexRow_t &, int64_t,
+                                  int64_t, TexSpans_t *);
 
 void TexSpansPrepare(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
 {
@@ -578,22 +589,19 @@ void TexSpansPrepare(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi
 }
 
 #if defined(KRX_RASTER_AVX2)
-// TexSpansPrepare two spans at a time, their four divisions in one AVX
-// instruction.
-RASTER_AVX2 inline void TexSpansPrepareWide(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
+// Two spans from one TexAt4: pixels x[0] .. x[1] of row a, entered at x[0] +
+// enterA, into sa, and x[2] .. x[3] of row b, entered at x[2] + enterB,
+// into sb. The steps come from one multiplication: (S0 - S1, T0 - T1,
+// S2 - S3, T2 - T3), each exact (at most 2^47), times -1/n made larger in
+// magnitude by at most 2.5 units in the last place, truncated. The product
+// is then less than 1 / (10 n) + 2^-6 above |v / n| and, being rounded, no
+// less than an integer it is above: an exact quotient stays itself, any
+// other one lies at least 1/n from the integers on both sides. So it is
+// TruncDivSmall's quotient. The starts S0 + dS (x - first) are below 2^48,
+// exact too.
+RASTER_AVX2 RASTER_INLINE void TexSpanPair(const TexRow_t &a, const TexRow_t &b, int perspective, const int64_t *x,
+                                           int64_t enterA, int64_t enterB, TexStep_t *sa, TexStep_t *sb)
 {
-    int64_t jFirst = (lo - tr.start) >> 4, jLast = (hi - tr.start) >> 4;
-    int64_t count = std::min<int64_t>(jLast - jFirst + 1, RASTER_ROW_SPANS);
-    out->jFirst = jFirst;
-    out->count = count;
-    // The steps of both spans from one multiplication: (S0 - S1, T0 - T1,
-    // S2 - S3, T2 - T3), each exact (at most 2^47), times -1/n made larger
-    // in magnitude by at most 2.5 units in the last place, truncated. The
-    // product is then less than 1 / (10 n) + 2^-6 above |v / n| and, being
-    // rounded, no less than an integer it is above: an exact quotient stays
-    // itself, any other one lies at least 1/n from the integers on both
-    // sides. So it is TruncDivSmall's quotient. The starts
-    // S0 + dS (x - first) are below 2^48, exact too.
     static constexpr auto stepOver = [] {
         std::array<double, KRX_RASTER_TEXTURE_SPAN> m{};   // 0 for a span of one pixel (n = 0)
         for (int n = 1; n < KRX_RASTER_TEXTURE_SPAN; n++) {
@@ -603,32 +611,66 @@ RASTER_AVX2 inline void TexSpansPrepareWide(const TexRow_t &tr, int perspective,
         return m;
     }();
     const __m256d magic = _mm256_set1_pd(6755399441055744.0);
+    __m256d S, T;
+    TexAt4(a, b, perspective, x, &S, &T);
+    const double m0 = stepOver[x[1] - x[0]], m1 = stepOver[x[3] - x[2]];
+    __m256d d = _mm256_round_pd(_mm256_mul_pd(_mm256_hsub_pd(S, T), _mm256_setr_pd(m0, m0, m1, m1)),
+                                _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const double ea = (double)enterA, eb = (double)enterB;
+    __m256d at = _mm256_add_pd(_mm256_unpacklo_pd(S, T), _mm256_mul_pd(d, _mm256_setr_pd(ea, ea, eb, eb)));
+    __m256i step = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(d, magic)), _mm256_castpd_si256(magic));
+    __m256i from = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(at, magic)), _mm256_castpd_si256(magic));
+    _mm_storeu_si128((__m128i *)&sa->S, _mm256_castsi256_si128(from));
+    _mm_storeu_si128((__m128i *)&sa->dS, _mm256_castsi256_si128(step));
+    _mm_storeu_si128((__m128i *)&sb->S, _mm256_extracti128_si256(from, 1));
+    _mm_storeu_si128((__m128i *)&sb->dS, _mm256_extracti128_si256(step, 1));
+    sa->last = x[1];
+    sb->last = x[3];
+}
+
+// TexSpansPrepare two spans at a time, their four divisions in one AVX
+// instruction.
+RASTER_AVX2 inline void TexSpansPrepareWide(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
+{
+    int64_t jFirst = (lo - tr.start) >> 4, jLast = (hi - tr.start) >> 4;
+    int64_t count = std::min<int64_t>(jLast - jFirst + 1, RASTER_ROW_SPANS);
+    out->jFirst = jFirst;
+    out->count = count;
     for (int64_t j = 0; j < count; j += 2) {
         int64_t x[4];
         x[0] = tr.start + (jFirst + j) * KRX_RASTER_TEXTURE_SPAN;
         x[1] = std::min(x[0] + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
         x[2] = j + 1 < count ? x[0] + KRX_RASTER_TEXTURE_SPAN : x[0];
         x[3] = std::min(x[2] + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
-        __m256d S, T;
-        TexAt4(tr, perspective, x, &S, &T);
-        const double m0 = stepOver[x[1] - x[0]], m1 = stepOver[x[3] - x[2]];
-        __m256d d = _mm256_round_pd(_mm256_mul_pd(_mm256_hsub_pd(S, T), _mm256_setr_pd(m0, m0, m1, m1)),
-                                    _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-        // (S0, T0, S2, T2), entered at lo in the first span.
-        const double enter = j == 0 ? (double)(lo - x[0]) : 0.0;
-        __m256d at = _mm256_add_pd(_mm256_unpacklo_pd(S, T), _mm256_mul_pd(d, _mm256_setr_pd(enter, enter, 0.0, 0.0)));
-        __m256i step = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(d, magic)), _mm256_castpd_si256(magic));
-        __m256i from = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(at, magic)), _mm256_castpd_si256(magic));
         // Both records are stored whole: s[count] is inside the array when
         // count is odd.
-        TexStep_t *a = &out->s[j], *b = &out->s[j + 1];
-        _mm_storeu_si128((__m128i *)&a->S, _mm256_castsi256_si128(from));
-        _mm_storeu_si128((__m128i *)&a->dS, _mm256_castsi256_si128(step));
-        _mm_storeu_si128((__m128i *)&b->S, _mm256_extracti128_si256(from, 1));
-        _mm_storeu_si128((__m128i *)&b->dS, _mm256_extracti128_si256(step, 1));
-        a->last = x[1];
-        b->last = x[3];
+        TexSpanPair(tr, tr, perspective, x, j == 0 ? lo - x[0] : 0, 0, &out->s[j], &out->s[j + 1]);
     }
+}
+
+// The spans of two rows of a triangle (pixels lo .. hi of row a, loB .. hiB
+// of row b), as TexSpansPrepareWide gives them: when each row is one span,
+// both from one TexAt4.
+RASTER_AVX2 inline void TexSpansPrepareTwo(const TexRow_t &a, int perspective, int64_t lo, int64_t hi,
+                                          TexSpans_t *outA, const TexRow_t &b, int64_t loB, int64_t hiB,
+                                          TexSpans_t *outB)
+{
+    int64_t jA = (lo - a.start) >> 4, jB = (loB - b.start) >> 4;
+    if (jA != (hi - a.start) >> 4 || jB != (hiB - b.start) >> 4) {
+        TexSpansPrepareWide(a, perspective, lo, hi, outA);
+        TexSpansPrepareWide(b, perspective, loB, hiB, outB);
+        return;
+    }
+    outA->jFirst = jA;
+    outA->count = 1;
+    outB->jFirst = jB;
+    outB->count = 1;
+    int64_t x[4];
+    x[0] = a.start + jA * KRX_RASTER_TEXTURE_SPAN;
+    x[1] = std::min(x[0] + KRX_RASTER_TEXTURE_SPAN - 1, a.end);
+    x[2] = b.start + jB * KRX_RASTER_TEXTURE_SPAN;
+    x[3] = std::min(x[2] + KRX_RASTER_TEXTURE_SPAN - 1, b.end);
+    TexSpanPair(a, b, perspective, x, lo - x[0], loB - x[2], &outA->s[0], &outB->s[0]);
 }
 #endif
 
@@ -1647,8 +1689,8 @@ struct Rows_t {
 
 // TEX: the span form takes no texture rows (0), texture rows (1), or texture
 // rows with their spans worked out ahead (2), by PREPARE or, without it, by
-// the form the polygon chose (k.spans).
-template <SpanFunc_t SPAN, int TEX, TexSpansFunc_t PREPARE = nullptr>
+// the form the polygon chose (k.spans); with PREPARE2 two rows at a time.
+template <SpanFunc_t SPAN, int TEX, TexSpansFunc_t PREPARE = nullptr, TexSpansTwoFunc_t PREPARE2 = nullptr>
 RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
 {
     const Shade_t &s = *k.shade;
@@ -1711,6 +1753,59 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
     for (int i = 0; i < 4; i++)
         c0[i] = t.co[i] - k.dc[i] * t.ox + t.dr[i] * (t.rowFirst - t.oy);
     int64_t c0Row = t.rowFirst;
+    auto colours = [&](const Row_t &cur) __attribute__((always_inline)) {
+        if (s.gouraud) {
+            // Written out channel by channel, so that they stay in registers.
+            const int64_t dy = cur.y - c0Row;
+            c0[0] += t.dr[0] * dy;
+            c0[1] += t.dr[1] * dy;
+            c0[2] += t.dr[2] * dy;
+            c0[3] += t.dr[3] * dy;
+            cf[0] = c0[0] + k.dc[0] * cur.lo;
+            cf[1] = c0[1] + k.dc[1] * cur.lo;
+            cf[2] = c0[2] + k.dc[2] * cur.lo;
+            cf[3] = c0[3] + k.dc[3] * cur.lo;
+            c0Row = cur.y;
+        }
+    };
+    if constexpr (PREPARE2 != nullptr) {
+        // Two rows are prepared at once, while the last of the two before
+        // them is drawn: a ring of the row drawn and the two after it.
+        Row_t rows[4];
+        TexRow_t trs[4];
+        TexSpans_t sp[4];
+        int64_t fetched = 0, drawn = 0;
+        for (;;) {
+            if (fetched - drawn < 2) {
+                const int ia = (int)(fetched & 3), ib = (int)((fetched + 1) & 3);
+                if (next(&rows[ia])) {
+                    prepare(rows[ia], &trs[ia]);
+                    int hb = next(&rows[ib]);
+                    if (hb)
+                        prepare(rows[ib], &trs[ib]);
+                    if (s.textured) {
+                        if (hb) {
+                            PREPARE2(trs[ia], s.perspective, rows[ia].lo, rows[ia].hi, &sp[ia], trs[ib], rows[ib].lo,
+                                     rows[ib].hi, &sp[ib]);
+                            trs[ib].spans = &sp[ib];
+                        } else {
+                            PREPARE(trs[ia], s.perspective, rows[ia].lo, rows[ia].hi, &sp[ia]);
+                        }
+                        trs[ia].spans = &sp[ia];
+                    }
+                    fetched += 1 + hb;
+                }
+            }
+            if (drawn == fetched)
+                break;
+            const int i = (int)(drawn & 3);
+            colours(rows[i]);
+            written += SPAN(k, (uint16_t *)(t.rowBase + (intptr_t)rows[i].y * t.pitch), rows[i].lo, rows[i].hi, cf,
+                            trs[i]);
+            drawn++;
+        }
+        return written;
+    }
     TexSpans_t spans[TEX == 2 ? 2 : 1];
     int which = 0;
     // Each row is prepared one row ahead of the one being drawn.
@@ -1733,19 +1828,7 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
             }
         }
         if (have) {
-            if (s.gouraud) {
-                // Written out channel by channel, so that they stay in registers.
-                const int64_t dy = cur.y - c0Row;
-                c0[0] += t.dr[0] * dy;
-                c0[1] += t.dr[1] * dy;
-                c0[2] += t.dr[2] * dy;
-                c0[3] += t.dr[3] * dy;
-                cf[0] = c0[0] + k.dc[0] * cur.lo;
-                cf[1] = c0[1] + k.dc[1] * cur.lo;
-                cf[2] = c0[2] + k.dc[2] * cur.lo;
-                cf[3] = c0[3] + k.dc[3] * cur.lo;
-                c0Row = cur.y;
-            }
+            colours(cur);
             written += SPAN(k, (uint16_t *)(t.rowBase + (intptr_t)cur.y * t.pitch), cur.lo, cur.hi, cf, tr);
         }
         if (!haveAfter)
@@ -1779,7 +1862,7 @@ RASTER_AVX2 int32_t DrawRowsWide(const Span_t &k, const Rows_t &t)
 template <SpanFunc_t SPAN>
 RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, const Rows_t &t)
 {
-    return DrawRowsOf<SPAN, 2, TexSpansPrepareWide>(k, t);
+    return DrawRowsOf<SPAN, 2, TexSpansPrepareWide, TexSpansPrepareTwo>(k, t);
 }
 #endif
 
