@@ -648,6 +648,14 @@ RASTER_AVX2 inline void TexSpansPrepareWide(const TexRow_t &tr, int perspective,
     }
 }
 
+// TexSpansPrepareWide kept out of line where it is the rarer case (a row
+// walk flattened with its prepare would hold copies of it otherwise).
+RASTER_AVX2 __attribute__((noinline)) void TexSpansPrepareWideCall(const TexRow_t &tr, int perspective, int64_t lo,
+                                                                   int64_t hi, TexSpans_t *out)
+{
+    TexSpansPrepareWide(tr, perspective, lo, hi, out);
+}
+
 // The spans of two rows of a triangle (pixels lo .. hi of row a, loB .. hiB
 // of row b), as TexSpansPrepareWide gives them: when each row is one span,
 // both from one TexAt4.
@@ -657,8 +665,8 @@ RASTER_AVX2 inline void TexSpansPrepareTwo(const TexRow_t &a, int perspective, i
 {
     int64_t jA = (lo - a.start) >> 4, jB = (loB - b.start) >> 4;
     if (jA != (hi - a.start) >> 4 || jB != (hiB - b.start) >> 4) {
-        TexSpansPrepareWide(a, perspective, lo, hi, outA);
-        TexSpansPrepareWide(b, perspective, loB, hiB, outB);
+        TexSpansPrepareWideCall(a, perspective, lo, hi, outA);
+        TexSpansPrepareWideCall(b, perspective, loB, hiB, outB);
         return;
     }
     outA->jFirst = jA;
@@ -1862,7 +1870,7 @@ RASTER_AVX2 int32_t DrawRowsWide(const Span_t &k, const Rows_t &t)
 template <SpanFunc_t SPAN>
 RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, const Rows_t &t)
 {
-    return DrawRowsOf<SPAN, 2, TexSpansPrepareWide, TexSpansPrepareTwo>(k, t);
+    return DrawRowsOf<SPAN, 2, TexSpansPrepareWideCall, TexSpansPrepareTwo>(k, t);
 }
 #endif
 
