@@ -547,7 +547,7 @@ RASTER_AVX2 RASTER_INLINE __m256d TexRows2(double va, double vb)
 }
 
 // TexAt2 at four pixels at once, the floored coordinates (1/65536 texel)
-// left in doubles: integers below 2^46 in magnitude. Pixels x[0], x[1] are
+// left in doubles: integers of at most 2^46 in magnitude. Pixels x[0], x[1] are
 // of row a, x[2], x[3] of row b (a row of the same triangle, or a itself):
 // each lane takes the operations of TexAt.
 RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &a, const TexRow_t &b, int perspective, const int64_t *x,
