@@ -2,6 +2,7 @@
 #include "platform/krx/krxraster.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -459,9 +460,14 @@ RASTER_INLINE int64_t TruncDivSmall(int64_t v, int64_t n)   // 1 <= n < 16, |v| 
     return v < 0 ? -q : q;
 }
 
+// S and T, then dS and dT, side by side: the wide prepare stores each pair
+// from a 128-bit half.
 struct TexStep_t {
     int64_t S, T, dS, dT, last;
 };
+static_assert(offsetof(TexStep_t, T) == offsetof(TexStep_t, S) + 8 && offsetof(TexStep_t, dS) == 16 &&
+                  offsetof(TexStep_t, dT) == 24,
+              "the wide prepare stores (S, T) and (dS, dT) as pairs");
 
 // The texture spans of a row's pixels lo..hi, worked out before the row is
 // drawn (while the row before it is drawn, so that the divisions do not
@@ -534,35 +540,42 @@ RASTER_INLINE void TexSpanBegin(const TexRow_t &tr, int perspective, int64_t x, 
 }
 
 #if defined(KRX_RASTER_AVX2)
-// TexAt2 at four pixels at once.
-RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &t, int perspective, const int64_t *x, int64_t *S, int64_t *T)
+// (va, va, vb, vb).
+RASTER_AVX2 RASTER_INLINE __m256d TexRows2(double va, double vb)
 {
-    __m256d n = _mm256_setr_pd((double)(x[0] - t.start), (double)(x[1] - t.start), (double)(x[2] - t.start),
-                               (double)(x[3] - t.start));
-    __m256d su = _mm256_add_pd(_mm256_set1_pd(t.sq), _mm256_mul_pd(_mm256_set1_pd(t.dsq), n));
-    __m256d tv = _mm256_add_pd(_mm256_set1_pd(t.tq), _mm256_mul_pd(_mm256_set1_pd(t.dtq), n));
+    return _mm256_setr_pd(va, va, vb, vb);
+}
+
+// TexAt2 at four pixels at once, the floored coordinates (1/65536 texel)
+// left in doubles: integers of at most 2^46 in magnitude. Pixels x[0], x[1] are
+// of row a, x[2], x[3] of row b (a row of the same triangle, or a itself):
+// each lane takes the operations of TexAt.
+RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &a, const TexRow_t &b, int perspective, const int64_t *x,
+                                      __m256d *S, __m256d *T)
+{
+    __m256d n = _mm256_setr_pd((double)(x[0] - a.start), (double)(x[1] - a.start), (double)(x[2] - b.start),
+                               (double)(x[3] - b.start));
+    __m256d su = _mm256_add_pd(TexRows2(a.sq, b.sq), _mm256_mul_pd(TexRows2(a.dsq, b.dsq), n));
+    __m256d tv = _mm256_add_pd(TexRows2(a.tq, b.tq), _mm256_mul_pd(TexRows2(a.dtq, b.dtq), n));
     if (perspective) {
-        __m256d q = _mm256_add_pd(_mm256_set1_pd(t.q), _mm256_mul_pd(_mm256_set1_pd(t.dq), n));
+        __m256d q = _mm256_add_pd(TexRows2(a.q, b.q), _mm256_mul_pd(TexRows2(a.dq, b.dq), n));
         __m256d inv = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_max_pd(_mm256_set1_pd(1e-300), q));
         su = _mm256_mul_pd(su, inv);
         tv = _mm256_mul_pd(tv, inv);
     }
     const __m256d limit = _mm256_set1_pd(TEXEL_LIMIT), low = _mm256_set1_pd(-TEXEL_LIMIT);
     const __m256d scale = _mm256_set1_pd(65536.0);
-    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
     su = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, su)), scale);
     tv = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, tv)), scale);
     // floor in one instruction (the chain of a row's divisions is long).
-    __m256d fs = _mm256_round_pd(su, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    __m256d ft = _mm256_round_pd(tv, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    _mm256_storeu_si256((__m256i *)S,
-                        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(fs, magic)), _mm256_castpd_si256(magic)));
-    _mm256_storeu_si256((__m256i *)T,
-                        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(ft, magic)), _mm256_castpd_si256(magic)));
+    *S = _mm256_round_pd(su, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    *T = _mm256_round_pd(tv, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 }
 #endif
 
 typedef void (*TexSpansFunc_t)(const TexRow_t &, int, int64_t, int64_t, TexSpans_t *);
+typedef void (*TexSpansTwoFunc_t)(const TexRow_t &, int, int64_t, int64_t, TexSpans_t *, const TexRow_t &, int64_t,
+                                  int64_t, TexSpans_t *);
 
 void TexSpansPrepare(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
 {
@@ -576,9 +589,48 @@ void TexSpansPrepare(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi
 }
 
 #if defined(KRX_RASTER_AVX2)
+// Two spans from one TexAt4: pixels x[0] .. x[1] of row a, entered at x[0] +
+// enterA, into sa, and x[2] .. x[3] of row b, entered at x[2] + enterB,
+// into sb. The steps come from one multiplication: (S0 - S1, T0 - T1,
+// S2 - S3, T2 - T3), each exact (at most 2^47), times -1/n made larger in
+// magnitude by at most 2.5 units in the last place, truncated. The product
+// is then less than 1 / (10 n) + 2^-6 above |v / n| and, being rounded, no
+// less than an integer it is above: an exact quotient stays itself, any
+// other one lies at least 1/n from the integers on both sides. So it is
+// TruncDivSmall's quotient. The starts S0 + dS (x - first) are below 2^48,
+// exact too.
+RASTER_AVX2 RASTER_INLINE void TexSpanPair(const TexRow_t &a, const TexRow_t &b, int perspective, const int64_t *x,
+                                           int64_t enterA, int64_t enterB, TexStep_t *sa, TexStep_t *sb)
+{
+    static constexpr auto stepOver = [] {
+        std::array<double, KRX_RASTER_TEXTURE_SPAN> m{};   // 0 for a span of one pixel (n = 0)
+        for (int n = 1; n < KRX_RASTER_TEXTURE_SPAN; n++) {
+            double r = 1.0 / n;
+            m[n] = -(r + r * 0x1p-52);   // at least one unit in the last place up
+        }
+        return m;
+    }();
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
+    __m256d S, T;
+    TexAt4(a, b, perspective, x, &S, &T);
+    const double m0 = stepOver[x[1] - x[0]], m1 = stepOver[x[3] - x[2]];
+    __m256d d = _mm256_round_pd(_mm256_mul_pd(_mm256_hsub_pd(S, T), _mm256_setr_pd(m0, m0, m1, m1)),
+                                _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const double ea = (double)enterA, eb = (double)enterB;
+    __m256d at = _mm256_add_pd(_mm256_unpacklo_pd(S, T), _mm256_mul_pd(d, _mm256_setr_pd(ea, ea, eb, eb)));
+    __m256i step = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(d, magic)), _mm256_castpd_si256(magic));
+    __m256i from = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(at, magic)), _mm256_castpd_si256(magic));
+    _mm_storeu_si128((__m128i *)&sa->S, _mm256_castsi256_si128(from));
+    _mm_storeu_si128((__m128i *)&sa->dS, _mm256_castsi256_si128(step));
+    _mm_storeu_si128((__m128i *)&sb->S, _mm256_extracti128_si256(from, 1));
+    _mm_storeu_si128((__m128i *)&sb->dS, _mm256_extracti128_si256(step, 1));
+    sa->last = x[1];
+    sb->last = x[3];
+}
+
 // TexSpansPrepare two spans at a time, their four divisions in one AVX
 // instruction.
-RASTER_AVX2 void TexSpansPrepareWide(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
+RASTER_AVX2 inline void TexSpansPrepareWide(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
 {
     int64_t jFirst = (lo - tr.start) >> 4, jLast = (hi - tr.start) >> 4;
     int64_t count = std::min<int64_t>(jLast - jFirst + 1, RASTER_ROW_SPANS);
@@ -590,12 +642,43 @@ RASTER_AVX2 void TexSpansPrepareWide(const TexRow_t &tr, int perspective, int64_
         x[1] = std::min(x[0] + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
         x[2] = j + 1 < count ? x[0] + KRX_RASTER_TEXTURE_SPAN : x[0];
         x[3] = std::min(x[2] + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
-        int64_t S[4], T[4];
-        TexAt4(tr, perspective, x, S, T);
-        TexSpanFrom(x[0], x[1], S[0], T[0], S[1], T[1], j == 0 ? lo : x[0], &out->s[j]);
-        if (j + 1 < count)
-            TexSpanFrom(x[2], x[3], S[2], T[2], S[3], T[3], x[2], &out->s[j + 1]);
+        // Both records are stored whole: s[count] is inside the array when
+        // count is odd.
+        TexSpanPair(tr, tr, perspective, x, j == 0 ? lo - x[0] : 0, 0, &out->s[j], &out->s[j + 1]);
     }
+}
+
+// TexSpansPrepareWide kept out of line where it is the rarer case (a row
+// walk flattened with its prepare would hold copies of it otherwise).
+RASTER_AVX2 __attribute__((noinline)) void TexSpansPrepareWideCall(const TexRow_t &tr, int perspective, int64_t lo,
+                                                                   int64_t hi, TexSpans_t *out)
+{
+    TexSpansPrepareWide(tr, perspective, lo, hi, out);
+}
+
+// The spans of two rows of a triangle (pixels lo .. hi of row a, loB .. hiB
+// of row b), as TexSpansPrepareWide gives them: when each row is one span,
+// both from one TexAt4.
+RASTER_AVX2 inline void TexSpansPrepareTwo(const TexRow_t &a, int perspective, int64_t lo, int64_t hi,
+                                          TexSpans_t *outA, const TexRow_t &b, int64_t loB, int64_t hiB,
+                                          TexSpans_t *outB)
+{
+    int64_t jA = (lo - a.start) >> 4, jB = (loB - b.start) >> 4;
+    if (jA != (hi - a.start) >> 4 || jB != (hiB - b.start) >> 4) {
+        TexSpansPrepareWideCall(a, perspective, lo, hi, outA);
+        TexSpansPrepareWideCall(b, perspective, loB, hiB, outB);
+        return;
+    }
+    outA->jFirst = jA;
+    outA->count = 1;
+    outB->jFirst = jB;
+    outB->count = 1;
+    int64_t x[4];
+    x[0] = a.start + jA * KRX_RASTER_TEXTURE_SPAN;
+    x[1] = std::min(x[0] + KRX_RASTER_TEXTURE_SPAN - 1, a.end);
+    x[2] = b.start + jB * KRX_RASTER_TEXTURE_SPAN;
+    x[3] = std::min(x[2] + KRX_RASTER_TEXTURE_SPAN - 1, b.end);
+    TexSpanPair(a, b, perspective, x, lo - x[0], loB - x[2], &outA->s[0], &outB->s[0]);
 }
 #endif
 
@@ -1613,8 +1696,9 @@ struct Rows_t {
 };
 
 // TEX: the span form takes no texture rows (0), texture rows (1), or texture
-// rows with their spans worked out ahead (2).
-template <SpanFunc_t SPAN, int TEX>
+// rows with their spans worked out ahead (2), by PREPARE or, without it, by
+// the form the polygon chose (k.spans); with PREPARE2 two rows at a time.
+template <SpanFunc_t SPAN, int TEX, TexSpansFunc_t PREPARE = nullptr, TexSpansTwoFunc_t PREPARE2 = nullptr>
 RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
 {
     const Shade_t &s = *k.shade;
@@ -1657,7 +1741,7 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
         }
         return 0;
     };
-    auto prepare = [&](const Row_t &row, TexRow_t *tr, TexSpans_t *spans) __attribute__((always_inline)) {
+    auto prepare = [&](const Row_t &row, TexRow_t *tr) __attribute__((always_inline)) {
         *tr = TexRow_t{row.loRaw, row.hiRaw, 1.0, 0.0, 0.0, 0.0, t.ps.dx, t.pt.dx, nullptr};
         if (TEX > 0 && s.textured) {
             double cy = (double)row.y + 0.5;
@@ -1668,10 +1752,6 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
                 tr->q = PlaneAt(t.pq, t.geo, rx, cy);
                 tr->dq = t.pq.dx;
             }
-            if (TEX == 2) {
-                k.spans(*tr, s.perspective, row.lo, row.hi, spans);
-                tr->spans = spans;
-            }
         }
     };
     int32_t written = 0;
@@ -1681,6 +1761,72 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
     for (int i = 0; i < 4; i++)
         c0[i] = t.co[i] - k.dc[i] * t.ox + t.dr[i] * (t.rowFirst - t.oy);
     int64_t c0Row = t.rowFirst;
+    auto colours = [&](const Row_t &cur) __attribute__((always_inline)) {
+        if (s.gouraud) {
+            // Written out channel by channel, so that they stay in registers.
+            const int64_t dy = cur.y - c0Row;
+            c0[0] += t.dr[0] * dy;
+            c0[1] += t.dr[1] * dy;
+            c0[2] += t.dr[2] * dy;
+            c0[3] += t.dr[3] * dy;
+            cf[0] = c0[0] + k.dc[0] * cur.lo;
+            cf[1] = c0[1] + k.dc[1] * cur.lo;
+            cf[2] = c0[2] + k.dc[2] * cur.lo;
+            cf[3] = c0[3] + k.dc[3] * cur.lo;
+            c0Row = cur.y;
+        }
+    };
+    // A blended row's pixels are asked for while the row before it is
+    // drawn: the blend reads them, and rows far apart in the surface are
+    // rarely in the cache.
+    auto ask = [&](const Row_t &row) __attribute__((always_inline)) {
+        if (s.blend) {
+            const uint8_t *p = t.rowBase + (intptr_t)row.y * t.pitch;
+            __builtin_prefetch(p + row.lo * 2, 1);
+            __builtin_prefetch(p + row.hi * 2, 1);
+        }
+    };
+    if constexpr (PREPARE2 != nullptr) {
+        // Two rows are prepared at once, while the last of the two before
+        // them is drawn: a ring of the row drawn and the two after it.
+        Row_t rows[4];
+        TexRow_t trs[4];
+        TexSpans_t sp[4];
+        int64_t fetched = 0, drawn = 0;
+        for (;;) {
+            if (fetched - drawn < 2) {
+                const int ia = (int)(fetched & 3), ib = (int)((fetched + 1) & 3);
+                if (next(&rows[ia])) {
+                    ask(rows[ia]);
+                    prepare(rows[ia], &trs[ia]);
+                    int hb = next(&rows[ib]);
+                    if (hb) {
+                        ask(rows[ib]);
+                        prepare(rows[ib], &trs[ib]);
+                    }
+                    if (s.textured) {
+                        if (hb) {
+                            PREPARE2(trs[ia], s.perspective, rows[ia].lo, rows[ia].hi, &sp[ia], trs[ib], rows[ib].lo,
+                                     rows[ib].hi, &sp[ib]);
+                            trs[ib].spans = &sp[ib];
+                        } else {
+                            PREPARE(trs[ia], s.perspective, rows[ia].lo, rows[ia].hi, &sp[ia]);
+                        }
+                        trs[ia].spans = &sp[ia];
+                    }
+                    fetched += 1 + hb;
+                }
+            }
+            if (drawn == fetched)
+                break;
+            const int i = (int)(drawn & 3);
+            colours(rows[i]);
+            written += SPAN(k, (uint16_t *)(t.rowBase + (intptr_t)rows[i].y * t.pitch), rows[i].lo, rows[i].hi, cf,
+                            trs[i]);
+            drawn++;
+        }
+        return written;
+    }
     TexSpans_t spans[TEX == 2 ? 2 : 1];
     int which = 0;
     // Each row is prepared one row ahead of the one being drawn.
@@ -1689,30 +1835,23 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
     int have = 0;
     for (;;) {
         int haveAfter = next(&after);
-        if (haveAfter && s.blend) {
-            // The next row's pixels are asked for while this one is drawn:
-            // the blend reads them, and rows far apart in the surface are
-            // rarely in the cache.
-            const uint8_t *p = t.rowBase + (intptr_t)after.y * t.pitch;
-            __builtin_prefetch(p + after.lo * 2, 1);
-            __builtin_prefetch(p + after.hi * 2, 1);
-        }
-        if (haveAfter && TEX > 0)
-            prepare(after, &trAfter, &spans[TEX == 2 ? which : 0]);
-        if (have) {
-            if (s.gouraud) {
-                // Written out channel by channel, so that they stay in registers.
-                const int64_t dy = cur.y - c0Row;
-                c0[0] += t.dr[0] * dy;
-                c0[1] += t.dr[1] * dy;
-                c0[2] += t.dr[2] * dy;
-                c0[3] += t.dr[3] * dy;
-                cf[0] = c0[0] + k.dc[0] * cur.lo;
-                cf[1] = c0[1] + k.dc[1] * cur.lo;
-                cf[2] = c0[2] + k.dc[2] * cur.lo;
-                cf[3] = c0[3] + k.dc[3] * cur.lo;
-                c0Row = cur.y;
+        if (haveAfter)
+            ask(after);
+        if (haveAfter && TEX > 0) {
+            prepare(after, &trAfter);
+            // Here rather than in the lambda, so that an AVX2 PREPARE is
+            // drawn in line in an AVX2 row walk.
+            if (TEX == 2 && s.textured) {
+                TexSpans_t *sp = &spans[TEX == 2 ? which : 0];
+                if constexpr (PREPARE != nullptr)
+                    PREPARE(trAfter, s.perspective, after.lo, after.hi, sp);
+                else
+                    k.spans(trAfter, s.perspective, after.lo, after.hi, sp);
+                trAfter.spans = sp;
             }
+        }
+        if (have) {
+            colours(cur);
             written += SPAN(k, (uint16_t *)(t.rowBase + (intptr_t)cur.y * t.pitch), cur.lo, cur.hi, cf, tr);
         }
         if (!haveAfter)
@@ -1739,6 +1878,15 @@ RASTER_AVX2 int32_t DrawRowsWide(const Span_t &k, const Rows_t &t)
 {
     return DrawRowsOf<SPAN, TEX>(k, t);
 }
+
+// DrawRowsWide of a textured span form with the AVX2 prepare of its rows'
+// spans drawn in line (flattened: called from DrawRowsOf, which is not
+// compiled for AVX2 on its own, it could not be put in line otherwise).
+template <SpanFunc_t SPAN>
+RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, const Rows_t &t)
+{
+    return DrawRowsOf<SPAN, 2, TexSpansPrepareWideCall, TexSpansPrepareTwo>(k, t);
+}
 #endif
 
 #if defined(KRX_RASTER_SIMD)
@@ -1748,7 +1896,7 @@ RowsFunc_t SpanTextureForm()
 {
 #if defined(KRX_RASTER_AVX2)
     if (WIDE)
-        return DrawRowsWide<SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 2>;
+        return DrawTexRowsWide<SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>>;
 #endif
     return DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 2>;
 }

@@ -726,4 +726,43 @@ TEST(KrxRaster, RowsOfEveryLengthWriteTheirOwnPixelsAlikeAtEveryInstructionSet)
     KRXRasterSetSimdLevel(available);
 }
 
+
+// Rows of every length from 1 to 40 pixels whose texture coordinates run
+// over the texel limit, so that a row's exact points are the largest there
+// are and its steps the widest: every instruction set draws them alike
+// (the fast forms step them in doubles).
+TEST(KrxRaster, TexturedRowsOfTheLargestCoordinatesAreAlikeAtEveryInstructionSet)
+{
+    rastermodes::Random rnd{5};
+    rastermodes::Texture tex(64, 32, 9, rnd, true);
+    const uint32_t modes[] = {KRX_FEAT_FILTER, 0, KRX_FEAT_FILTER | KRX_FEAT_MODULATE | KRX_FEAT_GOURAUD};
+    const int32_t available = KRXRasterGetSimdLevelAvailable();
+    int32_t drawn = 0;
+    for (uint32_t features : modes)
+        for (int32_t length = 1; length <= 40; length++)
+            for (float spread : {2e5f, 3e6f, 2e7f}) {
+                std::vector<uint16_t> reference;
+                for (int32_t level = KRX_RASTER_SIMD_NONE; level <= available; level++) {
+                    KRXRasterSetSimdLevel(level);
+                    Canvas c(64, 6);
+                    KRXRasterMode_t m = Mode(features | KRX_FEAT_TEXTURE | KRX_FEAT_WRAP | KRX_FEAT_PERSPECTIVE);
+                    m.vertexColors = 1;
+                    m.vertexTexture = 1;
+                    m.texture = &tex.t;
+                    const float x0 = 3.25f, x1 = 3.25f + (float)length;
+                    std::vector<KRXRasterVertex_t> v = {V(x0, 1, 0.2f, 0.9f, 0.4f, 1, -spread, spread * 0.7f, 1.0f),
+                                                        V(x1, 1, 0.9f, 0.3f, 0.6f, 1, spread, -spread, 3.7f),
+                                                        V(x1, 5, 0.5f, 0.1f, 0.8f, 1, spread * 0.9f, spread, 2.3f),
+                                                        V(x0, 5, 0.7f, 0.6f, 0.2f, 1, -spread * 0.3f, -spread, 1.3f)};
+                    drawn += Draw(c, m, v);
+                    if (level == KRX_RASTER_SIMD_NONE)
+                        reference = c.memory;
+                    else
+                        EXPECT_EQ(c.memory, reference) << "features " << features << " length " << length
+                                                       << " spread " << spread << " level " << level;
+                }
+            }
+    EXPECT_GT(drawn, 0);
+    KRXRasterSetSimdLevel(available);
+}
 }  // namespace
