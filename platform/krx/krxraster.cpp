@@ -1696,8 +1696,9 @@ struct Rows_t {
 };
 
 // TEX: the span form takes no texture rows (0), texture rows (1), or texture
-// rows with their spans worked out ahead (2), by PREPARE or, without it, by
-// the form the polygon chose (k.spans); with PREPARE2 two rows at a time.
+// rows with their spans worked out ahead (2): by the form the polygon chose
+// (k.spans), or, with PREPARE2, two rows at a time by it (a row left alone
+// by PREPARE).
 template <SpanFunc_t SPAN, int TEX, TexSpansFunc_t PREPARE = nullptr, TexSpansTwoFunc_t PREPARE2 = nullptr>
 RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
 {
@@ -1839,14 +1840,9 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
             ask(after);
         if (haveAfter && TEX > 0) {
             prepare(after, &trAfter);
-            // Here rather than in the lambda, so that an AVX2 PREPARE is
-            // drawn in line in an AVX2 row walk.
             if (TEX == 2 && s.textured) {
                 TexSpans_t *sp = &spans[TEX == 2 ? which : 0];
-                if constexpr (PREPARE != nullptr)
-                    PREPARE(trAfter, s.perspective, after.lo, after.hi, sp);
-                else
-                    k.spans(trAfter, s.perspective, after.lo, after.hi, sp);
+                k.spans(trAfter, s.perspective, after.lo, after.hi, sp);
                 trAfter.spans = sp;
             }
         }
