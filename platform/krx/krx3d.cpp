@@ -293,8 +293,10 @@ void Krx3DDrawKept(void)
         f.order.resize((size_t)tiles);
         for (int32_t i = 0; i < tiles; i++)
             f.order[(size_t)i] = i;
-        std::stable_sort(f.order.begin(), f.order.end(),
-                         [&](int32_t a, int32_t b) { return f.bins[(size_t)a].size() > f.bins[(size_t)b].size(); });
+        std::sort(f.order.begin(), f.order.end(), [&](int32_t a, int32_t b) {
+            size_t na = f.bins[(size_t)a].size(), nb = f.bins[(size_t)b].size();
+            return na > nb || (na == nb && a < b);
+        });
         KRXTilesRun(_krx3DWorkers, tiles, Krx3DDrawTile, &f);
     }
     f.target = nullptr;

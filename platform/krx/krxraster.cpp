@@ -1697,8 +1697,8 @@ struct Rows_t {
 
 // TEX: the span form takes no texture rows (0), texture rows (1), or texture
 // rows with their spans worked out ahead (2): by the form the polygon chose
-// (k.spans), or, with PREPARE2, two rows at a time by it (a row left alone
-// by PREPARE).
+// (k.spans), or, with PREPARE2, two rows at a time (a row without a second
+// one by PREPARE).
 template <SpanFunc_t SPAN, int TEX, TexSpansFunc_t PREPARE = nullptr, TexSpansTwoFunc_t PREPARE2 = nullptr>
 RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
 {

@@ -726,7 +726,6 @@ TEST(KrxRaster, RowsOfEveryLengthWriteTheirOwnPixelsAlikeAtEveryInstructionSet)
     KRXRasterSetSimdLevel(available);
 }
 
-
 // Rows of every length from 1 to 40 pixels whose texture coordinates run
 // over the texel limit, so that a row's exact points are the largest there
 // are and its steps the widest: every instruction set draws them alike
