@@ -1344,9 +1344,10 @@ RASTER_AVX2 RASTER_INLINE __m256i Quads2(const uint32_t *quads, int32_t lo, int3
 // texels' colours of each pixel, in pixel order, and the fractions. The
 // horizontal sums c00 (256 - fx) + c10 fx are multiplied and added in
 // 16-bit pairs; the vertical one is taken as top 256 + (bottom - top) fy,
-// the same integer.
-RASTER_AVX2 RASTER_INLINE __m256i Bilinear8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fx,
-                                            __m256i fy)
+// the same integer. The channels come out in 32-bit lanes, pixel i in
+// lane i.
+RASTER_AVX2 RASTER_INLINE void Bilinear8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fx,
+                                         __m256i fy, __m256i *r, __m256i *g, __m256i *b)
 {
     const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi32(32768);
     __m256i wx = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fx), _mm256_slli_epi32(fx, 16));
@@ -1361,7 +1362,92 @@ RASTER_AVX2 RASTER_INLINE __m256i Bilinear8(__m256i c00, __m256i c10, __m256i c0
                           _mm256_shuffle_epi32(fy, 0xAA), half);
     out[3] = Bilinear8Mix(_mm256_unpackhi_epi8(top23, zero), _mm256_unpackhi_epi8(bot23, zero), _mm256_shuffle_epi32(wx, 0xFF),
                           _mm256_shuffle_epi32(fy, 0xFF), half);
-    return _mm256_packus_epi16(_mm256_packus_epi32(out[0], out[1]), _mm256_packus_epi32(out[2], out[3]));
+    // out[i] holds pixels i and i + 4 (red, green, blue, opacity in
+    // 32-bit lanes): transposed, a channel per register.
+    __m256i rg01 = _mm256_unpacklo_epi32(out[0], out[1]), ba01 = _mm256_unpackhi_epi32(out[0], out[1]);
+    __m256i rg23 = _mm256_unpacklo_epi32(out[2], out[3]), ba23 = _mm256_unpackhi_epi32(out[2], out[3]);
+    *r = _mm256_unpacklo_epi64(rg01, rg23);
+    *g = _mm256_unpackhi_epi64(rg01, rg23);
+    *b = _mm256_unpacklo_epi64(ba01, ba23);
+}
+
+// TexelsPut8 with the eight pixels' channels in 32-bit lanes (pixel i in
+// lane i): the same integers, fewer registers and steps than in 16-bit
+// halves, narrowed to 16-bit lanes only to be written (Put8).
+
+// The channels of eight 0x00BBGGRR colours.
+RASTER_AVX2 RASTER_INLINE void Channels8W(__m256i c, __m256i *r, __m256i *g, __m256i *b)
+{
+    const __m256i m = _mm256_set1_epi32(0xFF);
+    *r = _mm256_and_si256(c, m);
+    *g = _mm256_and_si256(_mm256_srli_epi32(c, 8), m);
+    *b = _mm256_and_si256(_mm256_srli_epi32(c, 16), m);
+}
+
+// The Gouraud colours of a row (Gouraud8_t's, one register per channel),
+// FixByte's half added once at the start: the same bits at every pixel.
+struct Gouraud8W_t {
+    __m256i c[4], step[4];
+};
+
+RASTER_AVX2 RASTER_INLINE void Gouraud8WStartOne(Gouraud8W_t *g, const Span_t &k, const int64_t *cf, int i)
+{
+    __m256i lanes = _mm256_inserti128_si256(_mm256_castsi128_si256(k.lane[i][0]), k.lane[i][1], 1);
+    g->c[i] = _mm256_add_epi32(_mm256_add_epi32(_mm256_set1_epi32((int32_t)cf[i]), lanes), _mm256_set1_epi32(32768));
+    g->step[i] = _mm256_broadcastsi128_si256(k.step8[i]);
+}
+
+RASTER_AVX2 RASTER_INLINE void Gouraud8WStart(Gouraud8W_t *g, const Span_t &k, const int64_t *cf, int channels)
+{
+    Gouraud8WStartOne(g, k, cf, 0);
+    Gouraud8WStartOne(g, k, cf, 1);
+    Gouraud8WStartOne(g, k, cf, 2);
+    if (channels > 3)
+        Gouraud8WStartOne(g, k, cf, 3);
+}
+
+// FixByte of a channel that carries the half already (packing to 16 bits
+// with saturation, then clamping to 0..255, is the same clamp).
+RASTER_AVX2 RASTER_INLINE __m256i FixByteRaised8W(__m256i v)
+{
+    return _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), _mm256_setzero_si256()), _mm256_set1_epi32(255));
+}
+
+// Mul255x8 in 32-bit lanes: both 0..255, so one multiply-add of the low
+// halves is the product.
+RASTER_AVX2 RASTER_INLINE __m256i Mul255x8W(__m256i t, __m256i c)
+{
+    __m256i x = _mm256_add_epi32(_mm256_madd_epi16(t, c), _mm256_set1_epi32(128));
+    return _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
+}
+
+// Eight 0..65535 lanes as 16-bit lanes, in order.
+RASTER_AVX2 RASTER_INLINE __m128i Narrow8W(__m256i v)
+{
+    return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+}
+
+// TexelsPut8 of the texel channels tr, tg, tb: flat holds the flat colour's
+// channels in 32-bit lanes, a its opacity in 16-bit ones.
+template <bool KEY, bool MOD, bool GOUR, bool BLEND>
+RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc, const __m256i *flat, __m128i a,
+                                              uint16_t *dst, int n, __m256i tr, __m256i tg, __m256i tb, __m128i keep)
+{
+    if (MOD) {
+        tr = Mul255x8W(tr, GOUR ? FixByteRaised8W(gc->c[0]) : flat[0]);
+        tg = Mul255x8W(tg, GOUR ? FixByteRaised8W(gc->c[1]) : flat[1]);
+        tb = Mul255x8W(tb, GOUR ? FixByteRaised8W(gc->c[2]) : flat[2]);
+    }
+    if (GOUR) {
+        if (BLEND)
+            a = Narrow8W(FixByteRaised8W(gc->c[3]));
+        gc->c[0] = _mm256_add_epi32(gc->c[0], gc->step[0]);
+        gc->c[1] = _mm256_add_epi32(gc->c[1], gc->step[1]);
+        gc->c[2] = _mm256_add_epi32(gc->c[2], gc->step[2]);
+        if (BLEND)
+            gc->c[3] = _mm256_add_epi32(gc->c[3], gc->step[3]);
+    }
+    return Put8<BLEND, KEY>(bl, dst, n, Narrow8W(tr), Narrow8W(tg), Narrow8W(tb), a, keep);
 }
 
 // SpanTexture with the texel coordinates, the texel addresses and the
@@ -1381,12 +1467,13 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
     const __m256i mw = _mm256_set1_epi32((int32_t)k.maskW), mh = _mm256_set1_epi32((int32_t)k.maskH);
     const __m128i sw = _mm_cvtsi32_si128((int)k.shiftW);
     const __m256i byte = _mm256_set1_epi32(0xFF), halfTexel = _mm256_set1_epi32(32768);
-    __m128i r = _mm_set1_epi16((int16_t)s.flat[0]), g = _mm_set1_epi16((int16_t)s.flat[1]);
-    __m128i b = _mm_set1_epi16((int16_t)s.flat[2]), a = _mm_set1_epi16((int16_t)s.flat[3]);
+    const __m256i flat[3] = {_mm256_set1_epi32((int32_t)s.flat[0]), _mm256_set1_epi32((int32_t)s.flat[1]),
+                             _mm256_set1_epi32((int32_t)s.flat[2])};
+    const __m128i a = _mm_set1_epi16((int16_t)s.flat[3]);
     const __m128i all = _mm_set1_epi16(-1);
-    Gouraud8_t gc;
+    Gouraud8W_t gc;
     if (GOUR)
-        Gouraud8Start(&gc, k, cf, BLEND ? 4 : 3);
+        Gouraud8WStart(&gc, k, cf, BLEND ? 4 : 3);
     TexStep_t st = {0, 0, 0, 0, x0 - 1};
     int32_t written = 0;
     for (int64_t x = x0; x <= x1; x += 8) {
@@ -1398,7 +1485,7 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
         if (!FILT || KEY)
             _mm256_store_si256((__m256i *)near, TexelOffsets8(_mm256_srli_epi32(S, 16), _mm256_srli_epi32(T, 16), mw, mh, sw));
         uint64_t flags = 0;   // the key flags of the nearest texels, pixel i in byte i
-        __m256i colours;
+        __m256i tr8, tg8, tb8;
         if (FILT) {
             __m256i S2 = _mm256_sub_epi32(S, halfTexel), T2 = _mm256_sub_epi32(T, halfTexel);
             __m256i fx = _mm256_and_si256(_mm256_srli_epi32(S2, 8), byte);
@@ -1447,7 +1534,7 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
                 c11 = RASTER_TEXEL_LANES(o11);
 #undef RASTER_TEXEL_LANES
             }
-            colours = Bilinear8(c00, c10, c01, c11, fx, fy);
+            Bilinear8(c00, c10, c01, c11, fx, fy, &tr8, &tg8, &tb8);
         } else {
             // In registers, as above.
             auto texel = [&](int i) __attribute__((always_inline)) {
@@ -1456,11 +1543,11 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
                     flags |= (uint64_t)(keyed[idx] != 0) << (8 * i);
                 return (int)colors[idx];
             };
-            colours = _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
+            Channels8W(_mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7)),
+                       &tr8, &tg8, &tb8);
         }
-        written += TexelsPut8<KEY, MOD, GOUR, BLEND>(bl, &gc, row + x, n, _mm256_castsi256_si128(colours),
-                                                   _mm256_extracti128_si256(colours, 1), &r, &g, &b, &a,
-                                                   KEY ? KeepOf(flags) : all);
+        written += TexelsPut8W<KEY, MOD, GOUR, BLEND>(bl, &gc, flat, a, row + x, n, tr8, tg8, tb8,
+                                                    KEY ? KeepOf(flags) : all);
     }
     return written;
 }
