@@ -1476,10 +1476,16 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
         Gouraud8WStart(&gc, k, cf, BLEND ? 4 : 3);
     TexStep_t st = {0, 0, 0, 0, x0 - 1};
     int32_t written = 0;
+    // The coordinates of each block are worked out while the block before
+    // it is drawn, so that its texel reads need not wait for them.
+    __m256i S, T, Sn, Tn;
+    TexCoords8(tr, perspective, x0, (int)std::min<int64_t>(8, x1 - x0 + 1), &st, &Sn, &Tn);
     for (int64_t x = x0; x <= x1; x += 8) {
         int n = (int)std::min<int64_t>(8, x1 - x + 1);
-        __m256i S, T;
-        TexCoords8(tr, perspective, x, n, &st, &S, &T);
+        S = Sn;
+        T = Tn;
+        if (x + 8 <= x1)
+            TexCoords8(tr, perspective, x + 8, (int)std::min<int64_t>(8, x1 - x - 7), &st, &Sn, &Tn);
         // The nearest texel of each lane (its offset in the texels).
         alignas(32) int32_t near[8];
         if (!FILT || KEY)
