@@ -8,7 +8,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "platform/heap/heap.h"
@@ -322,13 +322,33 @@ static inline int64_t _krxStretchIndex(int64_t i, int64_t m, int64_t n)
 }
 
 // One row of a keyed copy running rightwards: every source pixel but the
-// key replaces its destination. Eight pixels are read before any of them is
-// written, which keeps a copy within one row right when the destination lies
-// to the left of the source.
+// key replaces its destination. A block of pixels is read before any of
+// them is written, which keeps a copy within one row right when the
+// destination lies to the left of the source.
+#if defined(__SSE2__)
+// Sixteen pixels at a time where the machine has AVX2; the pixels it
+// leaves (fewer than sixteen) are for the caller.
+__attribute__((target("avx2"))) static int64_t _krxKeyedRowWide(uint16_t *d, const uint16_t *s, int64_t w,
+                                                                uint16_t key)
+{
+    int64_t i = 0;
+    const __m256i k = _mm256_set1_epi16((short)key);
+    for (; i + 16 <= w; i += 16) {
+        __m256i p = _mm256_loadu_si256((const __m256i *)(s + i));
+        __m256i o = _mm256_loadu_si256((const __m256i *)(d + i));
+        _mm256_storeu_si256((__m256i *)(d + i), _mm256_blendv_epi8(p, o, _mm256_cmpeq_epi16(p, k)));
+    }
+    return i;
+}
+#endif
+
 static void _krxKeyedRow(uint16_t *d, const uint16_t *s, int64_t w, uint16_t key)
 {
     int64_t i = 0;
 #if defined(__SSE2__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        i = _krxKeyedRowWide(d, s, w, key);
     const __m128i k = _mm_set1_epi16((short)key);
     for (; i + 8 <= w; i += 8) {
         __m128i p = _mm_loadu_si128((const __m128i *)(s + i));
