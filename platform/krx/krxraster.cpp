@@ -1057,6 +1057,19 @@ RASTER_INLINE void Channels8(__m128i v0, __m128i v1, __m128i *r, __m128i *g, __m
     *b = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(v0, 16), m), _mm_and_si128(_mm_srli_epi32(v1, 16), m));
 }
 
+// Eight pixels out written where keep is set and d (the pixels read)
+// elsewhere; n (1..8) of them lie on the row. Returns the pixels written.
+RASTER_INLINE int32_t KeepPut8(uint16_t *dst, int n, __m128i out, __m128i d, __m128i keep)
+{
+    out = _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d));
+    uint32_t bits = (uint32_t)_mm_movemask_epi8(_mm_packs_epi16(keep, _mm_setzero_si128())) & ((1u << n) - 1u);
+    if (n == 8)
+        _mm_storeu_si128((__m128i *)dst, out);
+    else
+        StorePartial(dst, n, out);
+    return _rasterBitCounts.n[bits];
+}
+
 // Eight fragments r, g, b, a (16-bit lanes) written where keep is set;
 // n (1..8) of them lie on the row. Returns the pixels written.
 template <bool BLEND, bool MASKED>
@@ -1084,14 +1097,7 @@ RASTER_INLINE int32_t Put8(const Blend_t &bl, uint16_t *dst, int n, __m128i r, _
         g = BlendSum255x8(_mm_mullo_epi16(g, fs), _mm_mullo_epi16(dg, fd));
         b = BlendSum255x8(_mm_mullo_epi16(b, fs), _mm_mullo_epi16(db, fd));
     }
-    __m128i out = Pack565x8(r, g, b);
-    out = _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d));
-    uint32_t bits = (uint32_t)_mm_movemask_epi8(_mm_packs_epi16(keep, _mm_setzero_si128())) & ((1u << n) - 1u);
-    if (n == 8)
-        _mm_storeu_si128((__m128i *)dst, out);
-    else
-        StorePartial(dst, n, out);
-    return _rasterBitCounts.n[bits];
+    return KeepPut8(dst, n, Pack565x8(r, g, b), d, keep);
 }
 
 // Untextured spans with Gouraud colours, opaque or blended.
@@ -1427,10 +1433,46 @@ RASTER_AVX2 RASTER_INLINE __m128i Narrow8W(__m256i v)
     return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
 }
 
+// Put8's blend in 32-bit lanes. A channel's two products come from one
+// multiply-add of (fragment, surface) pairs by (source, target factor)
+// pairs, all 0..255; min(255, (s + 127) / 255) of their sum s is then
+// min(255, (v + (v >> 8) + 1) >> 8) with v = s + 127: exact below
+// 65535, and at least 255 from there on.
+RASTER_AVX2 RASTER_INLINE __m256i BlendSum255x8W(__m256i c, __m256i d, __m256i f)
+{
+    __m256i v = _mm256_add_epi32(_mm256_madd_epi16(_mm256_or_si256(c, _mm256_slli_epi32(d, 16)), f),
+                                 _mm256_set1_epi32(127));
+    v = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(v, _mm256_srli_epi32(v, 8)), _mm256_set1_epi32(1)), 8);
+    return _mm256_min_epi32(v, _mm256_set1_epi32(255));
+}
+
+RASTER_AVX2 RASTER_INLINE int32_t BlendPut8W(const Blend_t &bl, uint16_t *dst, int n, __m256i r, __m256i g, __m256i b,
+                                             __m256i a, __m128i keep)
+{
+    __m128i d = n == 8 ? _mm_loadu_si128((const __m128i *)dst) : LoadPartial(dst, n);
+    __m128i a16 = Narrow8W(a);
+    keep = _mm_andnot_si128(_mm_cmpgt_epi16(_mm_set1_epi16((int16_t)std::min<uint32_t>(bl.cutoff, 256)), a16), keep);
+    // Both factors at once: a (srcMul + 65536 dstMul) + srcAdd + 65536
+    // dstAdd is fs + 65536 fd, each of them 0..255.
+    __m256i f = _mm256_add_epi32(_mm256_mullo_epi32(a, _mm256_set1_epi32(bl.srcMul + bl.dstMul * 65536)),
+                                 _mm256_set1_epi32(bl.srcAdd + bl.dstAdd * 65536));
+    // The surface's channels by bit replication (Unpack565x8).
+    __m256i d32 = _mm256_cvtepu16_epi32(d);
+    __m256i r5 = _mm256_srli_epi32(d32, 11);
+    __m256i g6 = _mm256_and_si256(_mm256_srli_epi32(d32, 5), _mm256_set1_epi32(63));
+    __m256i b5 = _mm256_and_si256(d32, _mm256_set1_epi32(31));
+    __m256i dr = _mm256_or_si256(_mm256_slli_epi32(r5, 3), _mm256_srli_epi32(r5, 2));
+    __m256i dg = _mm256_or_si256(_mm256_slli_epi32(g6, 2), _mm256_srli_epi32(g6, 4));
+    __m256i db = _mm256_or_si256(_mm256_slli_epi32(b5, 3), _mm256_srli_epi32(b5, 2));
+    __m128i out = Pack565x8(Narrow8W(BlendSum255x8W(r, dr, f)), Narrow8W(BlendSum255x8W(g, dg, f)),
+                            Narrow8W(BlendSum255x8W(b, db, f)));
+    return KeepPut8(dst, n, out, d, keep);
+}
+
 // TexelsPut8 of the texel channels tr, tg, tb: flat holds the flat colour's
-// channels in 32-bit lanes, a its opacity in 16-bit ones.
+// channels and opacity in 32-bit lanes.
 template <bool KEY, bool MOD, bool GOUR, bool BLEND>
-RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc, const __m256i *flat, __m128i a,
+RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc, const __m256i *flat,
                                               uint16_t *dst, int n, __m256i tr, __m256i tg, __m256i tb, __m128i keep)
 {
     if (MOD) {
@@ -1438,16 +1480,19 @@ RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc
         tg = Mul255x8W(tg, GOUR ? FixByteRaised8W(gc->c[1]) : flat[1]);
         tb = Mul255x8W(tb, GOUR ? FixByteRaised8W(gc->c[2]) : flat[2]);
     }
+    __m256i a = flat[3];
     if (GOUR) {
         if (BLEND)
-            a = Narrow8W(FixByteRaised8W(gc->c[3]));
+            a = FixByteRaised8W(gc->c[3]);
         gc->c[0] = _mm256_add_epi32(gc->c[0], gc->step[0]);
         gc->c[1] = _mm256_add_epi32(gc->c[1], gc->step[1]);
         gc->c[2] = _mm256_add_epi32(gc->c[2], gc->step[2]);
         if (BLEND)
             gc->c[3] = _mm256_add_epi32(gc->c[3], gc->step[3]);
     }
-    return Put8<BLEND, KEY>(bl, dst, n, Narrow8W(tr), Narrow8W(tg), Narrow8W(tb), a, keep);
+    if (BLEND)
+        return BlendPut8W(bl, dst, n, tr, tg, tb, a, keep);
+    return Put8<false, KEY>(bl, dst, n, Narrow8W(tr), Narrow8W(tg), Narrow8W(tb), _mm_setzero_si128(), keep);
 }
 
 // SpanTexture with the texel coordinates, the texel addresses and the
@@ -1467,9 +1512,8 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
     const __m256i mw = _mm256_set1_epi32((int32_t)k.maskW), mh = _mm256_set1_epi32((int32_t)k.maskH);
     const __m128i sw = _mm_cvtsi32_si128((int)k.shiftW);
     const __m256i byte = _mm256_set1_epi32(0xFF), halfTexel = _mm256_set1_epi32(32768);
-    const __m256i flat[3] = {_mm256_set1_epi32((int32_t)s.flat[0]), _mm256_set1_epi32((int32_t)s.flat[1]),
-                             _mm256_set1_epi32((int32_t)s.flat[2])};
-    const __m128i a = _mm_set1_epi16((int16_t)s.flat[3]);
+    const __m256i flat[4] = {_mm256_set1_epi32((int32_t)s.flat[0]), _mm256_set1_epi32((int32_t)s.flat[1]),
+                             _mm256_set1_epi32((int32_t)s.flat[2]), _mm256_set1_epi32((int32_t)s.flat[3])};
     const __m128i all = _mm_set1_epi16(-1);
     Gouraud8W_t gc;
     if (GOUR)
@@ -1552,7 +1596,7 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
             Channels8W(_mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7)),
                        &tr8, &tg8, &tb8);
         }
-        written += TexelsPut8W<KEY, MOD, GOUR, BLEND>(bl, &gc, flat, a, row + x, n, tr8, tg8, tb8,
+        written += TexelsPut8W<KEY, MOD, GOUR, BLEND>(bl, &gc, flat, row + x, n, tr8, tg8, tb8,
                                                     KEY ? KeepOf(flags) : all);
     }
     return written;
