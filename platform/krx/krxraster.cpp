@@ -1378,8 +1378,8 @@ RASTER_AVX2 RASTER_INLINE void Bilinear8(__m256i c00, __m256i c10, __m256i c01, 
 }
 
 // TexelsPut8 with the eight pixels' channels in 32-bit lanes (pixel i in
-// lane i): the same integers, fewer registers and steps than in 16-bit
-// halves, narrowed to 16-bit lanes only to be written (Put8).
+// lane i): the same integers, in fewer registers and steps than in 16-bit
+// halves, narrowed to 16-bit lanes only to be packed and written.
 
 // The channels of eight 0x00BBGGRR colours.
 RASTER_AVX2 RASTER_INLINE void Channels8W(__m256i c, __m256i *r, __m256i *g, __m256i *b)
