@@ -1258,7 +1258,7 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
                         uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
                         uint32_t cn = colors[idx];
                         // Without branches: keyed texels come as they will.
-                        flags |= (uint64_t)(keyed[idx] != 0) << (8 * i);
+                        flags |= (uint64_t)keyed[idx] << (8 * i);
                         c00 = KeyedOr(keyed[t00], cn, c00);
                         c10 = KeyedOr(keyed[t10], cn, c10);
                         c01 = KeyedOr(keyed[t01], cn, c01);
@@ -1270,7 +1270,7 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
                 uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
                 c = colors[idx];
                 if (KEY)
-                    flags |= (uint64_t)(keyed[idx] != 0) << (8 * i);
+                    flags |= (uint64_t)keyed[idx] << (8 * i);
             }
             st.S += st.dS;
             st.T += st.dT;
@@ -1568,7 +1568,7 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
                     for (int i = 0; i < 8; i++) {
                         uint32_t idx = texels[near[i]];
                         cn[i] = colors[idx];
-                        flags |= (uint64_t)(keyed[idx] != 0) << (8 * i);
+                        flags |= (uint64_t)keyed[idx] << (8 * i);
                     }
                 }
                 auto texel = [&](const int32_t *o, int i) __attribute__((always_inline)) {
@@ -1590,7 +1590,7 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
             auto texel = [&](int i) __attribute__((always_inline)) {
                 uint32_t idx = texels[near[i]];
                 if (KEY)
-                    flags |= (uint64_t)(keyed[idx] != 0) << (8 * i);
+                    flags |= (uint64_t)keyed[idx] << (8 * i);
                 return (int)colors[idx];
             };
             Channels8W(_mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7)),
