@@ -13,6 +13,7 @@
 
 #include "platform/heap/heap.h"
 #include "platform/krx/krx.h"
+#include "platform/krx/krxraster.h"
 
 // The live surfaces that were created (a primary stands for its back buffer
 // too), for the loss hook, the release check and the end of the library.
@@ -346,8 +347,7 @@ static void _krxKeyedRow(uint16_t *d, const uint16_t *s, int64_t w, uint16_t key
 {
     int64_t i = 0;
 #if defined(__SSE2__)
-    static const bool wide = __builtin_cpu_supports("avx2");
-    if (wide)
+    if (KRXRasterGetSimdLevelAvailable() >= KRX_RASTER_SIMD_AVX2)
         i = _krxKeyedRowWide(d, s, w, key);
     const __m128i k = _mm_set1_epi16((short)key);
     for (; i + 8 <= w; i += 8) {
