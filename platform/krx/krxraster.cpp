@@ -872,10 +872,49 @@ constexpr bool RasterPackByMultiplyHolds()
 }
 static_assert(RasterPackByMultiplyHolds(), "the packing's multiplications round as the tables do");
 
+// Constants of the vector forms kept in memory and read through a pointer
+// the compiler cannot see through, so that each is an operand read by the
+// instruction that uses it. Built as values, they would be kept in
+// registers, and a loop short of registers builds them anew at every block.
+struct alignas(32) RasterVectorConstants_t {
+    int16_t to5Add[16], to6Add[16], to5Mul[16], to6Mul[16];
+    int32_t round128[8];
+};
+
+constexpr RasterVectorConstants_t RasterMakeVectorConstants()
+{
+    RasterVectorConstants_t c{};
+    for (int i = 0; i < 16; i++) {
+        c.to5Add[i] = RASTER_TO5_ADD;
+        c.to6Add[i] = RASTER_TO6_ADD;
+        c.to5Mul[i] = RASTER_TO5_MUL;
+        c.to6Mul[i] = RASTER_TO6_MUL;
+    }
+    for (int i = 0; i < 8; i++)
+        c.round128[i] = 128;
+    return c;
+}
+
+constexpr RasterVectorConstants_t _rasterVectorConstants = RasterMakeVectorConstants();
+
+RASTER_INLINE const RasterVectorConstants_t &RasterVectorConstants()
+{
+    const RasterVectorConstants_t *p = &_rasterVectorConstants;
+    __asm__("" : "+r"(p));
+    return *p;
+}
+
+// Eight 16-bit or four 32-bit lanes of the constants above.
+RASTER_INLINE __m128i VectorConstant(const void *lanes)
+{
+    return _mm_load_si128((const __m128i *)lanes);
+}
+
 // RGB565 of channels that carry those additions already (v + 4, v + 2).
 RASTER_INLINE __m128i Pack565Raisedx8(__m128i r, __m128i g, __m128i b)
 {
-    const __m128i m5 = _mm_set1_epi16(RASTER_TO5_MUL), m6 = _mm_set1_epi16(RASTER_TO6_MUL);
+    const RasterVectorConstants_t &vc = RasterVectorConstants();
+    const __m128i m5 = VectorConstant(vc.to5Mul), m6 = VectorConstant(vc.to6Mul);
     __m128i r5 = _mm_mulhi_epu16(r, m5), g6 = _mm_mulhi_epu16(g, m6), b5 = _mm_mulhi_epu16(b, m5);
     return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r5, 11), _mm_slli_epi16(g6, 5)), b5);
 }
@@ -883,7 +922,8 @@ RASTER_INLINE __m128i Pack565Raisedx8(__m128i r, __m128i g, __m128i b)
 // The channels rounded to 5, 6 and 5 bits and packed as RGB565.
 RASTER_INLINE __m128i Pack565x8(__m128i r, __m128i g, __m128i b)
 {
-    const __m128i k5 = _mm_set1_epi16(RASTER_TO5_ADD), k6 = _mm_set1_epi16(RASTER_TO6_ADD);
+    const RasterVectorConstants_t &vc = RasterVectorConstants();
+    const __m128i k5 = VectorConstant(vc.to5Add), k6 = VectorConstant(vc.to6Add);
     return Pack565Raisedx8(_mm_add_epi16(r, k5), _mm_add_epi16(g, k6), _mm_add_epi16(b, k5));
 }
 
@@ -1340,10 +1380,13 @@ RASTER_AVX2 RASTER_INLINE __m256i TexelOffsets8(__m256i i, __m256i j, __m256i mw
 
 // The four colours of the texels at offsets lo and hi of the table of four
 // colours per texel, in the low and high halves.
-RASTER_AVX2 RASTER_INLINE __m256i Quads2(const uint32_t *quads, int32_t lo, int32_t hi)
+// The offsets come as bytes (16 a texel), unsigned: each is then a load's
+// index as it stands.
+RASTER_AVX2 RASTER_INLINE __m256i Quads2(const uint32_t *quads, uint32_t lo, uint32_t hi)
 {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128((const __m128i *)(quads + (size_t)lo * 4))),
-                                   _mm_loadu_si128((const __m128i *)(quads + (size_t)hi * 4)), 1);
+    const uint8_t *base = (const uint8_t *)quads;
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128((const __m128i *)(base + lo))),
+                                   _mm_loadu_si128((const __m128i *)(base + hi)), 1);
 }
 
 // The bilinear mix of eight pixels (BilinearQuad lane by lane): the four
@@ -1423,7 +1466,8 @@ RASTER_AVX2 RASTER_INLINE __m256i FixByteRaised8W(__m256i v)
 // halves is the product.
 RASTER_AVX2 RASTER_INLINE __m256i Mul255x8W(__m256i t, __m256i c)
 {
-    __m256i x = _mm256_add_epi32(_mm256_madd_epi16(t, c), _mm256_set1_epi32(128));
+    __m256i x = _mm256_add_epi32(_mm256_madd_epi16(t, c),
+                                 _mm256_load_si256((const __m256i *)RasterVectorConstants().round128));
     return _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
 }
 
@@ -1531,7 +1575,7 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
         if (x + 8 <= x1)
             TexCoords8(tr, perspective, x + 8, (int)std::min<int64_t>(8, x1 - x - 7), &st, &Sn, &Tn);
         // The nearest texel of each lane (its offset in the texels).
-        alignas(32) int32_t near[8];
+        alignas(32) uint32_t near[8];
         if (!FILT || KEY)
             _mm256_store_si256((__m256i *)near, TexelOffsets8(_mm256_srli_epi32(S, 16), _mm256_srli_epi32(T, 16), mw, mh, sw));
         uint64_t flags = 0;   // the key flags of the nearest texels, pixel i in byte i
@@ -1542,10 +1586,10 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
             __m256i fy = _mm256_and_si256(_mm256_srli_epi32(T2, 8), byte);
             __m256i i0 = _mm256_and_si256(_mm256_srli_epi32(S2, 16), mw);
             __m256i j0 = _mm256_and_si256(_mm256_srli_epi32(T2, 16), mh);
-            alignas(32) int32_t o00[8];
-            _mm256_store_si256((__m256i *)o00, TexelOffsets8(i0, j0, mw, mh, sw));
+            alignas(32) uint32_t o00[8];
             __m256i c00, c10, c01, c11;
             if (QUADS) {
+                _mm256_store_si256((__m256i *)o00, _mm256_slli_epi32(TexelOffsets8(i0, j0, mw, mh, sw), 4));
                 __m256i q04 = Quads2(quads, o00[0], o00[4]), q15 = Quads2(quads, o00[1], o00[5]);
                 __m256i q26 = Quads2(quads, o00[2], o00[6]), q37 = Quads2(quads, o00[3], o00[7]);
                 __m256i t0 = _mm256_unpacklo_epi32(q04, q15), t1 = _mm256_unpackhi_epi32(q04, q15);
@@ -1555,8 +1599,9 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
                 c01 = _mm256_unpacklo_epi64(t1, t3);
                 c11 = _mm256_unpackhi_epi64(t1, t3);
             } else {
-                alignas(32) int32_t o10[8], o01[8], o11[8];
+                alignas(32) uint32_t o10[8], o01[8], o11[8];
                 const __m256i one = _mm256_set1_epi32(1);
+                _mm256_store_si256((__m256i *)o00, TexelOffsets8(i0, j0, mw, mh, sw));
                 __m256i i1 = _mm256_add_epi32(i0, one), j1 = _mm256_add_epi32(j0, one);
                 _mm256_store_si256((__m256i *)o10, TexelOffsets8(i1, j0, mw, mh, sw));
                 _mm256_store_si256((__m256i *)o01, TexelOffsets8(i0, j1, mw, mh, sw));
@@ -1571,7 +1616,7 @@ RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, 
                         flags |= (uint64_t)keyed[idx] << (8 * i);
                     }
                 }
-                auto texel = [&](const int32_t *o, int i) __attribute__((always_inline)) {
+                auto texel = [&](const uint32_t *o, int i) __attribute__((always_inline)) {
                     uint32_t e = texels[o[i]];
                     return (int)(KEY ? KeyedOr(keyed[e], cn[i], colors[e]) : colors[e]);
                 };
