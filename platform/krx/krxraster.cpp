@@ -1436,23 +1436,59 @@ RASTER_AVX2 RASTER_INLINE void Channels8W(__m256i c, __m256i *r, __m256i *g, __m
 // The Gouraud colours of a row (Gouraud8_t's, one register per channel),
 // FixByte's half added once at the start: the same bits at every pixel.
 struct Gouraud8W_t {
-    __m256i c[4], step[4];
+    __m256i c[4];
+    const __m256i *step;   // the triangle's steps per eight pixels
 };
 
-RASTER_AVX2 RASTER_INLINE void Gouraud8WStartOne(Gouraud8W_t *g, const Span_t &k, const int64_t *cf, int i)
+// What the AVX2 textured blocks of a triangle read at every block, worked
+// out once for the triangle: a local record the pixel stores cannot reach,
+// so the compiler keeps its fields in registers or reads them as operands
+// instead of building them anew at every row.
+struct TexWide_t {
+    __m256i mw, mh;
+    __m128i sw;
+    __m256i flat[4];      // the flat colour's channels and opacity
+    __m256i lanes[4];     // a channel's colour at pixel i less the first pixel's, FixByte's half added
+    __m256i step[4];      // and its step per eight pixels
+    const uint8_t *texels;
+    const uint32_t *colors;
+    const uint32_t *quads;
+    const uint8_t *keyed;
+    Blend_t bl;
+    int perspective;
+};
+
+// channels: the Gouraud channels the blocks step (the lanes are set only
+// for a Gouraud triangle).
+RASTER_AVX2 RASTER_INLINE void TexWideOf(const Span_t &k, int channels, TexWide_t *c)
 {
-    __m256i lanes = _mm256_inserti128_si256(_mm256_castsi128_si256(k.lane[i][0]), k.lane[i][1], 1);
-    g->c[i] = _mm256_add_epi32(_mm256_add_epi32(_mm256_set1_epi32((int32_t)cf[i]), lanes), _mm256_set1_epi32(32768));
-    g->step[i] = _mm256_broadcastsi128_si256(k.step8[i]);
+    const Shade_t &s = *k.shade;
+    c->mw = _mm256_set1_epi32((int32_t)k.maskW);
+    c->mh = _mm256_set1_epi32((int32_t)k.maskH);
+    c->sw = _mm_cvtsi32_si128((int)k.shiftW);
+    for (int i = 0; i < 4; i++)
+        c->flat[i] = _mm256_set1_epi32((int32_t)s.flat[i]);
+    for (int i = 0; i < channels; i++) {
+        __m256i lanes = _mm256_inserti128_si256(_mm256_castsi128_si256(k.lane[i][0]), k.lane[i][1], 1);
+        c->lanes[i] = _mm256_add_epi32(lanes, _mm256_set1_epi32(32768));
+        c->step[i] = _mm256_broadcastsi128_si256(k.step8[i]);
+    }
+    c->texels = k.tex.texels;
+    c->colors = k.tex.colors;
+    c->quads = k.quads;
+    c->keyed = k.tex.keyed;
+    c->bl = k.bl;
+    c->perspective = s.perspective;
 }
 
-RASTER_AVX2 RASTER_INLINE void Gouraud8WStart(Gouraud8W_t *g, const Span_t &k, const int64_t *cf, int channels)
+RASTER_AVX2 RASTER_INLINE void Gouraud8WStart(Gouraud8W_t *g, const TexWide_t &c, const int64_t *cf, int channels)
 {
-    Gouraud8WStartOne(g, k, cf, 0);
-    Gouraud8WStartOne(g, k, cf, 1);
-    Gouraud8WStartOne(g, k, cf, 2);
+    g->c[0] = _mm256_add_epi32(_mm256_set1_epi32((int32_t)cf[0]), c.lanes[0]);
+    g->c[1] = _mm256_add_epi32(_mm256_set1_epi32((int32_t)cf[1]), c.lanes[1]);
+    g->c[2] = _mm256_add_epi32(_mm256_set1_epi32((int32_t)cf[2]), c.lanes[2]);
     if (channels > 3)
-        Gouraud8WStartOne(g, k, cf, 3);
+        g->c[3] = _mm256_add_epi32(_mm256_set1_epi32((int32_t)cf[3]), c.lanes[3]);
+    g->step = c.step;
 }
 
 // FixByte of a channel that carries the half already (packing to 16 bits
@@ -1543,25 +1579,23 @@ RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc
 // bilinear mix of eight pixels at once in AVX2; the texels themselves are
 // read lane by lane, and the shading and writing are those of SpanTexture.
 template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
-RASTER_AVX2 int32_t SpanTextureWide(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf,
-                                    const TexRow_t &tr)
+RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *row, int64_t x0, int64_t x1,
+                                                  const int64_t *cf, const TexRow_t &tr)
 {
-    const Shade_t &s = *k.shade;
-    const int perspective = s.perspective;
-    const Blend_t bl = k.bl;
-    const uint8_t *texels = k.tex.texels;
-    const uint32_t *colors = k.tex.colors;
-    const uint32_t *quads = k.quads;
-    const uint8_t *keyed = k.tex.keyed;
-    const __m256i mw = _mm256_set1_epi32((int32_t)k.maskW), mh = _mm256_set1_epi32((int32_t)k.maskH);
-    const __m128i sw = _mm_cvtsi32_si128((int)k.shiftW);
+    const int perspective = c.perspective;
+    const Blend_t &bl = c.bl;
+    const uint8_t *texels = c.texels;
+    const uint32_t *colors = c.colors;
+    const uint32_t *quads = c.quads;
+    const uint8_t *keyed = c.keyed;
+    const __m256i mw = c.mw, mh = c.mh;
+    const __m128i sw = c.sw;
     const __m256i byte = _mm256_set1_epi32(0xFF), halfTexel = _mm256_set1_epi32(32768);
-    const __m256i flat[4] = {_mm256_set1_epi32((int32_t)s.flat[0]), _mm256_set1_epi32((int32_t)s.flat[1]),
-                             _mm256_set1_epi32((int32_t)s.flat[2]), _mm256_set1_epi32((int32_t)s.flat[3])};
+    const __m256i *flat = c.flat;
     const __m128i all = _mm_set1_epi16(-1);
     Gouraud8W_t gc;
     if (GOUR)
-        Gouraud8WStart(&gc, k, cf, BLEND ? 4 : 3);
+        Gouraud8WStart(&gc, c, cf, BLEND ? 4 : 3);
     TexStep_t st = {0, 0, 0, 0, x0 - 1};
     int32_t written = 0;
     // The coordinates of each block are worked out while the block before
@@ -2057,13 +2091,102 @@ RASTER_AVX2 int32_t DrawRowsWide(const Span_t &k, const Rows_t &t)
     return DrawRowsOf<SPAN, TEX>(k, t);
 }
 
-// DrawRowsWide of a textured span form with the AVX2 prepare of its rows'
-// spans drawn in line (flattened: called from DrawRowsOf, which is not
-// compiled for AVX2 on its own, it could not be put in line otherwise).
-template <SpanFunc_t SPAN>
+// The rows of a textured triangle in the AVX2 forms, a batch of rows at a
+// time: first their bounds (the edge walk), then their texture spans (two
+// rows' divisions at once), then their pixels. Each step is a short loop
+// of its own, with what it needs in registers; the divisions of a batch
+// overlap one another.
+template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
 RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, const Rows_t &t)
 {
-    return DrawRowsOf<SPAN, 2, TexSpansPrepareWideCall, TexSpansPrepareTwo>(k, t);
+    const int perspective = k.shade->perspective;
+    TexWide_t c;
+    TexWideOf(k, GOUR ? (BLEND ? 4 : 3) : 0, &c);
+    int64_t q0 = t.e[0].q, r0 = t.e[0].r, q1 = t.e[1].q, r1 = t.e[1].r, q2 = t.e[2].q, r2 = t.e[2].r;
+    const int64_t dq0 = t.e[0].dq, dr0 = t.e[0].dr, d0 = t.e[0].d;
+    const int64_t dq1 = t.e[1].dq, dr1 = t.e[1].dr, d1 = t.e[1].d;
+    const int64_t dq2 = t.e[2].dq, dr2 = t.e[2].dr, d2 = t.e[2].d;
+    const int64_t clipLo = t.clipLo, clipHi = t.clipHi;
+    const bool e1Left = t.e1Left != 0;
+    // The colours at column 0 of the first row.
+    int64_t c0[4], dr[4], dc[4];
+    for (int i = 0; i < 4; i++) {
+        c0[i] = t.co[i] - k.dc[i] * t.ox + t.dr[i] * (t.rowFirst - t.oy);
+        dr[i] = t.dr[i];
+        dc[i] = k.dc[i];
+    }
+    const int BATCH = 8;
+    int64_t ys[BATCH], los[BATCH], his[BATCH];
+    TexRow_t trs[BATCH];
+    TexSpans_t sp[BATCH];
+    int32_t written = 0;
+    int64_t py = t.rowFirst;
+    while (py <= t.rowLast) {
+        int n = 0;
+        for (; py <= t.rowLast && n < BATCH; py++) {
+            int64_t e0 = q0 + (r0 != 0), e1 = q1 + (r1 != 0);
+            int64_t loRaw = e1Left ? std::max(e0, e1) : e0;
+            int64_t hiRaw = e1Left ? q2 : std::min(q1, q2);
+            // The carries, without a branch: they are as likely as not.
+            r0 += dr0;
+            int64_t k0 = (int64_t)(r0 >= d0);
+            q0 += dq0 + k0;
+            r0 -= k0 * d0;
+            r1 += dr1;
+            int64_t k1 = (int64_t)(r1 >= d1);
+            q1 += dq1 + k1;
+            r1 -= k1 * d1;
+            r2 += dr2;
+            int64_t k2 = (int64_t)(r2 >= d2);
+            q2 += dq2 + k2;
+            r2 -= k2 * d2;
+            int64_t lo = std::max(loRaw, clipLo), hi = std::min(hiRaw, clipHi);
+            if (lo > hi)
+                continue;
+            if (BLEND) {
+                // The blend reads the row's pixels: asked for before it is drawn.
+                const uint8_t *p = t.rowBase + (intptr_t)py * t.pitch;
+                __builtin_prefetch(p + lo * 2, 1);
+                __builtin_prefetch(p + hi * 2, 1);
+            }
+            double cy = (double)py + 0.5, rx = (double)loRaw + 0.5;
+            TexRow_t &tr = trs[n];
+            tr.start = loRaw;
+            tr.end = hiRaw;
+            tr.sq = PlaneAt(t.ps, t.geo, rx, cy);
+            tr.tq = PlaneAt(t.pt, t.geo, rx, cy);
+            tr.dsq = t.ps.dx;
+            tr.dtq = t.pt.dx;
+            tr.q = perspective ? PlaneAt(t.pq, t.geo, rx, cy) : 1.0;
+            tr.dq = perspective ? t.pq.dx : 0.0;
+            tr.spans = &sp[n];
+            ys[n] = py;
+            los[n] = lo;
+            his[n] = hi;
+            n++;
+        }
+        int i = 0;
+        for (; i + 1 < n; i += 2)
+            TexSpansPrepareTwo(trs[i], perspective, los[i], his[i], &sp[i], trs[i + 1], los[i + 1], his[i + 1],
+                               &sp[i + 1]);
+        if (i < n)
+            TexSpansPrepareWideCall(trs[i], perspective, los[i], his[i], &sp[i]);
+        for (i = 0; i < n; i++) {
+            int64_t cf[4] = {0, 0, 0, 0};
+            if (GOUR) {
+                // Written out channel by channel, so that they stay in registers.
+                const int64_t dy = ys[i] - t.rowFirst, x = los[i];
+                cf[0] = c0[0] + dr[0] * dy + dc[0] * x;
+                cf[1] = c0[1] + dr[1] * dy + dc[1] * x;
+                cf[2] = c0[2] + dr[2] * dy + dc[2] * x;
+                if (BLEND)
+                    cf[3] = c0[3] + dr[3] * dy + dc[3] * x;
+            }
+            written += SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>(
+                c, (uint16_t *)(t.rowBase + (intptr_t)ys[i] * t.pitch), los[i], his[i], cf, trs[i]);
+        }
+    }
+    return written;
 }
 #endif
 
@@ -2074,7 +2197,7 @@ RowsFunc_t SpanTextureForm()
 {
 #if defined(KRX_RASTER_AVX2)
     if (WIDE)
-        return DrawTexRowsWide<SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>>;
+        return DrawTexRowsWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>;
 #endif
     return DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 2>;
 }
