@@ -1481,13 +1481,15 @@ RASTER_AVX2 RASTER_INLINE void TexWideOf(const Span_t &k, int channels, TexWide_
     c->perspective = s.perspective;
 }
 
-RASTER_AVX2 RASTER_INLINE void Gouraud8WStart(Gouraud8W_t *g, const TexWide_t &c, const int64_t *cf, int channels)
+// cf: the row's first pixel's colour channels (their low 32 bits).
+RASTER_AVX2 RASTER_INLINE void Gouraud8WStart(Gouraud8W_t *g, const TexWide_t &c, __m128i cf, int channels)
 {
-    g->c[0] = _mm256_add_epi32(_mm256_set1_epi32((int32_t)cf[0]), c.lanes[0]);
-    g->c[1] = _mm256_add_epi32(_mm256_set1_epi32((int32_t)cf[1]), c.lanes[1]);
-    g->c[2] = _mm256_add_epi32(_mm256_set1_epi32((int32_t)cf[2]), c.lanes[2]);
+    const __m256i v = _mm256_castsi128_si256(cf);
+    g->c[0] = _mm256_add_epi32(_mm256_permutevar8x32_epi32(v, _mm256_set1_epi32(0)), c.lanes[0]);
+    g->c[1] = _mm256_add_epi32(_mm256_permutevar8x32_epi32(v, _mm256_set1_epi32(1)), c.lanes[1]);
+    g->c[2] = _mm256_add_epi32(_mm256_permutevar8x32_epi32(v, _mm256_set1_epi32(2)), c.lanes[2]);
     if (channels > 3)
-        g->c[3] = _mm256_add_epi32(_mm256_set1_epi32((int32_t)cf[3]), c.lanes[3]);
+        g->c[3] = _mm256_add_epi32(_mm256_permutevar8x32_epi32(v, _mm256_set1_epi32(3)), c.lanes[3]);
     g->step = c.step;
 }
 
@@ -1580,7 +1582,7 @@ RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc
 // read lane by lane, and the shading and writing are those of SpanTexture.
 template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
 RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *row, int64_t x0, int64_t x1,
-                                                  const int64_t *cf, const TexRow_t &tr)
+                                                  __m128i cf, const TexRow_t &tr)
 {
     const int perspective = c.perspective;
     const Blend_t &bl = c.bl;
@@ -2102,19 +2104,25 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
     const int perspective = k.shade->perspective;
     TexWide_t c;
     TexWideOf(k, GOUR ? (BLEND ? 4 : 3) : 0, &c);
-    int64_t q0 = t.e[0].q, r0 = t.e[0].r, q1 = t.e[1].q, r1 = t.e[1].r, q2 = t.e[2].q, r2 = t.e[2].r;
-    const int64_t dq0 = t.e[0].dq, dr0 = t.e[0].dr, d0 = t.e[0].d;
-    const int64_t dq1 = t.e[1].dq, dr1 = t.e[1].dr, d1 = t.e[1].d;
-    const int64_t dq2 = t.e[2].dq, dr2 = t.e[2].dr, d2 = t.e[2].d;
+    // The three edges' steps side by side, lane i edge i (the fourth lane
+    // steps nothing): N = q d + r, 0 <= r < d, and the step likewise.
+    __m256i q = _mm256_setr_epi64x(t.e[0].q, t.e[1].q, t.e[2].q, 0);
+    __m256i r = _mm256_setr_epi64x(t.e[0].r, t.e[1].r, t.e[2].r, 0);
+    const __m256i stepQ = _mm256_setr_epi64x(t.e[0].dq, t.e[1].dq, t.e[2].dq, 0);
+    const __m256i stepR = _mm256_setr_epi64x(t.e[0].dr, t.e[1].dr, t.e[2].dr, 0);
+    const __m256i d = _mm256_setr_epi64x(t.e[0].d, t.e[1].d, t.e[2].d, 1);
+    const __m256i dLess = _mm256_sub_epi64(d, _mm256_set1_epi64x(1));
     const int64_t clipLo = t.clipLo, clipHi = t.clipHi;
     const bool e1Left = t.e1Left != 0;
     // The colours at column 0 of the first row.
-    int64_t c0[4], dr[4], dc[4];
-    for (int i = 0; i < 4; i++) {
-        c0[i] = t.co[i] - k.dc[i] * t.ox + t.dr[i] * (t.rowFirst - t.oy);
-        dr[i] = t.dr[i];
-        dc[i] = k.dc[i];
-    }
+    // The colours of a row's first pixel x are c0 + dr (y - rowFirst) + dc x;
+    // the blocks take their low 32 bits, which these give in 32-bit lanes.
+    int32_t c0[4];
+    for (int i = 0; i < 4; i++)
+        c0[i] = (int32_t)(t.co[i] - k.dc[i] * t.ox + t.dr[i] * (t.rowFirst - t.oy));
+    const __m128i c0v = _mm_loadu_si128((const __m128i *)c0);
+    const __m128i drv = _mm_setr_epi32((int32_t)t.dr[0], (int32_t)t.dr[1], (int32_t)t.dr[2], (int32_t)t.dr[3]);
+    const __m128i dcv = _mm_setr_epi32((int32_t)k.dc[0], (int32_t)k.dc[1], (int32_t)k.dc[2], (int32_t)k.dc[3]);
     const int BATCH = 8;
     int64_t ys[BATCH], los[BATCH], his[BATCH];
     TexRow_t trs[BATCH];
@@ -2124,22 +2132,18 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
     while (py <= t.rowLast) {
         int n = 0;
         for (; py <= t.rowLast && n < BATCH; py++) {
-            int64_t e0 = q0 + (r0 != 0), e1 = q1 + (r1 != 0);
+            // An edge's first pixel on the left is q + (r != 0), on the right q.
+            __m256i ceil = _mm256_sub_epi64(q, _mm256_cmpgt_epi64(r, _mm256_setzero_si256()));
+            __m128i q12 = _mm256_extracti128_si256(q, 1);
+            int64_t e0 = _mm256_extract_epi64(ceil, 0), e1 = _mm256_extract_epi64(ceil, 1);
+            int64_t f1 = _mm256_extract_epi64(q, 1), f2 = _mm_cvtsi128_si64(q12);
             int64_t loRaw = e1Left ? std::max(e0, e1) : e0;
-            int64_t hiRaw = e1Left ? q2 : std::min(q1, q2);
-            // The carries, without a branch: they are as likely as not.
-            r0 += dr0;
-            int64_t k0 = (int64_t)(r0 >= d0);
-            q0 += dq0 + k0;
-            r0 -= k0 * d0;
-            r1 += dr1;
-            int64_t k1 = (int64_t)(r1 >= d1);
-            q1 += dq1 + k1;
-            r1 -= k1 * d1;
-            r2 += dr2;
-            int64_t k2 = (int64_t)(r2 >= d2);
-            q2 += dq2 + k2;
-            r2 -= k2 * d2;
+            int64_t hiRaw = e1Left ? f2 : std::min(f1, f2);
+            // The carries (all ones where r reaches d).
+            r = _mm256_add_epi64(r, stepR);
+            __m256i carry = _mm256_cmpgt_epi64(r, dLess);
+            q = _mm256_sub_epi64(_mm256_add_epi64(q, stepQ), carry);
+            r = _mm256_sub_epi64(r, _mm256_and_si256(d, carry));
             int64_t lo = std::max(loRaw, clipLo), hi = std::min(hiRaw, clipHi);
             if (lo > hi)
                 continue;
@@ -2172,16 +2176,10 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
         if (i < n)
             TexSpansPrepareWideCall(trs[i], perspective, los[i], his[i], &sp[i]);
         for (i = 0; i < n; i++) {
-            int64_t cf[4] = {0, 0, 0, 0};
-            if (GOUR) {
-                // Written out channel by channel, so that they stay in registers.
-                const int64_t dy = ys[i] - t.rowFirst, x = los[i];
-                cf[0] = c0[0] + dr[0] * dy + dc[0] * x;
-                cf[1] = c0[1] + dr[1] * dy + dc[1] * x;
-                cf[2] = c0[2] + dr[2] * dy + dc[2] * x;
-                if (BLEND)
-                    cf[3] = c0[3] + dr[3] * dy + dc[3] * x;
-            }
+            __m128i cf = _mm_setzero_si128();
+            if (GOUR)
+                cf = _mm_add_epi32(_mm_add_epi32(c0v, _mm_mullo_epi32(drv, _mm_set1_epi32((int32_t)(ys[i] - t.rowFirst)))),
+                                   _mm_mullo_epi32(dcv, _mm_set1_epi32((int32_t)los[i])));
             written += SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>(
                 c, (uint16_t *)(t.rowBase + (intptr_t)ys[i] * t.pitch), los[i], his[i], cf, trs[i]);
         }
