@@ -2123,6 +2123,17 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
     const __m128i c0v = _mm_loadu_si128((const __m128i *)c0);
     const __m128i drv = _mm_setr_epi32((int32_t)t.dr[0], (int32_t)t.dr[1], (int32_t)t.dr[2], (int32_t)t.dr[3]);
     const __m128i dcv = _mm_setr_epi32((int32_t)k.dc[0], (int32_t)k.dc[1], (int32_t)k.dc[2], (int32_t)k.dc[3]);
+    // The planes of q, s q and t q, and q's step per pixel as a plane of its
+    // own (no slope: its value as it stands), in TexRow_t's order.
+    static_assert(offsetof(TexRow_t, sq) == offsetof(TexRow_t, q) + 8 &&
+                      offsetof(TexRow_t, tq) == offsetof(TexRow_t, q) + 16 &&
+                      offsetof(TexRow_t, dq) == offsetof(TexRow_t, q) + 24,
+                  "a row's q, sq, tq and dq are stored at once");
+    const Plane_t pq = perspective ? t.pq : Plane_t{1.0, 0.0, 0.0};
+    const double dq = perspective ? t.pq.dx : 0.0;
+    const __m256d planeBase = _mm256_setr_pd(pq.base, t.ps.base, t.pt.base, dq);
+    const __m256d planeDx = _mm256_setr_pd(pq.dx, t.ps.dx, t.pt.dx, 0.0);
+    const __m256d planeDy = _mm256_setr_pd(pq.dy, t.ps.dy, t.pt.dy, 0.0);
     const int BATCH = 8;
     int64_t ys[BATCH], los[BATCH], his[BATCH];
     TexRow_t trs[BATCH];
@@ -2153,16 +2164,16 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
                 __builtin_prefetch(p + lo * 2, 1);
                 __builtin_prefetch(p + hi * 2, 1);
             }
-            double cy = (double)py + 0.5, rx = (double)loRaw + 0.5;
+            // q, sq, tq and dq at once (PlaneAt lane by lane).
             TexRow_t &tr = trs[n];
+            __m256d rx = _mm256_set1_pd((double)loRaw + 0.5 - t.geo[0]);
+            __m256d cy = _mm256_set1_pd((double)py + 0.5 - t.geo[1]);
+            _mm256_storeu_pd(&tr.q, _mm256_add_pd(_mm256_add_pd(planeBase, _mm256_mul_pd(planeDx, rx)),
+                                                  _mm256_mul_pd(planeDy, cy)));
             tr.start = loRaw;
             tr.end = hiRaw;
-            tr.sq = PlaneAt(t.ps, t.geo, rx, cy);
-            tr.tq = PlaneAt(t.pt, t.geo, rx, cy);
             tr.dsq = t.ps.dx;
             tr.dtq = t.pt.dx;
-            tr.q = perspective ? PlaneAt(t.pq, t.geo, rx, cy) : 1.0;
-            tr.dq = perspective ? t.pq.dx : 0.0;
             tr.spans = &sp[n];
             ys[n] = py;
             los[n] = lo;
