@@ -574,8 +574,6 @@ RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &a, const TexRow_t &b, int 
 #endif
 
 typedef void (*TexSpansFunc_t)(const TexRow_t &, int, int64_t, int64_t, TexSpans_t *);
-typedef void (*TexSpansTwoFunc_t)(const TexRow_t &, int, int64_t, int64_t, TexSpans_t *, const TexRow_t &, int64_t,
-                                  int64_t, TexSpans_t *);
 
 void TexSpansPrepare(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
 {
@@ -1914,10 +1912,9 @@ struct Rows_t {
 };
 
 // TEX: the span form takes no texture rows (0), texture rows (1), or texture
-// rows with their spans worked out ahead (2): by the form the polygon chose
-// (k.spans), or, with PREPARE2, two rows at a time (a row without a second
-// one by PREPARE).
-template <SpanFunc_t SPAN, int TEX, TexSpansFunc_t PREPARE = nullptr, TexSpansTwoFunc_t PREPARE2 = nullptr>
+// rows with their spans worked out ahead (2) by the form the polygon chose
+// (k.spans).
+template <SpanFunc_t SPAN, int TEX>
 RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
 {
     const Shade_t &s = *k.shade;
@@ -2005,47 +2002,6 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
             __builtin_prefetch(p + row.hi * 2, 1);
         }
     };
-    if constexpr (PREPARE2 != nullptr) {
-        // Two rows are prepared at once, while the last of the two before
-        // them is drawn: a ring of the row drawn and the two after it.
-        Row_t rows[4];
-        TexRow_t trs[4];
-        TexSpans_t sp[4];
-        int64_t fetched = 0, drawn = 0;
-        for (;;) {
-            if (fetched - drawn < 2) {
-                const int ia = (int)(fetched & 3), ib = (int)((fetched + 1) & 3);
-                if (next(&rows[ia])) {
-                    ask(rows[ia]);
-                    prepare(rows[ia], &trs[ia]);
-                    int hb = next(&rows[ib]);
-                    if (hb) {
-                        ask(rows[ib]);
-                        prepare(rows[ib], &trs[ib]);
-                    }
-                    if (s.textured) {
-                        if (hb) {
-                            PREPARE2(trs[ia], s.perspective, rows[ia].lo, rows[ia].hi, &sp[ia], trs[ib], rows[ib].lo,
-                                     rows[ib].hi, &sp[ib]);
-                            trs[ib].spans = &sp[ib];
-                        } else {
-                            PREPARE(trs[ia], s.perspective, rows[ia].lo, rows[ia].hi, &sp[ia]);
-                        }
-                        trs[ia].spans = &sp[ia];
-                    }
-                    fetched += 1 + hb;
-                }
-            }
-            if (drawn == fetched)
-                break;
-            const int i = (int)(drawn & 3);
-            colours(rows[i]);
-            written += SPAN(k, (uint16_t *)(t.rowBase + (intptr_t)rows[i].y * t.pitch), rows[i].lo, rows[i].hi, cf,
-                            trs[i]);
-            drawn++;
-        }
-        return written;
-    }
     TexSpans_t spans[TEX == 2 ? 2 : 1];
     int which = 0;
     // Each row is prepared one row ahead of the one being drawn.
@@ -2093,6 +2049,95 @@ RASTER_AVX2 int32_t DrawRowsWide(const Span_t &k, const Rows_t &t)
     return DrawRowsOf<SPAN, TEX>(k, t);
 }
 
+// A triangle's three edges stepped side by side, lane i edge i (the
+// fourth lane steps nothing): N = q d + r, 0 <= r < d, and the step
+// likewise.
+struct EdgesWide_t {
+    __m256i q, r, stepQ, stepR, d, dLess;
+    bool e1Left;
+};
+
+RASTER_AVX2 RASTER_INLINE void EdgesWideStart(EdgesWide_t *w, const Rows_t &t)
+{
+    w->q = _mm256_setr_epi64x(t.e[0].q, t.e[1].q, t.e[2].q, 0);
+    w->r = _mm256_setr_epi64x(t.e[0].r, t.e[1].r, t.e[2].r, 0);
+    w->stepQ = _mm256_setr_epi64x(t.e[0].dq, t.e[1].dq, t.e[2].dq, 0);
+    w->stepR = _mm256_setr_epi64x(t.e[0].dr, t.e[1].dr, t.e[2].dr, 0);
+    w->d = _mm256_setr_epi64x(t.e[0].d, t.e[1].d, t.e[2].d, 1);
+    w->dLess = _mm256_sub_epi64(w->d, _mm256_set1_epi64x(1));
+    w->e1Left = t.e1Left != 0;
+}
+
+// The unclipped bounds of the row reached, then a step to the next row.
+RASTER_AVX2 RASTER_INLINE void EdgesWideRow(EdgesWide_t *w, int64_t *loRaw, int64_t *hiRaw)
+{
+    // An edge's first pixel on the left is q + (r != 0), on the right q.
+    __m256i ceil = _mm256_sub_epi64(w->q, _mm256_cmpgt_epi64(w->r, _mm256_setzero_si256()));
+    int64_t e0 = _mm256_extract_epi64(ceil, 0), e1 = _mm256_extract_epi64(ceil, 1);
+    int64_t f1 = _mm256_extract_epi64(w->q, 1), f2 = _mm_cvtsi128_si64(_mm256_extracti128_si256(w->q, 1));
+    *loRaw = w->e1Left ? std::max(e0, e1) : e0;
+    *hiRaw = w->e1Left ? f2 : std::min(f1, f2);
+    // The carries (all ones where r reaches d).
+    w->r = _mm256_add_epi64(w->r, w->stepR);
+    __m256i carry = _mm256_cmpgt_epi64(w->r, w->dLess);
+    w->q = _mm256_sub_epi64(_mm256_add_epi64(w->q, w->stepQ), carry);
+    w->r = _mm256_sub_epi64(w->r, _mm256_and_si256(w->d, carry));
+}
+
+// The colours of a row's first pixel x, c0 + dr (y - rowFirst) + dc x: the
+// spans take their low 32 bits, which these give in 32-bit lanes.
+struct ColoursWide_t {
+    __m128i c0, dr, dc;
+};
+
+RASTER_AVX2 RASTER_INLINE void ColoursWideStart(ColoursWide_t *c, const Span_t &k, const Rows_t &t)
+{
+    int32_t c0[4];
+    for (int i = 0; i < 4; i++)
+        c0[i] = (int32_t)(t.co[i] - k.dc[i] * t.ox + t.dr[i] * (t.rowFirst - t.oy));
+    c->c0 = _mm_loadu_si128((const __m128i *)c0);
+    c->dr = _mm_setr_epi32((int32_t)t.dr[0], (int32_t)t.dr[1], (int32_t)t.dr[2], (int32_t)t.dr[3]);
+    c->dc = _mm_setr_epi32((int32_t)k.dc[0], (int32_t)k.dc[1], (int32_t)k.dc[2], (int32_t)k.dc[3]);
+}
+
+RASTER_AVX2 RASTER_INLINE __m128i ColoursWideAt(const ColoursWide_t &c, int64_t dy, int64_t x)
+{
+    return _mm_add_epi32(_mm_add_epi32(c.c0, _mm_mullo_epi32(c.dr, _mm_set1_epi32((int32_t)dy))),
+                         _mm_mullo_epi32(c.dc, _mm_set1_epi32((int32_t)x)));
+}
+
+// The rows of an untextured triangle with the edges and the colours as
+// above; the span form takes the colours as their low 32 bits.
+template <SpanFunc_t SPAN>
+RASTER_AVX2 int32_t DrawColourRowsWide(const Span_t &k, const Rows_t &t)
+{
+    EdgesWide_t w;
+    EdgesWideStart(&w, t);
+    ColoursWide_t colours;
+    ColoursWideStart(&colours, k, t);
+    const TexRow_t tr = {};
+    const bool blend = k.shade->blend != 0;
+    int32_t written = 0;
+    for (int64_t py = t.rowFirst; py <= t.rowLast; py++) {
+        int64_t loRaw, hiRaw;
+        EdgesWideRow(&w, &loRaw, &hiRaw);
+        int64_t lo = std::max(loRaw, t.clipLo), hi = std::min(hiRaw, t.clipHi);
+        if (lo > hi)
+            continue;
+        if (blend) {
+            // The blend reads the row's pixels: asked for a row ahead.
+            const uint8_t *p = t.rowBase + (intptr_t)(py + 1) * t.pitch;
+            __builtin_prefetch(p + lo * 2, 1);
+            __builtin_prefetch(p + hi * 2, 1);
+        }
+        alignas(16) int32_t c32[4];
+        _mm_store_si128((__m128i *)c32, ColoursWideAt(colours, py - t.rowFirst, lo));
+        const int64_t cf[4] = {c32[0], c32[1], c32[2], c32[3]};
+        written += SPAN(k, (uint16_t *)(t.rowBase + (intptr_t)py * t.pitch), lo, hi, cf, tr);
+    }
+    return written;
+}
+
 // The rows of a textured triangle in the AVX2 forms, a batch of rows at a
 // time: first their bounds (the edge walk), then their texture spans (two
 // rows' divisions at once), then their pixels. Each step is a short loop
@@ -2104,25 +2149,11 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
     const int perspective = k.shade->perspective;
     TexWide_t c;
     TexWideOf(k, GOUR ? (BLEND ? 4 : 3) : 0, &c);
-    // The three edges' steps side by side, lane i edge i (the fourth lane
-    // steps nothing): N = q d + r, 0 <= r < d, and the step likewise.
-    __m256i q = _mm256_setr_epi64x(t.e[0].q, t.e[1].q, t.e[2].q, 0);
-    __m256i r = _mm256_setr_epi64x(t.e[0].r, t.e[1].r, t.e[2].r, 0);
-    const __m256i stepQ = _mm256_setr_epi64x(t.e[0].dq, t.e[1].dq, t.e[2].dq, 0);
-    const __m256i stepR = _mm256_setr_epi64x(t.e[0].dr, t.e[1].dr, t.e[2].dr, 0);
-    const __m256i d = _mm256_setr_epi64x(t.e[0].d, t.e[1].d, t.e[2].d, 1);
-    const __m256i dLess = _mm256_sub_epi64(d, _mm256_set1_epi64x(1));
+    EdgesWide_t w;
+    EdgesWideStart(&w, t);
     const int64_t clipLo = t.clipLo, clipHi = t.clipHi;
-    const bool e1Left = t.e1Left != 0;
-    // The colours at column 0 of the first row.
-    // The colours of a row's first pixel x are c0 + dr (y - rowFirst) + dc x;
-    // the blocks take their low 32 bits, which these give in 32-bit lanes.
-    int32_t c0[4];
-    for (int i = 0; i < 4; i++)
-        c0[i] = (int32_t)(t.co[i] - k.dc[i] * t.ox + t.dr[i] * (t.rowFirst - t.oy));
-    const __m128i c0v = _mm_loadu_si128((const __m128i *)c0);
-    const __m128i drv = _mm_setr_epi32((int32_t)t.dr[0], (int32_t)t.dr[1], (int32_t)t.dr[2], (int32_t)t.dr[3]);
-    const __m128i dcv = _mm_setr_epi32((int32_t)k.dc[0], (int32_t)k.dc[1], (int32_t)k.dc[2], (int32_t)k.dc[3]);
+    ColoursWide_t colours;
+    ColoursWideStart(&colours, k, t);
     // The planes of q, s q and t q, and q's step per pixel as a plane of its
     // own (no slope: its value as it stands), in TexRow_t's order.
     static_assert(offsetof(TexRow_t, sq) == offsetof(TexRow_t, q) + 8 &&
@@ -2143,18 +2174,8 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
     while (py <= t.rowLast) {
         int n = 0;
         for (; py <= t.rowLast && n < BATCH; py++) {
-            // An edge's first pixel on the left is q + (r != 0), on the right q.
-            __m256i ceil = _mm256_sub_epi64(q, _mm256_cmpgt_epi64(r, _mm256_setzero_si256()));
-            __m128i q12 = _mm256_extracti128_si256(q, 1);
-            int64_t e0 = _mm256_extract_epi64(ceil, 0), e1 = _mm256_extract_epi64(ceil, 1);
-            int64_t f1 = _mm256_extract_epi64(q, 1), f2 = _mm_cvtsi128_si64(q12);
-            int64_t loRaw = e1Left ? std::max(e0, e1) : e0;
-            int64_t hiRaw = e1Left ? f2 : std::min(f1, f2);
-            // The carries (all ones where r reaches d).
-            r = _mm256_add_epi64(r, stepR);
-            __m256i carry = _mm256_cmpgt_epi64(r, dLess);
-            q = _mm256_sub_epi64(_mm256_add_epi64(q, stepQ), carry);
-            r = _mm256_sub_epi64(r, _mm256_and_si256(d, carry));
+            int64_t loRaw, hiRaw;
+            EdgesWideRow(&w, &loRaw, &hiRaw);
             int64_t lo = std::max(loRaw, clipLo), hi = std::min(hiRaw, clipHi);
             if (lo > hi)
                 continue;
@@ -2189,8 +2210,7 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
         for (i = 0; i < n; i++) {
             __m128i cf = _mm_setzero_si128();
             if (GOUR)
-                cf = _mm_add_epi32(_mm_add_epi32(c0v, _mm_mullo_epi32(drv, _mm_set1_epi32((int32_t)(ys[i] - t.rowFirst)))),
-                                   _mm_mullo_epi32(dcv, _mm_set1_epi32((int32_t)los[i])));
+                cf = ColoursWideAt(colours, ys[i] - t.rowFirst, los[i]);
             written += SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>(
                 c, (uint16_t *)(t.rowBase + (intptr_t)ys[i] * t.pitch), los[i], his[i], cf, trs[i]);
         }
@@ -2336,9 +2356,13 @@ void SpanResolve(Span_t *k, const Shade_t &s)
                 k->flatSpan = SpanColour<false, true>;
 #if defined(KRX_RASTER_AVX2)
             if (level >= KRX_RASTER_SIMD_AVX2) {
-                // Opaque Gouraud spans gain nothing from the wider form.
+                // Opaque Gouraud spans gain nothing from the wider form, but
+                // their rows do.
                 if (blend)
-                    k->fast = gouraud ? DrawRowsWide<SpanColourWide<true>, 0> : DrawRowsWide<SpanColourWide<false>, 0>;
+                    k->fast = gouraud ? DrawColourRowsWide<SpanColourWide<true>>
+                                      : DrawColourRowsWide<SpanColourWide<false>>;
+                else if (gouraud)
+                    k->fast = DrawColourRowsWide<SpanGouraud>;
                 if (!gouraud)
                     k->flatSpan = SpanColourWide<false>;
             }
