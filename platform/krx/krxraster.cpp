@@ -1165,7 +1165,8 @@ int32_t SpanColour(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const
 // whichever block of eight they are worked out in (32-bit lanes, wrapping),
 // so a row of eight or more is written in whole blocks, the last one ending
 // at the row's last pixel over some written already.
-int32_t SpanGouraud(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf, const TexRow_t &)
+RASTER_INLINE int32_t SpanGouraud(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf,
+                                  const TexRow_t &)
 {
     const int64_t n = x1 - x0 + 1;
     // The channels come out of the lanes rounded, clamped and raised for
