@@ -1597,7 +1597,8 @@ RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *
     Gouraud8W_t gc;
     if (GOUR)
         Gouraud8WStart(&gc, c, cf, BLEND ? 4 : 3);
-    TexStep_t st = {0, 0, 0, 0, x0 - 1};
+    // The row's spans were worked out from x0 on: the first is x0's.
+    TexStep_t st = tr.spans->s[0];
     int32_t written = 0;
     // The coordinates of each block are worked out while the block before
     // it is drawn, so that its texel reads need not wait for them.
@@ -1611,8 +1612,11 @@ RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *
             TexCoords8(tr, perspective, x + 8, (int)std::min<int64_t>(8, x1 - x - 7), &st, &Sn, &Tn);
         // The nearest texel of each lane (its offset in the texels).
         alignas(32) uint32_t near[8];
-        if (!FILT || KEY)
-            _mm256_store_si256((__m256i *)near, TexelOffsets8(_mm256_srli_epi32(S, 16), _mm256_srli_epi32(T, 16), mw, mh, sw));
+        if (!FILT || KEY) {
+            __m256i o = TexelOffsets8(_mm256_srli_epi32(S, 16), _mm256_srli_epi32(T, 16), mw, mh, sw);
+            // In bytes of the table of four colours per texel where that is read.
+            _mm256_store_si256((__m256i *)near, !FILT && QUADS ? _mm256_slli_epi32(o, 4) : o);
+        }
         uint64_t flags = 0;   // the key flags of the nearest texels, pixel i in byte i
         __m256i tr8, tg8, tb8;
         if (FILT) {
@@ -1665,6 +1669,16 @@ RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *
 #undef RASTER_TEXEL_LANES
             }
             Bilinear8(c00, c10, c01, c11, fx, fy, &tr8, &tg8, &tb8);
+        } else if (QUADS) {
+            // The texel's colour is the first of its four.
+            const uint8_t *base = (const uint8_t *)quads;
+            auto texel = [&](int i) __attribute__((always_inline)) {
+                uint32_t c;
+                std::memcpy(&c, base + near[i], 4);
+                return (int)c;
+            };
+            Channels8W(_mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7)),
+                       &tr8, &tg8, &tb8);
         } else {
             // In registers, as above.
             auto texel = [&](int i) __attribute__((always_inline)) {
@@ -2235,9 +2249,10 @@ RowsFunc_t SpanTextureForm()
 template <bool WIDE, bool FILT, bool KEY, bool MOD, bool GOUR>
 RowsFunc_t SpanTextureOf(int blend, int quads)
 {
-    if (FILT && !KEY && quads)
-        return blend ? SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, true, FILT && !KEY>()
-                     : SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, false, FILT && !KEY>();
+    // The AVX2 nearest forms read a texel's colour from the table as well.
+    if (!KEY && quads && (FILT || WIDE))
+        return blend ? SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, true, !KEY>()
+                     : SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, false, !KEY>();
     return blend ? SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, true, false>()
                  : SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, false, false>();
 }
