@@ -1701,8 +1701,9 @@ RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *
 
 RASTER_AVX2 RASTER_INLINE __m256i Pack565x16(__m256i r, __m256i g, __m256i b)
 {
-    const __m256i k5 = _mm256_set1_epi16(RASTER_TO5_ADD), k6 = _mm256_set1_epi16(RASTER_TO6_ADD);
-    const __m256i m5 = _mm256_set1_epi16(RASTER_TO5_MUL), m6 = _mm256_set1_epi16(RASTER_TO6_MUL);
+    const RasterVectorConstants_t &vc = RasterVectorConstants();
+    const __m256i k5 = _mm256_load_si256((const __m256i *)vc.to5Add), k6 = _mm256_load_si256((const __m256i *)vc.to6Add);
+    const __m256i m5 = _mm256_load_si256((const __m256i *)vc.to5Mul), m6 = _mm256_load_si256((const __m256i *)vc.to6Mul);
     __m256i r5 = _mm256_mulhi_epu16(_mm256_add_epi16(r, k5), m5);
     __m256i g6 = _mm256_mulhi_epu16(_mm256_add_epi16(g, k6), m6);
     __m256i b5 = _mm256_mulhi_epu16(_mm256_add_epi16(b, k5), m5);
@@ -1795,21 +1796,20 @@ RASTER_AVX2 RASTER_INLINE int32_t Put16(const Blend_t &bl, uint16_t *dst, int n,
     return n - (int32_t)(__builtin_popcount(dropped) >> 1);
 }
 
-// SpanColour sixteen pixels at a time, blended.
+// SpanColour sixteen pixels at a time, blended: bl, the blend; flat, the
+// flat colour's channels and opacity in 16-bit lanes; dc, the colours'
+// steps per pixel.
 template <bool GOUR>
-RASTER_AVX2 int32_t SpanColourWide(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf,
-                                   const TexRow_t &)
+RASTER_AVX2 RASTER_INLINE int32_t SpanColourWideRow(const Blend_t &bl, const __m256i *flat, const int64_t *dc,
+                                                    uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf)
 {
-    const Shade_t &s = *k.shade;
-    const Blend_t bl = k.bl;
-    __m256i r = _mm256_set1_epi16((int16_t)s.flat[0]), g = _mm256_set1_epi16((int16_t)s.flat[1]);
-    __m256i b = _mm256_set1_epi16((int16_t)s.flat[2]), a = _mm256_set1_epi16((int16_t)s.flat[3]);
+    __m256i r = flat[0], g = flat[1], b = flat[2], a = flat[3];
     __m256i lo[4], hi[4], step[4];
     if (GOUR) {
         const __m256i lanesLo = _mm256_setr_epi32(0, 1, 2, 3, 8, 9, 10, 11);
         const __m256i lanesHi = _mm256_setr_epi32(4, 5, 6, 7, 12, 13, 14, 15);
         for (int i = 0; i < 4; i++) {
-            __m256i c = _mm256_set1_epi32((int32_t)cf[i]), d = _mm256_set1_epi32((int32_t)k.dc[i]);
+            __m256i c = _mm256_set1_epi32((int32_t)cf[i]), d = _mm256_set1_epi32((int32_t)dc[i]);
             lo[i] = _mm256_add_epi32(c, _mm256_mullo_epi32(d, lanesLo));
             hi[i] = _mm256_add_epi32(c, _mm256_mullo_epi32(d, lanesHi));
             step[i] = _mm256_slli_epi32(d, 4);
@@ -1831,6 +1831,39 @@ RASTER_AVX2 int32_t SpanColourWide(const Span_t &k, uint16_t *row, int64_t x0, i
         written += Put16(bl, row + x, n, r, g, b, a);
     }
     return written;
+}
+
+// What SpanColourWideRow reads, taken once for a polygon: a local record
+// the pixel stores cannot reach, so that the row walks keep what does not
+// change from row to row out of their loops.
+template <bool GOUR>
+struct ColourWideSpans_t {
+    Blend_t bl;
+    __m256i flat[4];
+    int64_t dc[4];
+
+    RASTER_AVX2 explicit ColourWideSpans_t(const Span_t &k) : bl(k.bl)
+    {
+        for (int i = 0; i < 4; i++) {
+            flat[i] = _mm256_set1_epi16((int16_t)k.shade->flat[i]);
+            dc[i] = k.dc[i];
+        }
+    }
+
+    // In line where the row walk is flattened (a walk not compiled for AVX2
+    // on its own could not take it in line otherwise).
+    RASTER_AVX2 inline int32_t operator()(const Span_t &, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf,
+                                          const TexRow_t &) const
+    {
+        return SpanColourWideRow<GOUR>(bl, flat, dc, row, x0, x1, cf);
+    }
+};
+
+template <bool GOUR>
+RASTER_AVX2 int32_t SpanColourWide(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf,
+                                   const TexRow_t &tr)
+{
+    return ColourWideSpans_t<GOUR>(k)(k, row, x0, x1, cf, tr);
 }
 #endif   // KRX_RASTER_AVX2
 #endif   // KRX_RASTER_SIMD
@@ -1925,6 +1958,36 @@ struct Rows_t {
     uint8_t *rowBase;
     intptr_t pitch;
 };
+
+// A span form as a row walk draws it: made once for the polygon, then
+// called row by row. The blended colour forms take what does not change
+// from row to row once.
+template <SpanFunc_t SPAN>
+struct SpanCall_t {
+    explicit SpanCall_t(const Span_t &) {}
+    RASTER_INLINE int32_t operator()(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf,
+                                     const TexRow_t &tr) const
+    {
+        return SPAN(k, row, x0, x1, cf, tr);
+    }
+};
+
+template <SpanFunc_t SPAN>
+struct SpansOf {
+    using type = SpanCall_t<SPAN>;
+};
+
+#if defined(KRX_RASTER_AVX2)
+template <>
+struct SpansOf<SpanColourWide<false>> {
+    using type = ColourWideSpans_t<false>;
+};
+
+template <>
+struct SpansOf<SpanColourWide<true>> {
+    using type = ColourWideSpans_t<true>;
+};
+#endif
 
 // TEX: the span form takes no texture rows (0), texture rows (1), or texture
 // rows with their spans worked out ahead (2) by the form the polygon chose
@@ -2124,13 +2187,14 @@ RASTER_AVX2 RASTER_INLINE __m128i ColoursWideAt(const ColoursWide_t &c, int64_t 
 // The rows of an untextured triangle with the edges and the colours as
 // above; the span form takes the colours as their low 32 bits.
 template <SpanFunc_t SPAN>
-RASTER_AVX2 int32_t DrawColourRowsWide(const Span_t &k, const Rows_t &t)
+RASTER_AVX2 __attribute__((flatten)) int32_t DrawColourRowsWide(const Span_t &k, const Rows_t &t)
 {
     EdgesWide_t w;
     EdgesWideStart(&w, t);
     ColoursWide_t colours;
     ColoursWideStart(&colours, k, t);
     const TexRow_t tr = {};
+    const typename SpansOf<SPAN>::type span(k);
     const bool blend = k.shade->blend != 0;
     int32_t written = 0;
     for (int64_t py = t.rowFirst; py <= t.rowLast; py++) {
@@ -2148,7 +2212,7 @@ RASTER_AVX2 int32_t DrawColourRowsWide(const Span_t &k, const Rows_t &t)
         alignas(16) int32_t c32[4];
         _mm_store_si128((__m128i *)c32, ColoursWideAt(colours, py - t.rowFirst, lo));
         const int64_t cf[4] = {c32[0], c32[1], c32[2], c32[3]};
-        written += SPAN(k, (uint16_t *)(t.rowBase + (intptr_t)py * t.pitch), lo, hi, cf, tr);
+        written += span(k, (uint16_t *)(t.rowBase + (intptr_t)py * t.pitch), lo, hi, cf, tr);
     }
     return written;
 }
@@ -2711,6 +2775,7 @@ RASTER_INLINE int32_t DrawConvexRowsOf(const Span_t &k, uint8_t *rowBase, intptr
         r[i] = right[i];
     const TexRow_t tr = {};
     const int64_t cf[4] = {0, 0, 0, 0};
+    const typename SpansOf<SPAN>::type span(k);
     int32_t written = 0;
     for (int64_t py = rowFirst; py <= rowLast; py++) {
         int64_t lo = clipLo, hi = clipHi;
@@ -2727,7 +2792,7 @@ RASTER_INLINE int32_t DrawConvexRowsOf(const Span_t &k, uint8_t *rowBase, intptr
             r[i].r = rr - carry * r[i].d;
         }
         if (lo <= hi)
-            written += SPAN(k, (uint16_t *)(rowBase + (intptr_t)py * pitch), lo, hi, cf, tr);
+            written += span(k, (uint16_t *)(rowBase + (intptr_t)py * pitch), lo, hi, cf, tr);
     }
     return written;
 }
@@ -2741,7 +2806,7 @@ int32_t DrawConvexRows(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const 
 
 #if defined(KRX_RASTER_AVX2)
 template <SpanFunc_t SPAN, int NL, int NR>
-RASTER_AVX2 int32_t DrawConvexRowsWide(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const EdgeStep_t *left,
+RASTER_AVX2 __attribute__((flatten)) int32_t DrawConvexRowsWide(const Span_t &k, uint8_t *rowBase, intptr_t pitch, const EdgeStep_t *left,
                                        const EdgeStep_t *right, int64_t rowFirst, int64_t rowLast, int64_t clipLo,
                                        int64_t clipHi)
 {
@@ -2760,8 +2825,9 @@ constexpr ConvexRowsFunc_t ConvexRowsForm()
 #if defined(KRX_RASTER_AVX2)
     if constexpr (WIDE)
         return DrawConvexRowsWide<SPAN, NL, NR>;
+    else
 #endif
-    return DrawConvexRows<SPAN, NL, NR>;
+        return DrawConvexRows<SPAN, NL, NR>;
 }
 
 template <SpanFunc_t SPAN, bool WIDE>
