@@ -1903,6 +1903,22 @@ RASTER_INLINE int32_t SpanFill(const Span_t &k, uint16_t *row, int64_t x0, int64
 #endif
 }
 
+#if defined(KRX_RASTER_AVX2)
+// SpanFill sixteen pixels a store (in line where its row walk is flattened).
+RASTER_AVX2 inline int32_t SpanFillWide(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf,
+                                        const TexRow_t &tr)
+{
+    int64_t n = x1 - x0 + 1;
+    if (n < 16)
+        return SpanFill(k, row, x0, x1, cf, tr);
+    const __m256i p = _mm256_set1_epi16((int16_t)k.shade->flatPixel);
+    for (int64_t x = x0; x + 15 <= x1; x += 16)
+        _mm256_storeu_si256((__m256i *)(row + x), p);
+    _mm256_storeu_si256((__m256i *)(row + x1 - 15), p);   // the last sixteen, over some written already
+    return (int32_t)n;
+}
+#endif
+
 // Nearest texels neither shaded nor blended: the texture's own RGB565.
 int32_t SpanDirect(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const int64_t *, const TexRow_t &tr)
 {
@@ -2426,6 +2442,12 @@ void SpanResolve(Span_t *k, const Shade_t &s)
     } else if (!s.textured && !gouraud && !blend) {
         k->fast = DrawRows<SpanFill, 0>;
         k->flatSpan = SpanFill;
+#if defined(KRX_RASTER_AVX2)
+        if (level >= KRX_RASTER_SIMD_AVX2) {
+            k->fast = DrawColourRowsWide<SpanFillWide>;
+            k->flatSpan = SpanFillWide;
+        }
+#endif
     } else {
 #if defined(KRX_RASTER_SIMD)
         if (!s.textured) {
@@ -2850,6 +2872,10 @@ ConvexRowsFunc_t ConvexRowsOfSpan(SpanFunc_t span, int nl, int nr)
 #if defined(KRX_RASTER_AVX2)
     if (span == SpanColourWide<false>)
         return ConvexRowsOf<SpanColourWide<false>, true>(nl, nr);
+#endif
+#if defined(KRX_RASTER_AVX2)
+    if (span == SpanFillWide)
+        return ConvexRowsOf<SpanFillWide, true>(nl, nr);
 #endif
     return ConvexRowsOf<SpanFill, false>(nl, nr);
 }
