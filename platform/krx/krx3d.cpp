@@ -408,7 +408,7 @@ int Krx3DTextureForDraw(Texture_t *t, KRXRasterTexture_t *out)
         }
         t->quads.resize((size_t)KRXRasterQuadsSize(t->width, t->height));
         if (!t->quads.empty())
-            KRXRasterBuildQuads(t->width, t->height, t->texels, t->colors, t->quads.data());
+            KRXRasterBuildQuads(t->width, t->height, t->texels, t->colors, t->keyed, t->quads.data());
         t->cachePalette = t->palette;
         t->cachePaletteSerial = p->serial;
         t->cacheSerial = t->serial;

@@ -1618,6 +1618,7 @@ RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *
             _mm256_store_si256((__m256i *)near, !FILT && QUADS ? _mm256_slli_epi32(o, 4) : o);
         }
         uint64_t flags = 0;   // the key flags of the nearest texels, pixel i in byte i
+        __m128i keep = all;   // from the table of four colours per texel: the pixels kept
         __m256i tr8, tg8, tb8;
         if (FILT) {
             __m256i S2 = _mm256_sub_epi32(S, halfTexel), T2 = _mm256_sub_epi32(T, halfTexel);
@@ -1670,15 +1671,21 @@ RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *
             }
             Bilinear8(c00, c10, c01, c11, fx, fy, &tr8, &tg8, &tb8);
         } else if (QUADS) {
-            // The texel's colour is the first of its four.
+            // The texel's colour is the first of its four, its key flag in
+            // bit 31.
             const uint8_t *base = (const uint8_t *)quads;
             auto texel = [&](int i) __attribute__((always_inline)) {
                 uint32_t c;
                 std::memcpy(&c, base + near[i], 4);
                 return (int)c;
             };
-            Channels8W(_mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7)),
-                       &tr8, &tg8, &tb8);
+            __m256i cs = _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
+            if (KEY) {
+                const __m128i bits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+                __m128i mask = _mm_set1_epi16((int16_t)_mm256_movemask_ps(_mm256_castsi256_ps(cs)));
+                keep = _mm_cmpeq_epi16(_mm_and_si128(mask, bits), _mm_setzero_si128());
+            }
+            Channels8W(cs, &tr8, &tg8, &tb8);
         } else {
             // In registers, as above.
             auto texel = [&](int i) __attribute__((always_inline)) {
@@ -1691,7 +1698,7 @@ RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *
                        &tr8, &tg8, &tb8);
         }
         written += TexelsPut8W<KEY, MOD, GOUR, BLEND>(bl, &gc, flat, row + x, n, tr8, tg8, tb8,
-                                                    KEY ? KeepOf(flags) : all);
+                                                    KEY && !(QUADS && !FILT) ? KeepOf(flags) : keep);
     }
     return written;
 }
@@ -2329,10 +2336,11 @@ RowsFunc_t SpanTextureForm()
 template <bool WIDE, bool FILT, bool KEY, bool MOD, bool GOUR>
 RowsFunc_t SpanTextureOf(int blend, int quads)
 {
-    // The AVX2 nearest forms read a texel's colour from the table as well.
-    if (!KEY && quads && (FILT || WIDE))
-        return blend ? SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, true, !KEY>()
-                     : SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, false, !KEY>();
+    // The AVX2 nearest forms read a texel's colour (and key flag) from the
+    // table as well.
+    if (quads && (FILT ? !KEY : WIDE))
+        return blend ? SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, true, FILT ? !KEY : WIDE>()
+                     : SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, false, FILT ? !KEY : WIDE>();
     return blend ? SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, true, false>()
                  : SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, false, false>();
 }
@@ -3014,13 +3022,14 @@ int32_t KRXRasterQuadsSize(int32_t width, int32_t height)
 }
 
 void KRXRasterBuildQuads(int32_t width, int32_t height, const uint8_t *texels, const uint32_t *colors,
-                         uint32_t *quads)
+                         const uint8_t *keyed, uint32_t *quads)
 {
     for (int32_t j = 0; j < height; j++)
         for (int32_t i = 0; i < width; i++) {
             int32_t i1 = (i + 1) & (width - 1), j1 = (j + 1) & (height - 1);
             uint32_t *q = quads + (size_t)(j * width + i) * 4;
-            q[0] = colors[texels[j * width + i]] & 0xFFFFFFu;
+            uint8_t t = texels[j * width + i];
+            q[0] = (colors[t] & 0xFFFFFFu) | (keyed != nullptr && keyed[t] ? 0x80000000u : 0u);
             q[1] = colors[texels[j * width + i1]] & 0xFFFFFFu;
             q[2] = colors[texels[j1 * width + i]] & 0xFFFFFFu;
             q[3] = colors[texels[j1 * width + i1]] & 0xFFFFFFu;

@@ -112,8 +112,9 @@ typedef struct KRXRasterTexture_t {
     // Optional (NULL: not given): for texel (i, j) of a texture of
     // power-of-two sides, the colours of texels (i, j), (i + 1, j),
     // (i, j + 1) and (i + 1, j + 1), repeating, four per texel
-    // (KRXRasterBuildQuads). Only read; repeating filtered drawing takes a
-    // texel's four colours from it at once, with the same pixels.
+    // (KRXRasterBuildQuads), the first with the texel's key flag in bit 31.
+    // Only read; repeating drawing takes a texel's colours from it at once,
+    // with the same pixels.
     const uint32_t *quads;
 } KRXRasterTexture_t;
 
@@ -187,8 +188,9 @@ int32_t KRXRasterGetSimdLevelAvailable(void);
 
 // The table of four colours per texel: its length in words for a texture
 // of the size (0 when the sides are not powers of two or it has more than
-// KRX_RASTER_QUADS_MAX_TEXELS texels), and the table itself.
+// KRX_RASTER_QUADS_MAX_TEXELS texels), and the table itself (keyed: the 256
+// key flags, or NULL for none).
 #define KRX_RASTER_QUADS_MAX_TEXELS 65536
 int32_t KRXRasterQuadsSize(int32_t width, int32_t height);
 void KRXRasterBuildQuads(int32_t width, int32_t height, const uint8_t *texels, const uint32_t *colors,
-                         uint32_t *quads);
+                         const uint8_t *keyed, uint32_t *quads);

@@ -41,7 +41,7 @@ struct Texture {
             keyed[i] = (i % keyEvery) == 0;
         }
         if (!quads.empty())
-            KRXRasterBuildQuads(w, h, texels.data(), colors, quads.data());
+            KRXRasterBuildQuads(w, h, texels.data(), colors, keyed, quads.data());
         t = KRXRasterTexture_t{w, h, texels.data(), colors, pixels, keyed,
                                withQuads && !quads.empty() ? quads.data() : nullptr};
     }
