@@ -2143,13 +2143,6 @@ int32_t DrawRows(const Span_t &k, const Rows_t &t)
 }
 
 #if defined(KRX_RASTER_AVX2)
-// DrawRows compiled for AVX2, so that an AVX2 span form is drawn in line.
-template <SpanFunc_t SPAN, int TEX>
-RASTER_AVX2 int32_t DrawRowsWide(const Span_t &k, const Rows_t &t)
-{
-    return DrawRowsOf<SPAN, TEX>(k, t);
-}
-
 // A triangle's three edges stepped side by side, lane i edge i (the
 // fourth lane steps nothing): N = q d + r, 0 <= r < d, and the step
 // likewise.
