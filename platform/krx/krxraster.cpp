@@ -1840,14 +1840,97 @@ RASTER_AVX2 RASTER_INLINE int32_t SpanColourWideRow(const Blend_t &bl, const __m
     return written;
 }
 
+// A flat colour blended over a surface pixel gives, channel by channel, a
+// result that only the pixel's own channel varies: Put16 works the three
+// results out once for every value a channel can hold, over pixels whose
+// red and blue are i mod 32 and green i (i = 0 .. 63), and a span then looks
+// them up. The tables are pshufb's, sixteen bytes in each half: red's
+// values 0-15 and 16-31, green's four sixteens, blue's two. dropped: the
+// cut-off drops the colour.
+struct FlatBlend_t {
+    __m256i table[8];
+    bool dropped;
+};
+
+// The 32 bytes of a's and b's 16-bit lanes (0 .. 255), in order.
+RASTER_AVX2 RASTER_INLINE __m256i Bytes32(__m256i a, __m256i b)
+{
+    return _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8);
+}
+
+RASTER_AVX2 RASTER_INLINE void FlatBlendOf(const Blend_t &bl, const __m256i *flat, FlatBlend_t *fb)
+{
+    alignas(32) uint16_t px[64];
+    const __m256i m5 = _mm256_set1_epi16(31), m6 = _mm256_set1_epi16(63);
+    __m256i p[4];
+    int32_t kept = 0;
+    for (int j = 0; j < 4; j++) {
+        __m256i i = _mm256_add_epi16(_mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                     _mm256_set1_epi16((int16_t)(16 * j)));
+        __m256i rb = _mm256_and_si256(i, m5);
+        _mm256_store_si256((__m256i *)(px + 16 * j),
+                           _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(rb, 11), _mm256_slli_epi16(i, 5)), rb));
+        kept += Put16(bl, px + 16 * j, 16, flat[0], flat[1], flat[2], flat[3]);
+        p[j] = _mm256_load_si256((const __m256i *)(px + 16 * j));
+    }
+    fb->dropped = kept == 0;
+    __m256i r = Bytes32(_mm256_srli_epi16(p[0], 11), _mm256_srli_epi16(p[1], 11));
+    __m256i b = Bytes32(_mm256_and_si256(p[0], m5), _mm256_and_si256(p[1], m5));
+    __m256i g01 = Bytes32(_mm256_and_si256(_mm256_srli_epi16(p[0], 5), m6), _mm256_and_si256(_mm256_srli_epi16(p[1], 5), m6));
+    __m256i g23 = Bytes32(_mm256_and_si256(_mm256_srli_epi16(p[2], 5), m6), _mm256_and_si256(_mm256_srli_epi16(p[3], 5), m6));
+    fb->table[0] = _mm256_permute2x128_si256(r, r, 0x00);
+    fb->table[1] = _mm256_permute2x128_si256(r, r, 0x11);
+    fb->table[2] = _mm256_permute2x128_si256(g01, g01, 0x00);
+    fb->table[3] = _mm256_permute2x128_si256(g01, g01, 0x11);
+    fb->table[4] = _mm256_permute2x128_si256(g23, g23, 0x00);
+    fb->table[5] = _mm256_permute2x128_si256(g23, g23, 0x11);
+    fb->table[6] = _mm256_permute2x128_si256(b, b, 0x00);
+    fb->table[7] = _mm256_permute2x128_si256(b, b, 0x11);
+}
+
+// The blended colour of sixteen surface pixels d. pshufb takes an index
+// byte's low four bits and gives 0 for one with its top bit set: the high
+// byte of every lane is set so, so each lane gets its channel's value.
+RASTER_AVX2 RASTER_INLINE __m256i FlatBlendLookup16(const FlatBlend_t &fb, __m256i d)
+{
+    const __m256i high = _mm256_set1_epi16((int16_t)0x8000), k15 = _mm256_set1_epi16(15);
+    const __m256i k16 = _mm256_set1_epi16(16), k31 = _mm256_set1_epi16(31);
+    const __m256i *t = fb.table;
+    __m256i ir = _mm256_srli_epi16(d, 11), ib = _mm256_and_si256(d, k31);
+    __m256i ig = _mm256_and_si256(_mm256_srli_epi16(d, 5), _mm256_set1_epi16(63));
+    __m256i xr = _mm256_or_si256(ir, high), xg = _mm256_or_si256(ig, high), xb = _mm256_or_si256(ib, high);
+    __m256i r = _mm256_blendv_epi8(_mm256_shuffle_epi8(t[0], xr), _mm256_shuffle_epi8(t[1], xr),
+                                   _mm256_cmpgt_epi16(ir, k15));
+    __m256i b = _mm256_blendv_epi8(_mm256_shuffle_epi8(t[6], xb), _mm256_shuffle_epi8(t[7], xb),
+                                   _mm256_cmpgt_epi16(ib, k15));
+    __m256i g4 = _mm256_cmpeq_epi16(_mm256_and_si256(ig, k16), k16);
+    __m256i g01 = _mm256_blendv_epi8(_mm256_shuffle_epi8(t[2], xg), _mm256_shuffle_epi8(t[3], xg), g4);
+    __m256i g23 = _mm256_blendv_epi8(_mm256_shuffle_epi8(t[4], xg), _mm256_shuffle_epi8(t[5], xg), g4);
+    __m256i g = _mm256_blendv_epi8(g01, g23, _mm256_cmpgt_epi16(ig, k31));
+    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+}
+
+// SpanColourWideRow of a flat colour, from its tables.
+RASTER_AVX2 RASTER_INLINE int32_t SpanFlatBlendWide(const FlatBlend_t &fb, uint16_t *row, int64_t x0, int64_t x1)
+{
+    if (fb.dropped)
+        return 0;   // every pixel as it was
+    for (int64_t x = x0; x <= x1; x += 16) {
+        int n = (int)std::min<int64_t>(16, x1 - x + 1);
+        StorePartial16(row + x, n, FlatBlendLookup16(fb, LoadPartial16(row + x, n)));
+    }
+    return (int32_t)(x1 - x0 + 1);
+}
+
 // What SpanColourWideRow reads, taken once for a polygon: a local record
 // the pixel stores cannot reach, so that the row walks keep what does not
-// change from row to row out of their loops.
+// change from row to row out of their loops. A flat colour is looked up.
 template <bool GOUR>
 struct ColourWideSpans_t {
     Blend_t bl;
     __m256i flat[4];
     int64_t dc[4];
+    FlatBlend_t fb;
 
     RASTER_AVX2 explicit ColourWideSpans_t(const Span_t &k) : bl(k.bl)
     {
@@ -1855,6 +1938,8 @@ struct ColourWideSpans_t {
             flat[i] = _mm256_set1_epi16((int16_t)k.shade->flat[i]);
             dc[i] = k.dc[i];
         }
+        if (!GOUR)
+            FlatBlendOf(bl, flat, &fb);
     }
 
     // In line where the row walk is flattened (a walk not compiled for AVX2
@@ -1862,6 +1947,8 @@ struct ColourWideSpans_t {
     RASTER_AVX2 inline int32_t operator()(const Span_t &, uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf,
                                           const TexRow_t &) const
     {
+        if (!GOUR)
+            return SpanFlatBlendWide(fb, row, x0, x1);
         return SpanColourWideRow<GOUR>(bl, flat, dc, row, x0, x1, cf);
     }
 };
