@@ -877,6 +877,7 @@ static_assert(RasterPackByMultiplyHolds(), "the packing's multiplications round 
 struct alignas(32) RasterVectorConstants_t {
     int16_t to5Add[16], to6Add[16], to5Mul[16], to6Mul[16];
     int32_t round128[8];
+    int32_t byte[8], half[8], whole[8];   // 255, 32768 and 256
 };
 
 constexpr RasterVectorConstants_t RasterMakeVectorConstants()
@@ -888,8 +889,12 @@ constexpr RasterVectorConstants_t RasterMakeVectorConstants()
         c.to5Mul[i] = RASTER_TO5_MUL;
         c.to6Mul[i] = RASTER_TO6_MUL;
     }
-    for (int i = 0; i < 8; i++)
+    for (int i = 0; i < 8; i++) {
         c.round128[i] = 128;
+        c.byte[i] = 255;
+        c.half[i] = 32768;
+        c.whole[i] = 256;
+    }
     return c;
 }
 
@@ -1397,8 +1402,10 @@ RASTER_AVX2 RASTER_INLINE __m256i Quads2(const uint32_t *quads, uint32_t lo, uin
 RASTER_AVX2 RASTER_INLINE void Bilinear8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fx,
                                          __m256i fy, __m256i *r, __m256i *g, __m256i *b)
 {
-    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi32(32768);
-    __m256i wx = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fx), _mm256_slli_epi32(fx, 16));
+    const RasterVectorConstants_t &vc = RasterVectorConstants();
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_load_si256((const __m256i *)vc.half);
+    __m256i wx = _mm256_or_si256(_mm256_sub_epi32(_mm256_load_si256((const __m256i *)vc.whole), fx),
+                                 _mm256_slli_epi32(fx, 16));
     __m256i top01 = _mm256_unpacklo_epi8(c00, c10), top23 = _mm256_unpackhi_epi8(c00, c10);
     __m256i bot01 = _mm256_unpacklo_epi8(c01, c11), bot23 = _mm256_unpackhi_epi8(c01, c11);
     __m256i out[4];
@@ -1591,7 +1598,9 @@ RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *
     const uint8_t *keyed = c.keyed;
     const __m256i mw = c.mw, mh = c.mh;
     const __m128i sw = c.sw;
-    const __m256i byte = _mm256_set1_epi32(0xFF), halfTexel = _mm256_set1_epi32(32768);
+    const RasterVectorConstants_t &vc = RasterVectorConstants();
+    const __m256i byte = _mm256_load_si256((const __m256i *)vc.byte);
+    const __m256i halfTexel = _mm256_load_si256((const __m256i *)vc.half);
     const __m256i *flat = c.flat;
     const __m128i all = _mm_set1_epi16(-1);
     Gouraud8W_t gc;
