@@ -1812,37 +1812,28 @@ RASTER_AVX2 RASTER_INLINE int32_t Put16(const Blend_t &bl, uint16_t *dst, int n,
     return n - (int32_t)(__builtin_popcount(dropped) >> 1);
 }
 
-// SpanColour sixteen pixels at a time, blended: bl, the blend; flat, the
-// flat colour's channels and opacity in 16-bit lanes; dc, the colours'
-// steps per pixel.
-template <bool GOUR>
-RASTER_AVX2 RASTER_INLINE int32_t SpanColourWideRow(const Blend_t &bl, const __m256i *flat, const int64_t *dc,
-                                                    uint16_t *row, int64_t x0, int64_t x1, const int64_t *cf)
+// SpanColour of Gouraud colours sixteen pixels at a time, blended: bl, the
+// blend; dc, the colours' steps per pixel.
+RASTER_AVX2 RASTER_INLINE int32_t SpanGouraudBlendWide(const Blend_t &bl, const int64_t *dc, uint16_t *row,
+                                                       int64_t x0, int64_t x1, const int64_t *cf)
 {
-    __m256i r = flat[0], g = flat[1], b = flat[2], a = flat[3];
     __m256i lo[4], hi[4], step[4];
-    if (GOUR) {
-        const __m256i lanesLo = _mm256_setr_epi32(0, 1, 2, 3, 8, 9, 10, 11);
-        const __m256i lanesHi = _mm256_setr_epi32(4, 5, 6, 7, 12, 13, 14, 15);
-        for (int i = 0; i < 4; i++) {
-            __m256i c = _mm256_set1_epi32((int32_t)cf[i]), d = _mm256_set1_epi32((int32_t)dc[i]);
-            lo[i] = _mm256_add_epi32(c, _mm256_mullo_epi32(d, lanesLo));
-            hi[i] = _mm256_add_epi32(c, _mm256_mullo_epi32(d, lanesHi));
-            step[i] = _mm256_slli_epi32(d, 4);
-        }
+    const __m256i lanesLo = _mm256_setr_epi32(0, 1, 2, 3, 8, 9, 10, 11);
+    const __m256i lanesHi = _mm256_setr_epi32(4, 5, 6, 7, 12, 13, 14, 15);
+    for (int i = 0; i < 4; i++) {
+        __m256i c = _mm256_set1_epi32((int32_t)cf[i]), d = _mm256_set1_epi32((int32_t)dc[i]);
+        lo[i] = _mm256_add_epi32(c, _mm256_mullo_epi32(d, lanesLo));
+        hi[i] = _mm256_add_epi32(c, _mm256_mullo_epi32(d, lanesHi));
+        step[i] = _mm256_slli_epi32(d, 4);
     }
     int32_t written = 0;
     for (int64_t x = x0; x <= x1; x += 16) {
         int n = (int)std::min<int64_t>(16, x1 - x + 1);
-        if (GOUR) {
-            r = FixByte16(lo[0], hi[0]);
-            g = FixByte16(lo[1], hi[1]);
-            b = FixByte16(lo[2], hi[2]);
-            a = FixByte16(lo[3], hi[3]);
-            for (int i = 0; i < 4; i++) {
-                lo[i] = _mm256_add_epi32(lo[i], step[i]);
-                hi[i] = _mm256_add_epi32(hi[i], step[i]);
-            }
+        __m256i r = FixByte16(lo[0], hi[0]), g = FixByte16(lo[1], hi[1]);
+        __m256i b = FixByte16(lo[2], hi[2]), a = FixByte16(lo[3], hi[3]);
+        for (int i = 0; i < 4; i++) {
+            lo[i] = _mm256_add_epi32(lo[i], step[i]);
+            hi[i] = _mm256_add_epi32(hi[i], step[i]);
         }
         written += Put16(bl, row + x, n, r, g, b, a);
     }
@@ -1919,7 +1910,8 @@ RASTER_AVX2 RASTER_INLINE __m256i FlatBlendLookup16(const FlatBlend_t &fb, __m25
     return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
 }
 
-// SpanColourWideRow of a flat colour, from its tables.
+// SpanColour of a flat colour, blended, sixteen pixels at a time from its
+// tables.
 RASTER_AVX2 RASTER_INLINE int32_t SpanFlatBlendWide(const FlatBlend_t &fb, uint16_t *row, int64_t x0, int64_t x1)
 {
     if (fb.dropped)
@@ -1931,24 +1923,26 @@ RASTER_AVX2 RASTER_INLINE int32_t SpanFlatBlendWide(const FlatBlend_t &fb, uint1
     return (int32_t)(x1 - x0 + 1);
 }
 
-// What SpanColourWideRow reads, taken once for a polygon: a local record
-// the pixel stores cannot reach, so that the row walks keep what does not
-// change from row to row out of their loops. A flat colour is looked up.
+// What the blended colour spans read, taken once for a polygon: a local
+// record the pixel stores cannot reach, so that the row walks keep what
+// does not change from row to row out of their loops (a flat colour's
+// tables, or the blend and the Gouraud steps).
 template <bool GOUR>
 struct ColourWideSpans_t {
     Blend_t bl;
-    __m256i flat[4];
     int64_t dc[4];
     FlatBlend_t fb;
 
     RASTER_AVX2 explicit ColourWideSpans_t(const Span_t &k) : bl(k.bl)
     {
-        for (int i = 0; i < 4; i++) {
-            flat[i] = _mm256_set1_epi16((int16_t)k.shade->flat[i]);
+        for (int i = 0; i < 4; i++)
             dc[i] = k.dc[i];
-        }
-        if (!GOUR)
+        if (!GOUR) {
+            __m256i flat[4];
+            for (int i = 0; i < 4; i++)
+                flat[i] = _mm256_set1_epi16((int16_t)k.shade->flat[i]);
             FlatBlendOf(bl, flat, &fb);
+        }
     }
 
     // In line where the row walk is flattened (a walk not compiled for AVX2
@@ -1958,7 +1952,7 @@ struct ColourWideSpans_t {
     {
         if (!GOUR)
             return SpanFlatBlendWide(fb, row, x0, x1);
-        return SpanColourWideRow<GOUR>(bl, flat, dc, row, x0, x1, cf);
+        return SpanGouraudBlendWide(bl, dc, row, x0, x1, cf);
     }
 };
 
