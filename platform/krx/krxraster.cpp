@@ -1888,25 +1888,26 @@ RASTER_AVX2 RASTER_INLINE void FlatBlendOf(const Blend_t &bl, const __m256i *fla
     fb->table[7] = _mm256_permute2x128_si256(b, b, 0x11);
 }
 
-// The blended colour of sixteen surface pixels d. pshufb takes an index
-// byte's low four bits and gives 0 for one with its top bit set: the high
-// byte of every lane is set so, so each lane gets its channel's value.
+// Entry i (0 .. 31, a 16-bit lane) of the two sixteens t[0], t[1]. pshufb
+// takes an index byte's low four bits and gives 0 for one with its top bit
+// set: the high byte of every lane is set so, so each lane gets its entry.
+RASTER_AVX2 RASTER_INLINE __m256i FlatBlendLookup32(const __m256i *t, __m256i i)
+{
+    const __m256i x = _mm256_or_si256(i, _mm256_set1_epi16((int16_t)0x8000));
+    return _mm256_blendv_epi8(_mm256_shuffle_epi8(t[0], x), _mm256_shuffle_epi8(t[1], x),
+                              _mm256_cmpgt_epi16(i, _mm256_set1_epi16(15)));
+}
+
+// The blended colour of sixteen surface pixels d.
 RASTER_AVX2 RASTER_INLINE __m256i FlatBlendLookup16(const FlatBlend_t &fb, __m256i d)
 {
-    const __m256i high = _mm256_set1_epi16((int16_t)0x8000), k15 = _mm256_set1_epi16(15);
-    const __m256i k16 = _mm256_set1_epi16(16), k31 = _mm256_set1_epi16(31);
-    const __m256i *t = fb.table;
-    __m256i ir = _mm256_srli_epi16(d, 11), ib = _mm256_and_si256(d, k31);
+    const __m256i k31 = _mm256_set1_epi16(31);
+    __m256i r = FlatBlendLookup32(fb.table, _mm256_srli_epi16(d, 11));
+    __m256i b = FlatBlendLookup32(fb.table + 6, _mm256_and_si256(d, k31));
     __m256i ig = _mm256_and_si256(_mm256_srli_epi16(d, 5), _mm256_set1_epi16(63));
-    __m256i xr = _mm256_or_si256(ir, high), xg = _mm256_or_si256(ig, high), xb = _mm256_or_si256(ib, high);
-    __m256i r = _mm256_blendv_epi8(_mm256_shuffle_epi8(t[0], xr), _mm256_shuffle_epi8(t[1], xr),
-                                   _mm256_cmpgt_epi16(ir, k15));
-    __m256i b = _mm256_blendv_epi8(_mm256_shuffle_epi8(t[6], xb), _mm256_shuffle_epi8(t[7], xb),
-                                   _mm256_cmpgt_epi16(ib, k15));
-    __m256i g4 = _mm256_cmpeq_epi16(_mm256_and_si256(ig, k16), k16);
-    __m256i g01 = _mm256_blendv_epi8(_mm256_shuffle_epi8(t[2], xg), _mm256_shuffle_epi8(t[3], xg), g4);
-    __m256i g23 = _mm256_blendv_epi8(_mm256_shuffle_epi8(t[4], xg), _mm256_shuffle_epi8(t[5], xg), g4);
-    __m256i g = _mm256_blendv_epi8(g01, g23, _mm256_cmpgt_epi16(ig, k31));
+    __m256i g = _mm256_blendv_epi8(FlatBlendLookup32(fb.table + 2, _mm256_and_si256(ig, k31)),
+                                   FlatBlendLookup32(fb.table + 4, _mm256_and_si256(ig, k31)),
+                                   _mm256_cmpgt_epi16(ig, k31));
     return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
 }
 
