@@ -2,7 +2,6 @@
 #include "platform/krx/krxraster.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -225,12 +224,6 @@ RASTER_INLINE int32_t TexCoord(int64_t i, int32_t n, int pow2, int wrap)
     return i < 0 ? 0 : i >= n ? n - 1 : (int32_t)i;
 }
 
-// Limits a texel coordinate (never NaN here) without branches.
-RASTER_INLINE double LimitTexel(double x)
-{
-    return std::max(std::min(x, TEXEL_LIMIT), -TEXEL_LIMIT);
-}
-
 // What a span reads of its texture, held in locals: the program is built
 // without strict aliasing, so fields read through pointers would be read
 // again after every pixel store.
@@ -397,298 +390,99 @@ RASTER_INLINE uint32_t FixByte(int64_t v)
     return (uint32_t)(v > 255 ? 255 : v);
 }
 
-// Textured spans are exact at every KRX_RASTER_TEXTURE_SPAN-th pixel
-// counted from the triangle's own start of the row (before any cut by the
-// surface, so what a pixel shows does not depend on clipping): there u/w,
-// v/w and 1/w are divided; in between the texel coordinates step linearly
-// in 1/65536 texel.
-#define KRX_RASTER_TEXTURE_SPAN 16
+// Texel coordinates are worked out at every pixel, in single precision,
+// from a row's values at its unclipped first pixel (so that clipping never
+// changes what a pixel shows) and their steps per pixel: at the n-th pixel
+// after it, s = s0 + ds n, t = t0 + dt n and q = q0 + dq n, s and t then
+// multiplied by 1 / max(q, TEX_Q_LEAST) when perspective-correct, limited to
+// TEX_LOW .. TEX_HIGH and floored. Every form does these operations in this
+// order, so every form finds the same texels.
+const double TEX_FLOAT_LIMIT = 0x1p100;              // a row's values and steps as floats
+const float TEX_Q_LEAST = 0x1p-100f;
+const float TEX_LOW = -2147483648.0f;                // -2^31: -32768 texels in 1/65536 texel
+const float TEX_HIGH = 2147483520.0f;                // the largest float below 2^31
 
-// The texture interpolants of a row at the pixel centre of its unclipped
-// first pixel, and their change per pixel.
-struct TexSpans_t;
+// A row's interpolant or step as a float: limited first, so that no sum or
+// product of them is ever NaN.
+inline float TexFloat(double x)
+{
+    return (float)ClampD(x, TEX_FLOAT_LIMIT);
+}
+
+// What a row's texel coordinates start from.
 struct TexRow_t {
     int64_t start;     // the unclipped first pixel of the row
-    int64_t end;       // the unclipped last pixel
-    double q, sq, tq;
-    double dq, dsq, dtq;
-    const TexSpans_t *spans;   // the row's spans worked out ahead, or NULL
+    float q, s, t;     // there: 1/w (1 when affine) and u W / w, v H / w in 1/65536 texel
+    float unused;      // (the wide forms store q, s and t as four floats)
+    float dq, ds, dt;  // their steps per pixel
 };
+static_assert(offsetof(TexRow_t, s) == offsetof(TexRow_t, q) + 4 && offsetof(TexRow_t, t) == offsetof(TexRow_t, q) + 8 &&
+                  offsetof(TexRow_t, dq) == offsetof(TexRow_t, q) + 16,
+              "a row's q, s and t are stored at once");
+
+// floor of a value inside TEX_LOW .. TEX_HIGH (an integer when it is 2^23
+// or more, so the truncated value is a float again).
+RASTER_INLINE int32_t FloorTexel(float x)
+{
+    int32_t i = (int32_t)x;
+    return i - (int32_t)((float)i > x);
+}
 
 // Texel coordinates (1/65536 texel) at pixel x of a row.
-[[maybe_unused]] RASTER_INLINE void TexAt(const TexRow_t &t, int perspective, int64_t x, int64_t *S, int64_t *T)
+RASTER_INLINE void TexAt(const TexRow_t &t, int perspective, int64_t x, int32_t *S, int32_t *T)
 {
-    double n = (double)(x - t.start);
-    double su = t.sq + t.dsq * n;
-    double tv = t.tq + t.dtq * n;
+    float n = (float)(x - t.start);
+    float s = t.s + t.ds * n;
+    float v = t.t + t.dt * n;
     if (perspective) {
-        // q is positive inside the triangle; a rounding that takes it to 0
-        // or below gives a huge coordinate, which is then limited.
-        double inv = 1.0 / std::max(t.q + t.dq * n, 1e-300);
-        su *= inv;
-        tv *= inv;
+        float inv = 1.0f / std::max(t.q + t.dq * n, TEX_Q_LEAST);
+        s = s * inv;
+        v = v * inv;
     }
-    *S = Floor64(LimitTexel(su) * 65536.0);
-    *T = Floor64(LimitTexel(tv) * 65536.0);
+    *S = FloorTexel(std::min(std::max(s, TEX_LOW), TEX_HIGH));
+    *T = FloorTexel(std::min(std::max(v, TEX_LOW), TEX_HIGH));
 }
-
-// The texture span of pixel x: its first and last pixel, counted from the
-// row's unclipped start, the exact coordinates at x and their step.
-RASTER_INLINE int64_t TruncDivSmall(int64_t v, int64_t n)   // 1 <= n < 16, |v| < 2^60
-{
-    // ceil(2^64 / n): the high word of the product is the quotient.
-    static const uint64_t reciprocal[16] = {0,
-                                            0,
-                                            0x8000000000000000ull,
-                                            0x5555555555555556ull,
-                                            0x4000000000000000ull,
-                                            0x3333333333333334ull,
-                                            0x2AAAAAAAAAAAAAABull,
-                                            0x2492492492492493ull,
-                                            0x2000000000000000ull,
-                                            0x1C71C71C71C71C72ull,
-                                            0x199999999999999Aull,
-                                            0x1745D1745D1745D2ull,
-                                            0x1555555555555556ull,
-                                            0x13B13B13B13B13B2ull,
-                                            0x124924924924924Aull,
-                                            0x1111111111111112ull};
-    if (n == 1)
-        return v;
-    uint64_t m = (uint64_t)(v < 0 ? -v : v);
-    int64_t q = (int64_t)(uint64_t)(((unsigned __int128)m * reciprocal[n]) >> 64);
-    return v < 0 ? -q : q;
-}
-
-// S and T, then dS and dT, side by side: the wide prepare stores each pair
-// from a 128-bit half.
-struct TexStep_t {
-    int64_t S, T, dS, dT, last;
-};
-static_assert(offsetof(TexStep_t, T) == offsetof(TexStep_t, S) + 8 && offsetof(TexStep_t, dS) == 16 &&
-                  offsetof(TexStep_t, dT) == 24,
-              "the wide prepare stores (S, T) and (dS, dT) as pairs");
-
-// The texture spans of a row's pixels lo..hi, worked out before the row is
-// drawn (while the row before it is drawn, so that the divisions do not
-// hold up its pixels): span jFirst + i starts at lo or at its first pixel.
-#define RASTER_ROW_SPANS 64
-struct TexSpans_t {
-    int64_t jFirst;
-    int64_t count;
-    TexStep_t s[RASTER_ROW_SPANS];
-};
 
 #if defined(KRX_RASTER_SIMD)
-// TexAt at two pixels at once: the same operations on two lanes. floor is
-// taken by rounding with 2^52 + 2^51 added (exact below 2^51, the texel
-// limit times 65536 being 2^46) and one taken off where that rounded up,
-// which holds in every rounding mode.
-RASTER_INLINE void TexAt2(const TexRow_t &t, int perspective, int64_t xa, int64_t xb, int64_t *S, int64_t *T)
+// TexAt at four pixels at once (the lanes' n), in SSE2.
+RASTER_INLINE void TexAt4(const TexRow_t &t, int perspective, __m128 n, __m128i *S, __m128i *T)
 {
-    __m128d n = _mm_set_pd((double)(xb - t.start), (double)(xa - t.start));
-    __m128d su = _mm_add_pd(_mm_set1_pd(t.sq), _mm_mul_pd(_mm_set1_pd(t.dsq), n));
-    __m128d tv = _mm_add_pd(_mm_set1_pd(t.tq), _mm_mul_pd(_mm_set1_pd(t.dtq), n));
+    __m128 s = _mm_add_ps(_mm_set1_ps(t.s), _mm_mul_ps(_mm_set1_ps(t.ds), n));
+    __m128 v = _mm_add_ps(_mm_set1_ps(t.t), _mm_mul_ps(_mm_set1_ps(t.dt), n));
     if (perspective) {
-        __m128d q = _mm_add_pd(_mm_set1_pd(t.q), _mm_mul_pd(_mm_set1_pd(t.dq), n));
-        __m128d inv = _mm_div_pd(_mm_set1_pd(1.0), _mm_max_pd(_mm_set1_pd(1e-300), q));
-        su = _mm_mul_pd(su, inv);
-        tv = _mm_mul_pd(tv, inv);
+        __m128 q = _mm_add_ps(_mm_set1_ps(t.q), _mm_mul_ps(_mm_set1_ps(t.dq), n));
+        __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_max_ps(q, _mm_set1_ps(TEX_Q_LEAST)));
+        s = _mm_mul_ps(s, inv);
+        v = _mm_mul_ps(v, inv);
     }
-    const __m128d limit = _mm_set1_pd(TEXEL_LIMIT), low = _mm_set1_pd(-TEXEL_LIMIT), scale = _mm_set1_pd(65536.0);
-    const __m128d magic = _mm_set1_pd(6755399441055744.0), one = _mm_set1_pd(1.0);
-    su = _mm_mul_pd(_mm_max_pd(low, _mm_min_pd(limit, su)), scale);
-    tv = _mm_mul_pd(_mm_max_pd(low, _mm_min_pd(limit, tv)), scale);
-    __m128d fs = _mm_sub_pd(_mm_add_pd(su, magic), magic);
-    __m128d ft = _mm_sub_pd(_mm_add_pd(tv, magic), magic);
-    fs = _mm_sub_pd(fs, _mm_and_pd(_mm_cmpgt_pd(fs, su), one));
-    ft = _mm_sub_pd(ft, _mm_and_pd(_mm_cmpgt_pd(ft, tv), one));
-    __m128i is = _mm_sub_epi64(_mm_castpd_si128(_mm_add_pd(fs, magic)), _mm_castpd_si128(magic));
-    __m128i it = _mm_sub_epi64(_mm_castpd_si128(_mm_add_pd(ft, magic)), _mm_castpd_si128(magic));
-    S[0] = _mm_cvtsi128_si64(is);
-    S[1] = _mm_cvtsi128_si64(_mm_unpackhi_epi64(is, is));
-    T[0] = _mm_cvtsi128_si64(it);
-    T[1] = _mm_cvtsi128_si64(_mm_unpackhi_epi64(it, it));
-}
-#endif
-
-// The span of pixels first .. last from the exact coordinates at both,
-// entered at x.
-RASTER_INLINE void TexSpanFrom(int64_t first, int64_t last, int64_t S0, int64_t T0, int64_t S1, int64_t T1, int64_t x,
-                               TexStep_t *st)
-{
-    int64_t n = last - first;
-    st->dS = n > 0 ? TruncDivSmall(S1 - S0, n) : 0;
-    st->dT = n > 0 ? TruncDivSmall(T1 - T0, n) : 0;
-    st->S = S0 + st->dS * (x - first);
-    st->T = T0 + st->dT * (x - first);
-    st->last = last;
+    const __m128 low = _mm_set1_ps(TEX_LOW), high = _mm_set1_ps(TEX_HIGH);
+    s = _mm_min_ps(_mm_max_ps(s, low), high);
+    v = _mm_min_ps(_mm_max_ps(v, low), high);
+    // floor: truncated, one less where that went up.
+    __m128i is = _mm_cvttps_epi32(s), iv = _mm_cvttps_epi32(v);
+    *S = _mm_add_epi32(is, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(is), s)));
+    *T = _mm_add_epi32(iv, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(iv), v)));
 }
 
-RASTER_INLINE void TexSpanBegin(const TexRow_t &tr, int perspective, int64_t x, TexStep_t *st)
+// The texel coordinates of pixels x .. x + 7 of a row.
+RASTER_INLINE void TexAt8(const TexRow_t &t, int perspective, int64_t x, int32_t *S, int32_t *T)
 {
-    int64_t first = tr.start + ((x - tr.start) & ~(int64_t)(KRX_RASTER_TEXTURE_SPAN - 1));
-    int64_t last = std::min(first + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
-    int64_t S[2], T[2];
-#if defined(KRX_RASTER_SIMD)
-    TexAt2(tr, perspective, first, last, S, T);
+    __m128 n = _mm_add_ps(_mm_set1_ps((float)(x - t.start)), _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f));
+    __m128i s0, t0, s1, t1;
+    TexAt4(t, perspective, n, &s0, &t0);
+    TexAt4(t, perspective, _mm_add_ps(n, _mm_set1_ps(4.0f)), &s1, &t1);
+    _mm_storeu_si128((__m128i *)S, s0);
+    _mm_storeu_si128((__m128i *)(S + 4), s1);
+    _mm_storeu_si128((__m128i *)T, t0);
+    _mm_storeu_si128((__m128i *)(T + 4), t1);
+}
 #else
-    TexAt(tr, perspective, first, &S[0], &T[0]);
-    TexAt(tr, perspective, last, &S[1], &T[1]);
-#endif
-    TexSpanFrom(first, last, S[0], T[0], S[1], T[1], x, st);
-}
-
-#if defined(KRX_RASTER_AVX2)
-// (va, va, vb, vb).
-RASTER_AVX2 RASTER_INLINE __m256d TexRows2(double va, double vb)
+RASTER_INLINE void TexAt8(const TexRow_t &t, int perspective, int64_t x, int32_t *S, int32_t *T)
 {
-    return _mm256_setr_pd(va, va, vb, vb);
-}
-
-// TexAt2 at four pixels at once, the floored coordinates (1/65536 texel)
-// left in doubles: integers of at most 2^46 in magnitude. Pixels x[0], x[1] are
-// of row a, x[2], x[3] of row b (a row of the same triangle, or a itself):
-// each lane takes the operations of TexAt.
-RASTER_AVX2 RASTER_INLINE void TexAt4(const TexRow_t &a, const TexRow_t &b, int perspective, const int64_t *x,
-                                      __m256d *S, __m256d *T)
-{
-    __m256d n = _mm256_setr_pd((double)(x[0] - a.start), (double)(x[1] - a.start), (double)(x[2] - b.start),
-                               (double)(x[3] - b.start));
-    __m256d su = _mm256_add_pd(TexRows2(a.sq, b.sq), _mm256_mul_pd(TexRows2(a.dsq, b.dsq), n));
-    __m256d tv = _mm256_add_pd(TexRows2(a.tq, b.tq), _mm256_mul_pd(TexRows2(a.dtq, b.dtq), n));
-    if (perspective) {
-        __m256d q = _mm256_add_pd(TexRows2(a.q, b.q), _mm256_mul_pd(TexRows2(a.dq, b.dq), n));
-        __m256d inv = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_max_pd(_mm256_set1_pd(1e-300), q));
-        su = _mm256_mul_pd(su, inv);
-        tv = _mm256_mul_pd(tv, inv);
-    }
-    const __m256d limit = _mm256_set1_pd(TEXEL_LIMIT), low = _mm256_set1_pd(-TEXEL_LIMIT);
-    const __m256d scale = _mm256_set1_pd(65536.0);
-    su = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, su)), scale);
-    tv = _mm256_mul_pd(_mm256_max_pd(low, _mm256_min_pd(limit, tv)), scale);
-    // floor in one instruction (the chain of a row's divisions is long).
-    *S = _mm256_round_pd(su, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    *T = _mm256_round_pd(tv, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    for (int i = 0; i < 8; i++)
+        TexAt(t, perspective, x + i, &S[i], &T[i]);
 }
 #endif
-
-typedef void (*TexSpansFunc_t)(const TexRow_t &, int, int64_t, int64_t, TexSpans_t *);
-
-void TexSpansPrepare(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
-{
-    int64_t jFirst = (lo - tr.start) >> 4, jLast = (hi - tr.start) >> 4;
-    int64_t count = std::min<int64_t>(jLast - jFirst + 1, RASTER_ROW_SPANS);
-    out->jFirst = jFirst;
-    out->count = count;
-    TexSpanBegin(tr, perspective, lo, &out->s[0]);
-    for (int64_t j = 1; j < count; j++)
-        TexSpanBegin(tr, perspective, tr.start + (jFirst + j) * KRX_RASTER_TEXTURE_SPAN, &out->s[j]);
-}
-
-#if defined(KRX_RASTER_AVX2)
-// Two spans from one TexAt4: pixels x[0] .. x[1] of row a, entered at x[0] +
-// enterA, into sa, and x[2] .. x[3] of row b, entered at x[2] + enterB,
-// into sb. The steps come from one multiplication: (S0 - S1, T0 - T1,
-// S2 - S3, T2 - T3), each exact (at most 2^47), times -1/n made larger in
-// magnitude by at most 2.5 units in the last place, truncated. The product
-// is then less than 1 / (10 n) + 2^-6 above |v / n| and, being rounded, no
-// less than an integer it is above: an exact quotient stays itself, any
-// other one lies at least 1/n from the integers on both sides. So it is
-// TruncDivSmall's quotient. The starts S0 + dS (x - first) are below 2^48,
-// exact too.
-RASTER_AVX2 RASTER_INLINE void TexSpanPair(const TexRow_t &a, const TexRow_t &b, int perspective, const int64_t *x,
-                                           int64_t enterA, int64_t enterB, TexStep_t *sa, TexStep_t *sb)
-{
-    static constexpr auto stepOver = [] {
-        std::array<double, KRX_RASTER_TEXTURE_SPAN> m{};   // 0 for a span of one pixel (n = 0)
-        for (int n = 1; n < KRX_RASTER_TEXTURE_SPAN; n++) {
-            double r = 1.0 / n;
-            m[n] = -(r + r * 0x1p-52);   // at least one unit in the last place up
-        }
-        return m;
-    }();
-    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
-    __m256d S, T;
-    TexAt4(a, b, perspective, x, &S, &T);
-    const double m0 = stepOver[x[1] - x[0]], m1 = stepOver[x[3] - x[2]];
-    __m256d d = _mm256_round_pd(_mm256_mul_pd(_mm256_hsub_pd(S, T), _mm256_setr_pd(m0, m0, m1, m1)),
-                                _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const double ea = (double)enterA, eb = (double)enterB;
-    __m256d at = _mm256_add_pd(_mm256_unpacklo_pd(S, T), _mm256_mul_pd(d, _mm256_setr_pd(ea, ea, eb, eb)));
-    __m256i step = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(d, magic)), _mm256_castpd_si256(magic));
-    __m256i from = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(at, magic)), _mm256_castpd_si256(magic));
-    _mm_storeu_si128((__m128i *)&sa->S, _mm256_castsi256_si128(from));
-    _mm_storeu_si128((__m128i *)&sa->dS, _mm256_castsi256_si128(step));
-    _mm_storeu_si128((__m128i *)&sb->S, _mm256_extracti128_si256(from, 1));
-    _mm_storeu_si128((__m128i *)&sb->dS, _mm256_extracti128_si256(step, 1));
-    sa->last = x[1];
-    sb->last = x[3];
-}
-
-// TexSpansPrepare two spans at a time, their four divisions in one AVX
-// instruction.
-RASTER_AVX2 inline void TexSpansPrepareWide(const TexRow_t &tr, int perspective, int64_t lo, int64_t hi, TexSpans_t *out)
-{
-    int64_t jFirst = (lo - tr.start) >> 4, jLast = (hi - tr.start) >> 4;
-    int64_t count = std::min<int64_t>(jLast - jFirst + 1, RASTER_ROW_SPANS);
-    out->jFirst = jFirst;
-    out->count = count;
-    for (int64_t j = 0; j < count; j += 2) {
-        int64_t x[4];
-        x[0] = tr.start + (jFirst + j) * KRX_RASTER_TEXTURE_SPAN;
-        x[1] = std::min(x[0] + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
-        x[2] = j + 1 < count ? x[0] + KRX_RASTER_TEXTURE_SPAN : x[0];
-        x[3] = std::min(x[2] + KRX_RASTER_TEXTURE_SPAN - 1, tr.end);
-        // Both records are stored whole: s[count] is inside the array when
-        // count is odd.
-        TexSpanPair(tr, tr, perspective, x, j == 0 ? lo - x[0] : 0, 0, &out->s[j], &out->s[j + 1]);
-    }
-}
-
-// TexSpansPrepareWide kept out of line where it is the rarer case (a row
-// walk flattened with its prepare would hold copies of it otherwise).
-RASTER_AVX2 __attribute__((noinline)) void TexSpansPrepareWideCall(const TexRow_t &tr, int perspective, int64_t lo,
-                                                                   int64_t hi, TexSpans_t *out)
-{
-    TexSpansPrepareWide(tr, perspective, lo, hi, out);
-}
-
-// The spans of two rows of a triangle (pixels lo .. hi of row a, loB .. hiB
-// of row b), as TexSpansPrepareWide gives them: when each row is one span,
-// both from one TexAt4.
-RASTER_AVX2 inline void TexSpansPrepareTwo(const TexRow_t &a, int perspective, int64_t lo, int64_t hi,
-                                          TexSpans_t *outA, const TexRow_t &b, int64_t loB, int64_t hiB,
-                                          TexSpans_t *outB)
-{
-    int64_t jA = (lo - a.start) >> 4, jB = (loB - b.start) >> 4;
-    if (jA != (hi - a.start) >> 4 || jB != (hiB - b.start) >> 4) {
-        TexSpansPrepareWideCall(a, perspective, lo, hi, outA);
-        TexSpansPrepareWideCall(b, perspective, loB, hiB, outB);
-        return;
-    }
-    outA->jFirst = jA;
-    outA->count = 1;
-    outB->jFirst = jB;
-    outB->count = 1;
-    int64_t x[4];
-    x[0] = a.start + jA * KRX_RASTER_TEXTURE_SPAN;
-    x[1] = std::min(x[0] + KRX_RASTER_TEXTURE_SPAN - 1, a.end);
-    x[2] = b.start + jB * KRX_RASTER_TEXTURE_SPAN;
-    x[3] = std::min(x[2] + KRX_RASTER_TEXTURE_SPAN - 1, b.end);
-    TexSpanPair(a, b, perspective, x, lo - x[0], loB - x[2], &outA->s[0], &outB->s[0]);
-}
-#endif
-
-// The span of pixel x, entered at x (the row's first pixel or the span's).
-RASTER_INLINE void TexSpanEnter(const TexRow_t &tr, int perspective, int64_t x, TexStep_t *st)
-{
-    int64_t j = ((x - tr.start) >> 4) - tr.spans->jFirst;
-    if (j < tr.spans->count)
-        *st = tr.spans->s[j];
-    else
-        TexSpanBegin(tr, perspective, x, st);
-}
 
 // One span of a triangle, pixels x0..x1 of a row, every feature tested per
 // pixel: the reference form, drawn where no faster form applies.
@@ -714,10 +508,7 @@ int32_t DrawSpan(const Shade_t &s, uint16_t *row, int64_t x0, int64_t x1, const 
     const Blend_t bl = BlendOf(s);
     int64_t c0 = cf[0], c1 = cf[1], c2 = cf[2], c3 = cf[3];
     const int64_t d0 = dc[0], d1 = dc[1], d2 = dc[2], d3 = dc[3];
-    TexStep_t st = {0, 0, 0, 0, x0 - 1};
     for (int64_t x = x0; x <= x1; x++) {
-        if (TEX && x > st.last)
-            TexSpanBegin(tr, perspective, x, &st);
         if (GOUR) {
             r = FixByte(c0);
             g = FixByte(c1);
@@ -731,11 +522,10 @@ int32_t DrawSpan(const Shade_t &s, uint16_t *row, int64_t x0, int64_t x1, const 
             }
         }
         if (TEX) {
+            int32_t S, T;
+            TexAt(tr, perspective, x, &S, &T);
             uint32_t texel, index;
-            int keep = TexSample(tex, st.S, st.T, &texel, &index);
-            st.S += st.dS;
-            st.T += st.dT;
-            if (!keep)
+            if (!TexSample(tex, S, T, &texel, &index))
                 continue;
             if (direct) {
                 row[x] = tex.pixels[index];
@@ -771,7 +561,6 @@ struct Span_t {
     RowsFunc_t fast;        // with the fast form of the mode (or the reference)
     RowsFunc_t reference;   // with DrawSpan
     SpanFunc_t flatSpan;    // a flat mode's span form for whole polygons, or NULL
-    TexSpansFunc_t spans;   // works out the texture spans of a row
     int64_t dc[4];          // the triangle's colour steps per pixel
     TexLocal_t tex;
     const uint32_t *quads;  // the texture's table of four colours per texel, or NULL
@@ -878,6 +667,7 @@ struct alignas(32) RasterVectorConstants_t {
     int16_t to5Add[16], to6Add[16], to5Mul[16], to6Mul[16];
     int32_t round128[8];
     int32_t byte[8], half[8], whole[8];   // 255, 32768 and 256
+    int32_t bytePairs[8];                  // 0x00FF00FF
 };
 
 constexpr RasterVectorConstants_t RasterMakeVectorConstants()
@@ -894,6 +684,7 @@ constexpr RasterVectorConstants_t RasterMakeVectorConstants()
         c.byte[i] = 255;
         c.half[i] = 32768;
         c.whole[i] = 256;
+        c.bytePairs[i] = 0x00FF00FF;
     }
     return c;
 }
@@ -1277,18 +1068,17 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
     const int channels = BLEND ? 4 : 3;
     if (GOUR)
         Gouraud8Start(&gc, k, cf, channels);
-    TexStep_t st = {0, 0, 0, 0, x0 - 1};
     int32_t written = 0;
     for (int64_t x = x0; x <= x1; x += 8) {
         int n = (int)std::min<int64_t>(8, x1 - x + 1);
         uint64_t flags = 0;   // the key flags of the nearest texels, pixel i in byte i
         // Past the row's end the lanes are sampled and not written.
+        int32_t S[8], T[8];
+        TexAt8(tr, perspective, x, S, T);
         auto sample = [&](int i) __attribute__((always_inline)) {
-            if (x + i > st.last && i < n)
-                TexSpanEnter(tr, perspective, x + i, &st);
             uint32_t c;
             if (FILT) {
-                int64_t S2 = st.S - 32768, T2 = st.T - 32768;
+                int32_t S2 = S[i] - 32768, T2 = T[i] - 32768;
                 uint32_t fx = (uint32_t)(S2 >> 8) & 0xFF, fy = (uint32_t)(T2 >> 8) & 0xFF;
                 uint32_t i0 = (uint32_t)(S2 >> 16) & mw, j0 = (uint32_t)(T2 >> 16) & mh;
                 if (QUADS) {
@@ -1299,7 +1089,7 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
                     uint32_t t00 = row0[i0], t10 = row0[i1], t01 = row1[i0], t11 = row1[i1];
                     uint32_t c00 = colors[t00], c10 = colors[t10], c01 = colors[t01], c11 = colors[t11];
                     if (KEY) {
-                        uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
+                        uint32_t idx = texels[((((uint32_t)(T[i] >> 16) & mh)) << sw) + ((uint32_t)(S[i] >> 16) & mw)];
                         uint32_t cn = colors[idx];
                         // Without branches: keyed texels come as they will.
                         flags |= (uint64_t)keyed[idx] << (8 * i);
@@ -1311,13 +1101,11 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
                     c = Bilinear(c00, c10, c01, c11, fx, fy);
                 }
             } else {
-                uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
+                uint32_t idx = texels[((((uint32_t)(T[i] >> 16) & mh)) << sw) + ((uint32_t)(S[i] >> 16) & mw)];
                 c = colors[idx];
                 if (KEY)
                     flags |= (uint64_t)keyed[idx] << (8 * i);
             }
-            st.S += st.dS;
-            st.T += st.dT;
             return c;
         };
         uint32_t c0 = sample(0), c1 = sample(1), c2 = sample(2), c3 = sample(3);
@@ -1331,51 +1119,6 @@ int32_t SpanTexture(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, cons
 }
 
 #if defined(KRX_RASTER_AVX2)
-// The texel coordinates (their low 32 bits, in 1/65536 texel, which hold
-// every bit a repeating texture of power-of-two sides reads) of the eight
-// pixels x .. x + 7, the spans entered where the per-pixel form enters
-// them; st is left at pixel x + 8.
-RASTER_AVX2 RASTER_INLINE void TexCoords8(const TexRow_t &tr, int perspective, int64_t x, int n, TexStep_t *st,
-                                          __m256i *S, __m256i *T)
-{
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    if (x > st->last)
-        TexSpanEnter(tr, perspective, x, st);
-    int64_t k = st->last - x + 1;   // lanes of the span entered, at least 1
-    __m256i s = _mm256_add_epi32(_mm256_set1_epi32((int32_t)st->S),
-                                 _mm256_mullo_epi32(_mm256_set1_epi32((int32_t)st->dS), lanes));
-    __m256i t = _mm256_add_epi32(_mm256_set1_epi32((int32_t)st->T),
-                                 _mm256_mullo_epi32(_mm256_set1_epi32((int32_t)st->dT), lanes));
-    if (k < 8 && k < n) {
-        // The next span from lane k on.
-        TexSpanEnter(tr, perspective, x + k, st);
-        __m256i from = _mm256_sub_epi32(lanes, _mm256_set1_epi32((int32_t)k));
-        __m256i s2 = _mm256_add_epi32(_mm256_set1_epi32((int32_t)st->S),
-                                      _mm256_mullo_epi32(_mm256_set1_epi32((int32_t)st->dS), from));
-        __m256i t2 = _mm256_add_epi32(_mm256_set1_epi32((int32_t)st->T),
-                                      _mm256_mullo_epi32(_mm256_set1_epi32((int32_t)st->dT), from));
-        __m256i later = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32((int32_t)k - 1));
-        s = _mm256_blendv_epi8(s, s2, later);
-        t = _mm256_blendv_epi8(t, t2, later);
-        st->S += st->dS * (8 - k);
-        st->T += st->dT * (8 - k);
-    } else {
-        st->S += st->dS * 8;
-        st->T += st->dT * 8;
-    }
-    *S = s;
-    *T = t;
-}
-
-// Two pixels' channels (one in each half) from the 16-bit pairs of their
-// top and bottom texels, the horizontal weights w and the fraction f.
-RASTER_AVX2 RASTER_INLINE __m256i Bilinear8Mix(__m256i top, __m256i bot, __m256i w, __m256i f, __m256i half)
-{
-    __m256i ht = _mm256_madd_epi16(top, w), hb = _mm256_madd_epi16(bot, w);
-    __m256i v = _mm256_add_epi32(_mm256_slli_epi32(ht, 8), _mm256_mullo_epi32(_mm256_sub_epi32(hb, ht), f));
-    return _mm256_srli_epi32(_mm256_add_epi32(v, half), 16);
-}
-
 // The offsets in the texels of texel columns i and rows j.
 RASTER_AVX2 RASTER_INLINE __m256i TexelOffsets8(__m256i i, __m256i j, __m256i mw, __m256i mh, __m128i sw)
 {
@@ -1394,36 +1137,40 @@ RASTER_AVX2 RASTER_INLINE __m256i Quads2(const uint32_t *quads, uint32_t lo, uin
 }
 
 // The bilinear mix of eight pixels (BilinearQuad lane by lane): the four
-// texels' colours of each pixel, in pixel order, and the fractions. The
-// horizontal sums c00 (256 - fx) + c10 fx are multiplied and added in
-// 16-bit pairs; the vertical one is taken as top 256 + (bottom - top) fy,
-// the same integer. The channels come out in 32-bit lanes, pixel i in
-// lane i.
+// texels' colours of each pixel, pixel i in lane i, and the fractions. A
+// channel's two texels of a row ride as a 16-bit pair in each 32-bit lane,
+// so that one multiply-add of them by the pair (256 - fx, fx) is the
+// horizontal sum c00 (256 - fx) + c10 fx; the vertical one is taken as top
+// 256 + (bottom - top) fy, the same integer. The channels come out in
+// 32-bit lanes, pixel i in lane i.
 RASTER_AVX2 RASTER_INLINE void Bilinear8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fx,
                                          __m256i fy, __m256i *r, __m256i *g, __m256i *b)
 {
     const RasterVectorConstants_t &vc = RasterVectorConstants();
-    const __m256i zero = _mm256_setzero_si256(), half = _mm256_load_si256((const __m256i *)vc.half);
+    const __m256i half = _mm256_load_si256((const __m256i *)vc.half);
+    const __m256i bytes = _mm256_load_si256((const __m256i *)vc.bytePairs);
     __m256i wx = _mm256_or_si256(_mm256_sub_epi32(_mm256_load_si256((const __m256i *)vc.whole), fx),
                                  _mm256_slli_epi32(fx, 16));
-    __m256i top01 = _mm256_unpacklo_epi8(c00, c10), top23 = _mm256_unpackhi_epi8(c00, c10);
-    __m256i bot01 = _mm256_unpacklo_epi8(c01, c11), bot23 = _mm256_unpackhi_epi8(c01, c11);
-    __m256i out[4];
-    out[0] = Bilinear8Mix(_mm256_unpacklo_epi8(top01, zero), _mm256_unpacklo_epi8(bot01, zero), _mm256_shuffle_epi32(wx, 0x00),
-                          _mm256_shuffle_epi32(fy, 0x00), half);
-    out[1] = Bilinear8Mix(_mm256_unpackhi_epi8(top01, zero), _mm256_unpackhi_epi8(bot01, zero), _mm256_shuffle_epi32(wx, 0x55),
-                          _mm256_shuffle_epi32(fy, 0x55), half);
-    out[2] = Bilinear8Mix(_mm256_unpacklo_epi8(top23, zero), _mm256_unpacklo_epi8(bot23, zero), _mm256_shuffle_epi32(wx, 0xAA),
-                          _mm256_shuffle_epi32(fy, 0xAA), half);
-    out[3] = Bilinear8Mix(_mm256_unpackhi_epi8(top23, zero), _mm256_unpackhi_epi8(bot23, zero), _mm256_shuffle_epi32(wx, 0xFF),
-                          _mm256_shuffle_epi32(fy, 0xFF), half);
-    // out[i] holds pixels i and i + 4 (red, green, blue, opacity in
-    // 32-bit lanes): transposed, a channel per register.
-    __m256i rg01 = _mm256_unpacklo_epi32(out[0], out[1]), ba01 = _mm256_unpackhi_epi32(out[0], out[1]);
-    __m256i rg23 = _mm256_unpacklo_epi32(out[2], out[3]), ba23 = _mm256_unpackhi_epi32(out[2], out[3]);
-    *r = _mm256_unpacklo_epi64(rg01, rg23);
-    *g = _mm256_unpackhi_epi64(rg01, rg23);
-    *b = _mm256_unpacklo_epi64(ba01, ba23);
+    // The red, green and blue pairs of texels a (low) and b (high); the top
+    // byte of a colour (a key flag) is masked off.
+    auto pairs = [&](__m256i a, __m256i b, __m256i *pr, __m256i *pg, __m256i *pb)
+                     __attribute__((always_inline, target("avx2"))) {
+        __m256i rg = _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
+        *pr = _mm256_and_si256(rg, bytes);
+        *pg = _mm256_srli_epi16(rg, 8);
+        *pb = _mm256_and_si256(_mm256_blend_epi16(_mm256_srli_epi32(a, 16), b, 0xAA), bytes);
+    };
+    __m256i tr, tg, tb, br, bg, bb;
+    pairs(c00, c10, &tr, &tg, &tb);
+    pairs(c01, c11, &br, &bg, &bb);
+    auto mix = [&](__m256i top, __m256i bot) __attribute__((always_inline, target("avx2"))) {
+        __m256i ht = _mm256_madd_epi16(top, wx), hb = _mm256_madd_epi16(bot, wx);
+        __m256i v = _mm256_add_epi32(_mm256_slli_epi32(ht, 8), _mm256_mullo_epi32(_mm256_sub_epi32(hb, ht), fy));
+        return _mm256_srli_epi32(_mm256_add_epi32(v, half), 16);
+    };
+    *r = mix(tr, br);
+    *g = mix(tg, bg);
+    *b = mix(tb, bb);
 }
 
 // TexelsPut8 with the eight pixels' channels in 32-bit lanes (pixel i in
@@ -1462,6 +1209,7 @@ struct TexWide_t {
     const uint8_t *keyed;
     Blend_t bl;
     int perspective;
+    __m256 dq, ds, dt;    // the texel coordinates' steps per pixel (TexRow_t's)
 };
 
 // channels: the Gouraud channels the blocks step (the lanes are set only
@@ -1485,6 +1233,46 @@ RASTER_AVX2 RASTER_INLINE void TexWideOf(const Span_t &k, int channels, TexWide_
     c->keyed = k.tex.keyed;
     c->bl = k.bl;
     c->perspective = s.perspective;
+}
+
+// The texel coordinates (1/65536 texel) of eight pixels of a row, TexAt
+// lane by lane: q, s and t the row's values at its first pixel, n the
+// pixels counted from it. Their low 32 bits are every bit a repeating
+// texture of power-of-two sides reads.
+RASTER_AVX2 RASTER_INLINE void TexCoords8(const TexWide_t &c, __m256 q, __m256 s, __m256 t, __m256 n, __m256i *S,
+                                          __m256i *T)
+{
+    s = _mm256_add_ps(s, _mm256_mul_ps(c.ds, n));
+    t = _mm256_add_ps(t, _mm256_mul_ps(c.dt, n));
+    if (c.perspective) {
+        q = _mm256_add_ps(q, _mm256_mul_ps(c.dq, n));
+        __m256 inv = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(q, _mm256_set1_ps(TEX_Q_LEAST)));
+        s = _mm256_mul_ps(s, inv);
+        t = _mm256_mul_ps(t, inv);
+    }
+    const __m256 low = _mm256_set1_ps(TEX_LOW), high = _mm256_set1_ps(TEX_HIGH);
+    s = _mm256_min_ps(_mm256_max_ps(s, low), high);
+    t = _mm256_min_ps(_mm256_max_ps(t, low), high);
+    *S = _mm256_cvtps_epi32(_mm256_round_ps(s, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+    *T = _mm256_cvtps_epi32(_mm256_round_ps(t, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+}
+
+// A row's values in the AVX2 forms, and the texel coordinates of its first
+// block (pixels x0 .. x0 + 7).
+struct TexLanes_t {
+    __m256 q, s, t;   // TexRow_t's, in every lane
+    __m256 at;        // the block's pixels counted from the row's unclipped first
+    __m256i S, T;
+};
+
+RASTER_AVX2 RASTER_INLINE void TexLanesOf(const TexWide_t &c, const TexRow_t &tr, int64_t x0, TexLanes_t *tl)
+{
+    tl->q = _mm256_set1_ps(tr.q);
+    tl->s = _mm256_set1_ps(tr.s);
+    tl->t = _mm256_set1_ps(tr.t);
+    tl->at = _mm256_add_ps(_mm256_set1_ps((float)(x0 - tr.start)),
+                           _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
+    TexCoords8(c, tl->q, tl->s, tl->t, tl->at, &tl->S, &tl->T);
 }
 
 // cf: the row's first pixel's colour channels (their low 32 bits).
@@ -1588,9 +1376,8 @@ RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc
 // read lane by lane, and the shading and writing are those of SpanTexture.
 template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
 RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *row, int64_t x0, int64_t x1,
-                                                  __m128i cf, const TexRow_t &tr)
+                                                  __m128i cf, const TexLanes_t &tl)
 {
-    const int perspective = c.perspective;
     const Blend_t &bl = c.bl;
     const uint8_t *texels = c.texels;
     const uint32_t *colors = c.colors;
@@ -1606,19 +1393,20 @@ RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *
     Gouraud8W_t gc;
     if (GOUR)
         Gouraud8WStart(&gc, c, cf, BLEND ? 4 : 3);
-    // The row's spans were worked out from x0 on: the first is x0's.
-    TexStep_t st = tr.spans->s[0];
+    const __m256 q0 = tl.q, s0 = tl.s, t0 = tl.t;
+    __m256 at = tl.at;
     int32_t written = 0;
     // The coordinates of each block are worked out while the block before
     // it is drawn, so that its texel reads need not wait for them.
-    __m256i S, T, Sn, Tn;
-    TexCoords8(tr, perspective, x0, (int)std::min<int64_t>(8, x1 - x0 + 1), &st, &Sn, &Tn);
+    __m256i S, T, Sn = tl.S, Tn = tl.T;
     for (int64_t x = x0; x <= x1; x += 8) {
         int n = (int)std::min<int64_t>(8, x1 - x + 1);
         S = Sn;
         T = Tn;
-        if (x + 8 <= x1)
-            TexCoords8(tr, perspective, x + 8, (int)std::min<int64_t>(8, x1 - x - 7), &st, &Sn, &Tn);
+        if (x + 8 <= x1) {
+            at = _mm256_add_ps(at, _mm256_set1_ps(8.0f));
+            TexCoords8(c, q0, s0, t0, at, &Sn, &Tn);
+        }
         // The nearest texel of each lane (its offset in the texels).
         alignas(32) uint32_t near[8];
         if (!FILT || KEY) {
@@ -2026,18 +1814,18 @@ int32_t SpanDirect(const Span_t &k, uint16_t *row, int64_t x0, int64_t x1, const
     const uint8_t *keyed = k.tex.keyed;
     const int key = k.tex.key;
     const uint32_t mw = k.maskW, mh = k.maskH, sw = k.shiftW;
-    TexStep_t st = {0, 0, 0, 0, x0 - 1};
     int32_t written = 0;
-    for (int64_t x = x0; x <= x1; x++) {
-        if (x > st.last)
-            TexSpanEnter(tr, perspective, x, &st);
-        uint32_t idx = texels[((((uint32_t)(st.T >> 16) & mh)) << sw) + ((uint32_t)(st.S >> 16) & mw)];
-        st.S += st.dS;
-        st.T += st.dT;
-        if (key && keyed[idx])
-            continue;
-        row[x] = pixels[idx];
-        written++;
+    for (int64_t x = x0; x <= x1; x += 8) {
+        int n = (int)std::min<int64_t>(8, x1 - x + 1);
+        int32_t S[8], T[8];
+        TexAt8(tr, perspective, x, S, T);
+        for (int i = 0; i < n; i++) {
+            uint32_t idx = texels[((((uint32_t)(T[i] >> 16) & mh)) << sw) + ((uint32_t)(S[i] >> 16) & mw)];
+            if (key && keyed[idx])
+                continue;
+            row[x + i] = pixels[idx];
+            written++;
+        }
     }
     return written;
 }
@@ -2068,6 +1856,7 @@ struct Rows_t {
     int64_t rowFirst, rowLast, clipLo, clipHi;
     int64_t co[4], dr[4], ox, oy;
     Plane_t ps, pt, pq;
+    float qStep, sStep, tStep;   // TexRow_t's steps
     double geo[7];
     uint8_t *rowBase;
     intptr_t pitch;
@@ -2103,9 +1892,7 @@ struct SpansOf<SpanColourWide<true>> {
 };
 #endif
 
-// TEX: the span form takes no texture rows (0), texture rows (1), or texture
-// rows with their spans worked out ahead (2) by the form the polygon chose
-// (k.spans).
+// TEX: the span form takes texture rows.
 template <SpanFunc_t SPAN, int TEX>
 RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
 {
@@ -2150,17 +1937,16 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
         return 0;
     };
     auto prepare = [&](const Row_t &row, TexRow_t *tr) __attribute__((always_inline)) {
-        *tr = TexRow_t{row.loRaw, row.hiRaw, 1.0, 0.0, 0.0, 0.0, t.ps.dx, t.pt.dx, nullptr};
-        if (TEX > 0 && s.textured) {
-            double cy = (double)row.y + 0.5;
-            double rx = (double)row.loRaw + 0.5;
-            tr->sq = PlaneAt(t.ps, t.geo, rx, cy);
-            tr->tq = PlaneAt(t.pt, t.geo, rx, cy);
-            if (s.perspective) {
-                tr->q = PlaneAt(t.pq, t.geo, rx, cy);
-                tr->dq = t.pq.dx;
-            }
-        }
+        double cy = (double)row.y + 0.5;
+        double rx = (double)row.loRaw + 0.5;
+        tr->start = row.loRaw;
+        tr->q = s.perspective ? TexFloat(PlaneAt(t.pq, t.geo, rx, cy)) : 1.0f;
+        tr->s = TexFloat(PlaneAt(t.ps, t.geo, rx, cy) * 65536.0);
+        tr->t = TexFloat(PlaneAt(t.pt, t.geo, rx, cy) * 65536.0);
+        tr->unused = 0.0f;
+        tr->dq = t.qStep;
+        tr->ds = t.sStep;
+        tr->dt = t.tStep;
     };
     int32_t written = 0;
     int64_t cf[4] = {0, 0, 0, 0};
@@ -2194,8 +1980,6 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
             __builtin_prefetch(p + row.hi * 2, 1);
         }
     };
-    TexSpans_t spans[TEX == 2 ? 2 : 1];
-    int which = 0;
     // Each row is prepared one row ahead of the one being drawn.
     Row_t cur = {0, 0, 0, 0, 0}, after;
     TexRow_t tr = {}, trAfter = {};
@@ -2204,14 +1988,8 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
         int haveAfter = next(&after);
         if (haveAfter)
             ask(after);
-        if (haveAfter && TEX > 0) {
+        if (haveAfter && TEX && s.textured)
             prepare(after, &trAfter);
-            if (TEX == 2 && s.textured) {
-                TexSpans_t *sp = &spans[TEX == 2 ? which : 0];
-                k.spans(trAfter, s.perspective, after.lo, after.hi, sp);
-                trAfter.spans = sp;
-            }
-        }
         if (have) {
             colours(cur);
             written += SPAN(k, (uint16_t *)(t.rowBase + (intptr_t)cur.y * t.pitch), cur.lo, cur.hi, cf, tr);
@@ -2219,9 +1997,8 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
         if (!haveAfter)
             break;
         cur = after;
-        if (TEX > 0)
+        if (TEX)
             tr = trAfter;
-        which ^= 1;
         have = 1;
     }
     return written;
@@ -2324,42 +2101,39 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawColourRowsWide(const Span_t &k,
     return written;
 }
 
-// The rows of a textured triangle in the AVX2 forms, a batch of rows at a
-// time: first their bounds (the edge walk), then their texture spans (two
-// rows' divisions at once), then their pixels. Each step is a short loop
-// of its own, with what it needs in registers; the divisions of a batch
-// overlap one another.
+// The rows of a textured triangle in the AVX2 forms: the edges stepped
+// side by side, a row's q, s and t worked out at once (TexRow_t's, lane by
+// lane: the operations of DrawRowsOf's), then its pixels.
 template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
 RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, const Rows_t &t)
 {
     const int perspective = k.shade->perspective;
     TexWide_t c;
     TexWideOf(k, GOUR ? (BLEND ? 4 : 3) : 0, &c);
+    c.dq = _mm256_set1_ps(t.qStep);
+    c.ds = _mm256_set1_ps(t.sStep);
+    c.dt = _mm256_set1_ps(t.tStep);
     EdgesWide_t w;
     EdgesWideStart(&w, t);
     const int64_t clipLo = t.clipLo, clipHi = t.clipHi;
     ColoursWide_t colours;
     ColoursWideStart(&colours, k, t);
-    // The planes of q, s q and t q, and q's step per pixel as a plane of its
-    // own (no slope: its value as it stands), in TexRow_t's order.
-    static_assert(offsetof(TexRow_t, sq) == offsetof(TexRow_t, q) + 8 &&
-                      offsetof(TexRow_t, tq) == offsetof(TexRow_t, q) + 16 &&
-                      offsetof(TexRow_t, dq) == offsetof(TexRow_t, q) + 24,
-                  "a row's q, sq, tq and dq are stored at once");
+    // The planes of q, s and t, a lane each (q as 1 when affine).
     const Plane_t pq = perspective ? t.pq : Plane_t{1.0, 0.0, 0.0};
-    const double dq = perspective ? t.pq.dx : 0.0;
-    const __m256d planeBase = _mm256_setr_pd(pq.base, t.ps.base, t.pt.base, dq);
+    const __m256d planeBase = _mm256_setr_pd(pq.base, t.ps.base, t.pt.base, 0.0);
     const __m256d planeDx = _mm256_setr_pd(pq.dx, t.ps.dx, t.pt.dx, 0.0);
     const __m256d planeDy = _mm256_setr_pd(pq.dy, t.ps.dy, t.pt.dy, 0.0);
-    const int BATCH = 8;
-    int64_t ys[BATCH], los[BATCH], his[BATCH];
-    TexRow_t trs[BATCH];
-    TexSpans_t sp[BATCH];
-    int32_t written = 0;
+    const __m256d scale = _mm256_setr_pd(1.0, 65536.0, 65536.0, 0.0);
+    const __m256d limit = _mm256_set1_pd(TEX_FLOAT_LIMIT), low = _mm256_set1_pd(-TEX_FLOAT_LIMIT);
+    // Each row is found, and its first block's coordinates worked out, while
+    // the row before it is drawn.
     int64_t py = t.rowFirst;
-    while (py <= t.rowLast) {
-        int n = 0;
-        for (; py <= t.rowLast && n < BATCH; py++) {
+    struct Next_t {
+        int64_t y, lo, hi;
+        TexLanes_t tl;
+    };
+    auto next = [&](Next_t *row) __attribute__((always_inline, target("avx2"))) {
+        for (; py <= t.rowLast; py++) {
             int64_t loRaw, hiRaw;
             EdgesWideRow(&w, &loRaw, &hiRaw);
             int64_t lo = std::max(loRaw, clipLo), hi = std::min(hiRaw, clipHi);
@@ -2371,35 +2145,34 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
                 __builtin_prefetch(p + lo * 2, 1);
                 __builtin_prefetch(p + hi * 2, 1);
             }
-            // q, sq, tq and dq at once (PlaneAt lane by lane).
-            TexRow_t &tr = trs[n];
+            TexRow_t tr;
             __m256d rx = _mm256_set1_pd((double)loRaw + 0.5 - t.geo[0]);
             __m256d cy = _mm256_set1_pd((double)py + 0.5 - t.geo[1]);
-            _mm256_storeu_pd(&tr.q, _mm256_add_pd(_mm256_add_pd(planeBase, _mm256_mul_pd(planeDx, rx)),
-                                                  _mm256_mul_pd(planeDy, cy)));
+            __m256d v =
+                _mm256_add_pd(_mm256_add_pd(planeBase, _mm256_mul_pd(planeDx, rx)), _mm256_mul_pd(planeDy, cy));
+            v = _mm256_min_pd(_mm256_max_pd(_mm256_mul_pd(v, scale), low), limit);
+            _mm_storeu_ps(&tr.q, _mm256_cvtpd_ps(v));
             tr.start = loRaw;
-            tr.end = hiRaw;
-            tr.dsq = t.ps.dx;
-            tr.dtq = t.pt.dx;
-            tr.spans = &sp[n];
-            ys[n] = py;
-            los[n] = lo;
-            his[n] = hi;
-            n++;
+            TexLanesOf(c, tr, lo, &row->tl);
+            row->y = py;
+            row->lo = lo;
+            row->hi = hi;
+            py++;
+            return 1;
         }
-        int i = 0;
-        for (; i + 1 < n; i += 2)
-            TexSpansPrepareTwo(trs[i], perspective, los[i], his[i], &sp[i], trs[i + 1], los[i + 1], his[i + 1],
-                               &sp[i + 1]);
-        if (i < n)
-            TexSpansPrepareWideCall(trs[i], perspective, los[i], his[i], &sp[i]);
-        for (i = 0; i < n; i++) {
-            __m128i cf = _mm_setzero_si128();
-            if (GOUR)
-                cf = ColoursWideAt(colours, ys[i] - t.rowFirst, los[i]);
-            written += SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>(
-                c, (uint16_t *)(t.rowBase + (intptr_t)ys[i] * t.pitch), los[i], his[i], cf, trs[i]);
-        }
+        return 0;
+    };
+    int32_t written = 0;
+    Next_t cur, after;
+    int have = next(&after);
+    while (have) {
+        cur = after;
+        have = next(&after);
+        __m128i cf = _mm_setzero_si128();
+        if (GOUR)
+            cf = ColoursWideAt(colours, cur.y - t.rowFirst, cur.lo);
+        written += SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>(
+            c, (uint16_t *)(t.rowBase + (intptr_t)cur.y * t.pitch), cur.lo, cur.hi, cf, cur.tl);
     }
     return written;
 }
@@ -2414,7 +2187,7 @@ RowsFunc_t SpanTextureForm()
     if (WIDE)
         return DrawTexRowsWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>;
 #endif
-    return DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 2>;
+    return DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 1>;
 }
 
 template <bool WIDE, bool FILT, bool KEY, bool MOD, bool GOUR>
@@ -2522,15 +2295,10 @@ void SpanResolve(Span_t *k, const Shade_t &s)
         k->shiftW = s.texPow2W ? Log2Of(s.tex->width) : 0;
     }
     const int32_t level = RasterSimdLevel();
-    k->spans = TexSpansPrepare;
-#if defined(KRX_RASTER_AVX2)
-    if (level >= KRX_RASTER_SIMD_AVX2)
-        k->spans = TexSpansPrepareWide;
-#endif
     if ((s.textured && !repeatPow2) || level == KRX_RASTER_SIMD_NONE)
         return;
     if (s.textured && !blend && !s.modulate && !s.filter) {
-        k->fast = DrawRows<SpanDirect, 2>;
+        k->fast = DrawRows<SpanDirect, 1>;
     } else if (!s.textured && !gouraud && !blend) {
         k->fast = DrawRows<SpanFill, 0>;
         k->flatSpan = SpanFill;
@@ -2863,6 +2631,9 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
     t.ps = ps;
     t.pt = pt;
     t.pq = pq;
+    t.qStep = s.perspective ? TexFloat(pq.dx) : 0.0f;
+    t.sStep = TexFloat(ps.dx * 65536.0);
+    t.tStep = TexFloat(pt.dx * 65536.0);
     for (int i = 0; i < 7; i++)
         t.geo[i] = geo[i];
     for (int i = 0; i < 4; i++) {

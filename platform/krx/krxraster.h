@@ -42,13 +42,18 @@
 //
 // Texturing. u and v are normalised: (0, 0) is the top-left corner of the
 // texture's first texel, (1, 1) the bottom-right corner of its last; texel
-// (i, j) covers [i/W, (i+1)/W) x [j/H, (j+1)/H). With KRX_FEAT_PERSPECTIVE
-// and a positive finite w at every vertex, u/w, v/w and 1/w are
-// interpolated and divided exactly at every 16th pixel of a row, counted
-// from the triangle's own first pixel of that row (before the surface cuts
-// it, so clipping never changes a pixel), and the texel coordinates step
-// linearly in 1/65536 texel in between; otherwise u and v are interpolated
-// linearly (affine). Coordinates outside 0..1
+// (i, j) covers [i/W, (i+1)/W) x [j/H, (j+1)/H). The texel coordinates are
+// worked out at every pixel, in single precision: at each row of a
+// triangle, s = u W/w and t = v H/w (in 1/65536 texel) and q = 1/w are
+// taken at the centre of the triangle's own first pixel of that row (before
+// the surface cuts it, so clipping never changes a pixel) from planes in
+// doubles, limited to +-2^100 and rounded to floats, and so are their steps
+// per pixel (ds, dt, dq); at the n-th pixel after it, s0 + ds n and t0 +
+// dt n are multiplied by 1 / max(q0 + dq n, 2^-100) with
+// KRX_FEAT_PERSPECTIVE and a positive finite w at every vertex (otherwise
+// they are used as they are: u and v interpolated linearly, affine), then
+// limited to -2^31 .. 2^31 - 128 (about +-32768 texels) and floored, each
+// operation a float one in that order. Coordinates outside 0..1
 // repeat (KRX_FEAT_WRAP) or clamp to the edge texel. Nearest sampling takes
 // the texel that contains (u W, v H); bilinear sampling (KRX_FEAT_FILTER)
 // mixes the four texels around (u W - 0.5, v H - 0.5) with 8-bit weights,

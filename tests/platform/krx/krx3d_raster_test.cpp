@@ -376,8 +376,8 @@ TEST(KrxRaster, NearestTexelsMapBlockByBlock)
             ASSERT_EQ(canvas.At(x, y), KRXRasterPixelOfColor(Colour((uint32_t)(x / 16 + 4 * (y / 16))))) << x << "," << y;
 }
 
-// Perspective: u/w, v/w and 1/w divided exactly every 16 pixels, stepped
-// linearly between; the texel of every pixel is that of the true mapping
+// Perspective: u/w and v/w divided by 1/w at every pixel; the texel of
+// every pixel is that of the true mapping
 // except within a hair of a texel boundary. Affine mapping is linear in x.
 TEST(KrxRaster, PerspectiveTexturingFollowsTheTrueMappingAndAffineDoesNot)
 {
@@ -651,7 +651,7 @@ TEST(KrxRaster, EveryModeKeepsItsPinnedPixels)
     for (bool quads : {false, true}) {
         int32_t distinct = 0;
         uint64_t hash = RasterModesHash(&distinct, quads);
-        EXPECT_EQ(hash, 0x74f74a5e6d2c44fdull) << "quads " << quads;
+        EXPECT_EQ(hash, 0xde13f74bd7446993ull) << "quads " << quads;
         EXPECT_EQ(distinct, 1536);   // every mode draws its own picture
     }
 }
@@ -668,7 +668,7 @@ TEST(KrxRaster, EveryInstructionSetDrawsThePinnedPixels)
         for (bool quads : {false, true}) {
             int32_t distinct = 0;
             uint64_t hash = RasterModesHash(&distinct, quads);
-            EXPECT_EQ(hash, 0x74f74a5e6d2c44fdull) << "level " << level << " quads " << quads;
+            EXPECT_EQ(hash, 0xde13f74bd7446993ull) << "level " << level << " quads " << quads;
             EXPECT_EQ(distinct, 1536);
         }
     }
@@ -726,10 +726,9 @@ TEST(KrxRaster, RowsOfEveryLengthWriteTheirOwnPixelsAlikeAtEveryInstructionSet)
     KRXRasterSetSimdLevel(available);
 }
 
-// Rows of every length from 1 to 40 pixels whose texture coordinates run
-// over the texel limit, so that a row's exact points are the largest there
-// are and its steps the widest: every instruction set draws them alike
-// (the fast forms step them in doubles).
+// Rows of every length from 1 to 40 pixels whose texture coordinates are
+// large, run over the texel limit in part of the row, or lie far beyond
+// it: every instruction set draws them alike.
 TEST(KrxRaster, TexturedRowsOfTheLargestCoordinatesAreAlikeAtEveryInstructionSet)
 {
     rastermodes::Random rnd{5};
@@ -739,7 +738,7 @@ TEST(KrxRaster, TexturedRowsOfTheLargestCoordinatesAreAlikeAtEveryInstructionSet
     int32_t drawn = 0;
     for (uint32_t features : modes)
         for (int32_t length = 1; length <= 40; length++)
-            for (float spread : {2e5f, 3e6f, 2e7f}) {
+            for (float spread : {3e2f, 3e3f, 2e7f}) {
                 std::vector<uint16_t> reference;
                 for (int32_t level = KRX_RASTER_SIMD_NONE; level <= available; level++) {
                     KRXRasterSetSimdLevel(level);
