@@ -668,6 +668,8 @@ struct alignas(32) RasterVectorConstants_t {
     int32_t round128[8];
     int32_t byte[8], half[8], whole[8];   // 255, 32768 and 256
     int32_t bytePairs[8];                  // 0x00FF00FF
+    int32_t mul257[8];                     // 257 in the low half of each lane
+    int32_t to5Add32[8], to6Add32[8], to5Mul32[8], to6Mul32[8];   // the packing's, likewise
 };
 
 constexpr RasterVectorConstants_t RasterMakeVectorConstants()
@@ -685,6 +687,11 @@ constexpr RasterVectorConstants_t RasterMakeVectorConstants()
         c.half[i] = 32768;
         c.whole[i] = 256;
         c.bytePairs[i] = 0x00FF00FF;
+        c.mul257[i] = 257;
+        c.to5Add32[i] = RASTER_TO5_ADD;
+        c.to6Add32[i] = RASTER_TO6_ADD;
+        c.to5Mul32[i] = RASTER_TO5_MUL;
+        c.to6Mul32[i] = RASTER_TO6_MUL;
     }
     return c;
 }
@@ -733,10 +740,14 @@ RASTER_INLINE void Unpack565x8(__m128i d, __m128i *r, __m128i *g, __m128i *b)
 }
 
 // The rounded product of two 0..255 channels (RasterMul255).
+// With x = t c + 128 (below 2^16), (x + (x >> 8)) >> 8 is (x 257) >> 16:
+// for x = 256 a + b the two are a + floor((a + b) / 256) and a +
+// floor((a + b) / 256 + b / 65536), and b / 65536 is less than the 1/256 that
+// separates (a + b) / 256 from the next integer.
 RASTER_INLINE __m128i Mul255x8(__m128i t, __m128i c)
 {
     __m128i x = _mm_add_epi16(_mm_mullo_epi16(t, c), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(x, _mm_set1_epi16(257));
 }
 
 // min(255, (x + y + 127) / 255) for products x, y of two 0..255 values:
@@ -1295,18 +1306,32 @@ RASTER_AVX2 RASTER_INLINE __m256i FixByteRaised8W(__m256i v)
 }
 
 // Mul255x8 in 32-bit lanes: both 0..255, so one multiply-add of the low
-// halves is the product.
+// halves is the product, and x stays in the low half of its lane (the
+// high halves multiply 0 by 0).
 RASTER_AVX2 RASTER_INLINE __m256i Mul255x8W(__m256i t, __m256i c)
 {
-    __m256i x = _mm256_add_epi32(_mm256_madd_epi16(t, c),
-                                 _mm256_load_si256((const __m256i *)RasterVectorConstants().round128));
-    return _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
+    const RasterVectorConstants_t &vc = RasterVectorConstants();
+    __m256i x = _mm256_add_epi32(_mm256_madd_epi16(t, c), _mm256_load_si256((const __m256i *)vc.round128));
+    return _mm256_mulhi_epu16(x, _mm256_load_si256((const __m256i *)vc.mul257));
 }
 
 // Eight 0..65535 lanes as 16-bit lanes, in order.
 RASTER_AVX2 RASTER_INLINE __m128i Narrow8W(__m256i v)
 {
     return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+}
+
+// Pack565x8 of channels in 32-bit lanes: each stays in the low half of its
+// lane, so the 16-bit multiplications of the packing serve as they are.
+RASTER_AVX2 RASTER_INLINE __m128i Pack565x8W(__m256i r, __m256i g, __m256i b)
+{
+    const RasterVectorConstants_t &vc = RasterVectorConstants();
+    const __m256i k5 = _mm256_load_si256((const __m256i *)vc.to5Add32), k6 = _mm256_load_si256((const __m256i *)vc.to6Add32);
+    const __m256i m5 = _mm256_load_si256((const __m256i *)vc.to5Mul32), m6 = _mm256_load_si256((const __m256i *)vc.to6Mul32);
+    __m256i r5 = _mm256_mulhi_epu16(_mm256_add_epi32(r, k5), m5);
+    __m256i g6 = _mm256_mulhi_epu16(_mm256_add_epi32(g, k6), m6);
+    __m256i b5 = _mm256_mulhi_epu16(_mm256_add_epi32(b, k5), m5);
+    return Narrow8W(_mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r5, 11), _mm256_slli_epi32(g6, 5)), b5));
 }
 
 // Put8's blend in 32-bit lanes. A channel's two products come from one
@@ -1340,8 +1365,7 @@ RASTER_AVX2 RASTER_INLINE int32_t BlendPut8W(const Blend_t &bl, uint16_t *dst, i
     __m256i dr = _mm256_or_si256(_mm256_slli_epi32(r5, 3), _mm256_srli_epi32(r5, 2));
     __m256i dg = _mm256_or_si256(_mm256_slli_epi32(g6, 2), _mm256_srli_epi32(g6, 4));
     __m256i db = _mm256_or_si256(_mm256_slli_epi32(b5, 3), _mm256_srli_epi32(b5, 2));
-    __m128i out = Pack565x8(Narrow8W(BlendSum255x8W(r, dr, f)), Narrow8W(BlendSum255x8W(g, dg, f)),
-                            Narrow8W(BlendSum255x8W(b, db, f)));
+    __m128i out = Pack565x8W(BlendSum255x8W(r, dr, f), BlendSum255x8W(g, dg, f), BlendSum255x8W(b, db, f));
     return KeepPut8(dst, n, out, d, keep);
 }
 
@@ -1368,7 +1392,16 @@ RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc
     }
     if (BLEND)
         return BlendPut8W(bl, dst, n, tr, tg, tb, a, keep);
-    return Put8<false, KEY>(bl, dst, n, Narrow8W(tr), Narrow8W(tg), Narrow8W(tb), _mm_setzero_si128(), keep);
+    __m128i out = Pack565x8W(tr, tg, tb);
+    if (KEY) {
+        __m128i d = n == 8 ? _mm_loadu_si128((const __m128i *)dst) : LoadPartial(dst, n);
+        return KeepPut8(dst, n, out, d, keep);
+    }
+    if (n == 8)
+        _mm_storeu_si128((__m128i *)dst, out);
+    else
+        StorePartial(dst, n, out);
+    return n;
 }
 
 // SpanTexture with the texel coordinates, the texel addresses and the
