@@ -669,7 +669,6 @@ struct alignas(32) RasterVectorConstants_t {
     int32_t byte[8], half[8], whole[8];   // 255, 32768 and 256
     int32_t bytePairs[8];                  // 0x00FF00FF
     int32_t mul257[8];                     // 257 in the low half of each lane
-    int32_t to5Add32[8], to6Add32[8], to5Mul32[8], to6Mul32[8];   // the packing's, likewise
 };
 
 constexpr RasterVectorConstants_t RasterMakeVectorConstants()
@@ -688,10 +687,7 @@ constexpr RasterVectorConstants_t RasterMakeVectorConstants()
         c.whole[i] = 256;
         c.bytePairs[i] = 0x00FF00FF;
         c.mul257[i] = 257;
-        c.to5Add32[i] = RASTER_TO5_ADD;
-        c.to6Add32[i] = RASTER_TO6_ADD;
-        c.to5Mul32[i] = RASTER_TO5_MUL;
-        c.to6Mul32[i] = RASTER_TO6_MUL;
+
     }
     return c;
 }
@@ -1321,17 +1317,26 @@ RASTER_AVX2 RASTER_INLINE __m128i Narrow8W(__m256i v)
     return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
 }
 
-// Pack565x8 of channels in 32-bit lanes: each stays in the low half of its
-// lane, so the 16-bit multiplications of the packing serve as they are.
-RASTER_AVX2 RASTER_INLINE __m128i Pack565x8W(__m256i r, __m256i g, __m256i b)
+// RGB565 of sixteen pixels' channels in 16-bit lanes (Pack565x8's).
+RASTER_AVX2 RASTER_INLINE __m256i Pack565x16(__m256i r, __m256i g, __m256i b)
 {
     const RasterVectorConstants_t &vc = RasterVectorConstants();
-    const __m256i k5 = _mm256_load_si256((const __m256i *)vc.to5Add32), k6 = _mm256_load_si256((const __m256i *)vc.to6Add32);
-    const __m256i m5 = _mm256_load_si256((const __m256i *)vc.to5Mul32), m6 = _mm256_load_si256((const __m256i *)vc.to6Mul32);
-    __m256i r5 = _mm256_mulhi_epu16(_mm256_add_epi32(r, k5), m5);
-    __m256i g6 = _mm256_mulhi_epu16(_mm256_add_epi32(g, k6), m6);
-    __m256i b5 = _mm256_mulhi_epu16(_mm256_add_epi32(b, k5), m5);
-    return Narrow8W(_mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r5, 11), _mm256_slli_epi32(g6, 5)), b5));
+    const __m256i k5 = _mm256_load_si256((const __m256i *)vc.to5Add), k6 = _mm256_load_si256((const __m256i *)vc.to6Add);
+    const __m256i m5 = _mm256_load_si256((const __m256i *)vc.to5Mul), m6 = _mm256_load_si256((const __m256i *)vc.to6Mul);
+    __m256i r5 = _mm256_mulhi_epu16(_mm256_add_epi16(r, k5), m5);
+    __m256i g6 = _mm256_mulhi_epu16(_mm256_add_epi16(g, k6), m6);
+    __m256i b5 = _mm256_mulhi_epu16(_mm256_add_epi16(b, k5), m5);
+    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r5, 11), _mm256_slli_epi16(g6, 5)), b5);
+}
+
+// Pack565x8 of channels in 32-bit lanes (0..255): packed as 16-bit lanes,
+// a lane's high half (0) gives 0, since 0 + 4 and 0 + 2 are too small for
+// the multiplications to reach the high half of their product.
+static_assert(RASTER_TO5_ADD * RASTER_TO5_MUL < 65536 && RASTER_TO6_ADD * RASTER_TO6_MUL < 65536,
+              "a zero half packs to zero");
+RASTER_AVX2 RASTER_INLINE __m128i Pack565x8W(__m256i r, __m256i g, __m256i b)
+{
+    return Narrow8W(Pack565x16(r, g, b));
 }
 
 // Put8's blend in 32-bit lanes. A channel's two products come from one
@@ -1535,17 +1540,6 @@ RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *
 
 // Sixteen pixels at a time, one channel per register in 16-bit lanes: the
 // same integers as the eight-pixel forms above.
-
-RASTER_AVX2 RASTER_INLINE __m256i Pack565x16(__m256i r, __m256i g, __m256i b)
-{
-    const RasterVectorConstants_t &vc = RasterVectorConstants();
-    const __m256i k5 = _mm256_load_si256((const __m256i *)vc.to5Add), k6 = _mm256_load_si256((const __m256i *)vc.to6Add);
-    const __m256i m5 = _mm256_load_si256((const __m256i *)vc.to5Mul), m6 = _mm256_load_si256((const __m256i *)vc.to6Mul);
-    __m256i r5 = _mm256_mulhi_epu16(_mm256_add_epi16(r, k5), m5);
-    __m256i g6 = _mm256_mulhi_epu16(_mm256_add_epi16(g, k6), m6);
-    __m256i b5 = _mm256_mulhi_epu16(_mm256_add_epi16(b, k5), m5);
-    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r5, 11), _mm256_slli_epi16(g6, 5)), b5);
-}
 
 RASTER_AVX2 RASTER_INLINE void Unpack565x16(__m256i d, __m256i *r, __m256i *g, __m256i *b)
 {
