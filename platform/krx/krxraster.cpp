@@ -1264,24 +1264,6 @@ RASTER_AVX2 RASTER_INLINE void TexCoords8(const TexWide_t &c, __m256 q, __m256 s
     *T = _mm256_cvtps_epi32(_mm256_round_ps(t, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 
-// A row's values in the AVX2 forms, and the texel coordinates of its first
-// block (pixels x0 .. x0 + 7).
-struct TexLanes_t {
-    __m256 q, s, t;   // TexRow_t's, in every lane
-    __m256 at;        // the block's pixels counted from the row's unclipped first
-    __m256i S, T;
-};
-
-RASTER_AVX2 RASTER_INLINE void TexLanesOf(const TexWide_t &c, const TexRow_t &tr, int64_t x0, TexLanes_t *tl)
-{
-    tl->q = _mm256_set1_ps(tr.q);
-    tl->s = _mm256_set1_ps(tr.s);
-    tl->t = _mm256_set1_ps(tr.t);
-    tl->at = _mm256_add_ps(_mm256_set1_ps((float)(x0 - tr.start)),
-                           _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
-    TexCoords8(c, tl->q, tl->s, tl->t, tl->at, &tl->S, &tl->T);
-}
-
 // cf: the row's first pixel's colour channels (their low 32 bits).
 RASTER_AVX2 RASTER_INLINE void Gouraud8WStart(Gouraud8W_t *g, const TexWide_t &c, __m128i cf, int channels)
 {
@@ -1409,12 +1391,14 @@ RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc
     return n;
 }
 
-// SpanTexture with the texel coordinates, the texel addresses and the
-// bilinear mix of eight pixels at once in AVX2; the texels themselves are
-// read lane by lane, and the shading and writing are those of SpanTexture.
+// One block of eight pixels of a textured row in AVX2, n of them on the
+// row at dst: SpanTexture's with the texel coordinates S, T, the texel
+// addresses and the bilinear mix of the eight at once; the texels
+// themselves are read lane by lane, and the shading and writing are those
+// of SpanTexture. The Gouraud colours gc are stepped to the next block.
 template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
-RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *row, int64_t x0, int64_t x1,
-                                                  __m128i cf, const TexLanes_t &tl)
+RASTER_AVX2 RASTER_INLINE int32_t TexBlockWide(const TexWide_t &c, uint16_t *dst, int n, __m256i S, __m256i T,
+                                               Gouraud8W_t *gc)
 {
     const Blend_t &bl = c.bl;
     const uint8_t *texels = c.texels;
@@ -1428,114 +1412,95 @@ RASTER_AVX2 RASTER_INLINE int32_t SpanTextureWide(const TexWide_t &c, uint16_t *
     const __m256i halfTexel = _mm256_load_si256((const __m256i *)vc.half);
     const __m256i *flat = c.flat;
     const __m128i all = _mm_set1_epi16(-1);
-    Gouraud8W_t gc;
-    if (GOUR)
-        Gouraud8WStart(&gc, c, cf, BLEND ? 4 : 3);
-    const __m256 q0 = tl.q, s0 = tl.s, t0 = tl.t;
-    __m256 at = tl.at;
-    int32_t written = 0;
-    // The coordinates of each block are worked out while the block before
-    // it is drawn, so that its texel reads need not wait for them.
-    __m256i S, T, Sn = tl.S, Tn = tl.T;
-    for (int64_t x = x0; x <= x1; x += 8) {
-        int n = (int)std::min<int64_t>(8, x1 - x + 1);
-        S = Sn;
-        T = Tn;
-        if (x + 8 <= x1) {
-            at = _mm256_add_ps(at, _mm256_set1_ps(8.0f));
-            TexCoords8(c, q0, s0, t0, at, &Sn, &Tn);
-        }
-        // The nearest texel of each lane (its offset in the texels).
-        alignas(32) uint32_t near[8];
-        if (!FILT || KEY) {
-            __m256i o = TexelOffsets8(_mm256_srli_epi32(S, 16), _mm256_srli_epi32(T, 16), mw, mh, sw);
-            // In bytes of the table of four colours per texel where that is read.
-            _mm256_store_si256((__m256i *)near, !FILT && QUADS ? _mm256_slli_epi32(o, 4) : o);
-        }
-        uint64_t flags = 0;   // the key flags of the nearest texels, pixel i in byte i
-        __m128i keep = all;   // from the table of four colours per texel: the pixels kept
-        __m256i tr8, tg8, tb8;
-        if (FILT) {
-            __m256i S2 = _mm256_sub_epi32(S, halfTexel), T2 = _mm256_sub_epi32(T, halfTexel);
-            __m256i fx = _mm256_and_si256(_mm256_srli_epi32(S2, 8), byte);
-            __m256i fy = _mm256_and_si256(_mm256_srli_epi32(T2, 8), byte);
-            __m256i i0 = _mm256_and_si256(_mm256_srli_epi32(S2, 16), mw);
-            __m256i j0 = _mm256_and_si256(_mm256_srli_epi32(T2, 16), mh);
-            alignas(32) uint32_t o00[8];
-            __m256i c00, c10, c01, c11;
-            if (QUADS) {
-                _mm256_store_si256((__m256i *)o00, _mm256_slli_epi32(TexelOffsets8(i0, j0, mw, mh, sw), 4));
-                __m256i q04 = Quads2(quads, o00[0], o00[4]), q15 = Quads2(quads, o00[1], o00[5]);
-                __m256i q26 = Quads2(quads, o00[2], o00[6]), q37 = Quads2(quads, o00[3], o00[7]);
-                __m256i t0 = _mm256_unpacklo_epi32(q04, q15), t1 = _mm256_unpackhi_epi32(q04, q15);
-                __m256i t2 = _mm256_unpacklo_epi32(q26, q37), t3 = _mm256_unpackhi_epi32(q26, q37);
-                c00 = _mm256_unpacklo_epi64(t0, t2);
-                c10 = _mm256_unpackhi_epi64(t0, t2);
-                c01 = _mm256_unpacklo_epi64(t1, t3);
-                c11 = _mm256_unpackhi_epi64(t1, t3);
-            } else {
-                alignas(32) uint32_t o10[8], o01[8], o11[8];
-                const __m256i one = _mm256_set1_epi32(1);
-                _mm256_store_si256((__m256i *)o00, TexelOffsets8(i0, j0, mw, mh, sw));
-                __m256i i1 = _mm256_add_epi32(i0, one), j1 = _mm256_add_epi32(j0, one);
-                _mm256_store_si256((__m256i *)o10, TexelOffsets8(i1, j0, mw, mh, sw));
-                _mm256_store_si256((__m256i *)o01, TexelOffsets8(i0, j1, mw, mh, sw));
-                _mm256_store_si256((__m256i *)o11, TexelOffsets8(i1, j1, mw, mh, sw));
-                // The colours are put together in registers (see KeepOf); a
-                // keyed texel takes its pixel's nearest texel's colour.
-                uint32_t cn[8] = {};
-                if (KEY) {
-                    for (int i = 0; i < 8; i++) {
-                        uint32_t idx = texels[near[i]];
-                        cn[i] = colors[idx];
-                        flags |= (uint64_t)keyed[idx] << (8 * i);
-                    }
-                }
-                auto texel = [&](const uint32_t *o, int i) __attribute__((always_inline)) {
-                    uint32_t e = texels[o[i]];
-                    return (int)(KEY ? KeyedOr(keyed[e], cn[i], colors[e]) : colors[e]);
-                };
-#define RASTER_TEXEL_LANES(o)                                                                                 \
-    _mm256_setr_epi32(texel(o, 0), texel(o, 1), texel(o, 2), texel(o, 3), texel(o, 4), texel(o, 5), texel(o, 6), \
-                      texel(o, 7))
-                c00 = RASTER_TEXEL_LANES(o00);
-                c10 = RASTER_TEXEL_LANES(o10);
-                c01 = RASTER_TEXEL_LANES(o01);
-                c11 = RASTER_TEXEL_LANES(o11);
-#undef RASTER_TEXEL_LANES
-            }
-            Bilinear8(c00, c10, c01, c11, fx, fy, &tr8, &tg8, &tb8);
-        } else if (QUADS) {
-            // The texel's colour is the first of its four, its key flag in
-            // bit 31.
-            const uint8_t *base = (const uint8_t *)quads;
-            auto texel = [&](int i) __attribute__((always_inline)) {
-                uint32_t c;
-                std::memcpy(&c, base + near[i], 4);
-                return (int)c;
-            };
-            __m256i cs = _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
-            if (KEY) {
-                const __m128i bits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
-                __m128i mask = _mm_set1_epi16((int16_t)_mm256_movemask_ps(_mm256_castsi256_ps(cs)));
-                keep = _mm_cmpeq_epi16(_mm_and_si128(mask, bits), _mm_setzero_si128());
-            }
-            Channels8W(cs, &tr8, &tg8, &tb8);
-        } else {
-            // In registers, as above.
-            auto texel = [&](int i) __attribute__((always_inline)) {
-                uint32_t idx = texels[near[i]];
-                if (KEY)
-                    flags |= (uint64_t)keyed[idx] << (8 * i);
-                return (int)colors[idx];
-            };
-            Channels8W(_mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7)),
-                       &tr8, &tg8, &tb8);
-        }
-        written += TexelsPut8W<KEY, MOD, GOUR, BLEND>(bl, &gc, flat, row + x, n, tr8, tg8, tb8,
-                                                    KEY && !(QUADS && !FILT) ? KeepOf(flags) : keep);
+    // The nearest texel of each lane (its offset in the texels).
+    alignas(32) uint32_t near[8];
+    if (!FILT || KEY) {
+        __m256i o = TexelOffsets8(_mm256_srli_epi32(S, 16), _mm256_srli_epi32(T, 16), mw, mh, sw);
+        // In bytes of the table of four colours per texel where that is read.
+        _mm256_store_si256((__m256i *)near, !FILT && QUADS ? _mm256_slli_epi32(o, 4) : o);
     }
-    return written;
+    uint64_t flags = 0;   // the key flags of the nearest texels, pixel i in byte i
+    __m128i keep = all;   // from the table of four colours per texel: the pixels kept
+    __m256i tr8, tg8, tb8;
+    if (FILT) {
+        __m256i S2 = _mm256_sub_epi32(S, halfTexel), T2 = _mm256_sub_epi32(T, halfTexel);
+        __m256i fx = _mm256_and_si256(_mm256_srli_epi32(S2, 8), byte);
+        __m256i fy = _mm256_and_si256(_mm256_srli_epi32(T2, 8), byte);
+        __m256i i0 = _mm256_and_si256(_mm256_srli_epi32(S2, 16), mw);
+        __m256i j0 = _mm256_and_si256(_mm256_srli_epi32(T2, 16), mh);
+        alignas(32) uint32_t o00[8];
+        __m256i c00, c10, c01, c11;
+        if (QUADS) {
+            _mm256_store_si256((__m256i *)o00, _mm256_slli_epi32(TexelOffsets8(i0, j0, mw, mh, sw), 4));
+            __m256i q04 = Quads2(quads, o00[0], o00[4]), q15 = Quads2(quads, o00[1], o00[5]);
+            __m256i q26 = Quads2(quads, o00[2], o00[6]), q37 = Quads2(quads, o00[3], o00[7]);
+            __m256i t0 = _mm256_unpacklo_epi32(q04, q15), t1 = _mm256_unpackhi_epi32(q04, q15);
+            __m256i t2 = _mm256_unpacklo_epi32(q26, q37), t3 = _mm256_unpackhi_epi32(q26, q37);
+            c00 = _mm256_unpacklo_epi64(t0, t2);
+            c10 = _mm256_unpackhi_epi64(t0, t2);
+            c01 = _mm256_unpacklo_epi64(t1, t3);
+            c11 = _mm256_unpackhi_epi64(t1, t3);
+        } else {
+            alignas(32) uint32_t o10[8], o01[8], o11[8];
+            const __m256i one = _mm256_set1_epi32(1);
+            _mm256_store_si256((__m256i *)o00, TexelOffsets8(i0, j0, mw, mh, sw));
+            __m256i i1 = _mm256_add_epi32(i0, one), j1 = _mm256_add_epi32(j0, one);
+            _mm256_store_si256((__m256i *)o10, TexelOffsets8(i1, j0, mw, mh, sw));
+            _mm256_store_si256((__m256i *)o01, TexelOffsets8(i0, j1, mw, mh, sw));
+            _mm256_store_si256((__m256i *)o11, TexelOffsets8(i1, j1, mw, mh, sw));
+            // The colours are put together in registers (see KeepOf); a
+            // keyed texel takes its pixel's nearest texel's colour.
+            uint32_t cn[8] = {};
+            if (KEY) {
+                for (int i = 0; i < 8; i++) {
+                    uint32_t idx = texels[near[i]];
+                    cn[i] = colors[idx];
+                    flags |= (uint64_t)keyed[idx] << (8 * i);
+                }
+            }
+            auto texel = [&](const uint32_t *o, int i) __attribute__((always_inline)) {
+                uint32_t e = texels[o[i]];
+                return (int)(KEY ? KeyedOr(keyed[e], cn[i], colors[e]) : colors[e]);
+            };
+#define RASTER_TEXEL_LANES(o)                                                                                 \
+_mm256_setr_epi32(texel(o, 0), texel(o, 1), texel(o, 2), texel(o, 3), texel(o, 4), texel(o, 5), texel(o, 6), \
+                  texel(o, 7))
+            c00 = RASTER_TEXEL_LANES(o00);
+            c10 = RASTER_TEXEL_LANES(o10);
+            c01 = RASTER_TEXEL_LANES(o01);
+            c11 = RASTER_TEXEL_LANES(o11);
+#undef RASTER_TEXEL_LANES
+        }
+        Bilinear8(c00, c10, c01, c11, fx, fy, &tr8, &tg8, &tb8);
+    } else if (QUADS) {
+        // The texel's colour is the first of its four, its key flag in
+        // bit 31.
+        const uint8_t *base = (const uint8_t *)quads;
+        auto texel = [&](int i) __attribute__((always_inline)) {
+            uint32_t c;
+            std::memcpy(&c, base + near[i], 4);
+            return (int)c;
+        };
+        __m256i cs = _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
+        if (KEY) {
+            const __m128i bits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+            __m128i mask = _mm_set1_epi16((int16_t)_mm256_movemask_ps(_mm256_castsi256_ps(cs)));
+            keep = _mm_cmpeq_epi16(_mm_and_si128(mask, bits), _mm_setzero_si128());
+        }
+        Channels8W(cs, &tr8, &tg8, &tb8);
+    } else {
+        // In registers, as above.
+        auto texel = [&](int i) __attribute__((always_inline)) {
+            uint32_t idx = texels[near[i]];
+            if (KEY)
+                flags |= (uint64_t)keyed[idx] << (8 * i);
+            return (int)colors[idx];
+        };
+        Channels8W(_mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7)),
+                   &tr8, &tg8, &tb8);
+    }
+    return TexelsPut8W<KEY, MOD, GOUR, BLEND>(bl, gc, flat, dst, n, tr8, tg8, tb8,
+                                              KEY && !(QUADS && !FILT) ? KeepOf(flags) : keep);
 }
 
 // Sixteen pixels at a time, one channel per register in 16-bit lanes: the
@@ -2152,14 +2117,17 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
     const __m256d planeDy = _mm256_setr_pd(pq.dy, t.ps.dy, t.pt.dy, 0.0);
     const __m256d scale = _mm256_setr_pd(1.0, 65536.0, 65536.0, 0.0);
     const __m256d limit = _mm256_set1_pd(TEX_FLOAT_LIMIT), low = _mm256_set1_pd(-TEX_FLOAT_LIMIT);
-    // Each row is found, and its first block's coordinates worked out, while
-    // the row before it is drawn.
-    int64_t py = t.rowFirst;
-    struct Next_t {
+    // The rows' blocks in one loop: the coordinates of each block are
+    // worked out while the block before it is drawn (the next row found
+    // for them while the last block of a row is), so that its texel reads
+    // need not wait for them.
+    struct RowAt_t {
         int64_t y, lo, hi;
-        TexLanes_t tl;
+        __m256 q, s, t;   // TexRow_t's, in every lane
+        __m256 at;        // the pixels of the block counted from the row's unclipped first
     };
-    auto next = [&](Next_t *row) __attribute__((always_inline, target("avx2"))) {
+    int64_t py = t.rowFirst;
+    auto find = [&](RowAt_t *row) __attribute__((always_inline, target("avx2"))) {
         for (; py <= t.rowLast; py++) {
             int64_t loRaw, hiRaw;
             EdgesWideRow(&w, &loRaw, &hiRaw);
@@ -2172,15 +2140,16 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
                 __builtin_prefetch(p + lo * 2, 1);
                 __builtin_prefetch(p + hi * 2, 1);
             }
-            TexRow_t tr;
             __m256d rx = _mm256_set1_pd((double)loRaw + 0.5 - t.geo[0]);
             __m256d cy = _mm256_set1_pd((double)py + 0.5 - t.geo[1]);
             __m256d v =
                 _mm256_add_pd(_mm256_add_pd(planeBase, _mm256_mul_pd(planeDx, rx)), _mm256_mul_pd(planeDy, cy));
-            v = _mm256_min_pd(_mm256_max_pd(_mm256_mul_pd(v, scale), low), limit);
-            _mm_storeu_ps(&tr.q, _mm256_cvtpd_ps(v));
-            tr.start = loRaw;
-            TexLanesOf(c, tr, lo, &row->tl);
+            __m128 f = _mm256_cvtpd_ps(_mm256_min_pd(_mm256_max_pd(_mm256_mul_pd(v, scale), low), limit));
+            row->q = _mm256_broadcastss_ps(f);
+            row->s = _mm256_broadcastss_ps(_mm_shuffle_ps(f, f, 0x55));
+            row->t = _mm256_broadcastss_ps(_mm_shuffle_ps(f, f, 0xAA));
+            row->at = _mm256_add_ps(_mm256_set1_ps((float)(lo - loRaw)),
+                                    _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f));
             row->y = py;
             row->lo = lo;
             row->hi = hi;
@@ -2189,17 +2158,45 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
         }
         return 0;
     };
-    int32_t written = 0;
-    Next_t cur, after;
-    int have = next(&after);
-    while (have) {
-        cur = after;
-        have = next(&after);
-        __m128i cf = _mm_setzero_si128();
+    auto start = [&](const RowAt_t &row, Gouraud8W_t *gc) __attribute__((always_inline, target("avx2"))) {
         if (GOUR)
-            cf = ColoursWideAt(colours, cur.y - t.rowFirst, cur.lo);
-        written += SpanTextureWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>(
-            c, (uint16_t *)(t.rowBase + (intptr_t)cur.y * t.pitch), cur.lo, cur.hi, cf, cur.tl);
+            Gouraud8WStart(gc, c, ColoursWideAt(colours, row.y - t.rowFirst, row.lo), BLEND ? 4 : 3);
+    };
+    RowAt_t row;
+    if (!find(&row))
+        return 0;
+    Gouraud8W_t gc;
+    start(row, &gc);
+    uint16_t *dst = (uint16_t *)(t.rowBase + (intptr_t)row.y * t.pitch);
+    int64_t x = row.lo;
+    __m256i S, T;
+    TexCoords8(c, row.q, row.s, row.t, row.at, &S, &T);
+    int32_t written = 0;
+    for (;;) {
+        const int n = (int)std::min<int64_t>(8, row.hi - x + 1);
+        const __m256i blockS = S, blockT = T;
+        const bool more = x + 8 <= row.hi;
+        RowAt_t after;
+        int have = 1;
+        if (more) {
+            row.at = _mm256_add_ps(row.at, _mm256_set1_ps(8.0f));
+            TexCoords8(c, row.q, row.s, row.t, row.at, &S, &T);
+        } else {
+            have = find(&after);
+            if (have)
+                TexCoords8(c, after.q, after.s, after.t, after.at, &S, &T);
+        }
+        written += TexBlockWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>(c, dst + x, n, blockS, blockT, &gc);
+        if (more) {
+            x += 8;
+            continue;
+        }
+        if (!have)
+            break;
+        row = after;
+        start(row, &gc);
+        dst = (uint16_t *)(t.rowBase + (intptr_t)row.y * t.pitch);
+        x = row.lo;
     }
     return written;
 }
