@@ -2038,6 +2038,18 @@ RASTER_AVX2 RASTER_INLINE void EdgesWideRow(EdgesWide_t *w, int64_t *loRaw, int6
     w->r = _mm256_sub_epi64(w->r, _mm256_and_si256(w->d, carry));
 }
 
+// The row reached inside the clip (lo .. hi, 0 when it has no pixel
+// there) and its unclipped first pixel, then a step to the next row.
+RASTER_AVX2 RASTER_INLINE int EdgesWideClipped(EdgesWide_t *w, const Rows_t &t, int64_t *loRaw, int64_t *lo,
+                                               int64_t *hi)
+{
+    int64_t hiRaw;
+    EdgesWideRow(w, loRaw, &hiRaw);
+    *lo = std::max(*loRaw, t.clipLo);
+    *hi = std::min(hiRaw, t.clipHi);
+    return *lo <= *hi;
+}
+
 // The colours of a row's first pixel x, c0 + dr (y - rowFirst) + dc x: the
 // spans take their low 32 bits, which these give in 32-bit lanes.
 struct ColoursWide_t {
@@ -2074,10 +2086,8 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawColourRowsWide(const Span_t &k,
     const bool blend = k.shade->blend != 0;
     int32_t written = 0;
     for (int64_t py = t.rowFirst; py <= t.rowLast; py++) {
-        int64_t loRaw, hiRaw;
-        EdgesWideRow(&w, &loRaw, &hiRaw);
-        int64_t lo = std::max(loRaw, t.clipLo), hi = std::min(hiRaw, t.clipHi);
-        if (lo > hi)
+        int64_t loRaw, lo, hi;
+        if (!EdgesWideClipped(&w, t, &loRaw, &lo, &hi))
             continue;
         if (blend) {
             // The blend reads the row's pixels: asked for a row ahead.
@@ -2089,6 +2099,67 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawColourRowsWide(const Span_t &k,
         _mm_store_si128((__m128i *)c32, ColoursWideAt(colours, py - t.rowFirst, lo));
         const int64_t cf[4] = {c32[0], c32[1], c32[2], c32[3]};
         written += span(k, (uint16_t *)(t.rowBase + (intptr_t)py * t.pitch), lo, hi, cf, tr);
+    }
+    return written;
+}
+
+// The rows of an opaque Gouraud triangle in AVX2: SpanGouraud's pixels,
+// a channel's eight in one register (the lanes carry the half and the
+// packing's raise, and the clamp is to raise .. 255 + raise, as there).
+RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k, const Rows_t &t)
+{
+    TexWide_t c;
+    TexWideOf(k, 3, &c);
+    EdgesWide_t w;
+    EdgesWideStart(&w, t);
+    ColoursWide_t colours;
+    ColoursWideStart(&colours, k, t);
+    const __m128i raise = _mm_setr_epi32(RASTER_TO5_ADD << 16, RASTER_TO6_ADD << 16, RASTER_TO5_ADD << 16, 0);
+    const __m256i low5 = _mm256_set1_epi32(RASTER_TO5_ADD), high5 = _mm256_set1_epi32(255 + RASTER_TO5_ADD);
+    const __m256i low6 = _mm256_set1_epi32(RASTER_TO6_ADD), high6 = _mm256_set1_epi32(255 + RASTER_TO6_ADD);
+    const RasterVectorConstants_t &vc = RasterVectorConstants();
+    const __m256i m5 = _mm256_load_si256((const __m256i *)vc.to5Mul), m6 = _mm256_load_si256((const __m256i *)vc.to6Mul);
+    int32_t written = 0;
+    for (int64_t py = t.rowFirst; py <= t.rowLast; py++) {
+        int64_t loRaw, lo, hi;
+        if (!EdgesWideClipped(&w, t, &loRaw, &lo, &hi))
+            continue;
+        Gouraud8W_t gc;
+        Gouraud8WStart(&gc, c, _mm_add_epi32(ColoursWideAt(colours, py - t.rowFirst, lo), raise), 3);
+        __m256i r = gc.c[0], g = gc.c[1], b = gc.c[2];
+        auto pixels = [&]() __attribute__((always_inline, target("avx2"))) {
+            // Packed as 16-bit lanes, a lane's high half (0) gives 0 (Pack565x8W).
+            __m256i r5 = _mm256_mulhi_epu16(_mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(r, 16), low5), high5), m5);
+            __m256i g6 = _mm256_mulhi_epu16(_mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(g, 16), low6), high6), m6);
+            __m256i b5 = _mm256_mulhi_epu16(_mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(b, 16), low5), high5), m5);
+            return Narrow8W(_mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r5, 11), _mm256_slli_epi32(g6, 5)), b5));
+        };
+        uint16_t *row = (uint16_t *)(t.rowBase + (intptr_t)py * t.pitch);
+        uint16_t *p = row + lo;
+        const int64_t n = hi - lo + 1;
+        written += (int32_t)n;
+        if (n < 8) {
+            StorePartial(p, (int)n, pixels());
+            continue;
+        }
+        uint16_t *last = row + hi - 7;
+        for (;;) {
+            _mm_storeu_si128((__m128i *)p, pixels());
+            if (p + 8 > last)
+                break;
+            p += 8;
+            r = _mm256_add_epi32(r, c.step[0]);
+            g = _mm256_add_epi32(g, c.step[1]);
+            b = _mm256_add_epi32(b, c.step[2]);
+        }
+        if (p != last) {
+            // Back to the last eight.
+            int64_t m = last - p;
+            r = _mm256_add_epi32(r, _mm256_set1_epi32((int32_t)(k.dc[0] * m)));
+            g = _mm256_add_epi32(g, _mm256_set1_epi32((int32_t)(k.dc[1] * m)));
+            b = _mm256_add_epi32(b, _mm256_set1_epi32((int32_t)(k.dc[2] * m)));
+            _mm_storeu_si128((__m128i *)last, pixels());
+        }
     }
     return written;
 }
@@ -2107,7 +2178,6 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
     c.dt = _mm256_set1_ps(t.tStep);
     EdgesWide_t w;
     EdgesWideStart(&w, t);
-    const int64_t clipLo = t.clipLo, clipHi = t.clipHi;
     ColoursWide_t colours;
     ColoursWideStart(&colours, k, t);
     // The planes of q, s and t, a lane each (q as 1 when affine).
@@ -2129,10 +2199,8 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
     int64_t py = t.rowFirst;
     auto find = [&](RowAt_t *row) __attribute__((always_inline, target("avx2"))) {
         for (; py <= t.rowLast; py++) {
-            int64_t loRaw, hiRaw;
-            EdgesWideRow(&w, &loRaw, &hiRaw);
-            int64_t lo = std::max(loRaw, clipLo), hi = std::min(hiRaw, clipHi);
-            if (lo > hi)
+            int64_t loRaw, lo, hi;
+            if (!EdgesWideClipped(&w, t, &loRaw, &lo, &hi))
                 continue;
             if (BLEND) {
                 // The blend reads the row's pixels: asked for before it is drawn.
@@ -2342,13 +2410,12 @@ void SpanResolve(Span_t *k, const Shade_t &s)
                 k->flatSpan = SpanColour<false, true>;
 #if defined(KRX_RASTER_AVX2)
             if (level >= KRX_RASTER_SIMD_AVX2) {
-                // Opaque Gouraud spans gain nothing from the wider form, but
-                // their rows do.
+                // Opaque Gouraud rows take eight pixels a register.
                 if (blend)
                     k->fast = gouraud ? DrawColourRowsWide<SpanColourWide<true>>
                                       : DrawColourRowsWide<SpanColourWide<false>>;
                 else if (gouraud)
-                    k->fast = DrawColourRowsWide<SpanGouraud>;
+                    k->fast = DrawGouraudRowsWide;
                 if (!gouraud)
                     k->flatSpan = SpanColourWide<false>;
             }
