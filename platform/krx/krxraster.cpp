@@ -1426,8 +1426,8 @@ RASTER_AVX2 RASTER_INLINE int32_t TexBlockWide(const TexWide_t &c, uint16_t *dst
         __m256i S2 = _mm256_sub_epi32(S, halfTexel), T2 = _mm256_sub_epi32(T, halfTexel);
         __m256i fx = _mm256_and_si256(_mm256_srli_epi32(S2, 8), byte);
         __m256i fy = _mm256_and_si256(_mm256_srli_epi32(T2, 8), byte);
-        __m256i i0 = _mm256_and_si256(_mm256_srli_epi32(S2, 16), mw);
-        __m256i j0 = _mm256_and_si256(_mm256_srli_epi32(T2, 16), mh);
+        // The texel columns and rows, repeated by TexelOffsets8.
+        __m256i i0 = _mm256_srli_epi32(S2, 16), j0 = _mm256_srli_epi32(T2, 16);
         alignas(32) uint32_t o00[8];
         __m256i c00, c10, c01, c11;
         if (QUADS) {
