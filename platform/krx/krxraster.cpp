@@ -669,6 +669,7 @@ struct alignas(32) RasterVectorConstants_t {
     int32_t byte[8], half[8], whole[8];   // 255, 32768 and 256
     int32_t bytePairs[8];                  // 0x00FF00FF
     int32_t mul257[8];                     // 257 in the low half of each lane
+    int16_t rgAdd[16], rgMul[16], rgShift[16];   // the packing's for red (low four) and green (high four)
 };
 
 constexpr RasterVectorConstants_t RasterMakeVectorConstants()
@@ -687,7 +688,12 @@ constexpr RasterVectorConstants_t RasterMakeVectorConstants()
         c.whole[i] = 256;
         c.bytePairs[i] = 0x00FF00FF;
         c.mul257[i] = 257;
-
+    }
+    for (int i = 0; i < 16; i++) {
+        const bool red = i % 8 < 4;
+        c.rgAdd[i] = red ? RASTER_TO5_ADD : RASTER_TO6_ADD;
+        c.rgMul[i] = red ? RASTER_TO5_MUL : RASTER_TO6_MUL;
+        c.rgShift[i] = red ? 2048 : 32;
     }
     return c;
 }
@@ -1356,12 +1362,60 @@ RASTER_AVX2 RASTER_INLINE int32_t BlendPut8W(const Blend_t &bl, uint16_t *dst, i
     return KeepPut8(dst, n, out, d, keep);
 }
 
+// Eight opaque pixels written (where keep is set, with the key), n of them
+// on the row.
+template <bool KEY>
+RASTER_AVX2 RASTER_INLINE int32_t Put8W(uint16_t *dst, int n, __m128i out, __m128i keep)
+{
+    if (KEY) {
+        __m128i d = n == 8 ? _mm_loadu_si128((const __m128i *)dst) : LoadPartial(dst, n);
+        return KeepPut8(dst, n, out, d, keep);
+    }
+    if (n == 8)
+        _mm_storeu_si128((__m128i *)dst, out);
+    else
+        StorePartial(dst, n, out);
+    return n;
+}
+
+// The texel channels tr, tg, tb (32-bit lanes) times the Gouraud colours
+// and packed as RGB565 (then the colours stepped): the integers of
+// Mul255x8W, FixByteRaised8W and Pack565x8W. Red and green go side by
+// side in 16-bit lanes, red in the low four of each half and green in the
+// high four: FixByte's clamp of v >> 16 to 0..255 is (v >> 8, saturated to
+// 0..65535) >> 8, a product of two channels and a packed channel stay
+// within 16 bits, and the packing's shifts are taken as products. Each
+// half's two quarters are then put together, and blue added.
+RASTER_AVX2 RASTER_INLINE __m128i ModulatedPack8W(Gouraud8W_t *gc, __m256i tr, __m256i tg, __m256i tb)
+{
+    const RasterVectorConstants_t &vc = RasterVectorConstants();
+    __m256i crg = _mm256_srli_epi16(
+        _mm256_packus_epi32(_mm256_srai_epi32(gc->c[0], 8), _mm256_srai_epi32(gc->c[1], 8)), 8);
+    __m256i trg = _mm256_packus_epi32(tr, tg);
+    __m256i rg = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(trg, crg), _mm256_set1_epi16(128)),
+                                    _mm256_set1_epi16(257));
+    rg = _mm256_mulhi_epu16(_mm256_add_epi16(rg, _mm256_load_si256((const __m256i *)vc.rgAdd)),
+                            _mm256_load_si256((const __m256i *)vc.rgMul));
+    rg = _mm256_mullo_epi16(rg, _mm256_load_si256((const __m256i *)vc.rgShift));
+    rg = _mm256_or_si256(rg, _mm256_shuffle_epi32(rg, 0x4E));
+    __m256i b = Mul255x8W(tb, FixByteRaised8W(gc->c[2]));
+    __m256i b5 = _mm256_mulhi_epu16(_mm256_add_epi32(b, _mm256_set1_epi32(RASTER_TO5_ADD)),
+                                    _mm256_load_si256((const __m256i *)vc.to5Mul));
+    __m256i out = _mm256_or_si256(rg, _mm256_packus_epi32(b5, b5));
+    gc->c[0] = _mm256_add_epi32(gc->c[0], gc->step[0]);
+    gc->c[1] = _mm256_add_epi32(gc->c[1], gc->step[1]);
+    gc->c[2] = _mm256_add_epi32(gc->c[2], gc->step[2]);
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(out, 0x08));
+}
+
 // TexelsPut8 of the texel channels tr, tg, tb: flat holds the flat colour's
 // channels and opacity in 32-bit lanes.
 template <bool KEY, bool MOD, bool GOUR, bool BLEND>
 RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc, const __m256i *flat,
                                               uint16_t *dst, int n, __m256i tr, __m256i tg, __m256i tb, __m128i keep)
 {
+    if (MOD && GOUR && !BLEND)
+        return Put8W<KEY>(dst, n, ModulatedPack8W(gc, tr, tg, tb), keep);
     if (MOD) {
         tr = Mul255x8W(tr, GOUR ? FixByteRaised8W(gc->c[0]) : flat[0]);
         tg = Mul255x8W(tg, GOUR ? FixByteRaised8W(gc->c[1]) : flat[1]);
@@ -1379,16 +1433,7 @@ RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc
     }
     if (BLEND)
         return BlendPut8W(bl, dst, n, tr, tg, tb, a, keep);
-    __m128i out = Pack565x8W(tr, tg, tb);
-    if (KEY) {
-        __m128i d = n == 8 ? _mm_loadu_si128((const __m128i *)dst) : LoadPartial(dst, n);
-        return KeepPut8(dst, n, out, d, keep);
-    }
-    if (n == 8)
-        _mm_storeu_si128((__m128i *)dst, out);
-    else
-        StorePartial(dst, n, out);
-    return n;
+    return Put8W<KEY>(dst, n, Pack565x8W(tr, tg, tb), keep);
 }
 
 // One block of eight pixels of a textured row in AVX2, n of them on the
@@ -1897,9 +1942,9 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
     const bool e1Left = t.e1Left != 0;
     int64_t py = t.rowFirst;
     // The next row with pixels inside the clip: its number, its part inside
-    // and its unclipped bounds. 0 past the last row.
+    // and its unclipped first pixel. 0 past the last row.
     struct Row_t {
-        int64_t y, lo, hi, loRaw, hiRaw;
+        int64_t y, lo, hi, loRaw;
     };
     auto next = [&](Row_t *row) __attribute__((always_inline)) {
         for (; py <= t.rowLast; py++) {
@@ -1921,7 +1966,7 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
             r2 -= k2 * d2;
             int64_t lo = std::max(loRaw, clipLo), hi = std::min(hiRaw, clipHi);
             if (lo <= hi) {
-                *row = Row_t{py, lo, hi, loRaw, hiRaw};
+                *row = Row_t{py, lo, hi, loRaw};
                 py++;
                 return 1;
             }
@@ -1973,7 +2018,7 @@ RASTER_INLINE int32_t DrawRowsOf(const Span_t &k, const Rows_t &t)
         }
     };
     // Each row is prepared one row ahead of the one being drawn.
-    Row_t cur = {0, 0, 0, 0, 0}, after;
+    Row_t cur = {0, 0, 0, 0}, after;
     TexRow_t tr = {}, trAfter = {};
     int have = 0;
     for (;;) {
