@@ -3,8 +3,9 @@
 // 8-bit paletted textures (perspective-correct, colour-keyed, nearest or
 // bilinear), opaque or blended over what the surface holds.
 //
-// Everything here is exact integer or IEEE double arithmetic in a fixed
-// order, so the same primitives give the same pixels on every machine:
+// Everything here is exact integer or IEEE double or single arithmetic in
+// a fixed order, so the same primitives give the same pixels on every
+// machine:
 //
 // Coverage. Screen positions are pixels; pixel (i, j) is the square
 // [i, i + 1) x [j, j + 1) and is sampled at its centre (i + 0.5, j + 0.5).
