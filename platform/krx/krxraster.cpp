@@ -917,20 +917,30 @@ RASTER_INLINE int32_t KeepPut8(uint16_t *dst, int n, __m128i out, __m128i d, __m
     return _rasterBitCounts.n[bits];
 }
 
+// Eight opaque RGB565 pixels written (where keep is set, MASKED), n (1..8)
+// of them on the row. Returns the pixels written.
+template <bool MASKED>
+RASTER_INLINE int32_t PutPacked8(uint16_t *dst, int n, __m128i out, __m128i keep)
+{
+    if (MASKED) {
+        __m128i d = n == 8 ? _mm_loadu_si128((const __m128i *)dst) : LoadPartial(dst, n);
+        return KeepPut8(dst, n, out, d, keep);
+    }
+    if (n == 8)
+        _mm_storeu_si128((__m128i *)dst, out);
+    else
+        StorePartial(dst, n, out);
+    return n;
+}
+
 // Eight fragments r, g, b, a (16-bit lanes) written where keep is set;
 // n (1..8) of them lie on the row. Returns the pixels written.
 template <bool BLEND, bool MASKED>
 RASTER_INLINE int32_t Put8(const Blend_t &bl, uint16_t *dst, int n, __m128i r, __m128i g, __m128i b, __m128i a,
                            __m128i keep)
 {
-    if (!BLEND && !MASKED) {
-        __m128i out = Pack565x8(r, g, b);
-        if (n == 8)
-            _mm_storeu_si128((__m128i *)dst, out);
-        else
-            StorePartial(dst, n, out);
-        return n;
-    }
+    if (!BLEND)
+        return PutPacked8<MASKED>(dst, n, Pack565x8(r, g, b), keep);
     __m128i d = n == 8 ? _mm_loadu_si128((const __m128i *)dst) : LoadPartial(dst, n);
     if (BLEND) {
         keep = _mm_andnot_si128(_mm_cmpgt_epi16(_mm_set1_epi16((int16_t)std::min<uint32_t>(bl.cutoff, 256)), a), keep);
@@ -1282,11 +1292,17 @@ RASTER_AVX2 RASTER_INLINE void Gouraud8WStart(Gouraud8W_t *g, const TexWide_t &c
     g->step = c.step;
 }
 
+// The integer parts of 16.16 values, limited to low .. high.
+RASTER_AVX2 RASTER_INLINE __m256i FixedIn8W(__m256i v, __m256i low, __m256i high)
+{
+    return _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), low), high);
+}
+
 // FixByte of a channel that carries the half already (packing to 16 bits
 // with saturation, then clamping to 0..255, is the same clamp).
 RASTER_AVX2 RASTER_INLINE __m256i FixByteRaised8W(__m256i v)
 {
-    return _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), _mm256_setzero_si256()), _mm256_set1_epi32(255));
+    return FixedIn8W(v, _mm256_setzero_si256(), _mm256_set1_epi32(255));
 }
 
 // Mul255x8 in 32-bit lanes: both 0..255, so one multiply-add of the low
@@ -1305,16 +1321,21 @@ RASTER_AVX2 RASTER_INLINE __m128i Narrow8W(__m256i v)
     return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
 }
 
-// RGB565 of sixteen pixels' channels in 16-bit lanes (Pack565x8's).
+// RGB565 of sixteen pixels' channels in 16-bit lanes (Pack565Raisedx8's
+// and Pack565x8's).
+RASTER_AVX2 RASTER_INLINE __m256i Pack565Raisedx16(__m256i r, __m256i g, __m256i b)
+{
+    const RasterVectorConstants_t &vc = RasterVectorConstants();
+    const __m256i m5 = _mm256_load_si256((const __m256i *)vc.to5Mul), m6 = _mm256_load_si256((const __m256i *)vc.to6Mul);
+    __m256i r5 = _mm256_mulhi_epu16(r, m5), g6 = _mm256_mulhi_epu16(g, m6), b5 = _mm256_mulhi_epu16(b, m5);
+    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r5, 11), _mm256_slli_epi16(g6, 5)), b5);
+}
+
 RASTER_AVX2 RASTER_INLINE __m256i Pack565x16(__m256i r, __m256i g, __m256i b)
 {
     const RasterVectorConstants_t &vc = RasterVectorConstants();
     const __m256i k5 = _mm256_load_si256((const __m256i *)vc.to5Add), k6 = _mm256_load_si256((const __m256i *)vc.to6Add);
-    const __m256i m5 = _mm256_load_si256((const __m256i *)vc.to5Mul), m6 = _mm256_load_si256((const __m256i *)vc.to6Mul);
-    __m256i r5 = _mm256_mulhi_epu16(_mm256_add_epi16(r, k5), m5);
-    __m256i g6 = _mm256_mulhi_epu16(_mm256_add_epi16(g, k6), m6);
-    __m256i b5 = _mm256_mulhi_epu16(_mm256_add_epi16(b, k5), m5);
-    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r5, 11), _mm256_slli_epi16(g6, 5)), b5);
+    return Pack565Raisedx16(_mm256_add_epi16(r, k5), _mm256_add_epi16(g, k6), _mm256_add_epi16(b, k5));
 }
 
 // Pack565x8 of channels in 32-bit lanes (0..255): packed as 16-bit lanes,
@@ -1362,22 +1383,6 @@ RASTER_AVX2 RASTER_INLINE int32_t BlendPut8W(const Blend_t &bl, uint16_t *dst, i
     return KeepPut8(dst, n, out, d, keep);
 }
 
-// Eight opaque pixels written (where keep is set, with the key), n of them
-// on the row.
-template <bool KEY>
-RASTER_AVX2 RASTER_INLINE int32_t Put8W(uint16_t *dst, int n, __m128i out, __m128i keep)
-{
-    if (KEY) {
-        __m128i d = n == 8 ? _mm_loadu_si128((const __m128i *)dst) : LoadPartial(dst, n);
-        return KeepPut8(dst, n, out, d, keep);
-    }
-    if (n == 8)
-        _mm_storeu_si128((__m128i *)dst, out);
-    else
-        StorePartial(dst, n, out);
-    return n;
-}
-
 // The texel channels tr, tg, tb (32-bit lanes) times the Gouraud colours
 // and packed as RGB565 (then the colours stepped): the integers of
 // Mul255x8W, FixByteRaised8W and Pack565x8W. Red and green go side by
@@ -1415,7 +1420,7 @@ RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc
                                               uint16_t *dst, int n, __m256i tr, __m256i tg, __m256i tb, __m128i keep)
 {
     if (MOD && GOUR && !BLEND)
-        return Put8W<KEY>(dst, n, ModulatedPack8W(gc, tr, tg, tb), keep);
+        return PutPacked8<KEY>(dst, n, ModulatedPack8W(gc, tr, tg, tb), keep);
     if (MOD) {
         tr = Mul255x8W(tr, GOUR ? FixByteRaised8W(gc->c[0]) : flat[0]);
         tg = Mul255x8W(tg, GOUR ? FixByteRaised8W(gc->c[1]) : flat[1]);
@@ -1433,7 +1438,7 @@ RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc
     }
     if (BLEND)
         return BlendPut8W(bl, dst, n, tr, tg, tb, a, keep);
-    return Put8W<KEY>(dst, n, Pack565x8W(tr, tg, tb), keep);
+    return PutPacked8<KEY>(dst, n, Pack565x8W(tr, tg, tb), keep);
 }
 
 // One block of eight pixels of a textured row in AVX2, n of them on the
@@ -2162,8 +2167,6 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
     const __m128i raise = _mm_setr_epi32(RASTER_TO5_ADD << 16, RASTER_TO6_ADD << 16, RASTER_TO5_ADD << 16, 0);
     const __m256i low5 = _mm256_set1_epi32(RASTER_TO5_ADD), high5 = _mm256_set1_epi32(255 + RASTER_TO5_ADD);
     const __m256i low6 = _mm256_set1_epi32(RASTER_TO6_ADD), high6 = _mm256_set1_epi32(255 + RASTER_TO6_ADD);
-    const RasterVectorConstants_t &vc = RasterVectorConstants();
-    const __m256i m5 = _mm256_load_si256((const __m256i *)vc.to5Mul), m6 = _mm256_load_si256((const __m256i *)vc.to6Mul);
     int32_t written = 0;
     for (int64_t py = t.rowFirst; py <= t.rowLast; py++) {
         int64_t loRaw, lo, hi;
@@ -2174,10 +2177,8 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
         __m256i r = gc.c[0], g = gc.c[1], b = gc.c[2];
         auto pixels = [&]() __attribute__((always_inline, target("avx2"))) {
             // Packed as 16-bit lanes, a lane's high half (0) gives 0 (Pack565x8W).
-            __m256i r5 = _mm256_mulhi_epu16(_mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(r, 16), low5), high5), m5);
-            __m256i g6 = _mm256_mulhi_epu16(_mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(g, 16), low6), high6), m6);
-            __m256i b5 = _mm256_mulhi_epu16(_mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(b, 16), low5), high5), m5);
-            return Narrow8W(_mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r5, 11), _mm256_slli_epi32(g6, 5)), b5));
+            return Narrow8W(Pack565Raisedx16(FixedIn8W(r, low5, high5), FixedIn8W(g, low6, high6),
+                                             FixedIn8W(b, low5, high5)));
         };
         uint16_t *row = (uint16_t *)(t.rowBase + (intptr_t)py * t.pitch);
         uint16_t *p = row + lo;
