@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/krx/krx.h"
@@ -149,9 +150,12 @@ std::vector<KRXRasterVertex_t> _krx3DVertices;
 // ---------------------------------------------------------------------------
 // Frames drawn in tiles: with more than one worker, what the buffers of a
 // frame draw is kept in order (each drawing with its mode, texture and
-// vertices) and drawn when the frame ends, every tile by one worker
-// drawing, in that order, each primitive that reaches the tile, clipped to
-// it. A buffer outside a frame is drawn when it has run. Whatever else
+// vertices) and drawn in tiles, every tile by one worker drawing, in that
+// order, each primitive that reaches the tile, clipped to it. While the
+// frame goes on, what its buffers kept is handed to the pool's threads
+// whenever they are free, and the next buffers are kept in a second batch
+// meanwhile; what is left is drawn when the frame ends, after the batch
+// before it. A buffer outside a frame is drawn when it has run. Whatever else
 // reads or changes a surface, a texture or a palette on the thread that
 // keeps the drawings draws them first (KRXDrawKept), so that nothing sees
 // the target without them or draws them with changed texels.
@@ -160,23 +164,38 @@ int32_t _krx3DWorkers = 1;
 int32_t _krx3DTileWidth = 0;    // 0: the target's width
 int32_t _krx3DTileHeight = KRX3D_DEFAULT_TILE_HEIGHT;
 
-struct Drawing_t {
-    uint32_t code;              // a primitive code, or KRX_PKT_OPTION for a clear
-    uint32_t first, count;      // vertices in the frame's list
+// How a batch's drawings look: one record for a run of drawings alike.
+struct Look_t {
     KRXRasterMode_t mode;       // mode.texture is set when drawn
     KRXRasterTexture_t texture;
     int32_t textured;
+};
+
+struct Drawing_t {
+    uint32_t code;              // a primitive code, or KRX_PKT_OPTION for a clear
+    uint32_t first, count;      // vertices in the batch's list
+    uint32_t look;              // in the batch's looks
     uint16_t pixel;             // of a clear
+};
+
+struct Frame_t;
+
+struct Batch_t {
+    const Frame_t *frame = nullptr;
+    std::vector<Drawing_t> drawings;
+    std::vector<Look_t> looks;
+    std::vector<KRXRasterVertex_t> vertices;
+    std::vector<std::vector<uint32_t>> bins;   // per tile, the drawings that reach it
+    std::vector<int32_t> order;                // the tiles in the order the workers take them
 };
 
 struct Frame_t {
     KRXSurface_t *target = nullptr;   // NULL: nothing kept
     int32_t context = 0;
-    std::vector<Drawing_t> drawings;
-    std::vector<KRXRasterVertex_t> vertices;
     int32_t columns = 0, rows = 0, tileWidth = 0, tileHeight = 0;
-    std::vector<std::vector<uint32_t>> bins;   // per tile, the drawings that reach it
-    std::vector<int32_t> order;                // the tiles in the order the workers take them
+    Batch_t batches[2];
+    int32_t kept = 0;     // the batch that drawings are kept in
+    int drawing = 0;      // 1 while the other batch is handed to the pool
 };
 
 Frame_t _krx3DFrame;
@@ -199,18 +218,32 @@ inline int32_t Krx3DPixelAbove(float f)
     return (int32_t)std::floor(d) + 1;
 }
 
+// The kept batch's look for a drawing: the last one when alike.
+uint32_t Krx3DFrameLook(const Look_t &look)
+{
+    static_assert(std::has_unique_object_representations_v<KRXRasterMode_t> &&
+                  std::has_unique_object_representations_v<KRXRasterTexture_t>);   // alike is equal bytes
+    std::vector<Look_t> &looks = _krx3DFrame.batches[_krx3DFrame.kept].looks;
+    if (looks.empty() || looks.back().textured != look.textured ||
+        std::memcmp(&looks.back().mode, &look.mode, sizeof(KRXRasterMode_t)) != 0 ||
+        std::memcmp(&looks.back().texture, &look.texture, sizeof(KRXRasterTexture_t)) != 0)
+        looks.push_back(look);
+    return (uint32_t)(looks.size() - 1);
+}
+
 void Krx3DFrameAdd(const Drawing_t &d)
 {
     Frame_t &f = _krx3DFrame;
-    uint32_t index = (uint32_t)f.drawings.size();
-    f.drawings.push_back(d);
+    Batch_t &b = f.batches[f.kept];
+    uint32_t index = (uint32_t)b.drawings.size();
+    b.drawings.push_back(d);
     int32_t c0 = 0, r0 = 0, c1 = f.columns - 1, r1 = f.rows - 1;
     if (d.code != KRX_PKT_OPTION) {
         // The pixel bounds grow with the position, so they are those of
         // the smallest and largest coordinates.
         float xMin = INFINITY, yMin = INFINITY, xMax = -INFINITY, yMax = -INFINITY;
         for (uint32_t i = 0; i < d.count; i++) {
-            const KRXRasterVertex_t &v = f.vertices[d.first + i];
+            const KRXRasterVertex_t &v = b.vertices[d.first + i];
             if (v.x != v.x || v.y != v.y)
                 continue;   // a NaN position draws nothing itself (nor a polygon it is a corner of)
             xMin = std::min(xMin, v.x);
@@ -231,32 +264,34 @@ void Krx3DFrameAdd(const Drawing_t &d)
     }
     for (int32_t r = r0; r <= r1; r++)
         for (int32_t c = c0; c <= c1; c++)
-            f.bins[(size_t)(r * f.columns + c)].push_back(index);
+            b.bins[(size_t)(r * f.columns + c)].push_back(index);
 }
 
 void Krx3DDrawTile(void *data, int32_t job)
 {
-    const Frame_t &f = *(const Frame_t *)data;
-    int32_t tile = f.order[(size_t)job];
+    const Batch_t &b = *(const Batch_t *)data;
+    const Frame_t &f = *b.frame;
+    int32_t tile = b.order[(size_t)job];
     int32_t c = tile % f.columns, r = tile / f.columns;
     KRXRasterClip_t clip = {c * f.tileWidth, r * f.tileHeight, (c + 1) * f.tileWidth, (r + 1) * f.tileHeight};
     KRXSurface_t *target = f.target;
-    const std::vector<uint32_t> &bin = f.bins[(size_t)tile];
+    const std::vector<uint32_t> &bin = b.bins[(size_t)tile];
     // The drawings were written by the thread that ran the buffer: the
     // records a few ahead are asked for while this one is drawn.
     const size_t AHEAD = 4;
     for (size_t i = 0; i < std::min(AHEAD, bin.size()); i++)
-        __builtin_prefetch(&f.drawings[bin[i]]);
+        __builtin_prefetch(&b.drawings[bin[i]]);
     for (size_t i = 0; i < bin.size(); i++) {
         if (i + AHEAD < bin.size()) {
-            const Drawing_t &ahead = f.drawings[bin[i + AHEAD]];
+            const Drawing_t &ahead = b.drawings[bin[i + AHEAD]];
             __builtin_prefetch(&ahead);
             __builtin_prefetch((const char *)&ahead + 64);
         }
-        const Drawing_t &d = f.drawings[bin[i]];
-        KRXRasterMode_t mode = d.mode;
-        mode.texture = d.textured ? &d.texture : nullptr;
-        const KRXRasterVertex_t *v = f.vertices.data() + d.first;
+        const Drawing_t &d = b.drawings[bin[i]];
+        const Look_t &look = b.looks[d.look];
+        KRXRasterMode_t mode = look.mode;
+        mode.texture = look.textured ? &look.texture : nullptr;
+        const KRXRasterVertex_t *v = b.vertices.data() + d.first;
         switch (d.code) {
         case KRX_PKT_OPTION:
             KRXRasterClearIn(target, &clip, d.pixel);
@@ -280,29 +315,72 @@ void Krx3DDrawTile(void *data, int32_t job)
     }
 }
 
+// The order in which the workers take a batch's tiles: the busiest first,
+// so that the last ones taken are short and the workers end together.
+void Krx3DBatchOrder(Batch_t &b, int32_t tiles)
+{
+    b.order.resize((size_t)tiles);
+    for (int32_t i = 0; i < tiles; i++)
+        b.order[(size_t)i] = i;
+    std::sort(b.order.begin(), b.order.end(), [&](int32_t x, int32_t y) {
+        size_t nx = b.bins[(size_t)x].size(), ny = b.bins[(size_t)y].size();
+        return nx > ny || (nx == ny && x < y);
+    });
+}
+
+void Krx3DBatchClear(Batch_t &b, int32_t tiles)
+{
+    b.drawings.clear();
+    b.looks.clear();
+    b.vertices.clear();
+    for (int32_t i = 0; i < tiles; i++)
+        b.bins[(size_t)i].clear();
+}
+
+// Returns when the batch handed to the pool has been drawn.
+void Krx3DFrameWait(void)
+{
+    Frame_t &f = _krx3DFrame;
+    if (!f.drawing)
+        return;
+    KRXTilesWait();
+    Krx3DBatchClear(f.batches[1 - f.kept], f.columns * f.rows);
+    f.drawing = 0;
+}
+
+// While a frame goes on: what it kept is handed to the pool's threads when
+// they are free (the thread that keeps the drawings goes on keeping them
+// in the other batch).
+void Krx3DFrameHandOn(void)
+{
+    Frame_t &f = _krx3DFrame;
+    Batch_t &b = f.batches[f.kept];
+    if (f.target == nullptr || b.drawings.empty() || (f.drawing && !KRXTilesIdle()))
+        return;
+    Krx3DFrameWait();
+    int32_t tiles = f.columns * f.rows;
+    Krx3DBatchOrder(b, tiles);
+    KRXTilesStart(_krx3DWorkers - 1, tiles, Krx3DDrawTile, &b);
+    f.drawing = 1;
+    f.kept = 1 - f.kept;
+}
+
 // Draws what was kept, tile by tile over the workers; nothing is kept then.
 void Krx3DDrawKept(void)
 {
     Frame_t &f = _krx3DFrame;
     if (f.target == nullptr)
         return;
-    if (!f.drawings.empty()) {
-        // The busiest tiles first, so that the last ones taken are short
-        // and the workers end together.
-        int32_t tiles = f.columns * f.rows;
-        f.order.resize((size_t)tiles);
-        for (int32_t i = 0; i < tiles; i++)
-            f.order[(size_t)i] = i;
-        std::sort(f.order.begin(), f.order.end(), [&](int32_t a, int32_t b) {
-            size_t na = f.bins[(size_t)a].size(), nb = f.bins[(size_t)b].size();
-            return na > nb || (na == nb && a < b);
-        });
-        KRXTilesRun(_krx3DWorkers, tiles, Krx3DDrawTile, &f);
+    Krx3DFrameWait();
+    Batch_t &b = f.batches[f.kept];
+    int32_t tiles = f.columns * f.rows;
+    if (!b.drawings.empty()) {
+        Krx3DBatchOrder(b, tiles);
+        KRXTilesRun(_krx3DWorkers, tiles, Krx3DDrawTile, &b);
     }
+    Krx3DBatchClear(b, tiles);
     f.target = nullptr;
     f.context = 0;
-    f.drawings.clear();
-    f.vertices.clear();
     _krx3DKeeper.store(std::thread::id(), std::memory_order_release);
 }
 
@@ -332,10 +410,11 @@ int Krx3DFrameBegin(int32_t context, KRXSurface_t *target)
     f.columns = (target->width + f.tileWidth - 1) / f.tileWidth;
     f.rows = (target->height + f.tileHeight - 1) / f.tileHeight;
     size_t tiles = (size_t)f.columns * (size_t)f.rows;
-    if (f.bins.size() < tiles)
-        f.bins.resize(tiles);
-    for (size_t i = 0; i < tiles; i++)
-        f.bins[i].clear();
+    for (Batch_t &b : f.batches) {
+        b.frame = &f;
+        if (b.bins.size() < tiles)
+            b.bins.resize(tiles);
+    }
     if (_krx3DKeeper.load(std::memory_order_relaxed) != std::this_thread::get_id()) {
         _krx3DKeeper.store(std::this_thread::get_id(), std::memory_order_release);
         KRXSetKeptDrawingHook(Krx3DDrawKeptHook);
@@ -343,11 +422,15 @@ int Krx3DFrameBegin(int32_t context, KRXSurface_t *target)
     return 1;
 }
 
-// After a buffer has run: what was kept is drawn unless its frame goes on.
+// After a buffer has run: what was kept is drawn unless its frame goes on,
+// and handed on if it does.
 void Krx3DFrameEnd(const Context3D_t *c)
 {
-    if (!c->frameOpen || _krx3DFrame.vertices.size() >= KRX3D_KEPT_VERTEX_LIMIT)
+    const Frame_t &f = _krx3DFrame;
+    if (!c->frameOpen || f.batches[f.kept].vertices.size() >= KRX3D_KEPT_VERTEX_LIMIT)
         Krx3DDrawKept();
+    else
+        Krx3DFrameHandOn();
 }
 
 void Krx3DContextReleased(int32_t context, void *data3D)
@@ -519,15 +602,19 @@ int32_t Krx3DDrawPrimitive(Context3D_t *c, KRXSurface_t *target, uint32_t code, 
         return KRX3D_OK;
     if (_krx3DFrame.target == target) {
         Frame_t &f = _krx3DFrame;
+        std::vector<KRXRasterVertex_t> &vertices = f.batches[f.kept].vertices;
+        Look_t look;
+        look.mode = mode;
+        look.mode.texture = nullptr;
+        look.textured = mode.texture != nullptr;
+        look.texture = look.textured ? texture : KRXRasterTexture_t{};
         Drawing_t d;
         d.code = code;
-        d.first = (uint32_t)f.vertices.size();
+        d.first = (uint32_t)vertices.size();
         d.count = count;
-        d.mode = mode;
-        d.textured = mode.texture != nullptr;
-        d.texture = d.textured ? texture : KRXRasterTexture_t{};
+        d.look = Krx3DFrameLook(look);
         d.pixel = 0;
-        Krx3DReadVertices(data, count, flags, vertexSize, &f.vertices, d.first);
+        Krx3DReadVertices(data, count, flags, vertexSize, &vertices, d.first);
         Krx3DFrameAdd(d);
         return KRX3D_OK;
     }

@@ -559,6 +559,7 @@ struct Span_t {
     const Shade_t *shade;
     RowsFunc_t func;        // the rows of a triangle drawn with the form chosen for it
     RowsFunc_t fast;        // with the fast form of the mode (or the reference)
+    RowsFunc_t inRange;     // the fast form for colours that need no clamp, or NULL
     RowsFunc_t reference;   // with DrawSpan
     SpanFunc_t flatSpan;    // a flat mode's span form for whole polygons, or NULL
     int64_t dc[4];          // the triangle's colour steps per pixel
@@ -2156,6 +2157,9 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawColourRowsWide(const Span_t &k,
 // The rows of an opaque Gouraud triangle in AVX2: SpanGouraud's pixels,
 // a channel's eight in one register (the lanes carry the half and the
 // packing's raise, and the clamp is to raise .. 255 + raise, as there).
+// Without CLAMP, for a triangle whose colours all lie in 0 .. 255 (the
+// clamp would change nothing).
+template <bool CLAMP>
 RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k, const Rows_t &t)
 {
     TexWide_t c;
@@ -2177,6 +2181,9 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
         __m256i r = gc.c[0], g = gc.c[1], b = gc.c[2];
         auto pixels = [&]() __attribute__((always_inline, target("avx2"))) {
             // Packed as 16-bit lanes, a lane's high half (0) gives 0 (Pack565x8W).
+            if (!CLAMP)
+                return Narrow8W(Pack565Raisedx16(_mm256_srai_epi32(r, 16), _mm256_srai_epi32(g, 16),
+                                                 _mm256_srai_epi32(b, 16)));
             return Narrow8W(Pack565Raisedx16(FixedIn8W(r, low5, high5), FixedIn8W(g, low6, high6),
                                              FixedIn8W(b, low5, high5)));
         };
@@ -2421,6 +2428,7 @@ void SpanResolve(Span_t *k, const Shade_t &s)
                        : (s.gouraud ? DrawRows<SpanReference<false, true>, 0>
                                     : DrawRows<SpanReference<false, false>, 0>);
     k->func = k->fast = k->reference;
+    k->inRange = nullptr;
     k->flatSpan = nullptr;
     int repeatPow2 = s.textured && s.wrap && s.texPow2W && s.texPow2H;
     int blend = s.blend != 0;
@@ -2460,8 +2468,10 @@ void SpanResolve(Span_t *k, const Shade_t &s)
                 if (blend)
                     k->fast = gouraud ? DrawColourRowsWide<SpanColourWide<true>>
                                       : DrawColourRowsWide<SpanColourWide<false>>;
-                else if (gouraud)
-                    k->fast = DrawGouraudRowsWide;
+                else if (gouraud) {
+                    k->fast = DrawGouraudRowsWide<true>;
+                    k->inRange = DrawGouraudRowsWide<false>;
+                }
                 if (!gouraud)
                     k->flatSpan = SpanColourWide<false>;
             }
@@ -2654,6 +2664,28 @@ constexpr EdgeOrders_t _edgeOrders = MakeEdgeOrders();
 // One triangle whose vertices run clockwise on the screen (area2 > 0),
 // drawn inside the clip (pixels clip[0] <= x < clip[2], clip[1] <= y <
 // clip[3], within the target).
+// Whether every pixel of the triangle has colour channels r, g and b in
+// 0 .. 255 (their 16.16 values in 0 .. 2^24 - 1), so that clamping them
+// changes nothing. A pixel's value co + dc (x - ox) + dr (y - oy) is that
+// of a plane at its centre, which lies inside the triangle: so it lies
+// between the plane's values at the corners, which are checked, with a
+// unit to spare for their rounding in doubles.
+bool ColoursInRange(const int64_t *dc, const int64_t *dr, const int64_t *co, const double *geo, int64_t ox,
+                    int64_t oy)
+{
+    // The corners' places from the first pixel's centre, in pixels.
+    const double x0 = geo[0] - 0.5 - (double)ox, y0 = geo[1] - 0.5 - (double)oy;
+    const double xs[3] = {x0, x0 + geo[2], x0 + geo[4]}, ys[3] = {y0, y0 + geo[3], y0 + geo[5]};
+    const double low = 1.0, high = (double)((1 << 24) - 2);
+    bool in = true;
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) {
+            double c = (double)co[i] + (double)dc[i] * xs[j] + (double)dr[i] * ys[j];
+            in = in && c >= low && c <= high;
+        }
+    return in;
+}
+
 int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const Vtx_t *va, const Vtx_t *vb,
                      const Vtx_t *vc, int64_t area2)
 {
@@ -2734,6 +2766,8 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
                         kt.func = kt.reference;
                 }
         }
+        if (kt.func == kt.fast && kt.inRange != nullptr && ColoursInRange(kt.dc, dr, co, geo, ox, oy))
+            kt.func = kt.inRange;
 #if defined(KRX_RASTER_SIMD)
         if (kt.func != kt.reference) {
             // The multiples of the four channels' steps side by side, then

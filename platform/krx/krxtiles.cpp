@@ -1,6 +1,7 @@
 // The worker pool of the rendering library: see krxtiles.h.
 #include "platform/krx/krxtiles.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -11,7 +12,8 @@ namespace {
 
 // One job at a time. A worker waits for the job number to change, takes
 // tiles from the shared counter until none is left, and reports when it
-// has finished; the caller takes tiles as well, then waits for the others.
+// has finished; the caller of a run takes tiles as well, then waits for
+// the others, and the caller of a start goes on at once.
 struct Pool_t {
     std::mutex lock;
     std::condition_variable start;
@@ -56,16 +58,10 @@ struct Pool_t {
         }
     }
 
-    void Run(int32_t workers, int32_t count, KRXTileJob_t f, void *d)
+    // Hands the job to helpers of the pool's threads, starting those it
+    // lacks.
+    void Launch(int32_t helpers, int32_t count, KRXTileJob_t f, void *d)
     {
-        int32_t helpers = workers - 1;
-        if (helpers > count - 1)
-            helpers = count - 1;
-        if (helpers <= 0) {
-            for (int32_t t = 0; t < count; t++)
-                f(d, t);
-            return;
-        }
         {
             std::lock_guard<std::mutex> hold(lock);
             while ((int32_t)threads.size() < helpers) {
@@ -81,13 +77,49 @@ struct Pool_t {
             jobNumber++;
         }
         start.notify_all();
-        Take();
+    }
+
+    int Idle()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return finished == wanted;
+    }
+
+    void Wait()
+    {
         std::unique_lock<std::mutex> hold(lock);
         done.wait(hold, [&] { return finished == wanted; });
     }
 
+    void Run(int32_t workers, int32_t count, KRXTileJob_t f, void *d)
+    {
+        Wait();
+        int32_t helpers = std::min(workers - 1, count - 1);
+        if (helpers <= 0) {
+            for (int32_t t = 0; t < count; t++)
+                f(d, t);
+            return;
+        }
+        Launch(helpers, count, f, d);
+        Take();
+        Wait();
+    }
+
+    void Start(int32_t helpers, int32_t count, KRXTileJob_t f, void *d)
+    {
+        Wait();
+        helpers = std::min(helpers, count);
+        if (helpers <= 0) {
+            for (int32_t t = 0; t < count; t++)
+                f(d, t);
+            return;
+        }
+        Launch(helpers, count, f, d);
+    }
+
     void Stop()
     {
+        Wait();
         {
             std::lock_guard<std::mutex> hold(lock);
             quit = 1;
@@ -110,6 +142,23 @@ void KRXTilesRun(int32_t workers, int32_t tiles, KRXTileJob_t job, void *data)
     if (job == nullptr || tiles <= 0)
         return;
     _krxTilePool.Run(workers, tiles, job, data);
+}
+
+void KRXTilesStart(int32_t threads, int32_t tiles, KRXTileJob_t job, void *data)
+{
+    if (job == nullptr || tiles <= 0)
+        return;
+    _krxTilePool.Start(threads, tiles, job, data);
+}
+
+int KRXTilesIdle(void)
+{
+    return _krxTilePool.Idle();
+}
+
+void KRXTilesWait(void)
+{
+    _krxTilePool.Wait();
 }
 
 void KRXTilesStop(void)

@@ -726,6 +726,54 @@ TEST(KrxRaster, RowsOfEveryLengthWriteTheirOwnPixelsAlikeAtEveryInstructionSet)
     KRXRasterSetSimdLevel(available);
 }
 
+// Opaque Gouraud triangles whose corners take the ends of the colour range
+// and beyond, slivers among them and triangles reaching far off the
+// surface (the fast forms skip the clamp where a triangle's colours cannot
+// leave the range): every instruction set draws them alike.
+TEST(KrxRaster, GouraudColoursAtTheEndsOfTheirRangeAreAlikeAtEveryInstructionSet)
+{
+    const float ends[] = {0.0f, 1.0f, 0.0005f, 0.9995f, -0.3f, 1.4f, 0.5f};
+    const int32_t available = KRXRasterGetSimdLevelAvailable();
+    std::vector<uint16_t> reference;
+    for (int32_t level = KRX_RASTER_SIMD_NONE; level <= available; level++) {
+        KRXRasterSetSimdLevel(level);
+        rastermodes::Random rnd{17};
+        Canvas c(96, 80);
+        KRXRasterMode_t m = Mode(KRX_FEAT_GOURAUD);
+        m.vertexColors = 1;
+        int32_t drawn = 0;
+        for (int32_t i = 0; i < 400; i++) {
+            std::vector<KRXRasterVertex_t> v;
+            for (int32_t j = 0; j < 3; j++)
+                v.push_back(V((float)rnd(96 * 16) / 16.0f, (float)rnd(80 * 16) / 16.0f, ends[rnd(7)], ends[rnd(7)],
+                              ends[rnd(7)]));
+            if (i % 2 != 0) {
+                // A sliver: the third corner a sixteenth of a pixel off the
+                // middle of the first two, so the colours' steps are steep.
+                v[2].x = (v[0].x + v[1].x) / 2 + 0.0625f;
+                v[2].y = (v[0].y + v[1].y) / 2;
+            }
+            drawn += Draw(c, m, v);
+        }
+        // Corners far off the surface: the colours of its pixels are
+        // stepped over tens of thousands of pixels from the first corner.
+        for (int32_t i = 0; i < 40; i++) {
+            float far = 20000.0f + (float)rnd(20000);
+            std::vector<KRXRasterVertex_t> v = {
+                V(far, (float)rnd(80), 1, 0.5f, 0.9995f),
+                V((float)rnd(96 * 16) / 16.0f - 48.0f, -far, 0, 0.0005f, 0),
+                V((float)rnd(96 * 16) / 16.0f - 48.0f, far, 0, 1, 0.0005f)};
+            drawn += Draw(c, m, v);
+        }
+        EXPECT_GT(drawn, 96 * 80);
+        if (level == KRX_RASTER_SIMD_NONE)
+            reference = c.memory;
+        else
+            EXPECT_EQ(c.memory, reference) << "level " << level;
+    }
+    KRXRasterSetSimdLevel(available);
+}
+
 // Rows of every length from 1 to 40 pixels whose texture coordinates are
 // large, run over the texel limit in part of the row, or lie far beyond
 // it: every instruction set draws them alike.

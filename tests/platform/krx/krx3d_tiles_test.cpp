@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "bench/raster_scene.h"
@@ -365,6 +366,55 @@ TEST(KrxTilesWorkers, ThePoolRunsEveryTileOnceWhateverTheirNumber)
                 ASSERT_EQ(c.seen[(size_t)t].load(), 1) << workers << " workers, tile " << t << " of " << tiles;
             EXPECT_LE(KRXTilesGetThreadCount(), workers - 1);
         }
+    KRXTilesStop();
+    EXPECT_EQ(KRXTilesGetThreadCount(), 0);
+}
+
+// A started job runs while the caller goes on, every tile once, and ends
+// before the next job begins, started or run.
+TEST(KrxTilesWorkers, AStartedJobRunsBesideTheCallerAndEndsBeforeTheNext)
+{
+    struct Jobs {
+        int32_t tiles = 0;
+        std::atomic<int32_t> first{0}, second{0}, early{0};
+        std::atomic<int> release{0};
+    };
+    auto first = [](void *data, int32_t) { ((Jobs *)data)->first.fetch_add(1); };
+    auto second = [](void *data, int32_t) {
+        Jobs &k = *(Jobs *)data;
+        if (k.first.load() != k.tiles)
+            k.early.fetch_add(1);
+        k.second.fetch_add(1);
+    };
+    for (int32_t threads : {0, 1, 3, 8})
+        for (int32_t tiles : {1, 5, 200})
+            for (int run : {0, 1}) {
+                Jobs j;
+                j.tiles = tiles;
+                KRXTilesStart(threads, tiles, first, &j);
+                if (run)
+                    KRXTilesRun(4, tiles, second, &j);
+                else {
+                    KRXTilesStart(3, tiles, second, &j);
+                    KRXTilesWait();
+                }
+                EXPECT_EQ(KRXTilesIdle(), 1);
+                EXPECT_EQ(j.first.load(), tiles) << threads << " threads, " << tiles << " tiles";
+                EXPECT_EQ(j.second.load(), tiles);
+                EXPECT_EQ(j.early.load(), 0) << "the next job began before the started one ended";
+            }
+    // While its tile has not ended the job is not idle, and waiting ends it.
+    Jobs j;
+    KRXTilesStart(2, 1, [](void *data, int32_t) {
+        while (((Jobs *)data)->release.load() == 0)
+            std::this_thread::yield();
+        ((Jobs *)data)->first.fetch_add(1);
+    }, &j);
+    EXPECT_EQ(KRXTilesIdle(), 0);
+    j.release.store(1);
+    KRXTilesWait();
+    EXPECT_EQ(KRXTilesIdle(), 1);
+    EXPECT_EQ(j.first.load(), 1);
     KRXTilesStop();
     EXPECT_EQ(KRXTilesGetThreadCount(), 0);
 }
