@@ -2177,7 +2177,8 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
         if (!EdgesWideClipped(&w, t, &loRaw, &lo, &hi))
             continue;
         Gouraud8W_t gc;
-        Gouraud8WStart(&gc, c, _mm_add_epi32(ColoursWideAt(colours, py - t.rowFirst, lo), raise), 3);
+        const __m128i cf = _mm_add_epi32(ColoursWideAt(colours, py - t.rowFirst, lo), raise);
+        Gouraud8WStart(&gc, c, cf, 3);
         __m256i r = gc.c[0], g = gc.c[1], b = gc.c[2];
         auto pixels = [&]() __attribute__((always_inline, target("avx2"))) {
             // Packed as 16-bit lanes, a lane's high half (0) gives 0 (Pack565x8W).
@@ -2206,11 +2207,9 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
             b = _mm256_add_epi32(b, c.step[2]);
         }
         if (p != last) {
-            // Back to the last eight.
-            int64_t m = last - p;
-            r = _mm256_add_epi32(r, _mm256_set1_epi32((int32_t)(k.dc[0] * m)));
-            g = _mm256_add_epi32(g, _mm256_set1_epi32((int32_t)(k.dc[1] * m)));
-            b = _mm256_add_epi32(b, _mm256_set1_epi32((int32_t)(k.dc[2] * m)));
+            // Back to the last eight, from the row's first pixel.
+            Gouraud8WStart(&gc, c, _mm_add_epi32(cf, _mm_mullo_epi32(colours.dc, _mm_set1_epi32((int32_t)(n - 8)))), 3);
+            r = gc.c[0], g = gc.c[1], b = gc.c[2];
             _mm_storeu_si128((__m128i *)last, pixels());
         }
     }
