@@ -2667,20 +2667,23 @@ constexpr EdgeOrders_t _edgeOrders = MakeEdgeOrders();
 // 0 .. 255 (their 16.16 values in 0 .. 2^24 - 1), so that clamping them
 // changes nothing. A pixel's value co + dc (x - ox) + dr (y - oy) is that
 // of a plane at its centre, which lies inside the triangle: so it lies
-// between the plane's values at the corners, which are checked, with a
-// unit to spare for their rounding in doubles.
-bool ColoursInRange(const int64_t *dc, const int64_t *dr, const int64_t *co, const double *geo, int64_t ox,
+// between the plane's values at the corners, which are checked, exactly,
+// in 1/SUB of those units (steps below 2^24 and positions below 2^24
+// sub-pixels keep the products well inside 64 bits).
+bool ColoursInRange(const int64_t *dc, const int64_t *dr, const int64_t *co, const Vtx_t *const *v, int64_t ox,
                     int64_t oy)
 {
-    // The corners' places from the first pixel's centre, in pixels.
-    const double x0 = geo[0] - 0.5 - (double)ox, y0 = geo[1] - 0.5 - (double)oy;
-    const double xs[3] = {x0, x0 + geo[2], x0 + geo[4]}, ys[3] = {y0, y0 + geo[3], y0 + geo[5]};
-    const double low = 1.0, high = (double)((1 << 24) - 2);
+    int64_t dx[3], dy[3];
+    for (int j = 0; j < 3; j++) {
+        dx[j] = v[j]->X - HALF - SUB * ox;
+        dy[j] = v[j]->Y - HALF - SUB * oy;
+    }
+    const int64_t high = SUB * (((int64_t)1 << 24) - 1);
     bool in = true;
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++) {
-            double c = (double)co[i] + (double)dc[i] * xs[j] + (double)dr[i] * ys[j];
-            in = in && c >= low && c <= high;
+            int64_t c = SUB * co[i] + dc[i] * dx[j] + dr[i] * dy[j];
+            in = in && c >= 0 && c <= high;
         }
     return in;
 }
@@ -2750,22 +2753,23 @@ int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const
         ColourPlanes(va->c, vb->c, vc->c, geo, (double)ox + 0.5, (double)oy + 0.5, kt.dc, dr, co);
         // The fast forms step colours in 32-bit lanes, eight or sixteen
         // pixels at once: the colours over the triangle's rows and columns
-        // (and a block past them) must stay well inside them. Being linear, they are
-        // largest at the corners.
-        int64_t cols[2] = {std::max(CeilDiv(xmin - HALF, SUB), (int64_t)clip[0]), FloorDiv(xmax - HALF, SUB) + 16};
-        int64_t rows[2] = {rowFirst, rowLast};
-        const int64_t LIMIT = (int64_t)1 << 30;
-        for (int i = 0; i < 4; i++) {
-            if (kt.dc[i] <= -((int64_t)1 << 24) || kt.dc[i] >= ((int64_t)1 << 24))
-                kt.func = kt.reference;
-            for (int cx = 0; cx < 2; cx++)
-                for (int cy = 0; cy < 2; cy++) {
-                    int64_t c = co[i] + kt.dc[i] * (cols[cx] - ox) + dr[i] * (rows[cy] - oy);
-                    if (c <= -LIMIT || c >= LIMIT)
-                        kt.func = kt.reference;
-                }
-        }
-        if (kt.func == kt.fast && kt.inRange != nullptr && ColoursInRange(kt.dc, dr, co, geo, ox, oy))
+        // (and a block past them) must stay well inside them. Being linear,
+        // they are largest at the corners, and at most |co| + |dc| dx +
+        // |dr| dy there, dx and dy the corners' farthest columns and rows
+        // from the first vertex's pixel (the rest are drawn by the
+        // reference, with the same pixels).
+        const int64_t colFirst = std::max(CeilDiv(xmin - HALF, SUB), (int64_t)clip[0]);
+        const int64_t colLast = FloorDiv(xmax - HALF, SUB) + 16;
+        const int64_t dx = std::max(std::abs(colFirst - ox), std::abs(colLast - ox));
+        const int64_t dy = std::max(std::abs(rowFirst - oy), std::abs(rowLast - oy));
+        const int64_t LIMIT = (int64_t)1 << 30, STEPS = (int64_t)1 << 24;
+        bool lanes = true;
+        for (int i = 0; i < 4; i++)
+            lanes = lanes && std::abs(kt.dc[i]) < STEPS && std::abs(dr[i]) < STEPS &&
+                    std::abs(co[i]) + std::abs(kt.dc[i]) * dx + std::abs(dr[i]) * dy < LIMIT;
+        if (!lanes)
+            kt.func = kt.reference;
+        else if (kt.inRange != nullptr && ColoursInRange(kt.dc, dr, co, v, ox, oy))
             kt.func = kt.inRange;
 #if defined(KRX_RASTER_SIMD)
         if (kt.func != kt.reference) {
