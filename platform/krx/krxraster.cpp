@@ -2196,22 +2196,19 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
             StorePartial(p, (int)n, pixels());
             continue;
         }
+        // The blocks from the first pixel, then the last eight (over
+        // pixels written already, with their own values).
         uint16_t *last = row + hi - 7;
-        for (;;) {
-            _mm_storeu_si128((__m128i *)p, pixels());
-            if (p + 8 > last)
-                break;
-            p += 8;
+        _mm_storeu_si128((__m128i *)p, pixels());
+        for (p += 8; p < last; p += 8) {
             r = _mm256_add_epi32(r, c.step[0]);
             g = _mm256_add_epi32(g, c.step[1]);
             b = _mm256_add_epi32(b, c.step[2]);
+            _mm_storeu_si128((__m128i *)p, pixels());
         }
-        if (p != last) {
-            // Back to the last eight, from the row's first pixel.
-            Gouraud8WStart(&gc, c, _mm_add_epi32(cf, _mm_mullo_epi32(colours.dc, _mm_set1_epi32((int32_t)(n - 8)))), 3);
-            r = gc.c[0], g = gc.c[1], b = gc.c[2];
-            _mm_storeu_si128((__m128i *)last, pixels());
-        }
+        Gouraud8WStart(&gc, c, _mm_add_epi32(cf, _mm_mullo_epi32(colours.dc, _mm_set1_epi32((int32_t)(n - 8)))), 3);
+        r = gc.c[0], g = gc.c[1], b = gc.c[2];
+        _mm_storeu_si128((__m128i *)last, pixels());
     }
     return written;
 }
