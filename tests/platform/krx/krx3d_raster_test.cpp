@@ -727,9 +727,10 @@ TEST(KrxRaster, RowsOfEveryLengthWriteTheirOwnPixelsAlikeAtEveryInstructionSet)
 }
 
 // Opaque Gouraud triangles whose corners take the ends of the colour range
-// and beyond, slivers among them and triangles reaching far off the
-// surface (the fast forms skip the clamp where a triangle's colours cannot
-// leave the range): every instruction set draws them alike.
+// and beyond, slivers among them, triangles reaching far off the surface
+// and long slivers with steep steps (the fast forms skip the clamp where a
+// triangle's colours cannot leave the range): every instruction set draws
+// them alike.
 TEST(KrxRaster, GouraudColoursAtTheEndsOfTheirRangeAreAlikeAtEveryInstructionSet)
 {
     const float ends[] = {0.0f, 1.0f, 0.0005f, 0.9995f, -0.3f, 1.4f, 0.5f};
@@ -763,6 +764,15 @@ TEST(KrxRaster, GouraudColoursAtTheEndsOfTheirRangeAreAlikeAtEveryInstructionSet
                 V(far, (float)rnd(80), 1, 0.5f, 0.9995f),
                 V((float)rnd(96 * 16) / 16.0f - 48.0f, -far, 0, 0.0005f, 0),
                 V((float)rnd(96 * 16) / 16.0f - 48.0f, far, 0, 1, 0.0005f)};
+            drawn += Draw(c, m, v);
+        }
+        // Long slivers crossing the surface aslant, dark on one side and
+        // light on the other: steep steps over rows and columns thousands
+        // of pixels long.
+        for (int32_t i = 0; i < 40; i++) {
+            float off = (float)rnd(60) - 30.0f, width = 0.3f + (float)rnd(20) / 10.0f;
+            std::vector<KRXRasterVertex_t> v = {V(-9000.0f, -9000.0f + off, 0, 0, 0), V(9000.0f, 9000.0f + off, 1, 1, 1),
+                                                V(9000.0f, 9000.0f + off + width, 0, 0.5f, 1)};
             drawn += Draw(c, m, v);
         }
         EXPECT_GT(drawn, 96 * 80);
