@@ -133,7 +133,14 @@ struct Pool_t {
     }
 };
 
-Pool_t _krxTilePool;
+// Made on first use, so that it ends before whatever was made before it
+// (the drawings a started job reads among them): its end waits for the
+// job and joins the threads.
+Pool_t &TilePool()
+{
+    static Pool_t pool;
+    return pool;
+}
 
 }  // namespace
 
@@ -141,33 +148,33 @@ void KRXTilesRun(int32_t workers, int32_t tiles, KRXTileJob_t job, void *data)
 {
     if (job == nullptr || tiles <= 0)
         return;
-    _krxTilePool.Run(workers, tiles, job, data);
+    TilePool().Run(workers, tiles, job, data);
 }
 
 void KRXTilesStart(int32_t threads, int32_t tiles, KRXTileJob_t job, void *data)
 {
     if (job == nullptr || tiles <= 0)
         return;
-    _krxTilePool.Start(threads, tiles, job, data);
+    TilePool().Start(threads, tiles, job, data);
 }
 
 int KRXTilesIdle(void)
 {
-    return _krxTilePool.Idle();
+    return TilePool().Idle();
 }
 
 void KRXTilesWait(void)
 {
-    _krxTilePool.Wait();
+    TilePool().Wait();
 }
 
 void KRXTilesStop(void)
 {
-    _krxTilePool.Stop();
+    TilePool().Stop();
 }
 
 int32_t KRXTilesGetThreadCount(void)
 {
-    std::lock_guard<std::mutex> hold(_krxTilePool.lock);
-    return (int32_t)_krxTilePool.threads.size();
+    std::lock_guard<std::mutex> hold(TilePool().lock);
+    return (int32_t)TilePool().threads.size();
 }
