@@ -288,14 +288,16 @@ void Krx3DDrawTile(void *data, int32_t job)
             __builtin_prefetch((const char *)&ahead + 64);
         }
         const Drawing_t &d = b.drawings[bin[i]];
+        if (d.code == KRX_PKT_OPTION) {
+            KRXRasterClearIn(target, &clip, d.pixel);
+            continue;
+        }
+        // A clear has no look (a batch may hold clears alone).
         const Look_t &look = b.looks[d.look];
         KRXRasterMode_t mode = look.mode;
         mode.texture = look.textured ? &look.texture : nullptr;
         const KRXRasterVertex_t *v = b.vertices.data() + d.first;
         switch (d.code) {
-        case KRX_PKT_OPTION:
-            KRXRasterClearIn(target, &clip, d.pixel);
-            break;
         case KRX_PRM_POINTS:
             for (uint32_t i = 0; i < d.count; i++)
                 KRXRasterPointIn(target, &clip, &mode, &v[i]);

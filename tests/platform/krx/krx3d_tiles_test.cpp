@@ -252,6 +252,36 @@ TEST_F(KrxTilesWorkersExec, BuffersDrawTheirPointsLinesClearsAndPolygonsInOrder)
     KRX3DSetWorkers(1, 0, 0);
 }
 
+// A frame of four buffers, two of them holding a clear and nothing else:
+// handed to the workers while the frame goes on, a clear alone is a batch
+// of its own. Over four workers the frame is the image of one.
+TEST_F(KrxTilesWorkersExec, BuffersOfAFrameThatOnlyClearAreDrawnInTheirPlace)
+{
+    Buffer first(context), second(context), third(context), fourth(context);
+    first.Word(KRX_PKT_BEGIN_FRAME).Word(0);
+    first.State(KRX_STA_CLEAR_COLOR, 0x204080).Option(KRX_OPT_CLEAR);
+    second.State(KRX_STA_FG_COLOR, 0xFF00C0FF).Flat(KRX_PRM_POLYGON, {-5, -5, 50, 3, 30, 52});
+    third.State(KRX_STA_CLEAR_COLOR, 0x80FF40).Option(KRX_OPT_CLEAR);
+    fourth.State(KRX_STA_ENABLE, KRX_FEAT_BLEND).State(KRX_STA_FG_COLOR, 0x80FF0000);
+    fourth.Flat(KRX_PRM_POLYGON, {10, 40, 70, 20, 20, -8});
+    fourth.Word(KRX_PKT_END_FRAME).Word(0);
+    std::vector<std::vector<uint16_t>> images;
+    for (int32_t workers : {1, 4}) {
+        KRX3DSetWorkers(workers, 7, 5);
+        Fill(Rgb(10, 20, 30));
+        for (const Buffer *b : {&first, &second, &third, &fourth})
+            ASSERT_EQ(Run(b->Finish()), KRX3D_OK);
+        std::vector<uint16_t> image;
+        for (int32_t y = 0; y < H; y++)
+            for (int32_t x = 0; x < W; x++)
+                image.push_back(Pixel(x, y));
+        images.push_back(image);
+    }
+    EXPECT_EQ(images[1], images[0]);
+    EXPECT_EQ(CountNot(Rgb(10, 20, 30)), W * H);   // the clears reach every pixel
+    KRX3DSetWorkers(1, 0, 0);
+}
+
 // A frame of two buffers on the 64 x 48 target, textured and translucent
 // quads crossing tiles of 7 x 5, with something else done between the two
 // buffers on the thread that runs them: a fill of the target, a lock that
