@@ -2657,9 +2657,6 @@ constexpr EdgeOrders_t MakeEdgeOrders()
 
 constexpr EdgeOrders_t _edgeOrders = MakeEdgeOrders();
 
-// One triangle whose vertices run clockwise on the screen (area2 > 0),
-// drawn inside the clip (pixels clip[0] <= x < clip[2], clip[1] <= y <
-// clip[3], within the target).
 // Whether every pixel of the triangle has colour channels r, g and b in
 // 0 .. 255 (their 16.16 values in 0 .. 2^24 - 1), so that clamping them
 // changes nothing. A pixel's value co + dc (x - ox) + dr (y - oy) is that
@@ -2685,6 +2682,9 @@ bool ColoursInRange(const int64_t *dc, const int64_t *dr, const int64_t *co, con
     return in;
 }
 
+// One triangle whose vertices run clockwise on the screen (area2 > 0),
+// drawn inside the clip (pixels clip[0] <= x < clip[2], clip[1] <= y <
+// clip[3], within the target).
 int32_t DrawTriangle(KRXSurface_t *target, const int32_t *clip, Span_t &k, const Vtx_t *va, const Vtx_t *vb,
                      const Vtx_t *vc, int64_t area2)
 {
