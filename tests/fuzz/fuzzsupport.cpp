@@ -1,5 +1,6 @@
 #include "tests/fuzz/fuzzsupport.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -114,15 +115,13 @@ static int _FuzzLooksLikeMemberName(const char *text)
     size_t length = std::strlen(text);
     if (length > FUZZ_MEMBER_NAME_MAX)
         return 0;
-    // A name field may hold anything but its terminator ("======a" is a
-    // name); the image module's own checks of its pointers are no names.
-    static const char *const kPointerChecks[] = {" != NULL", " == NULL"};
-    for (const char *check : kPointerChecks) {
-        size_t checkLength = std::strlen(check);
-        if (length >= checkLength && std::strcmp(text + length - checkLength, check) == 0)
-            return 0;
-    }
-    return 1;
+    // A name field may hold anything but its terminator ("======a" and
+    // "x != NULL" are names), so the text itself cannot tell a name from
+    // the image module's own checks of its pointers. Where it lies can: a
+    // check's text is a literal of the program, a name is copied from the
+    // data into memory of the run.
+    Dl_info where;
+    return dladdr(text, &where) == 0;
 }
 
 static int _FuzzMatches(const FuzzTolerated_t &entry, const char *file, const char *text)
