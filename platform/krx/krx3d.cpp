@@ -283,9 +283,7 @@ void Krx3DDrawTile(void *data, int32_t job)
         __builtin_prefetch(&b.drawings[bin[i]]);
     for (size_t i = 0; i < bin.size(); i++) {
         if (i + AHEAD < bin.size()) {
-            const Drawing_t &ahead = b.drawings[bin[i + AHEAD]];
-            __builtin_prefetch(&ahead);
-            __builtin_prefetch((const char *)&ahead + 64);
+            __builtin_prefetch(&b.drawings[bin[i + AHEAD]]);
         }
         const Drawing_t &d = b.drawings[bin[i]];
         if (d.code == KRX_PKT_OPTION) {

@@ -91,15 +91,19 @@ struct Pool_t {
         done.wait(hold, [&] { return finished == wanted; });
     }
 
+    // A job without helpers, on the caller.
+    static void RunHere(int32_t count, KRXTileJob_t f, void *d)
+    {
+        for (int32_t t = 0; t < count; t++)
+            f(d, t);
+    }
+
     void Run(int32_t workers, int32_t count, KRXTileJob_t f, void *d)
     {
         Wait();
         int32_t helpers = std::min(workers - 1, count - 1);
-        if (helpers <= 0) {
-            for (int32_t t = 0; t < count; t++)
-                f(d, t);
-            return;
-        }
+        if (helpers <= 0)
+            return RunHere(count, f, d);
         Launch(helpers, count, f, d);
         Take();
         Wait();
@@ -109,11 +113,8 @@ struct Pool_t {
     {
         Wait();
         helpers = std::min(helpers, count);
-        if (helpers <= 0) {
-            for (int32_t t = 0; t < count; t++)
-                f(d, t);
-            return;
-        }
+        if (helpers <= 0)
+            return RunHere(count, f, d);
         Launch(helpers, count, f, d);
     }
 
