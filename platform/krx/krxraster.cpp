@@ -565,6 +565,7 @@ struct Span_t {
     int64_t dc[4];          // the triangle's colour steps per pixel
     TexLocal_t tex;
     const uint32_t *quads;  // the texture's table of four colours per texel, or NULL
+    const uint32_t *firsts; // and its first colour of each texel (after the four), or NULL
     uint32_t maskW, maskH, shiftW;
     Blend_t bl;
 #if defined(KRX_RASTER_SIMD)
@@ -671,6 +672,10 @@ struct alignas(32) RasterVectorConstants_t {
     int32_t bytePairs[8];                  // 0x00FF00FF
     int32_t mul257[8];                     // 257 in the low half of each lane
     int16_t rgAdd[16], rgMul[16], rgShift[16];   // the packing's for red (low four) and green (high four)
+    // Byte shuffles of four 0x??BBGGRR colours a 128-bit half: a channel
+    // in the low byte of each 32-bit lane, and red then green in 16-bit
+    // lanes (a colour's top byte, a key flag, is never taken).
+    int8_t red[32], green[32], blue[32], redGreen[32];
 };
 
 constexpr RasterVectorConstants_t RasterMakeVectorConstants()
@@ -695,6 +700,13 @@ constexpr RasterVectorConstants_t RasterMakeVectorConstants()
         c.rgAdd[i] = red ? RASTER_TO5_ADD : RASTER_TO6_ADD;
         c.rgMul[i] = red ? RASTER_TO5_MUL : RASTER_TO6_MUL;
         c.rgShift[i] = red ? 2048 : 32;
+    }
+    for (int i = 0; i < 32; i++) {
+        const int byte = i % 16, lane = byte / 4, pixel = byte % 8 / 2;
+        c.red[i] = (int8_t)(byte % 4 == 0 ? 4 * lane : -1);
+        c.green[i] = (int8_t)(byte % 4 == 0 ? 4 * lane + 1 : -1);
+        c.blue[i] = (int8_t)(byte % 4 == 0 ? 4 * lane + 2 : -1);
+        c.redGreen[i] = (int8_t)(byte % 2 == 0 ? 4 * pixel + (byte >= 8) : -1);
     }
     return c;
 }
@@ -1149,6 +1161,25 @@ RASTER_AVX2 RASTER_INLINE __m256i TexelOffsets8(__m256i i, __m256i j, __m256i mw
     return _mm256_add_epi32(_mm256_sll_epi32(_mm256_and_si256(j, mh), sw), _mm256_and_si256(i, mw));
 }
 
+// The 32-bit words at the byte offsets o[0..7] of base, lane i o[i]'s:
+// each half put together by a chain of inserts.
+RASTER_AVX2 RASTER_INLINE __m256i Words8(const uint8_t *base, const uint32_t *o)
+{
+    auto word = [&](int i) __attribute__((always_inline, target("avx2"))) {
+        int32_t w;
+        std::memcpy(&w, base + o[i], 4);
+        return w;
+    };
+    __m128i lo = _mm_cvtsi32_si128(word(0)), hi = _mm_cvtsi32_si128(word(4));
+    lo = _mm_insert_epi32(lo, word(1), 1);
+    hi = _mm_insert_epi32(hi, word(5), 1);
+    lo = _mm_insert_epi32(lo, word(2), 2);
+    hi = _mm_insert_epi32(hi, word(6), 2);
+    lo = _mm_insert_epi32(lo, word(3), 3);
+    hi = _mm_insert_epi32(hi, word(7), 3);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
 // The four colours of the texels at offsets lo and hi of the table of four
 // colours per texel, in the low and high halves.
 // The offsets come as bytes (16 a texel), unsigned: each is then a load's
@@ -1204,10 +1235,10 @@ RASTER_AVX2 RASTER_INLINE void Bilinear8(__m256i c00, __m256i c10, __m256i c01, 
 // The channels of eight 0x00BBGGRR colours.
 RASTER_AVX2 RASTER_INLINE void Channels8W(__m256i c, __m256i *r, __m256i *g, __m256i *b)
 {
-    const __m256i m = _mm256_set1_epi32(0xFF);
-    *r = _mm256_and_si256(c, m);
-    *g = _mm256_and_si256(_mm256_srli_epi32(c, 8), m);
-    *b = _mm256_and_si256(_mm256_srli_epi32(c, 16), m);
+    const RasterVectorConstants_t &vc = RasterVectorConstants();
+    *r = _mm256_shuffle_epi8(c, _mm256_load_si256((const __m256i *)vc.red));
+    *g = _mm256_shuffle_epi8(c, _mm256_load_si256((const __m256i *)vc.green));
+    *b = _mm256_shuffle_epi8(c, _mm256_load_si256((const __m256i *)vc.blue));
 }
 
 // The Gouraud colours of a row (Gouraud8_t's, one register per channel),
@@ -1230,6 +1261,7 @@ struct TexWide_t {
     const uint8_t *texels;
     const uint32_t *colors;
     const uint32_t *quads;
+    const uint32_t *firsts;
     const uint8_t *keyed;
     Blend_t bl;
     int perspective;
@@ -1254,6 +1286,7 @@ RASTER_AVX2 RASTER_INLINE void TexWideOf(const Span_t &k, int channels, TexWide_
     c->texels = k.tex.texels;
     c->colors = k.tex.colors;
     c->quads = k.quads;
+    c->firsts = k.firsts;
     c->keyed = k.tex.keyed;
     c->bl = k.bl;
     c->perspective = s.perspective;
@@ -1392,12 +1425,12 @@ RASTER_AVX2 RASTER_INLINE int32_t BlendPut8W(const Blend_t &bl, uint16_t *dst, i
 // 0..65535) >> 8, a product of two channels and a packed channel stay
 // within 16 bits, and the packing's shifts are taken as products. Each
 // half's two quarters are then put together, and blue added.
-RASTER_AVX2 RASTER_INLINE __m128i ModulatedPack8W(Gouraud8W_t *gc, __m256i tr, __m256i tg, __m256i tb)
+// trg: the texels' red and green so, tb their blue in 32-bit lanes.
+RASTER_AVX2 RASTER_INLINE __m128i ModulatedPackPairs8W(Gouraud8W_t *gc, __m256i trg, __m256i tb)
 {
     const RasterVectorConstants_t &vc = RasterVectorConstants();
     __m256i crg = _mm256_srli_epi16(
         _mm256_packus_epi32(_mm256_srai_epi32(gc->c[0], 8), _mm256_srai_epi32(gc->c[1], 8)), 8);
-    __m256i trg = _mm256_packus_epi32(tr, tg);
     __m256i rg = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(trg, crg), _mm256_set1_epi16(128)),
                                     _mm256_set1_epi16(257));
     rg = _mm256_mulhi_epu16(_mm256_add_epi16(rg, _mm256_load_si256((const __m256i *)vc.rgAdd)),
@@ -1412,6 +1445,19 @@ RASTER_AVX2 RASTER_INLINE __m128i ModulatedPack8W(Gouraud8W_t *gc, __m256i tr, _
     gc->c[1] = _mm256_add_epi32(gc->c[1], gc->step[1]);
     gc->c[2] = _mm256_add_epi32(gc->c[2], gc->step[2]);
     return _mm256_castsi256_si128(_mm256_permute4x64_epi64(out, 0x08));
+}
+
+RASTER_AVX2 RASTER_INLINE __m128i ModulatedPack8W(Gouraud8W_t *gc, __m256i tr, __m256i tg, __m256i tb)
+{
+    return ModulatedPackPairs8W(gc, _mm256_packus_epi32(tr, tg), tb);
+}
+
+// Of eight texels' 0x??BBGGRR colours.
+RASTER_AVX2 RASTER_INLINE __m128i ModulatedPackColours8W(Gouraud8W_t *gc, __m256i cs)
+{
+    const RasterVectorConstants_t &vc = RasterVectorConstants();
+    return ModulatedPackPairs8W(gc, _mm256_shuffle_epi8(cs, _mm256_load_si256((const __m256i *)vc.redGreen)),
+                                _mm256_shuffle_epi8(cs, _mm256_load_si256((const __m256i *)vc.blue)));
 }
 
 // TexelsPut8 of the texel channels tr, tg, tb: flat holds the flat colour's
@@ -1467,8 +1513,8 @@ RASTER_AVX2 RASTER_INLINE int32_t TexBlockWide(const TexWide_t &c, uint16_t *dst
     alignas(32) uint32_t near[8];
     if (!FILT || KEY) {
         __m256i o = TexelOffsets8(_mm256_srli_epi32(S, 16), _mm256_srli_epi32(T, 16), mw, mh, sw);
-        // In bytes of the table of four colours per texel where that is read.
-        _mm256_store_si256((__m256i *)near, !FILT && QUADS ? _mm256_slli_epi32(o, 4) : o);
+        // In bytes of the table of first colours where that is read.
+        _mm256_store_si256((__m256i *)near, !FILT && QUADS ? _mm256_slli_epi32(o, 2) : o);
     }
     uint64_t flags = 0;   // the key flags of the nearest texels, pixel i in byte i
     __m128i keep = all;   // from the table of four colours per texel: the pixels kept
@@ -1524,20 +1570,17 @@ _mm256_setr_epi32(texel(o, 0), texel(o, 1), texel(o, 2), texel(o, 3), texel(o, 4
         }
         Bilinear8(c00, c10, c01, c11, fx, fy, &tr8, &tg8, &tb8);
     } else if (QUADS) {
-        // The texel's colour is the first of its four, its key flag in
+        // The texel's colour is the first of its four, kept alone after
+        // them (a quarter of the memory to read from), its key flag in
         // bit 31.
-        const uint8_t *base = (const uint8_t *)quads;
-        auto texel = [&](int i) __attribute__((always_inline)) {
-            uint32_t c;
-            std::memcpy(&c, base + near[i], 4);
-            return (int)c;
-        };
-        __m256i cs = _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
+        __m256i cs = Words8((const uint8_t *)c.firsts, near);
         if (KEY) {
             const __m128i bits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
             __m128i mask = _mm_set1_epi16((int16_t)_mm256_movemask_ps(_mm256_castsi256_ps(cs)));
             keep = _mm_cmpeq_epi16(_mm_and_si128(mask, bits), _mm_setzero_si128());
         }
+        if (MOD && GOUR && !BLEND)
+            return PutPacked8<KEY>(dst, n, ModulatedPackColours8W(gc, cs), keep);
         Channels8W(cs, &tr8, &tg8, &tb8);
     } else {
         // In registers, as above.
@@ -1547,8 +1590,10 @@ _mm256_setr_epi32(texel(o, 0), texel(o, 1), texel(o, 2), texel(o, 3), texel(o, 4
                 flags |= (uint64_t)keyed[idx] << (8 * i);
             return (int)colors[idx];
         };
-        Channels8W(_mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7)),
-                   &tr8, &tg8, &tb8);
+        __m256i cs = _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
+        if (MOD && GOUR && !BLEND)
+            return PutPacked8<KEY>(dst, n, ModulatedPackColours8W(gc, cs), KEY ? KeepOf(flags) : keep);
+        Channels8W(cs, &tr8, &tg8, &tb8);
     }
     return TexelsPut8W<KEY, MOD, GOUR, BLEND>(bl, gc, flat, dst, n, tr8, tg8, tb8,
                                               KEY && !(QUADS && !FILT) ? KeepOf(flags) : keep);
@@ -2429,9 +2474,11 @@ void SpanResolve(Span_t *k, const Shade_t &s)
     int repeatPow2 = s.textured && s.wrap && s.texPow2W && s.texPow2H;
     int blend = s.blend != 0;
     int gouraud = s.gouraud != 0;
-    k->quads = nullptr;
+    k->quads = k->firsts = nullptr;
     if (s.textured) {
         k->quads = s.tex->quads;
+        if (k->quads != nullptr)
+            k->firsts = k->quads + (size_t)s.tex->width * (size_t)s.tex->height * 4;
         k->maskW = (uint32_t)s.tex->width - 1;
         k->maskH = (uint32_t)s.tex->height - 1;
         k->shiftW = s.texPow2W ? Log2Of(s.tex->width) : 0;
@@ -3044,7 +3091,7 @@ int32_t KRXRasterQuadsSize(int32_t width, int32_t height)
     if (width <= 0 || height <= 0 || (width & (width - 1)) != 0 || (height & (height - 1)) != 0 ||
         (int64_t)width * height > KRX_RASTER_QUADS_MAX_TEXELS)
         return 0;
-    return width * height * 4;
+    return width * height * 5;
 }
 
 void KRXRasterBuildQuads(int32_t width, int32_t height, const uint8_t *texels, const uint32_t *colors,
@@ -3059,6 +3106,7 @@ void KRXRasterBuildQuads(int32_t width, int32_t height, const uint8_t *texels, c
             q[1] = colors[texels[j * width + i1]] & 0xFFFFFFu;
             q[2] = colors[texels[j1 * width + i]] & 0xFFFFFFu;
             q[3] = colors[texels[j1 * width + i1]] & 0xFFFFFFu;
+            quads[(size_t)width * (size_t)height * 4 + (size_t)(j * width + i)] = q[0];
         }
 }
 

@@ -118,7 +118,9 @@ typedef struct KRXRasterTexture_t {
     // Optional (NULL: not given): for texel (i, j) of a texture of
     // power-of-two sides, the colours of texels (i, j), (i + 1, j),
     // (i, j + 1) and (i + 1, j + 1), repeating, four per texel
-    // (KRXRasterBuildQuads), the first with the texel's key flag in bit 31.
+    // (KRXRasterBuildQuads), the first with the texel's key flag in bit 31;
+    // then each texel's first colour again, one per texel, for nearest
+    // texels.
     // Only read; repeating drawing takes a texel's colours from it at once,
     // with the same pixels.
     const uint32_t *quads;
@@ -192,7 +194,8 @@ int32_t KRXRasterGetSimdLevel(void);
 // The highest level the build and the processor have.
 int32_t KRXRasterGetSimdLevelAvailable(void);
 
-// The table of four colours per texel: its length in words for a texture
+// The table of four colours per texel and of the first ones alone after
+// them (five words a texel in all): its length in words for a texture
 // of the size (0 when the sides are not powers of two or it has more than
 // KRX_RASTER_QUADS_MAX_TEXELS texels), and the table itself (keyed: the 256
 // key flags, or NULL for none).
