@@ -1488,6 +1488,22 @@ RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc
     return PutPacked8<KEY>(dst, n, Pack565x8W(tr, tg, tb), keep);
 }
 
+// Eight opaque pixels out written but where the colour cs of their texel
+// carries a key flag (bit 31), n (1..8) of them on the row at dst: the
+// others keep the pixels read. Returns the pixels written.
+RASTER_AVX2 RASTER_INLINE int32_t KeyedPut8W(uint16_t *dst, int n, __m128i out, __m256i cs)
+{
+    const uint32_t keyed = (uint32_t)_mm256_movemask_ps(_mm256_castsi256_ps(cs));
+    const __m256i flags = _mm256_srai_epi32(cs, 31);
+    const __m128i drop = _mm_packs_epi32(_mm256_castsi256_si128(flags), _mm256_extracti128_si256(flags, 1));
+    if (n == 8) {
+        _mm_storeu_si128((__m128i *)dst, _mm_blendv_epi8(out, _mm_loadu_si128((const __m128i *)dst), drop));
+        return 8 - __builtin_popcount(keyed);
+    }
+    StorePartial(dst, n, _mm_blendv_epi8(out, LoadPartial(dst, n), drop));
+    return n - __builtin_popcount(keyed & ((1u << n) - 1u));
+}
+
 // One block of eight pixels of a textured row in AVX2, n of them on the
 // row at dst: SpanTexture's with the texel coordinates S, T, the texel
 // addresses and the bilinear mix of the eight at once; the texels
@@ -1574,6 +1590,8 @@ _mm256_setr_epi32(texel(o, 0), texel(o, 1), texel(o, 2), texel(o, 3), texel(o, 4
         // them (a quarter of the memory to read from), its key flag in
         // bit 31.
         __m256i cs = Words8((const uint8_t *)c.firsts, near);
+        if (KEY && MOD && GOUR && !BLEND)
+            return KeyedPut8W(dst, n, ModulatedPackColours8W(gc, cs), cs);
         if (KEY) {
             const __m128i bits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
             __m128i mask = _mm_set1_epi16((int16_t)_mm256_movemask_ps(_mm256_castsi256_ps(cs)));
