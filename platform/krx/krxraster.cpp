@@ -1264,7 +1264,6 @@ struct TexWide_t {
     const uint32_t *firsts;
     const uint8_t *keyed;
     Blend_t bl;
-    int perspective;
     __m256 dq, ds, dt;    // the texel coordinates' steps per pixel (TexRow_t's)
 };
 
@@ -1289,19 +1288,19 @@ RASTER_AVX2 RASTER_INLINE void TexWideOf(const Span_t &k, int channels, TexWide_
     c->firsts = k.firsts;
     c->keyed = k.tex.keyed;
     c->bl = k.bl;
-    c->perspective = s.perspective;
 }
 
 // The texel coordinates (1/65536 texel) of eight pixels of a row, TexAt
 // lane by lane: q, s and t the row's values at its first pixel, n the
 // pixels counted from it. Their low 32 bits are every bit a repeating
-// texture of power-of-two sides reads.
+// texture of power-of-two sides reads. PERSP: the mapping is perspective.
+template <bool PERSP>
 RASTER_AVX2 RASTER_INLINE void TexCoords8(const TexWide_t &c, __m256 q, __m256 s, __m256 t, __m256 n, __m256i *S,
                                           __m256i *T)
 {
     s = _mm256_add_ps(s, _mm256_mul_ps(c.ds, n));
     t = _mm256_add_ps(t, _mm256_mul_ps(c.dt, n));
-    if (c.perspective) {
+    if (PERSP) {
         q = _mm256_add_ps(q, _mm256_mul_ps(c.dq, n));
         __m256 inv = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(q, _mm256_set1_ps(TEX_Q_LEAST)));
         s = _mm256_mul_ps(s, inv);
@@ -2279,10 +2278,9 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
 // The rows of a textured triangle in the AVX2 forms: the edges stepped
 // side by side, a row's q, s and t worked out at once (TexRow_t's, lane by
 // lane: the operations of DrawRowsOf's), then its pixels.
-template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
+template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS, bool PERSP>
 RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, const Rows_t &t)
 {
-    const int perspective = k.shade->perspective;
     TexWide_t c;
     TexWideOf(k, GOUR ? (BLEND ? 4 : 3) : 0, &c);
     c.dq = _mm256_set1_ps(t.qStep);
@@ -2293,7 +2291,7 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
     ColoursWide_t colours;
     ColoursWideStart(&colours, k, t);
     // The planes of q, s and t, a lane each (q as 1 when affine).
-    const Plane_t pq = perspective ? t.pq : Plane_t{1.0, 0.0, 0.0};
+    const Plane_t pq = PERSP ? t.pq : Plane_t{1.0, 0.0, 0.0};
     const __m256d planeBase = _mm256_setr_pd(pq.base, t.ps.base, t.pt.base, 0.0);
     const __m256d planeDx = _mm256_setr_pd(pq.dx, t.ps.dx, t.pt.dx, 0.0);
     const __m256d planeDy = _mm256_setr_pd(pq.dy, t.ps.dy, t.pt.dy, 0.0);
@@ -2350,7 +2348,7 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
     uint16_t *dst = (uint16_t *)(t.rowBase + (intptr_t)row.y * t.pitch);
     int64_t x = row.lo;
     __m256i S, T;
-    TexCoords8(c, row.q, row.s, row.t, row.at, &S, &T);
+    TexCoords8<PERSP>(c, row.q, row.s, row.t, row.at, &S, &T);
     int32_t written = 0;
     for (;;) {
         const int n = (int)std::min<int64_t>(8, row.hi - x + 1);
@@ -2360,11 +2358,11 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
         int have = 1;
         if (more) {
             row.at = _mm256_add_ps(row.at, _mm256_set1_ps(8.0f));
-            TexCoords8(c, row.q, row.s, row.t, row.at, &S, &T);
+            TexCoords8<PERSP>(c, row.q, row.s, row.t, row.at, &S, &T);
         } else {
             have = find(&after);
             if (have)
-                TexCoords8(c, after.q, after.s, after.t, after.at, &S, &T);
+                TexCoords8<PERSP>(c, after.q, after.s, after.t, after.at, &S, &T);
         }
         written += TexBlockWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>(c, dst + x, n, blockS, blockT, &gc);
         if (more) {
@@ -2384,50 +2382,51 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
 
 #if defined(KRX_RASTER_SIMD)
 // WIDE: the AVX2 forms.
-template <bool WIDE, bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
+// PERSP: the wide forms' perspective mapping (the others test it as they go).
+template <bool WIDE, bool PERSP, bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
 RowsFunc_t SpanTextureForm()
 {
 #if defined(KRX_RASTER_AVX2)
     if (WIDE)
-        return DrawTexRowsWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>;
+        return DrawTexRowsWide<FILT, KEY, MOD, GOUR, BLEND, QUADS, PERSP>;
 #endif
     return DrawRows<SpanTexture<FILT, KEY, MOD, GOUR, BLEND, QUADS>, 1>;
 }
 
-template <bool WIDE, bool FILT, bool KEY, bool MOD, bool GOUR>
+template <bool WIDE, bool PERSP, bool FILT, bool KEY, bool MOD, bool GOUR>
 RowsFunc_t SpanTextureOf(int blend, int quads)
 {
     // The AVX2 nearest forms read a texel's colour (and key flag) from the
     // table as well.
     if (quads && (FILT ? !KEY : WIDE))
-        return blend ? SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, true, FILT ? !KEY : WIDE>()
-                     : SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, false, FILT ? !KEY : WIDE>();
-    return blend ? SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, true, false>()
-                 : SpanTextureForm<WIDE, FILT, KEY, MOD, GOUR, false, false>();
+        return blend ? SpanTextureForm<WIDE, PERSP, FILT, KEY, MOD, GOUR, true, FILT ? !KEY : WIDE>()
+                     : SpanTextureForm<WIDE, PERSP, FILT, KEY, MOD, GOUR, false, FILT ? !KEY : WIDE>();
+    return blend ? SpanTextureForm<WIDE, PERSP, FILT, KEY, MOD, GOUR, true, false>()
+                 : SpanTextureForm<WIDE, PERSP, FILT, KEY, MOD, GOUR, false, false>();
 }
 
-template <bool WIDE, bool FILT, bool KEY, bool MOD>
+template <bool WIDE, bool PERSP, bool FILT, bool KEY, bool MOD>
 RowsFunc_t SpanTextureOf(int gouraud, int blend, int quads)
 {
-    return gouraud ? SpanTextureOf<WIDE, FILT, KEY, MOD, true>(blend, quads)
-                   : SpanTextureOf<WIDE, FILT, KEY, MOD, false>(blend, quads);
+    return gouraud ? SpanTextureOf<WIDE, PERSP, FILT, KEY, MOD, true>(blend, quads)
+                   : SpanTextureOf<WIDE, PERSP, FILT, KEY, MOD, false>(blend, quads);
 }
 
-template <bool WIDE, bool FILT, bool KEY>
+template <bool WIDE, bool PERSP, bool FILT, bool KEY>
 RowsFunc_t SpanTextureOf(int modulate, int gouraud, int blend, int quads)
 {
-    return modulate ? SpanTextureOf<WIDE, FILT, KEY, true>(gouraud, blend, quads)
-                    : SpanTextureOf<WIDE, FILT, KEY, false>(gouraud, blend, quads);
+    return modulate ? SpanTextureOf<WIDE, PERSP, FILT, KEY, true>(gouraud, blend, quads)
+                    : SpanTextureOf<WIDE, PERSP, FILT, KEY, false>(gouraud, blend, quads);
 }
 
-template <bool WIDE>
+template <bool WIDE, bool PERSP>
 RowsFunc_t SpanTextureOf(int filter, int key, int modulate, int gouraud, int blend, int quads)
 {
     if (filter)
-        return key ? SpanTextureOf<WIDE, true, true>(modulate, gouraud, blend, quads)
-                   : SpanTextureOf<WIDE, true, false>(modulate, gouraud, blend, quads);
-    return key ? SpanTextureOf<WIDE, false, true>(modulate, gouraud, blend, quads)
-               : SpanTextureOf<WIDE, false, false>(modulate, gouraud, blend, quads);
+        return key ? SpanTextureOf<WIDE, PERSP, true, true>(modulate, gouraud, blend, quads)
+                   : SpanTextureOf<WIDE, PERSP, true, false>(modulate, gouraud, blend, quads);
+    return key ? SpanTextureOf<WIDE, PERSP, false, true>(modulate, gouraud, blend, quads)
+               : SpanTextureOf<WIDE, PERSP, false, false>(modulate, gouraud, blend, quads);
 }
 #endif
 
@@ -2542,9 +2541,12 @@ void SpanResolve(Span_t *k, const Shade_t &s)
             // Without modulation the colour serves only the opacity.
             int gour = gouraud && (mod || blend);
             int quads = k->quads != nullptr;
-            k->fast = level >= KRX_RASTER_SIMD_AVX2
-                          ? SpanTextureOf<true>(s.filter, s.key, mod, gour, blend, quads)
-                          : SpanTextureOf<false>(s.filter, s.key, mod, gour, blend, quads);
+            if (level < KRX_RASTER_SIMD_AVX2)
+                k->fast = SpanTextureOf<false, false>(s.filter, s.key, mod, gour, blend, quads);
+            else if (s.perspective)
+                k->fast = SpanTextureOf<true, true>(s.filter, s.key, mod, gour, blend, quads);
+            else
+                k->fast = SpanTextureOf<true, false>(s.filter, s.key, mod, gour, blend, quads);
         }
 #endif
     }
