@@ -2233,6 +2233,8 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
     const __m128i raise = _mm_setr_epi32(RASTER_TO5_ADD << 16, RASTER_TO6_ADD << 16, RASTER_TO5_ADD << 16, 0);
     const __m256i low5 = _mm256_set1_epi32(RASTER_TO5_ADD), high5 = _mm256_set1_epi32(255 + RASTER_TO5_ADD);
     const __m256i low6 = _mm256_set1_epi32(RASTER_TO6_ADD), high6 = _mm256_set1_epi32(255 + RASTER_TO6_ADD);
+    const __m256i dc[3] = {_mm256_set1_epi32((int32_t)k.dc[0]), _mm256_set1_epi32((int32_t)k.dc[1]),
+                           _mm256_set1_epi32((int32_t)k.dc[2])};
     int32_t written = 0;
     for (int64_t py = t.rowFirst; py <= t.rowLast; py++) {
         int64_t loRaw, lo, hi;
@@ -2268,8 +2270,10 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
             b = _mm256_add_epi32(b, c.step[2]);
             _mm_storeu_si128((__m128i *)p, pixels());
         }
-        Gouraud8WStart(&gc, c, _mm_add_epi32(cf, _mm_mullo_epi32(colours.dc, _mm_set1_epi32((int32_t)(n - 8)))), 3);
-        r = gc.c[0], g = gc.c[1], b = gc.c[2];
+        const __m256i k = _mm256_set1_epi32((int32_t)(n - 8));
+        r = _mm256_add_epi32(gc.c[0], _mm256_mullo_epi32(dc[0], k));
+        g = _mm256_add_epi32(gc.c[1], _mm256_mullo_epi32(dc[1], k));
+        b = _mm256_add_epi32(gc.c[2], _mm256_mullo_epi32(dc[2], k));
         _mm_storeu_si128((__m128i *)last, pixels());
     }
     return written;
