@@ -2233,17 +2233,29 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
     const __m128i raise = _mm_setr_epi32(RASTER_TO5_ADD << 16, RASTER_TO6_ADD << 16, RASTER_TO5_ADD << 16, 0);
     const __m256i low5 = _mm256_set1_epi32(RASTER_TO5_ADD), high5 = _mm256_set1_epi32(255 + RASTER_TO5_ADD);
     const __m256i low6 = _mm256_set1_epi32(RASTER_TO6_ADD), high6 = _mm256_set1_epi32(255 + RASTER_TO6_ADD);
-    const __m256i dc[3] = {_mm256_set1_epi32((int32_t)k.dc[0]), _mm256_set1_epi32((int32_t)k.dc[1]),
-                           _mm256_set1_epi32((int32_t)k.dc[2])};
+    // A channel's colours at the first eight pixels of row y from x are
+    // at + dr (y - rowFirst) + dc x, in 32-bit lanes.
+    alignas(16) int32_t c0[4];
+    _mm_store_si128((__m128i *)c0, _mm_add_epi32(colours.c0, raise));
+    __m256i at[3], dr[3], dc[3];
+    for (int i = 0; i < 3; i++) {
+        at[i] = _mm256_add_epi32(_mm256_set1_epi32(c0[i]), c.lanes[i]);
+        dr[i] = _mm256_set1_epi32((int32_t)t.dr[i]);
+        dc[i] = _mm256_set1_epi32((int32_t)k.dc[i]);
+    }
     int32_t written = 0;
     for (int64_t py = t.rowFirst; py <= t.rowLast; py++) {
         int64_t loRaw, lo, hi;
         if (!EdgesWideClipped(&w, t, &loRaw, &lo, &hi))
             continue;
-        Gouraud8W_t gc;
-        const __m128i cf = _mm_add_epi32(ColoursWideAt(colours, py - t.rowFirst, lo), raise);
-        Gouraud8WStart(&gc, c, cf, 3);
-        __m256i r = gc.c[0], g = gc.c[1], b = gc.c[2];
+        const __m256i down = _mm256_set1_epi32((int32_t)(py - t.rowFirst)), across = _mm256_set1_epi32((int32_t)lo);
+        const __m256i r0 = _mm256_add_epi32(_mm256_add_epi32(at[0], _mm256_mullo_epi32(dr[0], down)),
+                                            _mm256_mullo_epi32(dc[0], across));
+        const __m256i g0 = _mm256_add_epi32(_mm256_add_epi32(at[1], _mm256_mullo_epi32(dr[1], down)),
+                                            _mm256_mullo_epi32(dc[1], across));
+        const __m256i b0 = _mm256_add_epi32(_mm256_add_epi32(at[2], _mm256_mullo_epi32(dr[2], down)),
+                                            _mm256_mullo_epi32(dc[2], across));
+        __m256i r = r0, g = g0, b = b0;
         auto pixels = [&]() __attribute__((always_inline, target("avx2"))) {
             // Packed as 16-bit lanes, a lane's high half (0) gives 0 (Pack565x8W).
             if (!CLAMP)
@@ -2270,10 +2282,10 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
             b = _mm256_add_epi32(b, c.step[2]);
             _mm_storeu_si128((__m128i *)p, pixels());
         }
-        const __m256i k = _mm256_set1_epi32((int32_t)(n - 8));
-        r = _mm256_add_epi32(gc.c[0], _mm256_mullo_epi32(dc[0], k));
-        g = _mm256_add_epi32(gc.c[1], _mm256_mullo_epi32(dc[1], k));
-        b = _mm256_add_epi32(gc.c[2], _mm256_mullo_epi32(dc[2], k));
+        const __m256i ahead = _mm256_set1_epi32((int32_t)(n - 8));
+        r = _mm256_add_epi32(r0, _mm256_mullo_epi32(dc[0], ahead));
+        g = _mm256_add_epi32(g0, _mm256_mullo_epi32(dc[1], ahead));
+        b = _mm256_add_epi32(b0, _mm256_mullo_epi32(dc[2], ahead));
         _mm_storeu_si128((__m128i *)last, pixels());
     }
     return written;
