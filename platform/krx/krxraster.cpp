@@ -1313,18 +1313,6 @@ RASTER_AVX2 RASTER_INLINE void TexCoords8(const TexWide_t &c, __m256 q, __m256 s
     *T = _mm256_cvtps_epi32(_mm256_round_ps(t, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 
-// cf: the row's first pixel's colour channels (their low 32 bits).
-RASTER_AVX2 RASTER_INLINE void Gouraud8WStart(Gouraud8W_t *g, const TexWide_t &c, __m128i cf, int channels)
-{
-    const __m256i v = _mm256_castsi128_si256(cf);
-    g->c[0] = _mm256_add_epi32(_mm256_permutevar8x32_epi32(v, _mm256_set1_epi32(0)), c.lanes[0]);
-    g->c[1] = _mm256_add_epi32(_mm256_permutevar8x32_epi32(v, _mm256_set1_epi32(1)), c.lanes[1]);
-    g->c[2] = _mm256_add_epi32(_mm256_permutevar8x32_epi32(v, _mm256_set1_epi32(2)), c.lanes[2]);
-    if (channels > 3)
-        g->c[3] = _mm256_add_epi32(_mm256_permutevar8x32_epi32(v, _mm256_set1_epi32(3)), c.lanes[3]);
-    g->step = c.step;
-}
-
 // The integer parts of 16.16 values, limited to low .. high.
 RASTER_AVX2 RASTER_INLINE __m256i FixedIn8W(__m256i v, __m256i low, __m256i high)
 {
@@ -2185,6 +2173,34 @@ RASTER_AVX2 RASTER_INLINE __m128i ColoursWideAt(const ColoursWide_t &c, int64_t 
                          _mm_mullo_epi32(c.dc, _mm_set1_epi32((int32_t)x)));
 }
 
+// The colours of a row's first eight pixels, a channel a register: at +
+// dr (y - rowFirst) + dc x in 32-bit lanes for row y from pixel x, at
+// carrying the lanes' steps (TexWide_t's, with FixByte's half) and raise.
+// Worked out by products in each register, not spread from the four
+// channels of one (a chain of lane crossings that costs more).
+struct RowColoursW_t {
+    __m256i at[4], dr[4], dc[4];
+};
+
+RASTER_AVX2 RASTER_INLINE void RowColoursWStart(RowColoursW_t *rc, const TexWide_t &c, const ColoursWide_t &colours,
+                                                const Span_t &k, const Rows_t &t, __m128i raise, int channels)
+{
+    alignas(16) int32_t c0[4];
+    _mm_store_si128((__m128i *)c0, _mm_add_epi32(colours.c0, raise));
+    for (int i = 0; i < channels; i++) {
+        rc->at[i] = _mm256_add_epi32(_mm256_set1_epi32(c0[i]), c.lanes[i]);
+        rc->dr[i] = _mm256_set1_epi32((int32_t)t.dr[i]);
+        rc->dc[i] = _mm256_set1_epi32((int32_t)k.dc[i]);
+    }
+}
+
+// down: y - rowFirst in every lane, across: x.
+RASTER_AVX2 RASTER_INLINE __m256i RowColourW(const RowColoursW_t &rc, int i, __m256i down, __m256i across)
+{
+    return _mm256_add_epi32(_mm256_add_epi32(rc.at[i], _mm256_mullo_epi32(rc.dr[i], down)),
+                            _mm256_mullo_epi32(rc.dc[i], across));
+}
+
 // The rows of an untextured triangle with the edges and the colours as
 // above; the span form takes the colours as their low 32 bits.
 template <SpanFunc_t SPAN>
@@ -2233,28 +2249,16 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
     const __m128i raise = _mm_setr_epi32(RASTER_TO5_ADD << 16, RASTER_TO6_ADD << 16, RASTER_TO5_ADD << 16, 0);
     const __m256i low5 = _mm256_set1_epi32(RASTER_TO5_ADD), high5 = _mm256_set1_epi32(255 + RASTER_TO5_ADD);
     const __m256i low6 = _mm256_set1_epi32(RASTER_TO6_ADD), high6 = _mm256_set1_epi32(255 + RASTER_TO6_ADD);
-    // A channel's colours at the first eight pixels of row y from x are
-    // at + dr (y - rowFirst) + dc x, in 32-bit lanes.
-    alignas(16) int32_t c0[4];
-    _mm_store_si128((__m128i *)c0, _mm_add_epi32(colours.c0, raise));
-    __m256i at[3], dr[3], dc[3];
-    for (int i = 0; i < 3; i++) {
-        at[i] = _mm256_add_epi32(_mm256_set1_epi32(c0[i]), c.lanes[i]);
-        dr[i] = _mm256_set1_epi32((int32_t)t.dr[i]);
-        dc[i] = _mm256_set1_epi32((int32_t)k.dc[i]);
-    }
+    RowColoursW_t rc;
+    RowColoursWStart(&rc, c, colours, k, t, raise, 3);
     int32_t written = 0;
     for (int64_t py = t.rowFirst; py <= t.rowLast; py++) {
         int64_t loRaw, lo, hi;
         if (!EdgesWideClipped(&w, t, &loRaw, &lo, &hi))
             continue;
         const __m256i down = _mm256_set1_epi32((int32_t)(py - t.rowFirst)), across = _mm256_set1_epi32((int32_t)lo);
-        const __m256i r0 = _mm256_add_epi32(_mm256_add_epi32(at[0], _mm256_mullo_epi32(dr[0], down)),
-                                            _mm256_mullo_epi32(dc[0], across));
-        const __m256i g0 = _mm256_add_epi32(_mm256_add_epi32(at[1], _mm256_mullo_epi32(dr[1], down)),
-                                            _mm256_mullo_epi32(dc[1], across));
-        const __m256i b0 = _mm256_add_epi32(_mm256_add_epi32(at[2], _mm256_mullo_epi32(dr[2], down)),
-                                            _mm256_mullo_epi32(dc[2], across));
+        const __m256i r0 = RowColourW(rc, 0, down, across), g0 = RowColourW(rc, 1, down, across);
+        const __m256i b0 = RowColourW(rc, 2, down, across);
         __m256i r = r0, g = g0, b = b0;
         auto pixels = [&]() __attribute__((always_inline, target("avx2"))) {
             // Packed as 16-bit lanes, a lane's high half (0) gives 0 (Pack565x8W).
@@ -2283,9 +2287,9 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
             _mm_storeu_si128((__m128i *)p, pixels());
         }
         const __m256i ahead = _mm256_set1_epi32((int32_t)(n - 8));
-        r = _mm256_add_epi32(r0, _mm256_mullo_epi32(dc[0], ahead));
-        g = _mm256_add_epi32(g0, _mm256_mullo_epi32(dc[1], ahead));
-        b = _mm256_add_epi32(b0, _mm256_mullo_epi32(dc[2], ahead));
+        r = _mm256_add_epi32(r0, _mm256_mullo_epi32(rc.dc[0], ahead));
+        g = _mm256_add_epi32(g0, _mm256_mullo_epi32(rc.dc[1], ahead));
+        b = _mm256_add_epi32(b0, _mm256_mullo_epi32(rc.dc[2], ahead));
         _mm_storeu_si128((__m128i *)last, pixels());
     }
     return written;
@@ -2352,9 +2356,18 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
         }
         return 0;
     };
+    constexpr int CHANNELS = GOUR ? (BLEND ? 4 : 3) : 0;
+    RowColoursW_t rc;
+    if (GOUR)
+        RowColoursWStart(&rc, c, colours, k, t, _mm_setzero_si128(), CHANNELS);
     auto start = [&](const RowAt_t &row, Gouraud8W_t *gc) __attribute__((always_inline, target("avx2"))) {
-        if (GOUR)
-            Gouraud8WStart(gc, c, ColoursWideAt(colours, row.y - t.rowFirst, row.lo), BLEND ? 4 : 3);
+        if (GOUR) {
+            const __m256i down = _mm256_set1_epi32((int32_t)(row.y - t.rowFirst));
+            const __m256i across = _mm256_set1_epi32((int32_t)row.lo);
+            for (int i = 0; i < CHANNELS; i++)
+                gc->c[i] = RowColourW(rc, i, down, across);
+            gc->step = c.step;
+        }
     };
     RowAt_t row;
     if (!find(&row))
