@@ -2369,9 +2369,12 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
             gc->step = c.step;
         }
     };
-    RowAt_t row;
+    // The row after the one drawn is found as soon as that one starts, so
+    // that its bounds and coordinates are ready long before its first block.
+    RowAt_t row, after;
     if (!find(&row))
         return 0;
+    int have = find(&after);
     Gouraud8W_t gc;
     start(row, &gc);
     uint16_t *dst = (uint16_t *)(t.rowBase + (intptr_t)row.y * t.pitch);
@@ -2383,15 +2386,11 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
         const int n = (int)std::min<int64_t>(8, row.hi - x + 1);
         const __m256i blockS = S, blockT = T;
         const bool more = x + 8 <= row.hi;
-        RowAt_t after;
-        int have = 1;
         if (more) {
             row.at = _mm256_add_ps(row.at, _mm256_set1_ps(8.0f));
             TexCoords8<PERSP>(c, row.q, row.s, row.t, row.at, &S, &T);
-        } else {
-            have = find(&after);
-            if (have)
-                TexCoords8<PERSP>(c, after.q, after.s, after.t, after.at, &S, &T);
+        } else if (have) {
+            TexCoords8<PERSP>(c, after.q, after.s, after.t, after.at, &S, &T);
         }
         written += TexBlockWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>(c, dst + x, n, blockS, blockT, &gc);
         if (more) {
@@ -2401,6 +2400,7 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
         if (!have)
             break;
         row = after;
+        have = find(&after);
         start(row, &gc);
         dst = (uint16_t *)(t.rowBase + (intptr_t)row.y * t.pitch);
         x = row.lo;
