@@ -2252,11 +2252,25 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
     RowColoursW_t rc;
     RowColoursWStart(&rc, c, colours, k, t, raise, 3);
     int32_t written = 0;
-    for (int64_t py = t.rowFirst; py <= t.rowLast; py++) {
-        int64_t loRaw, lo, hi;
-        if (!EdgesWideClipped(&w, t, &loRaw, &lo, &hi))
-            continue;
-        const __m256i down = _mm256_set1_epi32((int32_t)(py - t.rowFirst)), across = _mm256_set1_epi32((int32_t)lo);
+    // The rows with pixels inside the clip, each found a row ahead of the
+    // one drawn: its bounds are ready before that one ends.
+    int64_t py = t.rowFirst;
+    auto next = [&](int64_t *y, int64_t *lo, int64_t *hi) __attribute__((always_inline, target("avx2"))) {
+        for (; py <= t.rowLast; py++) {
+            int64_t loRaw;
+            if (EdgesWideClipped(&w, t, &loRaw, lo, hi)) {
+                *y = py++;
+                return true;
+            }
+        }
+        return false;
+    };
+    int64_t yNext, loNext, hiNext;
+    bool haveNext = next(&yNext, &loNext, &hiNext);
+    while (haveNext) {
+        const int64_t y = yNext, lo = loNext, hi = hiNext;
+        haveNext = next(&yNext, &loNext, &hiNext);
+        const __m256i down = _mm256_set1_epi32((int32_t)(y - t.rowFirst)), across = _mm256_set1_epi32((int32_t)lo);
         const __m256i r0 = RowColourW(rc, 0, down, across), g0 = RowColourW(rc, 1, down, across);
         const __m256i b0 = RowColourW(rc, 2, down, across);
         __m256i r = r0, g = g0, b = b0;
@@ -2268,7 +2282,7 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawGouraudRowsWide(const Span_t &k
             return Narrow8W(Pack565Raisedx16(FixedIn8W(r, low5, high5), FixedIn8W(g, low6, high6),
                                              FixedIn8W(b, low5, high5)));
         };
-        uint16_t *row = (uint16_t *)(t.rowBase + (intptr_t)py * t.pitch);
+        uint16_t *row = (uint16_t *)(t.rowBase + (intptr_t)y * t.pitch);
         uint16_t *p = row + lo;
         const int64_t n = hi - lo + 1;
         written += (int32_t)n;
