@@ -1255,6 +1255,8 @@ struct Gouraud8W_t {
 struct TexWide_t {
     __m256i mw, mh;
     __m128i sw;
+    __m256i mwBytes, mhBytes;   // the masks of a texel's column and row in bytes of four a texel
+    __m128i swBytes;            // and the shift of its row
     __m256i flat[4];      // the flat colour's channels and opacity
     __m256i lanes[4];     // a channel's colour at pixel i less the first pixel's, FixByte's half added
     __m256i step[4];      // and its step per eight pixels
@@ -1275,6 +1277,9 @@ RASTER_AVX2 RASTER_INLINE void TexWideOf(const Span_t &k, int channels, TexWide_
     c->mw = _mm256_set1_epi32((int32_t)k.maskW);
     c->mh = _mm256_set1_epi32((int32_t)k.maskH);
     c->sw = _mm_cvtsi32_si128((int)k.shiftW);
+    c->mwBytes = _mm256_set1_epi32((int32_t)(k.maskW << 2));
+    c->mhBytes = _mm256_set1_epi32((int32_t)(k.maskH << (k.shiftW + 2)));
+    c->swBytes = _mm_cvtsi32_si128((int)k.shiftW + 2);
     for (int i = 0; i < 4; i++)
         c->flat[i] = _mm256_set1_epi32((int32_t)s.flat[i]);
     for (int i = 0; i < channels; i++) {
@@ -1514,10 +1519,17 @@ RASTER_AVX2 RASTER_INLINE int32_t TexBlockWide(const TexWide_t &c, uint16_t *dst
     const __m128i all = _mm_set1_epi16(-1);
     // The nearest texel of each lane (its offset in the texels).
     alignas(32) uint32_t near[8];
-    if (!FILT || KEY) {
-        __m256i o = TexelOffsets8(_mm256_srli_epi32(S, 16), _mm256_srli_epi32(T, 16), mw, mh, sw);
-        // In bytes of the table of first colours where that is read.
-        _mm256_store_si256((__m256i *)near, !FILT && QUADS ? _mm256_slli_epi32(o, 2) : o);
+    if (!FILT && QUADS) {
+        // In bytes of the table of first colours: the column is S >> 16
+        // masked, four bytes a texel, so S >> 14 masked by its mask in
+        // bytes; the row likewise shifted up first (bits shifted past the
+        // top lie outside the mask: the table has at most 65536 texels).
+        __m256i i = _mm256_and_si256(_mm256_srli_epi32(S, 14), c.mwBytes);
+        __m256i j = _mm256_and_si256(_mm256_sll_epi32(_mm256_srli_epi32(T, 16), c.swBytes), c.mhBytes);
+        _mm256_store_si256((__m256i *)near, _mm256_add_epi32(i, j));
+    } else if (!FILT || KEY) {
+        _mm256_store_si256((__m256i *)near,
+                           TexelOffsets8(_mm256_srli_epi32(S, 16), _mm256_srli_epi32(T, 16), mw, mh, sw));
     }
     uint64_t flags = 0;   // the key flags of the nearest texels, pixel i in byte i
     __m128i keep = all;   // from the table of four colours per texel: the pixels kept
