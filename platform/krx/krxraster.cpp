@@ -1277,9 +1277,11 @@ RASTER_AVX2 RASTER_INLINE void TexWideOf(const Span_t &k, int channels, TexWide_
     c->mw = _mm256_set1_epi32((int32_t)k.maskW);
     c->mh = _mm256_set1_epi32((int32_t)k.maskH);
     c->sw = _mm_cvtsi32_si128((int)k.shiftW);
-    c->mwBytes = _mm256_set1_epi32((int32_t)(k.maskW << 2));
-    c->mhBytes = _mm256_set1_epi32((int32_t)(k.maskH << (k.shiftW + 2)));
-    c->swBytes = _mm_cvtsi32_si128((int)k.shiftW + 2);
+    // (Only a texture with the table reads them: at most 65536 texels.)
+    const bool firsts = k.firsts != nullptr;
+    c->mwBytes = _mm256_set1_epi32(firsts ? (int32_t)(k.maskW << 2) : 0);
+    c->mhBytes = _mm256_set1_epi32(firsts ? (int32_t)(k.maskH << (k.shiftW + 2)) : 0);
+    c->swBytes = _mm_cvtsi32_si128(firsts ? (int)k.shiftW + 2 : 0);
     for (int i = 0; i < 4; i++)
         c->flat[i] = _mm256_set1_epi32((int32_t)s.flat[i]);
     for (int i = 0; i < channels; i++) {
@@ -1417,7 +1419,8 @@ RASTER_AVX2 RASTER_INLINE int32_t BlendPut8W(const Blend_t &bl, uint16_t *dst, i
 // 0..65535) >> 8, a product of two channels and a packed channel stay
 // within 16 bits, and the packing's shifts are taken as products. Each
 // half's two quarters are then put together, and blue added.
-// trg: the texels' red and green so, tb their blue in 32-bit lanes.
+// trg: the texels' red and green in 16-bit lanes as above, tb their blue
+// in 32-bit lanes.
 RASTER_AVX2 RASTER_INLINE __m128i ModulatedPackPairs8W(Gouraud8W_t *gc, __m256i trg, __m256i tb)
 {
     const RasterVectorConstants_t &vc = RasterVectorConstants();
