@@ -1389,10 +1389,31 @@ RASTER_AVX2 RASTER_INLINE __m256i BlendSum255x8W(__m256i c, __m256i d, __m256i f
     return _mm256_min_epi32(v, _mm256_set1_epi32(255));
 }
 
-RASTER_AVX2 RASTER_INLINE int32_t BlendPut8W(const Blend_t &bl, uint16_t *dst, int n, __m256i r, __m256i g, __m256i b,
-                                             __m256i a, __m128i keep)
+// The lanes below n (0..8) all ones.
+RASTER_INLINE __m128i LanesBelow(int n)
 {
-    __m128i d = n == 8 ? _mm_loadu_si128((const __m128i *)dst) : LoadPartial(dst, n);
+    return _mm_cmpgt_epi16(_mm_set1_epi16((int16_t)n), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Eight opaque pixels out, n (1..8) of them on the row at dst. whole: the
+// eight lie inside the clip, so that those past the row can be read and
+// written back as they are (by this thread alone: a clip is one worker's),
+// in one read and one write instead of a write in parts.
+RASTER_AVX2 RASTER_INLINE int32_t PutOpaque8W(uint16_t *dst, int n, bool whole, __m128i out)
+{
+    if (whole)
+        _mm_storeu_si128((__m128i *)dst, _mm_blendv_epi8(_mm_loadu_si128((const __m128i *)dst), out, LanesBelow(n)));
+    else if (n == 8)
+        _mm_storeu_si128((__m128i *)dst, out);
+    else
+        StorePartial(dst, n, out);
+    return n;
+}
+
+RASTER_AVX2 RASTER_INLINE int32_t BlendPut8W(const Blend_t &bl, uint16_t *dst, int n, bool whole, __m256i r, __m256i g,
+                                             __m256i b, __m256i a, __m128i keep)
+{
+    __m128i d = n == 8 || whole ? _mm_loadu_si128((const __m128i *)dst) : LoadPartial(dst, n);
     __m128i a16 = Narrow8W(a);
     keep = _mm_andnot_si128(_mm_cmpgt_epi16(_mm_set1_epi16((int16_t)std::min<uint32_t>(bl.cutoff, 256)), a16), keep);
     // Both factors at once: a (srcMul + 65536 dstMul) + srcAdd + 65536
@@ -1408,6 +1429,11 @@ RASTER_AVX2 RASTER_INLINE int32_t BlendPut8W(const Blend_t &bl, uint16_t *dst, i
     __m256i dg = _mm256_or_si256(_mm256_slli_epi32(g6, 2), _mm256_srli_epi32(g6, 4));
     __m256i db = _mm256_or_si256(_mm256_slli_epi32(b5, 3), _mm256_srli_epi32(b5, 2));
     __m128i out = Pack565x8W(BlendSum255x8W(r, dr, f), BlendSum255x8W(g, dg, f), BlendSum255x8W(b, db, f));
+    if (whole) {
+        keep = _mm_and_si128(keep, LanesBelow(n));
+        _mm_storeu_si128((__m128i *)dst, _mm_blendv_epi8(d, out, keep));
+        return __builtin_popcount((uint32_t)_mm_movemask_epi8(keep)) >> 1;
+    }
     return KeepPut8(dst, n, out, d, keep);
 }
 
@@ -1459,8 +1485,11 @@ RASTER_AVX2 RASTER_INLINE __m128i ModulatedPackColours8W(Gouraud8W_t *gc, __m256
 // channels and opacity in 32-bit lanes.
 template <bool KEY, bool MOD, bool GOUR, bool BLEND>
 RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc, const __m256i *flat,
-                                              uint16_t *dst, int n, __m256i tr, __m256i tg, __m256i tb, __m128i keep)
+                                              uint16_t *dst, int n, bool whole, __m256i tr, __m256i tg, __m256i tb,
+                                              __m128i keep)
 {
+    if (MOD && GOUR && !BLEND && !KEY)
+        return PutOpaque8W(dst, n, whole, ModulatedPack8W(gc, tr, tg, tb));
     if (MOD && GOUR && !BLEND)
         return PutPacked8<KEY>(dst, n, ModulatedPack8W(gc, tr, tg, tb), keep);
     if (MOD) {
@@ -1479,18 +1508,25 @@ RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc
             gc->c[3] = _mm256_add_epi32(gc->c[3], gc->step[3]);
     }
     if (BLEND)
-        return BlendPut8W(bl, dst, n, tr, tg, tb, a, keep);
+        return BlendPut8W(bl, dst, n, whole, tr, tg, tb, a, keep);
+    if (!KEY)
+        return PutOpaque8W(dst, n, whole, Pack565x8W(tr, tg, tb));
     return PutPacked8<KEY>(dst, n, Pack565x8W(tr, tg, tb), keep);
 }
 
 // Eight opaque pixels out written but where the colour cs of their texel
 // carries a key flag (bit 31), n (1..8) of them on the row at dst: the
-// others keep the pixels read. Returns the pixels written.
-RASTER_AVX2 RASTER_INLINE int32_t KeyedPut8W(uint16_t *dst, int n, __m128i out, __m256i cs)
+// others keep the pixels read. whole as above. Returns the pixels written.
+RASTER_AVX2 RASTER_INLINE int32_t KeyedPut8W(uint16_t *dst, int n, bool whole, __m128i out, __m256i cs)
 {
     const uint32_t keyed = (uint32_t)_mm256_movemask_ps(_mm256_castsi256_ps(cs));
     const __m256i flags = _mm256_srai_epi32(cs, 31);
     const __m128i drop = _mm_packs_epi32(_mm256_castsi256_si128(flags), _mm256_extracti128_si256(flags, 1));
+    if (whole) {
+        const __m128i put = _mm_andnot_si128(drop, LanesBelow(n));
+        _mm_storeu_si128((__m128i *)dst, _mm_blendv_epi8(_mm_loadu_si128((const __m128i *)dst), out, put));
+        return n - __builtin_popcount(keyed & ((1u << n) - 1u));
+    }
     if (n == 8) {
         _mm_storeu_si128((__m128i *)dst, _mm_blendv_epi8(out, _mm_loadu_si128((const __m128i *)dst), drop));
         return 8 - __builtin_popcount(keyed);
@@ -1505,8 +1541,8 @@ RASTER_AVX2 RASTER_INLINE int32_t KeyedPut8W(uint16_t *dst, int n, __m128i out, 
 // themselves are read lane by lane, and the shading and writing are those
 // of SpanTexture. The Gouraud colours gc are stepped to the next block.
 template <bool FILT, bool KEY, bool MOD, bool GOUR, bool BLEND, bool QUADS>
-RASTER_AVX2 RASTER_INLINE int32_t TexBlockWide(const TexWide_t &c, uint16_t *dst, int n, __m256i S, __m256i T,
-                                               Gouraud8W_t *gc)
+RASTER_AVX2 RASTER_INLINE int32_t TexBlockWide(const TexWide_t &c, uint16_t *dst, int n, bool whole, __m256i S,
+                                               __m256i T, Gouraud8W_t *gc)
 {
     const Blend_t &bl = c.bl;
     const uint8_t *texels = c.texels;
@@ -1593,12 +1629,14 @@ _mm256_setr_epi32(texel(o, 0), texel(o, 1), texel(o, 2), texel(o, 3), texel(o, 4
         // bit 31.
         __m256i cs = Words8((const uint8_t *)c.firsts, near);
         if (KEY && MOD && GOUR && !BLEND)
-            return KeyedPut8W(dst, n, ModulatedPackColours8W(gc, cs), cs);
+            return KeyedPut8W(dst, n, whole, ModulatedPackColours8W(gc, cs), cs);
         if (KEY) {
             const __m128i bits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
             __m128i mask = _mm_set1_epi16((int16_t)_mm256_movemask_ps(_mm256_castsi256_ps(cs)));
             keep = _mm_cmpeq_epi16(_mm_and_si128(mask, bits), _mm_setzero_si128());
         }
+        if (MOD && GOUR && !BLEND && !KEY)
+            return PutOpaque8W(dst, n, whole, ModulatedPackColours8W(gc, cs));
         if (MOD && GOUR && !BLEND)
             return PutPacked8<KEY>(dst, n, ModulatedPackColours8W(gc, cs), keep);
         Channels8W(cs, &tr8, &tg8, &tb8);
@@ -1615,7 +1653,7 @@ _mm256_setr_epi32(texel(o, 0), texel(o, 1), texel(o, 2), texel(o, 3), texel(o, 4
             return PutPacked8<KEY>(dst, n, ModulatedPackColours8W(gc, cs), KEY ? KeepOf(flags) : keep);
         Channels8W(cs, &tr8, &tg8, &tb8);
     }
-    return TexelsPut8W<KEY, MOD, GOUR, BLEND>(bl, gc, flat, dst, n, tr8, tg8, tb8,
+    return TexelsPut8W<KEY, MOD, GOUR, BLEND>(bl, gc, flat, dst, n, whole, tr8, tg8, tb8,
                                               KEY && !(QUADS && !FILT) ? KeepOf(flags) : keep);
 }
 
@@ -2421,7 +2459,8 @@ RASTER_AVX2 __attribute__((flatten)) int32_t DrawTexRowsWide(const Span_t &k, co
         } else if (have) {
             TexCoords8<PERSP>(c, after.q, after.s, after.t, after.at, &S, &T);
         }
-        written += TexBlockWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>(c, dst + x, n, blockS, blockT, &gc);
+        written += TexBlockWide<FILT, KEY, MOD, GOUR, BLEND, QUADS>(c, dst + x, n, x + 7 <= t.clipHi, blockS, blockT,
+                                                                    &gc);
         if (more) {
             x += 8;
             continue;
