@@ -676,6 +676,7 @@ struct alignas(32) RasterVectorConstants_t {
     // in the low byte of each 32-bit lane, and red then green in 16-bit
     // lanes (a colour's top byte, a key flag, is never taken).
     int8_t red[32], green[32], blue[32], redGreen[32];
+    int16_t below[9][8];   // row n: all ones in the lanes below n
 };
 
 constexpr RasterVectorConstants_t RasterMakeVectorConstants()
@@ -708,6 +709,9 @@ constexpr RasterVectorConstants_t RasterMakeVectorConstants()
         c.blue[i] = (int8_t)(byte % 4 == 0 ? 4 * lane + 2 : -1);
         c.redGreen[i] = (int8_t)(byte % 2 == 0 ? 4 * pixel + (byte >= 8) : -1);
     }
+    for (int n = 0; n <= 8; n++)
+        for (int i = 0; i < 8; i++)
+            c.below[n][i] = (int16_t)(i < n ? -1 : 0);
     return c;
 }
 
@@ -1392,7 +1396,7 @@ RASTER_AVX2 RASTER_INLINE __m256i BlendSum255x8W(__m256i c, __m256i d, __m256i f
 // The lanes below n (0..8) all ones.
 RASTER_INLINE __m128i LanesBelow(int n)
 {
-    return _mm_cmpgt_epi16(_mm_set1_epi16((int16_t)n), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    return _mm_load_si128((const __m128i *)RasterVectorConstants().below[n]);
 }
 
 // Eight opaque pixels out, n (1..8) of them on the row at dst. whole: the
