@@ -141,7 +141,10 @@ typedef struct KRXRasterMode_t {
 // A rectangle of pixels x0 <= x < x1, y0 <= y < y1. Drawing inside a clip
 // writes exactly the pixels of the clip that drawing without it writes,
 // with the same values: no pixel's colour or texel depends on the clip (so
-// a frame drawn clip by clip is the same image).
+// a frame drawn clip by clip is the same image). Pixels of the clip near a
+// primitive may be read and written back unchanged on the way (a block of
+// eight written whole), so one clip is drawn by one thread at a time; other
+// threads may draw into other clips of the same target meanwhile.
 typedef struct KRXRasterClip_t {
     int32_t x0, y0, x1, y1;
 } KRXRasterClip_t;
