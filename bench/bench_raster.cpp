@@ -10,10 +10,13 @@
 // asks it for a frame of a scene and gets back the time the frame took.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 #include <sys/wait.h>
 
@@ -237,10 +240,68 @@ void RunPeer(benchmark::State &state, int32_t kind)
 
 }  // namespace
 
+// The console report, and after the runs each scene's times side by side
+// with the peer's over ours (the medians of a scene's repetitions).
+class SceneReporter : public benchmark::ConsoleReporter {
+public:
+    SceneReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                _times[r.run_name.function_name + "/" + r.run_name.args].push_back(r.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios(int all) const
+    {
+        const std::string rows = "/rows:" + std::to_string(KRX3D_DEFAULT_TILE_HEIGHT);
+        const std::string allThreads = "Peer/threads:" + std::to_string(all);
+        std::printf("\n%-22s %9s %9s %9s %9s %11s %11s\n", "ms a frame (median)", "ours, 1", "ours, 8", "peer, 1",
+                    ("peer, " + std::to_string(all)).c_str(), "peer/ours 1", "peer/ours 8");
+        for (const rasterscene::Kind_t &kind : KINDS) {
+            const std::string name = std::string("BM_") + kind.name + "Scene";
+            const double t[4] = {Median(name + "/workers:1" + rows), Median(name + "/workers:8" + rows),
+                                 Median(name + "Peer/threads:1"), Median(name + allThreads)};
+            if (t[0] < 0 && t[1] < 0 && t[2] < 0 && t[3] < 0)
+                continue;
+            std::printf("%-22s", kind.name);
+            for (double v : t)
+                Print(v, "%10.3f");
+            Print(t[0] > 0 && t[2] > 0 ? t[2] / t[0] : -1.0, "%12.1f");
+            Print(t[1] > 0 && t[3] > 0 ? t[3] / t[1] : -1.0, "%12.1f");
+            std::printf("\n");
+        }
+    }
+
+private:
+    // -1 for a run not made (filtered out).
+    double Median(const std::string &key) const
+    {
+        auto it = _times.find(key);
+        if (it == _times.end() || it->second.empty())
+            return -1.0;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+    }
+
+    static void Print(double v, const char *format)
+    {
+        if (v < 0)
+            std::printf("%*s", std::atoi(format + 1), "-");
+        else
+            std::printf(format, v);
+    }
+
+    std::map<std::string, std::vector<double>> _times;
+};
+
 int main(int argc, char **argv)
 {
     int all = (int)std::thread::hardware_concurrency();
-    (void)all;
     // HV_BENCH_SIMD=0/1/2 draws with the per-pixel, SSE2 or AVX2 spans (at
     // most what the processor has); by default the best it has.
     if (const char *simd = std::getenv("HV_BENCH_SIMD"))
@@ -272,7 +333,9 @@ int main(int argc, char **argv)
 #endif
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    SceneReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios(all > 0 ? all : 1);
     benchmark::Shutdown();
 #if defined(HV_BENCH_PEER)
     _peerOne.Stop();
