@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <thread>
@@ -332,10 +333,20 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond);
 #endif
     }
+    // The table follows the console's report; another format asked for is
+    // shown as the library writes it.
+    bool console = true;
+    for (int i = 1; i < argc; i++)
+        if (std::strncmp(argv[i], "--benchmark_format=", 19) == 0)
+            console = std::strcmp(argv[i] + 19, "console") == 0;
     benchmark::Initialize(&argc, argv);
-    SceneReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(all > 0 ? all : 1);
+    if (console) {
+        SceneReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        reporter.PrintRatios(all > 0 ? all : 1);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
 #if defined(HV_BENCH_PEER)
     _peerOne.Stop();
