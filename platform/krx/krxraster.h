@@ -144,7 +144,8 @@ typedef struct KRXRasterMode_t {
 // a frame drawn clip by clip is the same image). Pixels of the clip near a
 // primitive may be read and written back unchanged on the way (a block of
 // eight written whole), so one clip is drawn by one thread at a time; other
-// threads may draw into other clips of the same target meanwhile.
+// threads may draw meanwhile into clips of the same target that do not
+// overlap it.
 typedef struct KRXRasterClip_t {
     int32_t x0, y0, x1, y1;
 } KRXRasterClip_t;
