@@ -1399,18 +1399,18 @@ RASTER_INLINE __m128i LanesBelow(int n)
     return _mm_load_si128((const __m128i *)RasterVectorConstants().below[n]);
 }
 
-// Eight opaque pixels out, n (1..8) of them on the row at dst. whole: the
-// eight lie inside the clip, so that those past the row can be read and
-// written back as they are (by this thread alone: a clip is one worker's),
-// in one read and one write instead of a write in parts.
-RASTER_AVX2 RASTER_INLINE int32_t PutOpaque8W(uint16_t *dst, int n, bool whole, __m128i out)
+// PutPacked8 of eight opaque pixels out, n (1..8) of them on the row at
+// dst. whole: the eight lie inside the clip, so that without a key those
+// past the row are read and written back as they are (by this thread
+// alone: a clip is one worker's), in one read and one write instead of a
+// write in parts.
+template <bool KEY>
+RASTER_AVX2 RASTER_INLINE int32_t PutOpaque8W(uint16_t *dst, int n, bool whole, __m128i out,
+                                              __m128i keep = _mm_set1_epi16(-1))
 {
-    if (whole)
-        _mm_storeu_si128((__m128i *)dst, _mm_blendv_epi8(_mm_loadu_si128((const __m128i *)dst), out, LanesBelow(n)));
-    else if (n == 8)
-        _mm_storeu_si128((__m128i *)dst, out);
-    else
-        StorePartial(dst, n, out);
+    if (KEY || !whole)
+        return PutPacked8<KEY>(dst, n, out, keep);
+    _mm_storeu_si128((__m128i *)dst, _mm_blendv_epi8(_mm_loadu_si128((const __m128i *)dst), out, LanesBelow(n)));
     return n;
 }
 
@@ -1492,10 +1492,8 @@ RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc
                                               uint16_t *dst, int n, bool whole, __m256i tr, __m256i tg, __m256i tb,
                                               __m128i keep)
 {
-    if (MOD && GOUR && !BLEND && !KEY)
-        return PutOpaque8W(dst, n, whole, ModulatedPack8W(gc, tr, tg, tb));
     if (MOD && GOUR && !BLEND)
-        return PutPacked8<KEY>(dst, n, ModulatedPack8W(gc, tr, tg, tb), keep);
+        return PutOpaque8W<KEY>(dst, n, whole, ModulatedPack8W(gc, tr, tg, tb), keep);
     if (MOD) {
         tr = Mul255x8W(tr, GOUR ? FixByteRaised8W(gc->c[0]) : flat[0]);
         tg = Mul255x8W(tg, GOUR ? FixByteRaised8W(gc->c[1]) : flat[1]);
@@ -1513,9 +1511,7 @@ RASTER_AVX2 RASTER_INLINE int32_t TexelsPut8W(const Blend_t &bl, Gouraud8W_t *gc
     }
     if (BLEND)
         return BlendPut8W(bl, dst, n, whole, tr, tg, tb, a, keep);
-    if (!KEY)
-        return PutOpaque8W(dst, n, whole, Pack565x8W(tr, tg, tb));
-    return PutPacked8<KEY>(dst, n, Pack565x8W(tr, tg, tb), keep);
+    return PutOpaque8W<KEY>(dst, n, whole, Pack565x8W(tr, tg, tb), keep);
 }
 
 // Eight opaque pixels out written but where the colour cs of their texel
@@ -1639,10 +1635,8 @@ _mm256_setr_epi32(texel(o, 0), texel(o, 1), texel(o, 2), texel(o, 3), texel(o, 4
             __m128i mask = _mm_set1_epi16((int16_t)_mm256_movemask_ps(_mm256_castsi256_ps(cs)));
             keep = _mm_cmpeq_epi16(_mm_and_si128(mask, bits), _mm_setzero_si128());
         }
-        if (MOD && GOUR && !BLEND && !KEY)
-            return PutOpaque8W(dst, n, whole, ModulatedPackColours8W(gc, cs));
         if (MOD && GOUR && !BLEND)
-            return PutPacked8<KEY>(dst, n, ModulatedPackColours8W(gc, cs), keep);
+            return PutOpaque8W<KEY>(dst, n, whole, ModulatedPackColours8W(gc, cs), keep);
         Channels8W(cs, &tr8, &tg8, &tb8);
     } else {
         // In registers, as above.
@@ -1654,7 +1648,7 @@ _mm256_setr_epi32(texel(o, 0), texel(o, 1), texel(o, 2), texel(o, 3), texel(o, 4
         };
         __m256i cs = _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
         if (MOD && GOUR && !BLEND)
-            return PutPacked8<KEY>(dst, n, ModulatedPackColours8W(gc, cs), KEY ? KeepOf(flags) : keep);
+            return PutOpaque8W<KEY>(dst, n, whole, ModulatedPackColours8W(gc, cs), KEY ? KeepOf(flags) : keep);
         Channels8W(cs, &tr8, &tg8, &tb8);
     }
     return TexelsPut8W<KEY, MOD, GOUR, BLEND>(bl, gc, flat, dst, n, whole, tr8, tg8, tb8,
