@@ -40,7 +40,6 @@ static uint8_t _gameStatLastResult;
 static int32_t _gameStatDominationAnswer;
 static int32_t _gameStatAllianceAnswer;
 static int32_t _gameStatMonsterSent;
-static GameStatAskFunc_t _gameStatAsk = NULL;
 
 // ---------------------------------------------------------------------------
 // Helpers over the galaxy
@@ -316,9 +315,9 @@ static int32_t _GameStatLocalOwnsNothing(void)
 static int32_t _GameStatAskPlayer(int32_t word)
 {
     const uint8_t bit = _GameStatLocalBit();
-    if ((GCurrentGame.humanMask & bit) == 0 || _gameStatAsk == NULL)
+    if ((GCurrentGame.humanMask & bit) == 0)
         return 0;
-    return _gameStatAsk(word) ? 1 : 2;
+    return ViewStatAskYesNo(word);
 }
 
 static uint8_t _GameStatDomination(void)
@@ -527,7 +526,6 @@ void GameStatResetVictory(int32_t victoryType)
 
 void GameStatSetTestSwitch(char testSwitch) { _gameStatTestSwitch = testSwitch; }
 
-void GameStatSetAskFunc(GameStatAskFunc_t ask) { _gameStatAsk = ask; }
 
 void GameStatGetDrawState(GameStatDrawState_t *out)
 {

@@ -15,10 +15,6 @@
 
 #define GAMESTAT_LOST 0x80  // victoryCheck: the local player has lost
 
-// Asks the local player a yes/no question given by its dictionary word; 1
-// yes, 0 no. The shell installs it; without it nobody is asked.
-typedef int32_t (*GameStatAskFunc_t)(int32_t word);
-
 // The turn step (also run once by the new game): systems owned, minor-race
 // systems held, military and economic strength with their histories, tech
 // standing, the score sample and the four ranks.
@@ -41,7 +37,6 @@ void GameStatResetVictory(int32_t victoryType);
 // The command line's test switch ('w', 'f', 'o': the next test declares the
 // player the winner with victory kind 1, 0 or 2; 'y': a loss; 'z' normal).
 void GameStatSetTestSwitch(char testSwitch);
-void GameStatSetAskFunc(GameStatAskFunc_t ask);
 // The victory type stored by GameStatResetVictory.
 int32_t GameStatGetVictoryType(void);
 // The victory kind of the last declared win under a test switch (-1 none).

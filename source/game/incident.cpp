@@ -25,6 +25,7 @@
 #include "source/game/tech/research.h"
 #include "source/game/tech/techresult.h"
 #include "source/game/turn/turntimer.h"
+#include "source/game/view.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
 #include "source/universe/planets.h"
@@ -74,21 +75,11 @@ static int32_t _incidentCountdown = INCIDENT_MONSTER_COUNTDOWN;
 static GdlList_t *_incidentReports;
 static int32_t _incidentReportPos = -1;
 static int32_t _incidentChained;
-static IncidentReportFuncs_t _incidentFuncs;
 static int32_t _incidentVoiceTimer;
-
-void IncidentSetReportFuncs(const IncidentReportFuncs_t *funcs)
-{
-    if (funcs != NULL)
-        _incidentFuncs = *funcs;
-    else
-        std::memset(&_incidentFuncs, 0, sizeof(_incidentFuncs));
-}
 
 static void _IncidentAnnounce(void)
 {
-    if (_incidentFuncs.announceTurnEvents != NULL)
-        _incidentFuncs.announceTurnEvents();
+    ViewIncidentAnnounceTurnEvents();
 }
 
 static void _IncidentFreeReports(void)
@@ -678,7 +669,7 @@ void IncidentReportTurn(void)
 {
     _IncidentFreeReports();
     // With no dialog (autoplay, the model's tests) there is nothing to show.
-    if (_incidentFuncs.showDialog == NULL)
+    if (!ViewHasService(VIEW_SERVICE_incidentShowDialog))
         return;
     _incidentReports = ResultsQueryFlagged(GCurrentGame.playerEmpire);
     if (IncidentGetReportCount() == 0) {
@@ -710,8 +701,7 @@ static void _IncidentSayVoice(int32_t timerId, void *userData)
     (void)timerId;
     (void)userData;
     _incidentVoiceTimer = 0;
-    if (_incidentFuncs.voiceSay != NULL)
-        _incidentFuncs.voiceSay(GCurrentGame.playerEmpire, INCIDENT_VOICE_LINE);
+    ViewIncidentVoiceSay(GCurrentGame.playerEmpire, INCIDENT_VOICE_LINE);
 }
 
 void IncidentShowReportDialog(const Result_t *result, const char *picture, char *title, const char *text)
@@ -721,9 +711,9 @@ void IncidentShowReportDialog(const Result_t *result, const char *picture, char 
             if (*c >= 'a' && *c <= 'z')
                 *c = (char)(*c - 'a' + 'A');
     }
-    if (_incidentFuncs.showDialog == NULL)
+    if (!ViewHasService(VIEW_SERVICE_incidentShowDialog))
         return;
-    _incidentFuncs.showDialog(result, picture, title, text);
+    ViewIncidentShowDialog(result, picture, title, text);
     if (result != NULL && result->resultClass == RESULT_MILITARY && result->detail == INCIDENT_VOICE_DETAIL) {
         IncidentClearVoiceTimer();
         _incidentVoiceTimer = TmrAddTimer(INCIDENT_VOICE_DELAY, 0, _IncidentSayVoice, NULL);

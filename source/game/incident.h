@@ -74,21 +74,10 @@ static_assert(offsetof(Incident_t, timerId) == 12);
 static_assert(offsetof(Incident_t, delay) == 16);
 static_assert(offsetof(Incident_t, repeat) == 20);
 
-// What the reports show and say. The shell installs the table; with none
-// (autoplay, the model's tests) the turn's reports are not composed and
-// nothing is shown or said.
-typedef struct IncidentReportFuncs_t {
-    // Shows an event report in the dialog: the picture (an archive member),
-    // the title (upper-cased) and the text; the dialog's close calls
-    // IncidentReportNext.
-    void (*showDialog)(const Result_t *result, const char *picture, const char *title, const char *text);
-    // The turn's summary announcement, after the last report (or with none).
-    void (*announceTurnEvents)(void);
-    // Says the voice line of the empire.
-    void (*voiceSay)(int32_t empire, int32_t line);
-} IncidentReportFuncs_t;
-// Installs the table (copied; NULL removes it).
-void IncidentSetReportFuncs(const IncidentReportFuncs_t *funcs);
+// What the reports show and say goes through the view services
+// (incidentShowDialog, incidentAnnounceTurnEvents, incidentVoiceSay); with no
+// dialog installed (autoplay, the model's tests) the turn's reports are not
+// composed and nothing is shown or said.
 
 // The voice line of a report of an invasion beaten off (military detail
 // 0x108000), said 2 time units after its dialog opens.

@@ -111,10 +111,17 @@ static void _MainPicturePressSound(PictureBox_t *box, void *data)
 }
 
 // The victory questions of the statistics: a yes/no dialog with the
-// dictionary word; 1 for yes.
-static int32_t _MainAskVictory(int32_t word)
+// dictionary word; 1 for yes, 2 for no.
+static int32_t _MainAskYesNo(int32_t word)
 {
-    return DialogAskYesNo(NULL, -1, -1, LexiconGetWord(word)) == DIALOG_ANSWER_YES;
+    return DialogAskYesNo(NULL, -1, -1, LexiconGetWord(word)) == DIALOG_ANSWER_YES ? 1 : 2;
+}
+
+// One idle pass for the rules' waits.
+static int32_t _MainModalIdleOnce(void)
+{
+    MainModalIdle();
+    return 1;
 }
 
 // The turn's event reports: the title over the text in a message box at the
@@ -170,74 +177,12 @@ static void _MainInstallViewServices(void)
 {
     ViewServices_t view;
     std::memset(&view, 0, sizeof(view));
-    view.screensSwitchTo = ScreensSwitchTo;
-    view.screensInitialize = ScreensInitialize;
-    view.screensResume = ScreensResume;
-    view.screensSuspend = ScreensSuspend;
-    view.screensDisable = ScreensDisable;
-    view.screensEnable = ScreensEnable;
-    view.screensUpdate = ScreensUpdate;
-    view.screensGetState = ScreensGetState;
-    view.screensGetCurrentScreen = ScreensGetCurrentScreen;
-    view.screensSetVolatile = ScreensSetVolatile;
-    view.dialogCloseAll = DialogCloseAll;
-    view.turnOpenProcessingDialog = TurnOpenProcessingDialog;
-    view.turnCloseProcessingDialog = TurnCloseProcessingDialog;
-    view.comDlgBattleChoice = ComDlgBattleChoice;
-    view.comDlgShowPlayerWait = ComDlgShowPlayerWait;
-    view.comDlgClosePlayerWait = ComDlgClosePlayerWait;
-    view.tacticalSetup = TacticalSetup;
-    view.tacticalStart = TacticalStart;
-    view.tacticalBeginReplay = TacticalBeginReplay;
-    view.tacticalScreenEndReplay = TacticalScreenEndReplay;
-    view.tacticalScreenCommitOrders = TacticalScreenCommitOrders;
-    view.tacticalEnd = TacticalEnd;
-    view.tacticalIsShown = TacticalIsShown;
-    view.tacticalManualOrders = TacticalManualOrders;
-    view.tacticalReplayState = TacticalReplayState;
-    view.battleDlgShowWait = TacticalDialogShowWait;
-    view.battleDlgShowNotice = TacticalDialogShowNotice;
-    view.battleDlgClose = _MainBattleDlgClose;
-    view.gCursorSet = GCursorSet;
-    view.gCursorLoadEmpireCursors = GCursorLoadEmpireCursors;
-    view.turnSetCursor = TurnSetCursor;
-    view.mainGalAddNameLabel = MainGalAddNameLabel;
-    view.mainGalRefresh = MainGalRefresh;
-    view.mainGalInfoBoxShowOrdersIn = MainGalInfoBoxShowOrdersIn;
-    view.sysMapHideForTurn = SysMapHideForTurn;
-    view.sysMapShowAfterTurn = SysMapShowAfterTurn;
-    view.markerIsShown = MarkerIsShown;
-    view.markerHide = MarkerHide;
-    view.markerBlock = MarkerBlock;
-    view.markerUnblock = MarkerUnblock;
-    view.chatWindowIsOpen = ChatWindowIsOpen;
-    view.chatWindowClose = ChatWindowClose;
-    view.timeLimitStrategicStart = TimeLimitStrategicStart;
-    view.timeLimitStrategicReset = TimeLimitStrategicReset;
-    view.timeLimitStrategicStop = TimeLimitStrategicStop;
-    view.timeLimitStrategicPause = TimeLimitStrategicPause;
-    view.timeLimitStrategicResume = TimeLimitStrategicResume;
-    view.timeLimitStrategicSetDone = TimeLimitStrategicSetDone;
-    view.soundStopVoice = SoundStopVoice;
-    view.soundVoiceSay = _MainVoiceSay;
-    view.soundVoiceIsPlaying = SoundVoiceIsPlaying;
-    view.soundVoiceGetLengthMs = SoundVoiceGetLengthMs;
-    view.mainWait = MainWait;
-    view.soundPlayEffect = SoundPlayEffect;
-    view.soundThreadStartFade = SoundThreadStartFade;
-    view.musicGetMood = MusicGetMood;
-    view.musicSetMood = MusicSetMood;
-    view.displayInvalidateAll = DisplayInvalidateAll;
-    view.displayScaleColor = DisplayScaleColor;
-    view.dduiFontMgrSetColor = dduiFontMgrSetColor;
-    view.mainModalIdle = MainModalIdle;
+#define MAIN_INSTALL_DO_(member, Name, impl, params, args) view.member = impl;
+#define MAIN_INSTALL_ASK_(member, Name, impl, Result, fallback, params, args) view.member = impl;
+    VIEW_SERVICE_LIST(MAIN_INSTALL_DO_, MAIN_INSTALL_ASK_)
+#undef MAIN_INSTALL_DO_
+#undef MAIN_INSTALL_ASK_
     ViewSetServices(&view);
-    GameStatSetAskFunc(_MainAskVictory);
-    IncidentReportFuncs_t reports;
-    reports.showDialog = _MainShowIncident;
-    reports.announceTurnEvents = SoundAnnounceTurnEvents;
-    reports.voiceSay = _MainIncidentVoice;
-    IncidentSetReportFuncs(&reports);
 }
 
 void MainInstallHooks(void)
@@ -246,7 +191,6 @@ void MainInstallHooks(void)
     _MainInstallViewServices();
     DisplaySetKeyStateFunc(OsIsKeyDown);
     DialogSetIdleFunc(MainModalIdle);
-    TurnSetIdleFunc(MainModalIdle);
     dduiPushButtonSetDefaultPressCallback(_MainButtonPressSound);
     dduiPictureBoxSetDefaultPressCallback(_MainPicturePressSound);
 

@@ -49,7 +49,6 @@
 
 int32_t GTurnProgress = 0;
 
-static TurnIdleFunc_t _turnIdleFunc = NULL;
 static const char *_turnSteps[TURN_STEP_LABEL_MAX];
 static int32_t _turnStepCount = 0;
 
@@ -88,15 +87,10 @@ void TurnModuleInit(void)
     ResultsInit();
 }
 
-void TurnSetIdleFunc(TurnIdleFunc_t idle)
-{
-    _turnIdleFunc = idle;
-}
-
 void TurnRunIdlePasses(int32_t count)
 {
-    for (int32_t i = 0; i < count && _turnIdleFunc != NULL; i++)
-        _turnIdleFunc();
+    for (int32_t i = 0; i < count && ViewMainModalIdle(); i++) {
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -32,15 +32,11 @@
 // The progress code of the turn; 0 outside a turn and after the autosave.
 extern int32_t GTurnProgress;
 
-// One idle pass of the program (the main loop's idle step and message pump).
-typedef void (*TurnIdleFunc_t)(void);
-
 // Program start: the order list, then the result list.
 void TurnModuleInit(void);
-// Installs the idle pass (NULL: none; the passes are then skipped).
-void TurnSetIdleFunc(TurnIdleFunc_t idle);
-// Runs count idle passes (none while no idle pass is installed): the turn
-// and its processing dialog let the screens catch up.
+// Runs count idle passes of the shell (the view service mainModalIdle; none
+// while it is missing): the turn and its processing dialog let the screens
+// catch up.
 void TurnRunIdlePasses(int32_t count);
 
 // The End Turn button, its key and the time limit.

@@ -30,7 +30,7 @@ int32_t Ask(int32_t word)
 {
     gAsked++;
     gLastWord = word;
-    return gAnswer;
+    return gAnswer ? 1 : 2;
 }
 
 class GameStatWorld : public ::testing::Test {
@@ -51,7 +51,10 @@ protected:
         GCurrentGame.humanMask = 1;
         GCurrentGame.turn = 61;
         GameStatResetVictory(GAME_VICTORY_KILLALL);
-        GameStatSetAskFunc(Ask);
+        ViewServices_t view;
+        std::memset(&view, 0, sizeof(view));
+        view.statAskYesNo = Ask;
+        ViewSetServices(&view);
         gAsked = 0;
         gLastWord = 0;
         gAnswer = 1;
@@ -59,7 +62,7 @@ protected:
 
     void TearDown() override
     {
-        GameStatSetAskFunc(nullptr);
+        ViewSetServices(nullptr);
         GameStatResetVictory(GAME_VICTORY_KILLALL);
         GameFixtureReset();
         ResultsShutdown();

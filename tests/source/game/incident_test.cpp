@@ -19,6 +19,7 @@
 #include "source/game/economy/morale.h"
 #include "source/game/gamestat.h"
 #include "source/game/incident.h"
+#include "source/game/view.h"
 #include "source/game/monster.h"
 #include "source/game/planval.h"
 #include "source/game/ship.h"
@@ -93,7 +94,7 @@ protected:
 
     void TearDown() override
     {
-        IncidentSetReportFuncs(nullptr);
+        ViewSetServices(nullptr);
         IncidentTestSetDivisor(0);
         IncidentFree();
         MonsterIndexFree();
@@ -730,8 +731,11 @@ TEST_F(IncidentWorld, TheTurnsReportsAreShownOneAfterAnother)
     ASSERT_EQ(UnzipOpenArchiveChecked(HV_TEST_INSTALL_DIR "/HVVKR.RES"), 0);
     ASSERT_EQ(LexiconLoad(), 1);
     UnzipCloseArchive();
-    IncidentReportFuncs_t funcs = {RecordDialog, Announce, nullptr};
-    IncidentSetReportFuncs(&funcs);
+    ViewServices_t view;
+    std::memset(&view, 0, sizeof(view));
+    view.incidentShowDialog = RecordDialog;
+    view.incidentAnnounceTurnEvents = Announce;
+    ViewSetServices(&view);
     Colony(1, 100);
     IncidentPostResult(INCIDENT_TRADE_STOP, INCIDENT_RACE_GALAXY, INCIDENT_NO_SYSTEM, INCIDENT_NO_VALUE, 0);
     IncidentPostResult(INCIDENT_BOOM, 0, 1, INCIDENT_NO_VALUE, 10);
@@ -767,11 +771,14 @@ TEST_F(IncidentWorld, AnInvasionBeatenOffIsSpokenAMomentLater)
 {
     static int32_t said[2];
     said[0] = said[1] = -1;
-    IncidentReportFuncs_t funcs = {RecordDialog, nullptr, [](int32_t empire, int32_t line) {
-                                       said[0] = empire;
-                                       said[1] = line;
-                                   }};
-    IncidentSetReportFuncs(&funcs);
+    ViewServices_t view;
+    std::memset(&view, 0, sizeof(view));
+    view.incidentShowDialog = RecordDialog;
+    view.incidentVoiceSay = [](int32_t empire, int32_t line) {
+        said[0] = empire;
+        said[1] = line;
+    };
+    ViewSetServices(&view);
     TmrInit(nullptr, 1);
     Result_t result = {};
     result.resultClass = RESULT_MILITARY;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "source/ai/ai.h"
@@ -176,6 +177,74 @@ TEST_F(ViewServicesTest, AMissingMemberIsSkippedAndTheTableIsCopied)
     ViewScreensUpdate();
     ViewScreensSuspend();
     EXPECT_EQ(gCalls, std::vector<std::string>{"screensSuspend"});
+}
+
+// Every member of the list: a stub that names itself and answers 7 (or a
+// text), called through its wrapper with zero arguments.
+const char *gReached = nullptr;
+const char kAnswerText[] = "answer";
+
+template <typename Result> Result StubAnswer()
+{
+    if constexpr (std::is_pointer_v<Result>)
+        return kAnswerText;
+    else
+        return (Result)7;
+}
+
+template <typename Result, typename... Params> Result CallWithZeros(Result (*wrapper)(Params...))
+{
+    return wrapper(Params{}...);
+}
+
+#define STUB_DO_(member, Name, impl, params, args) \
+    void Stub_##member params { gReached = #member; }
+#define STUB_ASK_(member, Name, impl, Result, fallback, params, args) \
+    Result Stub_##member params                                          \
+    {                                                                    \
+        gReached = #member;                                              \
+        return StubAnswer<Result>();                                     \
+    }
+VIEW_SERVICE_LIST(STUB_DO_, STUB_ASK_)
+
+TEST_F(ViewServicesTest, EveryMemberOfTheListIsReachedByItsWrapper)
+{
+    ViewServices_t view;
+    std::memset(&view, 0, sizeof(view));
+#define FILL_(member, ...) view.member = Stub_##member;
+    VIEW_SERVICE_LIST(FILL_, FILL_)
+#undef FILL_
+    ViewSetServices(&view);
+#define CHECK_DO_(member, Name, impl, params, args)                 \
+    gReached = nullptr;                                             \
+    CallWithZeros(&View##Name);                                     \
+    EXPECT_STREQ(gReached, #member);                                \
+    EXPECT_TRUE(ViewHasService(VIEW_SERVICE_##member)) << #member;
+#define CHECK_ASK_(member, Name, impl, Result, fallback, params, args) \
+    gReached = nullptr;                                                \
+    EXPECT_EQ(CallWithZeros(&View##Name), StubAnswer<Result>()) << #member; \
+    EXPECT_STREQ(gReached, #member);                                   \
+    EXPECT_TRUE(ViewHasService(VIEW_SERVICE_##member)) << #member;
+    VIEW_SERVICE_LIST(CHECK_DO_, CHECK_ASK_)
+#undef CHECK_DO_
+#undef CHECK_ASK_
+    EXPECT_EQ(ViewTacticalAutoOrders(), 0);  // the manual-orders stub answers 7
+
+    // With no table: nothing is reached, every query answers its fallback.
+    ViewSetServices(NULL);
+    gReached = nullptr;
+#define MISSING_DO_(member, Name, impl, params, args) \
+    CallWithZeros(&View##Name);                       \
+    EXPECT_FALSE(ViewHasService(VIEW_SERVICE_##member)) << #member;
+#define MISSING_ASK_(member, Name, impl, Result, fallback, params, args) \
+    EXPECT_EQ(CallWithZeros(&View##Name), (Result)(fallback)) << #member;
+    VIEW_SERVICE_LIST(MISSING_DO_, MISSING_ASK_)
+#undef MISSING_DO_
+#undef MISSING_ASK_
+    EXPECT_EQ(gReached, nullptr);
+    EXPECT_EQ(ViewTacticalAutoOrders(), 1);
+    EXPECT_EQ(ViewBlameAsk(0, 0, 0, ""), 0xFFFF);
+    EXPECT_EQ(ViewMainModalIdle(), 0);
 }
 
 // ---------------------------------------------------------------------------

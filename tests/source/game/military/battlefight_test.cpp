@@ -60,10 +60,11 @@ int32_t TestShown(void) { return gView.shown; }
 void TestSetup(Sector_t *, void (*commit)(void)) { gView.commit = commit; }
 // A screen that shows the battle commits the player's orders on the first
 // idle pass, as a player pressing the commit control.
-void TestIdle(void)
+int32_t TestIdle(void)
 {
     if (gView.commit != nullptr)
         gView.commit();
+    return 1;
 }
 
 void InstallView(void)

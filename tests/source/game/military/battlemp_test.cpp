@@ -68,11 +68,12 @@ int32_t RecordSend(void *context, int32_t type, const void *payload, int32_t siz
 // The idle pass the waits run: the test's step, counted.
 std::function<void()> gIdleStep;
 int32_t gIdlePasses = 0;
-void TestIdle()
+int32_t TestIdle()
 {
     gIdlePasses++;
     if (gIdleStep)
         gIdleStep();
+    return 1;
 }
 
 int32_t gWaitShown = 0;
@@ -991,7 +992,7 @@ bool SimReadAll(int fd, void *buffer, size_t size)
 }
 
 // The machine's idle pass: whatever arrived is queued and dispatched.
-void SimIdle()
+int32_t SimIdle()
 {
     pollfd fds[MAX_EMPIRES];
     int32_t machine[MAX_EMPIRES];
@@ -1003,7 +1004,7 @@ void SimIdle()
         machine[n++] = m;
     }
     if (poll(fds, (nfds_t)n, 10) <= 0)
-        return;
+        return 1;
     for (int32_t i = 0; i < n; i++) {
         if ((fds[i].revents & (POLLIN | POLLHUP)) == 0)
             continue;
@@ -1021,6 +1022,7 @@ void SimIdle()
             _exit(91);
         CommsDispatchMessage(WM_USER, head.sender, id);
     }
+    return 1;
 }
 
 // The order one machine's player gives its ship in a combat turn.

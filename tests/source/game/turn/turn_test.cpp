@@ -248,6 +248,10 @@ ViewServices_t RecordingView()
     view.turnOpenProcessingDialog = [] { ViewCall("turnOpenProcessingDialog"); };
     view.turnCloseProcessingDialog = [] { ViewCall("turnCloseProcessingDialog"); };
     view.turnSetCursor = [](int32_t id) { ViewCall("turnSetCursor " + std::to_string(id)); };
+    view.mainModalIdle = []() -> int32_t {
+        ViewCall("idle");
+        return 1;
+    };
     view.mainGalAddNameLabel = [](int32_t index, int32_t kind) {
         ViewCall("mainGalAddNameLabel " + std::to_string(index) + " " + std::to_string(kind));
     };
@@ -282,11 +286,9 @@ protected:
         gMarkerShown = 0;
         ViewServices_t view = RecordingView();
         ViewSetServices(&view);
-        TurnSetIdleFunc([] { ViewCall("idle"); });
     }
     void TearDown() override
     {
-        TurnSetIdleFunc(NULL);
         ViewSetServices(NULL);
         TurnTest::TearDown();
     }

@@ -38,7 +38,7 @@ namespace {
 std::function<void(int32_t pass)> gIdleStep;
 int32_t gIdlePasses = 0;
 
-void IdlePass()
+int32_t IdlePass()
 {
     const int32_t pass = gIdlePasses++;
     if (gIdleStep)
@@ -47,6 +47,7 @@ void IdlePass()
     TmrServiceTimers();
     if (gIdlePasses > 200)
         DialogCloseAll();
+    return 1;
 }
 
 Dialog_t *TopDialog()
@@ -114,7 +115,7 @@ protected:
         GCurrentGame.humanMask = 0x01;
         gIdleStep = nullptr;
         gIdlePasses = 0;
-        DialogSetIdleFunc(IdlePass);
+        DialogSetIdleFunc([] { IdlePass(); });
         ViewServices_t view = {};
         view.mainModalIdle = IdlePass;
         ViewSetServices(&view);

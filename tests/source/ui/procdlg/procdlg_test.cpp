@@ -14,6 +14,7 @@
 #include "platform/krx/krxpresent.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osclock.h"
+#include "source/game/view.h"
 #include "source/game/game.h"
 #include "source/game/gameinfo.h"
 #include "source/game/turn/turn.h"
@@ -42,9 +43,10 @@ std::string DataDir()
 const char *ARCHIVE = "procdlg.res";
 
 int32_t gIdlePasses = 0;
-void CountIdle()
+int32_t CountIdle()
 {
     gIdlePasses++;
+    return 1;
 }
 
 Dialog_t *TopDialog()
@@ -90,12 +92,15 @@ protected:
         GameClearInfo();
         GCurrentGame.playerEmpire = 2;
         gIdlePasses = 0;
-        TurnSetIdleFunc(CountIdle);
+        ViewServices_t view;
+        std::memset(&view, 0, sizeof(view));
+        view.mainModalIdle = CountIdle;
+        ViewSetServices(&view);
     }
     void TearDown() override
     {
         TurnCloseProcessingDialog();
-        TurnSetIdleFunc(NULL);
+        ViewSetServices(NULL);
         DialogCloseAllStacked();
         TmrServiceTimers();
         UiTestResetModules();
