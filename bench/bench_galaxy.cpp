@@ -18,6 +18,7 @@
 #include "source/universe/galaxy.h"
 #include "source/util/dist.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 
 namespace {
 

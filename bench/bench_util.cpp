@@ -6,6 +6,7 @@
 #include "lib/archive/crc16.h"
 #include "source/util/dist.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 
 static void BM_RandomInt(benchmark::State &state)
 {

@@ -135,8 +135,6 @@ void DisplayChooseDriver(const DisplayDriverTable_t *table, const char *preferen
 // The driver and device chosen by the first DisplayInit (-1 before).
 int32_t DisplayGetDriverIndex(void);
 int32_t DisplayGetDeviceIndex(void);
-// Test hook: the next DisplayInit chooses again.
-void DisplayTestForgetDriverChoice(void);
 
 // The scratch-surface list, the screen rectangle, the primary surface with
 // its back buffer, the render context and the pixel format.

@@ -2,6 +2,7 @@
 // rendering library lists, and the choice of driver and device from the
 // "3D" preference.
 #include "lib/gui/display.h"
+#include "lib/gui/displaytest.h"
 
 #include <cctype>
 #include <cstring>

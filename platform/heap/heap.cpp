@@ -1,4 +1,5 @@
 #include "platform/heap/heap.h"
+#include "platform/heap/heaptest.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -53,10 +53,6 @@ int HeapFree(void *block);
 // The pool a live block belongs to; NULL when it is no live block.
 HeapPool_t *HeapBlockPool(const void *block);
 
-// Test hook: refuse (as out of memory) any single block above maxBytes, so
-// tests can play a machine that is short of memory. 0 removes the limit.
-void HeapSetBlockLimit(uint64_t maxBytes);
-
 // The general allocation functions of the program: the default pool.
 void *HeapGeneralAlloc(size_t size);
 void *HeapGeneralRealloc(void *block, size_t size);

@@ -156,9 +156,6 @@ int32_t KRXGetChromaKey(KRXSurface_t *surface, uint16_t *key);
 // buffer is restored with its own call.
 int32_t KRXRestoreSurface(KRXSurface_t *surface);
 int32_t KRXIsSurfaceLost(KRXSurface_t *surface);
-// Test hook: marks every live surface (back buffers too) lost and fills its
-// pixels with KRX_LOST_PIXEL, as if the display had been taken away.
-void KRXTestMarkAllLost(void);
 // The number of live surfaces (a primary and its back buffer count as one),
 // for leak checks.
 int32_t KRXGetSurfaceCount(void);

@@ -13,6 +13,7 @@
 
 #include "platform/heap/heap.h"
 #include "platform/krx/krx.h"
+#include "platform/krx/krxtest.h"
 #include "platform/krx/krxraster.h"
 
 // The live surfaces that were created (a primary stands for its back buffer

@@ -1,5 +1,6 @@
 // The saved game's slots and block order.
 #include "source/archive/loadsave.h"
+#include "source/archive/loadsavetest.h"
 
 #include <cstdio>
 #include <cstring>

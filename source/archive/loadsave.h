@@ -53,9 +53,6 @@ int32_t LoadSaveReadGameFromFile(const char *path);
 #define LOADSAVE_STEP_BLOCKS 2      // the blocks written
 #define LOADSAVE_STEP_KEEP_LAST 3   // the autosave moved to "last.sav"
 #define LOADSAVE_STEP_REPLACE 4     // the new file moved onto the target
-// Tests only: every later save stops, as if the program ended, just before
-// the step (0: never).
-void LoadSaveStopWriteAt(int32_t step);
 // 1 when the slot's file exists and is not empty.
 int32_t LoadSaveSlotExists(int32_t slot);
 // 1 when "auto.sav" exists and is not empty.

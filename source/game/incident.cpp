@@ -1,6 +1,7 @@
 // Random events: the turn step that draws them, the pending galaxy-wide
 // stops with their timers, the monsters they send, and the report chain.
 #include "source/game/incident.h"
+#include "source/game/incidenttest.h"
 
 #include <cstring>
 #include <vector>

@@ -97,8 +97,6 @@ void IncidentProcessTurn(void);
 int32_t IncidentApplySystemEvent(int16_t systemId, int32_t empire, int32_t r);
 // One empire event by its draw A (0-9 and 11 act): 1 when it counts.
 int32_t IncidentApplyEmpireEvent(int32_t empire, int32_t a);
-// Tests only: the divisor of the system events' draw (0: by difficulty).
-void IncidentTestSetDivisor(int32_t divisor);
 // The first turn of the events by difficulty (1: 45, 2: 35, 4: 20, 5: 10,
 // any other: 30).
 int32_t IncidentStartTurn(void);

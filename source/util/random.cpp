@@ -1,4 +1,5 @@
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 
 #include <cstdio>
 #include <cstring>

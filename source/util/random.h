@@ -133,9 +133,6 @@ int32_t RandomGetCombatSeed(void);
 void RandomSeedLocal(int32_t seed, int32_t useGiven);
 int32_t RandomLocalInt(void);
 
-// Tests only: every field back to 0, as at program start.
-void RandomReset(void);
-
 #define RANDOM_INT() RandomInt(__FILE_NAME__, __LINE__)
 #define RANDOM_REAL() RandomReal(__FILE_NAME__, __LINE__)
 #define RANDOM_COMBAT_INT() RandomCombatInt(__FILE_NAME__, __LINE__)

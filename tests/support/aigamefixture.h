@@ -20,6 +20,7 @@
 #include "source/system/pref.h"
 #include "source/universe/galaxy.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/support/gamefixture.h"
 
 // Opens the build's resource archive and loads the game's databases from it.

@@ -22,6 +22,7 @@
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/support/economyfixture.h"
 #include "tests/support/gamefixture.h"
 

@@ -13,6 +13,7 @@
 #include "tests/support/testarchive.h"
 #include "tools/resbuild/lexcompile.h"
 #include "tools/resbuild/starcompile.h"
+#include "source/util/randomtest.h"
 
 std::string StarsSourceText(const char *file)
 {

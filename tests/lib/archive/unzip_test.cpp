@@ -18,6 +18,7 @@
 
 #include "lib/archive/zipformat.h"
 #include "platform/heap/heap.h"
+#include "platform/heap/heaptest.h"
 #include "platform/os/osbytes.h"
 #include "tests/support/testarchive.h"
 

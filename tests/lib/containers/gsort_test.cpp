@@ -6,6 +6,7 @@
 
 #include "lib/containers/gsort.h"
 #include "platform/heap/heap.h"
+#include "platform/heap/heaptest.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lib/gui/display.h"
+#include "lib/gui/displaytest.h"
 #include "lib/gui/draw.h"
 #include "lib/gui/gdc.h"
 #include "lib/gui/guifile.h"
@@ -17,6 +18,7 @@
 #include "lib/gui/widget.h"
 #include "lib/render/contextkrx.h"
 #include "platform/krx/krx.h"
+#include "platform/krx/krxtest.h"
 #include "source/system/memory.h"
 #include "source/system/tmr.h"
 #include "tests/support/guifixture.h"

@@ -24,6 +24,7 @@
 #include "lib/gui/scratch.h"
 #include "lib/gui/textdef.h"
 #include "platform/krx/krx.h"
+#include "platform/krx/krxtest.h"
 #include "platform/krx/krxpng.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"

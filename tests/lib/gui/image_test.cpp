@@ -19,6 +19,7 @@
 #include "lib/gui/image.h"
 #include "lib/gui/scratch.h"
 #include "platform/krx/krx.h"
+#include "platform/krx/krxtest.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
 #include "source/system/memory.h"

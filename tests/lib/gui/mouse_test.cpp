@@ -16,6 +16,7 @@
 
 #include "lib/archive/unzip.h"
 #include "lib/gui/display.h"
+#include "lib/gui/displaytest.h"
 #include "lib/gui/fontmgmt.h"
 #include "lib/gui/gdc.h"
 #include "lib/gui/guifile.h"
@@ -25,6 +26,7 @@
 #include "lib/gui/tip.h"
 #include "lib/gui/widget.h"
 #include "platform/krx/krx.h"
+#include "platform/krx/krxtest.h"
 #include "platform/os/osclock.h"
 #include "platform/os/osthread.h"
 #include "source/system/memory.h"

@@ -7,6 +7,7 @@
 
 #include "lib/render/contextkrx.h"
 #include "platform/heap/heap.h"
+#include "platform/heap/heaptest.h"
 #include "platform/os/osbytes.h"
 #include "tests/support/krx3d_testutil.h"
 

@@ -20,6 +20,7 @@
 #include "lib/tactical/weapons/energy.h"
 #include "lib/tactical/weapons/weapons.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 
 namespace {
 

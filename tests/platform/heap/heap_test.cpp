@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/heap/heap.h"
+#include "platform/heap/heaptest.h"
 
 namespace {
 

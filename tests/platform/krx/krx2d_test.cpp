@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/krx/krx.h"
+#include "platform/krx/krxtest.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "lib/render/contextkrx.h"
 #include "platform/os/osbytes.h"
 #include "tests/support/krx3d_testutil.h"
+#include "platform/krx/krxtest.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "source/universe/solarsys.h"
 #include "source/universe/sysquery.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/support/aigamefixture.h"
 #include "tests/support/assertlog.h"
 #include "tests/support/gamefixture.h"

@@ -39,6 +39,7 @@
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/source/ai/aisavefile.h"
 #include "tests/support/aigamefixture.h"
 #include "tests/support/assertlog.h"

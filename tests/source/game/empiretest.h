@@ -24,6 +24,7 @@
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/support/gamefixture.h"
 
 class EmpireWorld : public ::testing::Test {

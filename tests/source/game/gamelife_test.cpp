@@ -24,6 +24,7 @@
 #include "source/universe/galaxy.h"
 #include "source/util/dist.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/support/gamefixture.h"
 
 namespace {

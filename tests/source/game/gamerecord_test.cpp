@@ -15,6 +15,7 @@
 #include "source/game/turn/turntimer.h"
 #include "source/system/pref.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/support/gamefixture.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "source/game/economy/morale.h"
 #include "source/game/gamestat.h"
 #include "source/game/incident.h"
+#include "source/game/incidenttest.h"
 #include "source/game/view.h"
 #include "source/game/monster.h"
 #include "source/game/planval.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/heap/heap.h"
+#include "platform/heap/heaptest.h"
 #include "source/lexicon/dchar.h"
 #include "source/system/memory.h"
 #include "tests/source/lexicon/lexfixture.h"

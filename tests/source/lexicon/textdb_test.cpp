@@ -6,6 +6,7 @@
 
 #include "lib/containers/gdllist.h"
 #include "platform/heap/heap.h"
+#include "platform/heap/heaptest.h"
 #include "platform/os/osbytes.h"
 #include "source/lexicon/textdb.h"
 #include "source/lexicon/textdbformat.h"

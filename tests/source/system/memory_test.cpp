@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/heap/heap.h"
+#include "platform/heap/heaptest.h"
 #include "source/system/memory.h"
 
 namespace {

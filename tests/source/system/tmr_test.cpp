@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/heap/heap.h"
+#include "platform/heap/heaptest.h"
 #include "platform/os/osassert.h"
 #include "platform/os/osclock.h"
 #include "source/system/tmr.h"

@@ -29,6 +29,7 @@
 #include "source/universe/stellar.h"
 #include "source/util/dist.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/support/gamefixture.h"
 #include "tests/support/testwork.h"
 

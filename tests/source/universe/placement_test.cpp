@@ -18,6 +18,7 @@
 #include "source/universe/solarsys.h"
 #include "source/universe/stellar.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/support/racefixture.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "source/universe/solarsys.h"
 #include "source/universe/stellar.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/support/gamefixture.h"
 #include "tests/support/planetsfixture.h"
 

@@ -17,6 +17,7 @@
 #include "source/universe/solarsys.h"
 #include "source/universe/stellar.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 
 namespace {
 

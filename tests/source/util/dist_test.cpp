@@ -12,6 +12,7 @@
 #include "lib/detmath/detmath.h"
 #include "source/util/dist.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 
 namespace {
 

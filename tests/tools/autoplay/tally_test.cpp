@@ -25,6 +25,7 @@
 #include "source/game/turn/turn.h"
 #include "source/universe/galaxy.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/support/aigamefixture.h"
 #include "tools/autoplay/idcheck.h"
 #include "tools/autoplay/mintally.h"

@@ -17,6 +17,7 @@
 #include "source/game/turn/results.h"
 #include "source/system/memory.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/source/game/intel/intelfixture.h"
 #include "tests/support/gamefixture.h"
 

@@ -35,6 +35,7 @@
 #include "source/universe/solarsys.h"
 #include "source/util/dist.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/source/game/intel/intelfixture.h"
 #include "tests/support/aigamefixture.h"
 #include "tests/support/gamefixture.h"

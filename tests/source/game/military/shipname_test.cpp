@@ -14,6 +14,7 @@
 #include "source/game/military/shipname.h"
 #include "source/system/memory.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/support/dbdamage.h"
 #include "tests/support/testarchive.h"
 

@@ -19,6 +19,7 @@
 #include "source/lexicon/lexicon.h"
 #include "source/system/memory.h"
 #include "source/util/random.h"
+#include "source/util/randomtest.h"
 #include "tests/support/gamefixture.h"
 
 class TechBuiltGameTest : public ::testing::Test {
