@@ -20,6 +20,7 @@
 #include "lib/tactical/tcturn.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
+#include "source/game/military/battleai.h"
 #include "source/game/military/shipclass.h"
 #include "source/system/memory.h"
 #include "source/util/random.h"
@@ -82,6 +83,7 @@ struct Workspace {
         GCurrentGame.playerEmpire = 0;
         GCurrentGame.turn = 1;
         EmpireStylesReset();
+        BattleAIInstallHooks();
         ok = true;
     }
 };

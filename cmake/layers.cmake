@@ -8,9 +8,14 @@
 #                 timers and assertions (hv_sysbase) and the preferences
 #                 (hv_system) of source/system; source/util; the dictionary
 #   engine        the GUI toolkit and the render context (lib/)
+#   records       the records' own code that the combat engine needs as
+#                 well as the model (hv_records: the ship class database,
+#                 the order of battle's rules)
+#   combat        the combat engine (hv_tactical, lib/tactical), whose
+#                 entities hold the ship and starbase records; what it asks
+#                 of the model comes through the hooks the model installs
 #   model         the game model (hv_game: source/game, universe, archive,
-#                 comms) and the combat engine (hv_tactical, lib/tactical),
-#                 whose entities hold the model's ship and starbase records
+#                 comms)
 #   ai            the strategic AI (source/ai), above the model
 #   presentation  sound, the screen manager and its services (hv_ui), the
 #                 screens (hv_screens: source/ui/*/)
@@ -28,12 +33,14 @@
 # hv_check_layers() (run after every target is defined) stops the
 # configuration with a message naming the offending path.
 
-set(HV_TIERS platform foundation engine model ai presentation shell)
+set(HV_TIERS platform foundation engine records combat model ai presentation shell)
 set(HV_TIER_platform hv_os hv_heap hv_png hv_krx)
 set(HV_TIER_foundation hv_containers hv_unzip hv_crc hv_arc hv_detmath hv_sysbase hv_system hv_util hv_lexicon
     hv_lexwords)
 set(HV_TIER_engine hv_render hv_gui)
-set(HV_TIER_model hv_game hv_tactical)
+set(HV_TIER_records hv_records)
+set(HV_TIER_combat hv_tactical)
+set(HV_TIER_model hv_game)
 set(HV_TIER_ai hv_ai)
 set(HV_TIER_presentation hv_sound hv_ui hv_screens)
 set(HV_TIER_shell hv_main hvvkr)

@@ -10,10 +10,9 @@
 #include "lib/tactical/ai/aigen.h"
 #include "lib/tactical/ai/aitarget.h"
 #include "lib/tactical/tcmath/vector.h"
+#include "lib/tactical/tcmodel.h"
 #include "lib/tactical/tcutil/tcfile.h"
 #include "platform/os/osassert.h"
-#include "source/game/empire.h"
-#include "source/game/gameinfo.h"
 #include "source/game/military/shipclass.h"
 #include "source/system/memory.h"
 
@@ -371,8 +370,7 @@ int32_t TcSetupBattle(OrderOfBattle_t *orderOfBattle)
 
     TcEventListSetCounts(GTcEntityCount, GTcGroupCount);
     TcEventListSetReplayHooks(TcReplayHooks());
-    TcEventFileSetBattle(EmpireGetLetter(GCurrentGame.playerEmpire), (uint32_t)GCurrentGame.turn,
-                         orderOfBattle->battleNumber);
+    TcEventFileSetBattle(TcModelPlayerLetter(), (uint32_t)TcModelGameTurn(), orderOfBattle->battleNumber);
     _TcFill(orderOfBattle);
     TcEventFilesDelete();
     return 1;

@@ -3,11 +3,11 @@
 
 #include "lib/tactical/tc.h"
 #include "lib/tactical/tcinfo.h"
+#include "lib/tactical/tcmodel.h"
 #include "lib/tactical/weapons/energy.h"
 #include "lib/tactical/weapons/weapons.h"
 #include "platform/os/osassert.h"
-#include "source/game/empire.h"
-#include "source/game/military/battleai.h"
+#include "source/game/empireids.h"
 #include "source/system/memory.h"
 #include "source/util/random.h"
 
@@ -70,7 +70,7 @@ static void _TcAbsOrders(void)
         if (leader < 0 || GTcEntity[leader].type != TC_ENTITY_SHIP)
             continue;
         if ((GTcEntity[leader].ship.shipData.flags & TC_SHIP_ORDERS_GIVEN) == 0)
-            BattleAIGiveOrders(leader, GOrderOfBattle);
+            TcModelBattleAIGiveOrders(leader, GOrderOfBattle);
     }
     for (int32_t i = 0; i < GTcEntityCount; i++) {
         TcEntity_t *entity = &GTcEntity[i];
@@ -85,7 +85,7 @@ static void _TcAbsOrders(void)
     for (int32_t g = 0; g < GTcGroupCount; g++) {
         const int32_t leader = GTcGroup[g].leader;
         if (leader >= 0 && GTcEntity[leader].type == TC_ENTITY_MONSTER)
-            BattleAIMonsterOrders(leader);
+            TcModelBattleAIMonsterOrders(leader);
     }
 }
 
@@ -95,11 +95,7 @@ static void _TcAbsOrders(void)
 static int32_t _TcAbsTargets(int32_t actor, int32_t side, int32_t *list)
 {
     const int32_t owner = TcEntityOwner(&GTcEntity[actor]);
-    const EmpireInfo_t *empire = NULL;
-    if (IS_MAJOR_RACE(owner)) {
-        empire = &GEmpires[owner];
-        GASSERT_MSG(empire != 0, "empire != 0");
-    }
+    const int32_t empire = IS_MAJOR_RACE(owner);
     int32_t count = 0;
     for (int32_t i = 0; i < GTcEntityCount; i++) {
         const TcEntity_t *entity = &GTcEntity[i];
@@ -108,7 +104,7 @@ static int32_t _TcAbsTargets(int32_t actor, int32_t side, int32_t *list)
         if (TcEntitySide(entity) == side)
             continue;
         const int32_t other = TcEntityOwner(entity);
-        if (empire != NULL && IS_MAJOR_RACE(other) && empire->relation[other] == EMPIRE_RELATION_ALLIANCE)
+        if (empire && IS_MAJOR_RACE(other) && TcModelEmpiresAllied(owner, other))
             continue;
         list[count++] = i;
     }

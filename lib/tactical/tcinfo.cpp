@@ -2,8 +2,8 @@
 #include "lib/tactical/tcinfo.h"
 
 #include "lexwords.h"
+#include "lib/tactical/tcmodel.h"
 #include "platform/os/osassert.h"
-#include "source/game/race.h"
 #include "source/lexicon/lexicon.h"
 
 // A part the entity's type does not have.
@@ -106,7 +106,7 @@ const char *TcInfoGetName(const TcEntity_t *entity)
 // A race's name, an empty text when it has none.
 static const char *_TcInfoRaceName(int32_t race)
 {
-    const char *name = RaceName(race);
+    const char *name = TcModelRaceName(race);
     return name != nullptr ? name : "";
 }
 

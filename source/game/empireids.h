@@ -1,6 +1,6 @@
-// The five major empires: their count and their one-letter file codes, in
-// empire id order (0 the first). Per-empire files, layouts, cursors and
-// structure masks are all keyed by these.
+// The race ids and the five major empires: their count and their one-letter
+// file codes, in empire id order (0 the first). Per-empire files, layouts,
+// cursors and structure masks are all keyed by these.
 #pragma once
 
 #define MAX_EMPIRES 5
@@ -10,3 +10,6 @@
 #define IS_MAJOR_RACE(race) ((race) >= 0 && (race) < MAX_EMPIRES)
 
 static_assert(sizeof(EMPIRE_LETTERS) == MAX_EMPIRES + 1, "one letter per empire");
+
+// The monster kinds' race ids.
+#define MONSTER_RACE_GUARDIANS 42   // guards race 18's home system

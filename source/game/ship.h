@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "source/game/military/shipname.h"
-#include "source/universe/galaxy.h"
+#include "source/universe/sectorpos.h"
 
 #define MAX_SHIPS_PER_TASKFORCE 9
 #define INVALID_TASKFORCE_ID (-1)

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "source/universe/galaxy.h"
+#include "source/universe/sectorpos.h"
 
 #define STARBASE_NAME_SIZE 40
 #define STARBASE_NO_OWNER 0xFFFF

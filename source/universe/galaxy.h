@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "lib/containers/gdllist.h"
+#include "source/universe/sectorpos.h"
 
 // Galaxy sizes (GalaxyInfo_t.size).
 #define GALAXY_SIZE_SMALL 0
@@ -60,12 +61,6 @@ typedef struct GalaxyInfo_t {
     int32_t reserved44;       // zero
 } GalaxyInfo_t;
 
-// A sector position.
-typedef struct SectorPos_t {
-    int32_t row;
-    int32_t col;
-} SectorPos_t;
-
 #pragma pack(pop)
 
 static_assert(sizeof(GalaxyInfo_t) == 48, "GalaxyInfo_t is 48 bytes");
@@ -82,7 +77,6 @@ static_assert(offsetof(GalaxyInfo_t, starBases) == 32);
 static_assert(offsetof(GalaxyInfo_t, monsters) == 36);
 static_assert(offsetof(GalaxyInfo_t, sectors) == 40);
 static_assert(offsetof(GalaxyInfo_t, reserved44) == 44);
-static_assert(sizeof(SectorPos_t) == 8, "SectorPos_t is 8 bytes");
 
 // A map rectangle: corners (x0, y0) and (x1, y1), bounds inclusive. Used in
 // cells or in sectors (then x is the column and y the row).

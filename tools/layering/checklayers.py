@@ -15,9 +15,14 @@ The tiers, lowest first; code includes only its own tier and those below:
   2  foundation lib/containers lib/archive lib/detmath
                 source/system source/util source/lexicon
   3  engine     lib/gui lib/render lib/net lib/movie
-  4a model      source/game/** source/universe source/archive source/comms
-                lib/tactical (the combat engine: its entities hold the
-                model's ship and starbase records)
+  4a            the game model, in three ranks, lowest first:
+     records    the records the combat engine shares with the model, file
+                by file (RECORDS): the ship, starbase and ship class
+                records, the order of battle, the race and empire ids
+     combat engine  lib/tactical (its entities hold the ship and starbase
+                records; what it asks of the model comes through the hooks
+                the model installs)
+     model      source/game/** source/universe source/archive source/comms
   4b ai         source/ai (may include the model; the model not the AI)
   5  presentation source/sound source/ui/**
   6  shell      source/main
@@ -25,7 +30,7 @@ The tiers, lowest first; code includes only its own tier and those below:
 And besides the order of the tiers:
   - lib/ takes from source/ only the memory pools, timers and assertions of
     source/system (LIB_FROM_SOURCE), except the combat engine, which takes
-    what the model may (LIB_WITH_MODEL);
+    what its rank may: the records and the foundation (LIB_WITH_RECORDS);
   - game rules (4a with the combat engine, 4b) include no display, GUI,
     sound, screen or shell,
     even where the tier order would let them (VIEW);
@@ -46,7 +51,7 @@ import re
 import sys
 
 # (folder prefix, rank, name): the longest matching prefix gives a path its
-# tier; the rank orders the tiers.
+# tier (a file of RECORDS has the records' rank); the rank orders the tiers.
 TIERS = [
     ("platform/", 1.0, "tier 1 platform"),
     ("lib/containers/", 2.0, "tier 2 foundation"),
@@ -59,16 +64,35 @@ TIERS = [
     ("lib/render/", 3.0, "tier 3 engine"),
     ("lib/net/", 3.0, "tier 3 engine"),
     ("lib/movie/", 3.0, "tier 3 engine"),
-    ("source/game/", 4.0, "tier 4a model"),
-    ("source/universe/", 4.0, "tier 4a model"),
-    ("source/archive/", 4.0, "tier 4a model"),
-    ("source/comms/", 4.0, "tier 4a model"),
-    ("lib/tactical/", 4.0, "tier 4a combat engine"),
+    ("lib/tactical/", 4.1, "tier 4a combat engine"),
+    ("source/game/", 4.2, "tier 4a model"),
+    ("source/universe/", 4.2, "tier 4a model"),
+    ("source/archive/", 4.2, "tier 4a model"),
+    ("source/comms/", 4.2, "tier 4a model"),
     ("source/ai/", 4.5, "tier 4b ai"),
     ("source/sound/", 5.0, "tier 5 presentation"),
     ("source/ui/", 5.0, "tier 5 presentation"),
     ("source/main/", 6.0, "tier 6 shell"),
 ]
+
+# The records' rank: the files of the model's folders that hold the records
+# the combat engine shares with the model, and their code (the target
+# hv_records). They include only one another and what is below the model.
+RECORDS_TIER = (4.0, "tier 4a records")
+RECORDS = (
+    "source/game/dbfile.cpp",
+    "source/game/dbfile.h",
+    "source/game/empireids.h",
+    "source/game/military/oob.h",
+    "source/game/military/oobrecord.cpp",
+    "source/game/military/shipclass.cpp",
+    "source/game/military/shipclass.h",
+    "source/game/military/shipname.h",
+    "source/game/raceset.h",
+    "source/game/ship.h",
+    "source/game/starbase.h",
+    "source/universe/sectorpos.h",
+)
 
 # Headers the build generates outside the tree, by the folder whose tier they
 # take.
@@ -87,13 +111,13 @@ LIB_FROM_SOURCE = (
     "source/system/tmr.h",       # software timers
     "source/system/sysassert.h", # assertions
 )
-# The lib/ folders that rank with the model and take from source/ what the
-# model may: the combat engine's entities copy the game's ship and starbase
+# The lib/ folders that rank with the model and take from source/ what their
+# rank may: the combat engine's entities copy the game's ship and starbase
 # records, and its set-up reads the order of battle and the ship classes.
-LIB_WITH_MODEL = ("lib/tactical/",)
+LIB_WITH_RECORDS = ("lib/tactical/",)
 
 # The game rules and what they never include.
-RULES_RANK = (4.0, 4.5)
+RULES_RANK = (RECORDS_TIER[0], 4.1, 4.2, 4.5)
 VIEW = ("lib/gui/", "lib/render/", "platform/krx/", "source/sound/", "source/ui/", "source/main/")
 
 # tools/autoplay plays headless: nothing of presentation or the shell.
@@ -111,6 +135,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 def LayerTierOf(path):
     """The (rank, name) of a path from the top of the tree, None outside."""
+    if path in RECORDS:
+        return RECORDS_TIER
     best = None
     for prefix, rank, name in TIERS:
         if path.startswith(prefix) and (best is None or len(prefix) > len(best[0])):
@@ -159,7 +185,7 @@ def LayerCheckInclude(file, fileTier, path):
         return ""
     if fileTier[0] in RULES_RANK and path.startswith(VIEW):
         return "game rules include no display, GUI, sound, screen or shell"
-    if (file.startswith("lib/") and not file.startswith(LIB_WITH_MODEL) and path.startswith("source/")
+    if (file.startswith("lib/") and not file.startswith(LIB_WITH_RECORDS) and path.startswith("source/")
             and path not in LIB_FROM_SOURCE):
         return "lib/ takes from source/ only the memory pools, timers and assertions"
     return None

@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "lib/tactical/tcmodel.h"
 #include "platform/os/osassert.h"
 #include "source/game/empireids.h"
-#include "source/game/monster.h"
 #include "source/game/raceset.h"
 #include "source/util/random.h"
 
@@ -77,9 +77,9 @@ int32_t AiutilIsHostile(const TcEntity_t *chooser, const TcEntity_t *target)
     case TC_ENTITY_STARBASE:
         return TcEntitySide(target) != TcEntitySide(chooser);
     case TC_ENTITY_MONSTER:
-        if (target->monster.monsterData.owner != MONSTER_RACE_42)
+        if (target->monster.monsterData.owner != MONSTER_RACE_GUARDIANS)
             return 1;
-        return MonsterRace42IsHostileTo(TcEntityOwner(chooser));
+        return TcModelGuardiansHostileTo(TcEntityOwner(chooser));
     default:
         return 0;
     }
@@ -127,7 +127,7 @@ int32_t AiutilMonsterTarget(TcEntity_t *entity, const int32_t *list, int32_t cou
 {
     if (!GASSERT_MSG(entity->type == TC_ENTITY_MONSTER, "entity->type == TC_ENTITY_MONSTER"))
         return -1;
-    if (entity->monster.monsterData.owner != MONSTER_RACE_42 || !MonsterRace42Present()) {
+    if (entity->monster.monsterData.owner != MONSTER_RACE_GUARDIANS || !TcModelGuardiansPresent()) {
         for (int32_t i = 0; i < count; i++)
             if (_AiutilEntity(list[i])->type != TC_ENTITY_MONSTER)
                 return list[i];
@@ -149,7 +149,7 @@ int32_t AiutilMonsterTarget(TcEntity_t *entity, const int32_t *list, int32_t cou
             continue;
         if (!GASSERT_MSG(IS_MAJOR_RACE(owner), "IS_MAJOR_RACE(owner)"))
             continue;
-        if (MonsterRace42IsHostileTo(owner))
+        if (TcModelGuardiansHostileTo(owner))
             pool.push_back(list[i]);
     }
     if (pool.empty())

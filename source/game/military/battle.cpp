@@ -272,6 +272,7 @@ void BattleCreate(Sector_t *sector)
 
 void BattleResolveAbstract(BattleEntry_t *battle, OrderOfBattle_t *orderOfBattle, int32_t retreat)
 {
+    BattleAIInstallHooks();
     TcSetupBattle(orderOfBattle);
     TcGiveRadii();
     BattleAICreate();

@@ -6,6 +6,7 @@
 
 #include "lib/tactical/tc.h"
 #include "lib/tactical/tcinfo.h"
+#include "lib/tactical/tcmodel.h"
 #include "lib/tactical/weapons/weapons.h"
 #include "platform/os/osassert.h"
 #include "source/game/alien.h"
@@ -13,6 +14,8 @@
 #include "source/game/gameai.h"
 #include "source/game/gameinfo.h"
 #include "source/game/military/mileval.h"
+#include "source/game/monster.h"
+#include "source/game/race.h"
 #include "source/game/raceset.h"
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
@@ -1162,4 +1165,31 @@ void BattleSetDefaultTactics(OrderOfBattle_t *orderOfBattle, int32_t all)
         if (all || group->tactic == TACTIC_HOLD)
             group->tactic = GTcEntity[group->leader].ship.shipData.order;
     }
+}
+
+// ---------------------------------------------------------------------------
+// What the combat engine asks of the model
+
+static char _BattleAIPlayerLetter(void)
+{
+    return EmpireGetLetter(GCurrentGame.playerEmpire);
+}
+
+static int32_t _BattleAIGameTurn(void)
+{
+    return GCurrentGame.turn;
+}
+
+static int32_t _BattleAIEmpiresAllied(int32_t empire, int32_t other)
+{
+    return GEmpires[empire].relation[other] == EMPIRE_RELATION_ALLIANCE;
+}
+
+void BattleAIInstallHooks(void)
+{
+    static const TcModelHooks_t hooks = {
+        BattleAIGiveOrders,   BattleAIMonsterOrders,  _BattleAIPlayerLetter,      _BattleAIGameTurn,
+        _BattleAIEmpiresAllied, RaceName,             MonsterRace42Present,       MonsterRace42IsHostileTo,
+    };
+    TcModelSetHooks(&hooks);
 }

@@ -30,6 +30,11 @@
 // outcome is applied (the race is in its bondValue).
 #define BATTLEAI_MONSTER_BOND_PENDING 0x20u
 
+// Installs into the combat engine (lib/tactical/tcmodel.h) the battle AI's
+// orders and the facts of the game record, the empires, the races and the
+// guardians that the engine reads; the battles of the turn do so before
+// they set up a battle.
+void BattleAIInstallHooks(void);
 // Allocates and frees the unit state of one battle (after TcSetupBattle,
 // before TcCleanupBattle); a second create or a free without one is an
 // assertion ("_unit == 0", "_unit != 0").

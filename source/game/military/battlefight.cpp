@@ -553,6 +553,7 @@ void BattleFight(BattleEntry_t *battle, OrderOfBattle_t *orderOfBattle)
     phase->outcome = 0;
     _battleDlg = 0;
     _fighting = 1;
+    BattleAIInstallHooks();
     TcSetupBattle(orderOfBattle);
     TcGiveRadii();
     BattleArmThrennel();

@@ -31,8 +31,6 @@
 #define _OOB_OUTPOST_ROLE 6
 #define _OOB_DESCRIBE_ITEM_SIZE 160
 
-static const int8_t _oobGroupOfRole[SHIP_CLASS_ROLE_COUNT] = {0, 0, 2, 1, 2, 3, OOB_NO_GROUP, OOB_NO_GROUP, 4, 3};
-
 static int32_t _OobIsMajor(int32_t race)
 {
     return IS_MAJOR_RACE(race);
@@ -41,11 +39,6 @@ static int32_t _OobIsMajor(int32_t race)
 static uint64_t _OobBit(int32_t race)
 {
     return race >= 0 && race < _OOB_OWNER_BITS ? (uint64_t)1 << race : 0;
-}
-
-int32_t OobGroupOfRole(int32_t role)
-{
-    return role >= 0 && role < SHIP_CLASS_ROLE_COUNT ? _oobGroupOfRole[role] : OOB_NO_GROUP;
 }
 
 int OobCompareTaskForceId(const void *a, const void *b)
@@ -316,20 +309,6 @@ void OobFree(OrderOfBattle_t *orderOfBattle)
             }
         }
     }
-}
-
-void OobAddSideDamage(OrderOfBattle_t *orderOfBattle, int32_t side, int32_t amount)
-{
-    if (!GASSERT(side >= 0 && (uint32_t)side < orderOfBattle->numberOfSides))
-        return;
-    orderOfBattle->side[side].damage += amount;
-}
-
-void OobAddDamageToOtherSides(OrderOfBattle_t *orderOfBattle, int32_t side, int32_t amount)
-{
-    for (uint32_t s = 0; s < orderOfBattle->numberOfSides && s < OOB_MAX_SIDES; s++)
-        if ((int32_t)s != side)
-            orderOfBattle->side[s].damage += amount;
 }
 
 // ---------------------------------------------------------------------------

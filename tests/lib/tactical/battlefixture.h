@@ -28,6 +28,7 @@
 #include "platform/os/osassert.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
+#include "source/game/military/battleai.h"
 #include "source/game/military/shipclass.h"
 #include "source/system/memory.h"
 #include "tests/support/testarchive.h"
@@ -220,7 +221,8 @@ inline void BattleMakeWorld(BattleWorld *w)
 }
 
 // The game a battle is fought in (player empire 0, turn 12) with the
-// fixture classes loaded; assertions end the test.
+// fixture classes loaded and the model's hooks in the combat engine;
+// assertions end the test.
 inline void BattleStartGame(void)
 {
     OsAssertSetHandler(nullptr);
@@ -228,6 +230,7 @@ inline void BattleStartGame(void)
     GCurrentGame.playerEmpire = 0;
     GCurrentGame.turn = 12;
     EmpireStylesReset();
+    BattleAIInstallHooks();
     BattleOpenClasses(BattleClasses());
 }
 

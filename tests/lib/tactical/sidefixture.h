@@ -105,6 +105,7 @@ protected:
         GCurrentGame.turn = 12;
         EmpireStylesReset();
         GameAISetHooks(nullptr);
+        BattleAIInstallHooks();
         BattleOpenClasses(BattleClasses());
     }
 

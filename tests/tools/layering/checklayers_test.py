@@ -19,8 +19,8 @@ import checklayers  # noqa: E402
 # A tree where every include is allowed: downward, within a tier, the AI on
 # the model, lib/gui on the memory pools and timers, the tools and the tests
 # on anything, system headers in <>, a commented-out include, a local include
-# the generated word numbers, the combat engine on the model and the
-# model on the combat engine.
+# the generated word numbers, the combat engine on the records and the
+# foundation, the records on one another and the model on the combat engine.
 CLEAN = {
     "platform/os/os.h": "#include <cstdint>\n",
     "platform/krx/krx.h": '#include "platform/os/os.h"\n',
@@ -44,10 +44,13 @@ CLEAN = {
                              '#include <source/ui/screens.h>\n'
                              '// #include "source/ui/screens.h"\n'),
     "source/game/turn/turn.cpp": '#include "source/game/game.h"\n',
-    "source/game/battle.cpp": '#include "lib/tactical/tc.h"\n',
-    "lib/tactical/tc.h": ('#include "source/game/game.h"\n'
-                          '#include "source/universe/galaxy.h"\n'
+    "source/game/battle.cpp": '#include "lib/tactical/tc.h"\n#include "source/game/ship.h"\n',
+    "source/game/ship.h": '#include "source/universe/sectorpos.h"\n#include "source/game/empireids.h"\n',
+    "source/game/military/shipclass.cpp": '#include "source/game/dbfile.h"\n#include "source/lexicon/lexicon.h"\n',
+    "lib/tactical/tc.h": ('#include "source/game/ship.h"\n'
+                          '#include "source/game/military/oob.h"\n'
                           '#include "source/lexicon/lexicon.h"\n'
+                          '#include "source/util/random.h"\n'
                           '#include "lib/containers/gdllist.h"\n'),
     "source/universe/galaxy.h": '#include "source/game/game.h"\n',
     "source/comms/comms.h": '#include "source/game/game.h"\n',
@@ -114,6 +117,21 @@ PLANTED = [
     ("the combat engine includes the GUI", "lib/tactical/tcinfo.cpp",
      '#include "lib/tactical/tc.h"\n#include "lib/gui/widget.h"\n',
      "lib/tactical/tcinfo.cpp:2: tier 4a combat engine includes lib/gui/widget.h (tier 3 engine)" + GUI_RULE),
+    ("the combat engine includes the model", "lib/tactical/tcabs.cpp",
+     '#include "lib/tactical/tc.h"\n#include "source/game/empire.h"\n',
+     "lib/tactical/tcabs.cpp:2: tier 4a combat engine includes source/game/empire.h (tier 4a model)"),
+    ("the combat engine includes the galaxy", "lib/tactical/tcradius.cpp",
+     '#include "source/universe/galaxy.h"\n',
+     "lib/tactical/tcradius.cpp:1: tier 4a combat engine includes source/universe/galaxy.h (tier 4a model)"),
+    ("a record includes the model", "source/game/starbase.h",
+     '#include "source/game/empireids.h"\n#include "source/universe/galaxy.h"\n',
+     "source/game/starbase.h:2: tier 4a records includes source/universe/galaxy.h (tier 4a model)"),
+    ("a record includes the combat engine", "source/game/military/oob.h",
+     '#include "lib/tactical/tc.h"\n',
+     "source/game/military/oob.h:1: tier 4a records includes lib/tactical/tc.h (tier 4a combat engine)"),
+    ("a record includes the GUI", "source/game/dbfile.cpp",
+     '#include "lib/gui/widget.h"\n',
+     "source/game/dbfile.cpp:1: tier 4a records includes lib/gui/widget.h (tier 3 engine)" + GUI_RULE),
     ("the combat engine includes the AI", "lib/tactical/ai/aitarget.cpp",
      '#include "source/ai/ai.h"\n',
      "lib/tactical/ai/aitarget.cpp:1: tier 4a combat engine includes source/ai/ai.h (tier 4b ai)"),
