@@ -29,6 +29,24 @@
 #define RESOURCES_CHANCE 0.1
 #define RESOURCES_PER_PLANET 0.02
 
+static const FieldDesc_t _planetFields[] = {
+    FT_BYTES(Planet_t, name, 0),
+    FT_BYTES(Planet_t, animation, 40),
+    FT_INT(Planet_t, raceLink, 54),
+    FT_INT(Planet_t, sizeClass, 56),
+    FT_INT(Planet_t, pad57, 57),
+    FT_INT(Planet_t, terraformCost, 58),
+    FT_INT(Planet_t, terraformProgress, 60),
+    FT_INT(Planet_t, reserved62, 62),
+    FT_INT(Planet_t, bonusB, 64),
+    FT_INT(Planet_t, bonusA, 66),
+    FT_INT(Planet_t, position, 68),
+    FT_INT(Planet_t, climate, 72),
+    FT_INT(Planet_t, atmosphere, 73),
+    FT_INT(Planet_t, reserved74, 74),
+};
+const FieldTable_t GPlanetTable = FT_TABLE(Planet_t, "Planet_t", PLANET_RECORD_SIZE, _planetFields);
+
 static int32_t _planetMaxPopulation(const Planet_t *planet)
 {
     return PlanetSpaceMaxPopulation(planet->climate, planet->sizeClass, planet->bonusA, planet->bonusB);
@@ -249,7 +267,7 @@ void PlanetsCreateAll(void)
 
     for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
         SolarSystem_t *system = GalaxyGetSystem(id);
-        SolarSystemExt_t *ext = SolarGetExt((int16_t)id);
+        SolarSystem_t *ext = GalaxyGetSystem((int16_t)id);
         const int32_t race = _planetsHomeRace(id);
         const int32_t inhabited = system->inhabitants != SOLAR_INHABITANTS_NONE;
 
@@ -304,7 +322,7 @@ void GalResourcesCreate(void)
 {
     for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
         SolarSystem_t *system = GalaxyGetSystem(id);
-        const Planet_t *planets = SolarGetExt((int16_t)id)->planets;
+        const Planet_t *planets = GalaxyGetSystem((int16_t)id)->planets;
         const int32_t race = _planetsHomeRace(id);
 
         int32_t amount;
