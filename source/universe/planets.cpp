@@ -267,7 +267,6 @@ void PlanetsCreateAll(void)
 
     for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
         SolarSystem_t *system = GalaxyGetSystem(id);
-        SolarSystem_t *ext = GalaxyGetSystem((int16_t)id);
         const int32_t race = _planetsHomeRace(id);
         const int32_t inhabited = system->inhabitants != SOLAR_INHABITANTS_NONE;
 
@@ -297,20 +296,20 @@ void PlanetsCreateAll(void)
         }
         PlanetsOrder(planets, count);
 
-        if (ext->planets != NULL)
-            MemoryFree(ext->planets);
-        if (ext->planetWords != NULL)
-            MemoryFree(ext->planetWords);
-        ext->planets = NULL;
-        ext->planetWords = NULL;
+        if (system->planets != NULL)
+            MemoryFree(system->planets);
+        if (system->planetWords != NULL)
+            MemoryFree(system->planetWords);
+        system->planets = NULL;
+        system->planetWords = NULL;
         system->planetCount = 0;
         if (count <= 0)
             continue;
-        ext->planets = (Planet_t *)MemoryAllocStrategicZeroed((size_t)count * sizeof(Planet_t));
-        ext->planetWords = (uint32_t *)MemoryAllocStrategicZeroed((size_t)count * SOLAR_PLANET_WORD_SIZE);
-        if (!GASSERT(ext->planets != NULL) || !GASSERT(ext->planetWords != NULL))
+        system->planets = (Planet_t *)MemoryAllocStrategicZeroed((size_t)count * sizeof(Planet_t));
+        system->planetWords = (uint32_t *)MemoryAllocStrategicZeroed((size_t)count * SOLAR_PLANET_WORD_SIZE);
+        if (!GASSERT(system->planets != NULL) || !GASSERT(system->planetWords != NULL))
             break;
-        std::memcpy(ext->planets, planets, (size_t)count * sizeof(Planet_t));
+        std::memcpy(system->planets, planets, (size_t)count * sizeof(Planet_t));
         system->planetCount = (uint16_t)count;
     }
 

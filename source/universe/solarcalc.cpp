@@ -468,12 +468,11 @@ void SolarCalcCredits(int16_t systemId, int32_t mode)
     }
     int32_t trade = 0;
     if ((GCurrentGame.incidentFlags & CALC_INCIDENT_NO_TRADE) == 0) {
-        const SolarSystem_t *ext = GalaxyGetSystem(systemId);
         if (mode == SOLAR_MODE_ACTUAL)
             for (int32_t i = 0; i < system->inRouteCount; i++)
-                trade += SolarCalcRouteIncome(systemId, ext->inRoutes[i]);
+                trade += SolarCalcRouteIncome(systemId, system->inRoutes[i]);
         for (int32_t i = 0; i < system->outRouteCount; i++)
-            trade += SolarCalcRouteIncome(systemId, ext->outRoutes[i]);
+            trade += SolarCalcRouteIncome(systemId, system->outRoutes[i]);
     }
     const int16_t *words = GEmpires[system->owner].bonusWords[mode];
     const double people = (double)system->population * (double)_calcCreditFactor[system->owner];

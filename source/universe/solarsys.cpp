@@ -233,38 +233,37 @@ void SolarInit(int16_t systemId)
 
 void SolarCreateStructureTable(int16_t systemId)
 {
-    SolarSystem_t *ext = _solarGet(systemId);
-    if (ext->structures != NULL)
-        HashTableDestroy(ext->structures);
-    ext->structures = HashTableCreate(SOLAR_STRUCTURE_BUCKETS, _solarStructureHash,
+    SolarSystem_t *system = _solarGet(systemId);
+    if (system->structures != NULL)
+        HashTableDestroy(system->structures);
+    system->structures = HashTableCreate(SOLAR_STRUCTURE_BUCKETS, _solarStructureHash,
                                       _solarStructureCompare, MemoryAllocStrategic, MemoryFree);
-    GASSERT(ext->structures != NULL);
-    if (_solarGet(systemId)->controlKind == SOLAR_CONTROL_HUMAN && ext->productionQueue == NULL)
-        ext->productionQueue = ProductionQueueCreate();
+    GASSERT(system->structures != NULL);
+    if (system->controlKind == SOLAR_CONTROL_HUMAN && system->productionQueue == NULL)
+        system->productionQueue = ProductionQueueCreate();
 }
 
 void SolarFree(int16_t systemId)
 {
     SolarSystem_t *system = _solarGet(systemId);
-    SolarSystem_t *ext = _solarGet(systemId);
-    void *blocks[] = {ext->planets, ext->planetWords, ext->extras, ext->inRoutes, ext->outRoutes};
+    void *blocks[] = {system->planets, system->planetWords, system->extras, system->inRoutes, system->outRoutes};
     for (void *block : blocks) {
         if (block != NULL)
             MemoryFree(block);
     }
-    ext->planets = NULL;
-    ext->planetWords = NULL;
-    ext->extras = NULL;
-    ext->inRoutes = NULL;
-    ext->outRoutes = NULL;
+    system->planets = NULL;
+    system->planetWords = NULL;
+    system->extras = NULL;
+    system->inRoutes = NULL;
+    system->outRoutes = NULL;
     system->inRouteCount = 0;
     system->outRouteCount = 0;
-    if (ext->structures != NULL)
-        HashTableDestroy(ext->structures);
-    ext->structures = NULL;
-    if (ext->productionQueue != NULL)
+    if (system->structures != NULL)
+        HashTableDestroy(system->structures);
+    system->structures = NULL;
+    if (system->productionQueue != NULL)
         ProductionQueueFree(systemId);
-    ext->productionQueue = NULL;
+    system->productionQueue = NULL;
 }
 
 uint32_t SolarComputeBuildingsCrc(void)
