@@ -53,7 +53,7 @@ void SetUpWorld()
     const int32_t rows = GalaxyGetNumRows(), cols = GalaxyGetNumCols();
     for (int32_t i = 0; i < GGalaxy.sectorCount; i++)
         for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            GGalaxyExt.sectors[i].passage[e] = (e == 2 && i % 7 == 0) ? 0 : 1;
+            GGalaxy.sectors[i].passage[e] = (e == 2 && i % 7 == 0) ? 0 : 1;
     for (int32_t e = 0; e < MAX_EMPIRES; e++)
         for (int32_t k = 0; k < kBasesPerEmpire; k++) {
             const SectorPos_t at = {(k * 3 + e) % rows, (e * 5 + (k % 2) * 2) % cols};

@@ -168,7 +168,7 @@ void AITableDestroy(HashTable_t *table)
 
 SolarSystem_t *AISystemGet(int32_t systemId)
 {
-    if (systemId < 0 || systemId >= (int32_t)GGalaxy.systemCount || GGalaxyExt.systems == NULL)
+    if (systemId < 0 || systemId >= (int32_t)GGalaxy.systemCount || GGalaxy.systems == NULL)
         return NULL;
     return GalaxyGetSystem(systemId);
 }

@@ -53,7 +53,7 @@
 
 static int32_t _AIBuildSystemValid(int16_t systemId)
 {
-    return systemId >= 0 && systemId < (int32_t)GGalaxy.systemCount && GGalaxyExt.systems != NULL;
+    return systemId >= 0 && systemId < (int32_t)GGalaxy.systemCount && GGalaxy.systems != NULL;
 }
 
 static int32_t _AIBuildIndustry(int16_t systemId)

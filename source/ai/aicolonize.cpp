@@ -163,7 +163,7 @@ static SolarSystem_t *_AIColonizeSystem(const _AIColonizeView_t *view)
 
 static const Planet_t *_AIColonizePlanets(int16_t systemId)
 {
-    const SolarSystemExt_t *ext = AISystemGet(systemId) != NULL ? SolarGetExt(systemId) : NULL;
+    const SolarSystem_t *ext = AISystemGet(systemId) != NULL ? GalaxyGetSystem(systemId) : NULL;
     return ext != NULL ? ext->planets : NULL;
 }
 

@@ -304,7 +304,7 @@ int32_t AIDipEvalIsHostileTarget(AIAgent_t *agent, int32_t raceId) { return AIDi
 
 static uint8_t _TerritoryOf(SectorPos_t sector)
 {
-    if (GGalaxyExt.sectors == NULL || sector.row < 0 || sector.col < 0 || sector.row >= GalaxyGetNumRows() ||
+    if (GGalaxy.sectors == NULL || sector.row < 0 || sector.col < 0 || sector.row >= GalaxyGetNumRows() ||
         sector.col >= GalaxyGetNumCols())
         return 0;
     return GalaxyGetSector(sector)->territoryMask;
@@ -403,7 +403,7 @@ static double _Clamp(double value, double cap) { return value > cap ? cap : valu
 
 int32_t AIDipEvalSharedTerritoryValue(int32_t raceA, int32_t raceB)
 {
-    if (!_IsEmpire(raceA) || !_IsEmpire(raceB) || GGalaxyExt.sectors == NULL)
+    if (!_IsEmpire(raceA) || !_IsEmpire(raceB) || GGalaxy.sectors == NULL)
         return 0;
     const uint8_t both = (uint8_t)((1u << raceA) | (1u << raceB));
     int32_t value = 0;
@@ -959,7 +959,7 @@ int32_t AIDipEvalIsInvading(AIAgent_t *agent, int32_t raceId)
         if (task == NULL || task->type != AI_TASK_INVADE || task->state == AI_TASK_STATE_NOT_READY)
             continue;
         const SectorPos_t at = task->destination;
-        if (at.row < 0 || at.col < 0 || GGalaxyExt.sectors == NULL || at.row >= GalaxyGetNumRows() ||
+        if (at.row < 0 || at.col < 0 || GGalaxy.sectors == NULL || at.row >= GalaxyGetNumRows() ||
             at.col >= GalaxyGetNumCols())
             continue;
         const int16_t systemId = GalaxyGetSector(at)->systemId;

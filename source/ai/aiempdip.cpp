@@ -436,7 +436,7 @@ static const SolarSystem_t *_AIEmpDipDestinationSystem(const AITask_t *task)
 static int32_t _AIEmpDipDestinationSet(const AITask_t *task)
 {
     const SectorPos_t at = task->destination;
-    return at.row >= 0 && at.col >= 0 && GGalaxyExt.sectors != NULL && at.row < GalaxyGetNumRows() &&
+    return at.row >= 0 && at.col >= 0 && GGalaxy.sectors != NULL && at.row < GalaxyGetNumRows() &&
            at.col < GalaxyGetNumCols();
 }
 

@@ -280,7 +280,7 @@ void AIEmpEvtReact(AIAgent_t *agent, int32_t race, uint32_t topic, uint32_t reas
 
 Sector_t *AIEmpEvtSectorAt(SectorPos_t position)
 {
-    if (GGalaxyExt.sectors == NULL || position.row < 0 || position.col < 0 || position.row >= GalaxyGetNumRows() ||
+    if (GGalaxy.sectors == NULL || position.row < 0 || position.col < 0 || position.row >= GalaxyGetNumRows() ||
         position.col >= GalaxyGetNumCols())
         return NULL;
     return GalaxyGetSector(position);
@@ -288,7 +288,7 @@ Sector_t *AIEmpEvtSectorAt(SectorPos_t position)
 
 static int32_t _AIEvtSystemKnown(int32_t systemId)
 {
-    return GGalaxyExt.systems != NULL && systemId >= 0 && systemId < (int32_t)GGalaxy.systemCount;
+    return GGalaxy.systems != NULL && systemId >= 0 && systemId < (int32_t)GGalaxy.systemCount;
 }
 
 Sector_t *AIEmpEvtSectorOfSystem(int32_t systemId)
@@ -533,7 +533,7 @@ void AIEmpEvtProcessProposals(AIAgent_t *agent)
 
 int32_t AIEmpEvtCededTerritoryValue(AIAgent_t *agent, int32_t giver)
 {
-    if (!AIEmpEvtIsEmpire(giver) || GGalaxyExt.sectors == NULL)
+    if (!AIEmpEvtIsEmpire(giver) || GGalaxy.sectors == NULL)
         return 0;
     AIMap_t *map = AIInfluencePrev(giver);
     const GridMap_t *grid = map != NULL ? AIMapGetGrid(map) : NULL;
@@ -636,7 +636,7 @@ static int32_t _AIEvtTradeAtQuarter(const AIAgent_t *agent, int32_t empire)
 
 void AIEmpEvtTradeRoutes(AIAgent_t *agent)
 {
-    if (!AIEmpEvtIsEmpire(agent->raceId) || GGalaxyExt.systems == NULL)
+    if (!AIEmpEvtIsEmpire(agent->raceId) || GGalaxy.systems == NULL)
         return;
     double given[MAX_EMPIRES] = {0.0, 0.0, 0.0, 0.0, 0.0};
     const GdlList_t *provinces = GEmpiresExt[agent->raceId].provinceList;
@@ -645,7 +645,7 @@ void AIEmpEvtTradeRoutes(AIAgent_t *agent)
         if (!_AIEvtSystemKnown(*id))
             continue;
         const SolarSystem_t *system = GalaxyGetSystem(*id);
-        const SolarSystemExt_t *ext = SolarGetExt(*id);
+        const SolarSystem_t *ext = GalaxyGetSystem(*id);
         if (ext == NULL || ext->inRoutes == NULL)
             continue;
         for (int32_t i = 0; i < system->inRouteCount; i++) {

@@ -64,8 +64,8 @@ static std::map<int16_t, AIEmpMilMaps_t> _AIEmpMilGivenMaps;
 
 static int32_t _AIEmpMilIsEmpire(int32_t race) { return race >= 0 && race < MAX_EMPIRES; }
 
-static int32_t _AIEmpMilRows(void) { return GGalaxyExt.sectors != NULL ? GalaxyGetNumRows() : 0; }
-static int32_t _AIEmpMilCols(void) { return GGalaxyExt.sectors != NULL ? GalaxyGetNumCols() : 0; }
+static int32_t _AIEmpMilRows(void) { return GGalaxy.sectors != NULL ? GalaxyGetNumRows() : 0; }
+static int32_t _AIEmpMilCols(void) { return GGalaxy.sectors != NULL ? GalaxyGetNumCols() : 0; }
 
 // Calls visit(at) for every sector of the galaxy, row by row; the any-of
 // form stops at the first sector the test holds for.
@@ -87,7 +87,7 @@ static int32_t _AIEmpMilAnySector(Test test)
     return 0;
 }
 
-static int32_t _AIEmpMilNumSystems(void) { return GGalaxyExt.systems != NULL ? (int32_t)GGalaxy.systemCount : 0; }
+static int32_t _AIEmpMilNumSystems(void) { return GGalaxy.systems != NULL ? (int32_t)GGalaxy.systemCount : 0; }
 
 static SectorPos_t _AIEmpMilSystemPos(int16_t systemId)
 {
@@ -272,7 +272,7 @@ static int32_t _AIEmpMilWalkFirst(AIAgent_t *agent, int32_t taskType, int32_t n,
 int32_t AIEmpMilMonsterNearFriend(AIAgent_t *agent, SectorPos_t sector)
 {
     const Sector_t *record = GalaxyGetSector(sector);
-    const SectorExt_t *ext = record != NULL ? SectorGetExt(SectorIndex(sector.row, sector.col)) : NULL;
+    const Sector_t *ext = record != NULL ? &GGalaxy.sectors[SectorIndex(sector.row, sector.col)] : NULL;
     if (agent == NULL || ext == NULL || ext->taskForces == NULL)
         return 0;
     for (const int16_t *id = (const int16_t *)GdlListGetFirst(ext->taskForces); id != NULL;
@@ -717,7 +717,7 @@ void AIEmpMilPlanTerraform(AIAgent_t *agent)
         return;
     for (const int16_t id : _AIEmpMilProvinces(agent)) {
         const SolarSystem_t *system = AISystemGet(id);
-        const SolarSystemExt_t *ext = SolarGetExt(id);
+        const SolarSystem_t *ext = GalaxyGetSystem(id);
         if (system == NULL || ext == NULL || ext->planets == NULL)
             continue;
         for (int32_t p = 0; p < system->planetCount; p++)

@@ -86,7 +86,7 @@ static int32_t _AIMapsBarredStellar(const Sector_t *sector)
 // The sector, NULL outside the galaxy.
 static const Sector_t *_AIMapsSector(SectorPos_t at)
 {
-    if (GGalaxyExt.sectors == NULL || at.row < 0 || at.col < 0 || at.row >= GalaxyGetNumRows() ||
+    if (GGalaxy.sectors == NULL || at.row < 0 || at.col < 0 || at.row >= GalaxyGetNumRows() ||
         at.col >= GalaxyGetNumCols())
         return NULL;
     return GalaxyGetSector(at);

@@ -245,7 +245,7 @@ static const StarBase_t *_AIMilEvalHostileBase(AIAgent_t *agent, SectorPos_t sec
 static int32_t _AIMilEvalInGrid(SectorPos_t sector)
 {
     return sector.row >= 0 && sector.col >= 0 && sector.row < GalaxyGetNumRows() && sector.col < GalaxyGetNumCols() &&
-           GGalaxyExt.sectors != NULL;
+           GGalaxy.sectors != NULL;
 }
 
 // The strength of the ships of the task force whose flags meet the mask;
@@ -694,10 +694,10 @@ int32_t AIMilEvalEmpireInCrisis(AIAgent_t *agent)
 
 int32_t AIMilEvalMonsterMenace(int32_t empireId)
 {
-    if (!_AIMilEvalIsEmpire(empireId) || GGalaxyExt.monsters == NULL)
+    if (!_AIMilEvalIsEmpire(empireId) || GGalaxy.monsters == NULL)
         return 0;
     int32_t count = 0;
-    for (const int16_t *id = (const int16_t *)GdlListGetFirst(GGalaxyExt.monsters); id != NULL;
+    for (const int16_t *id = (const int16_t *)GdlListGetFirst(GGalaxy.monsters); id != NULL;
          id = (const int16_t *)GdlListGetNext(id)) {
         const TaskForce_t *tf = ShipTaskForceFind(*id, 0);
         if (tf == NULL || tf->shipCount < 1)

@@ -98,7 +98,7 @@ static const MilitaryResult_t *_Data(const Result_t *result)
 // The system id read from a result is a system inhabited by the race.
 static int32_t _InhabitedByUs(const AIAgent_t *agent, int32_t systemId)
 {
-    if (GGalaxyExt.systems == NULL || systemId < 0 || systemId >= (int32_t)GGalaxy.systemCount)
+    if (GGalaxy.systems == NULL || systemId < 0 || systemId >= (int32_t)GGalaxy.systemCount)
         return 0;
     return GalaxyGetSystem(systemId)->inhabitants == agent->raceId;
 }
@@ -106,7 +106,7 @@ static int32_t _InhabitedByUs(const AIAgent_t *agent, int32_t systemId)
 // The race's home system is still in no empire's hands.
 static int32_t _HomeNative(const AlienInfo_t *alien)
 {
-    if (GGalaxyExt.systems == NULL || alien->homeSystem < 0 || alien->homeSystem >= (int32_t)GGalaxy.systemCount)
+    if (GGalaxy.systems == NULL || alien->homeSystem < 0 || alien->homeSystem >= (int32_t)GGalaxy.systemCount)
         return 0;
     return GalaxyGetSystem(alien->homeSystem)->owner == SOLAR_OWNER_NONE;
 }
@@ -190,7 +190,7 @@ static void _TradeRoutes(AIAgent_t *agent)
     if (alien == NULL || !_HomeNative(alien))
         return;
     const SolarSystem_t *home = GalaxyGetSystem(alien->homeSystem);
-    const SolarSystemExt_t *ext = SolarGetExt(alien->homeSystem);
+    const SolarSystem_t *ext = GalaxyGetSystem(alien->homeSystem);
     if (ext == NULL || ext->inRoutes == NULL)
         return;
     for (int32_t i = 0; i < home->inRouteCount; i++) {

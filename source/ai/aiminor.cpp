@@ -155,7 +155,7 @@ static int32_t _AIMinorOwnsSystem(const SolarSystem_t *system, int32_t race)
 
 void AIMinorAddOwnedSystems(AIAgent_t *agent)
 {
-    if (agent == NULL || agent->kind != AI_KIND_MINOR || GGalaxyExt.systems == NULL)
+    if (agent == NULL || agent->kind != AI_KIND_MINOR || GGalaxy.systems == NULL)
         return;
     for (int16_t id = 0; id < (int16_t)GGalaxy.systemCount; id++)
         if (_AIMinorOwnsSystem(GalaxyGetSystem(id), agent->raceId) && AIUnitGetSystemUnit(id) == NULL &&

@@ -160,7 +160,7 @@ void AIMonsterDropLostShips(AIAgent_t *agent)
 
 static int32_t _AIMonsterOnGrid(SectorPos_t at)
 {
-    return GGalaxyExt.sectors != NULL && at.row >= 0 && at.row < GalaxyGetNumRows() && at.col >= 0 &&
+    return GGalaxy.sectors != NULL && at.row >= 0 && at.row < GalaxyGetNumRows() && at.col >= 0 &&
            at.col < GalaxyGetNumCols();
 }
 
@@ -171,7 +171,7 @@ int32_t AIMonsterTargetTaken(AIAgent_t *agent, int32_t taskForceId, SectorPos_t 
     (void)agent;
     if (!_AIMonsterOnGrid(target))
         return 1;
-    const GdlList_t *present = SectorGetExt(SectorIndex(target.row, target.col))->taskForces;
+    const GdlList_t *present = GGalaxy.sectors[SectorIndex(target.row, target.col)].taskForces;
     for (const int16_t *id = present != NULL ? (const int16_t *)GdlListGetFirst(present) : NULL; id != NULL;
          id = (const int16_t *)GdlListGetNext(id)) {
         const TaskForce_t *force = ShipTaskForceFind(*id, 0);
@@ -329,7 +329,7 @@ void AIMonsterSeek(AIAgent_t *agent, int16_t shipId)
 // 1 when the galaxy's monster list holds a task force of the race.
 static int32_t _AIMonsterListed(int32_t race)
 {
-    const GdlList_t *monsters = GGalaxyExt.monsters;
+    const GdlList_t *monsters = GGalaxy.monsters;
     for (const int16_t *id = monsters != NULL ? (const int16_t *)GdlListGetFirst(monsters) : NULL; id != NULL;
          id = (const int16_t *)GdlListGetNext(id)) {
         const TaskForce_t *force = ShipTaskForceFind(*id, 0);

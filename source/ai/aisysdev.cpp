@@ -78,7 +78,7 @@ static AISysDevData_t *_AISysDevOf(AITask_t *task)
 
 static int32_t _AISysDevSystemValid(int16_t systemId)
 {
-    return systemId >= 0 && systemId < (int32_t)GGalaxy.systemCount && GGalaxyExt.systems != NULL;
+    return systemId >= 0 && systemId < (int32_t)GGalaxy.systemCount && GGalaxy.systems != NULL;
 }
 
 // The empire agent's kind data; NULL for another agent.
@@ -132,7 +132,7 @@ void AISysDevSetPower(AITask_t *task, int32_t assumeThreat)
     const int32_t threat = assumeThreat ? 1 : AIMilEvalThreatReaches(agent, at, 1);
     const int32_t cap =
         AIMilEvalSystemsThreatened(agent) ? (int32_t)(system->population / _SYSDEV_DEFENCE_POPULATION) : 0;
-    HashTable_t *table = SolarGetExt(systemId)->structures;
+    HashTable_t *table = GalaxyGetSystem(systemId)->structures;
     if (table == NULL)
         return;
     // Collected first: an energy order does not touch the table, but the

@@ -383,7 +383,7 @@ int32_t AISystemClassify(int16_t systemId, int32_t race)
     const int32_t spaceClass = space < AI_SYSDEV_SPACE_SMALL ? 0 : (space < AI_SYSDEV_SPACE_LARGE ? 1 : 2);
     // The habitable capacity for the race: the planets whose terraforming
     // is complete.
-    const SolarSystemExt_t *ext = SolarGetExt(systemId);
+    const SolarSystem_t *ext = GalaxyGetSystem(systemId);
     const int32_t planetCount = ext->planets != NULL ? GalaxyGetSystem(systemId)->planetCount : 0;
     double capacity = 0.0;
     for (int32_t p = 0; p < planetCount; p++)
@@ -406,7 +406,7 @@ typedef struct _AIPlanState_t {
 
 static void _AIPlanStart(int16_t systemId, _AIPlanState_t *state)
 {
-    const SolarSystemExt_t *ext = SolarGetExt(systemId);
+    const SolarSystem_t *ext = GalaxyGetSystem(systemId);
     state->planets = ext->planets;
     state->count = ext->planets != NULL ? GalaxyGetSystem(systemId)->planetCount : 0;
     if (state->count > 256)

@@ -17,8 +17,6 @@
 #include "source/universe/solarsys.h"
 #include "source/universe/stellar.h"
 
-static_assert(sizeof(ProductionQueue_t) == GAL_SYSTEM_QUEUE_SIZE, "the saved queue is the whole record");
-
 // ---------------------------------------------------------------------------
 // Generic blocks
 
@@ -108,61 +106,67 @@ int32_t HashLoadSaveRead(HashTable_t *table, const char *name, int32_t itemSize,
 // Galaxy blocks: writing
 
 // The bytes of one system's part of "systInfo".
-static size_t _GalSystemSize(const SolarSystem_t *system, const SolarSystemExt_t *ext)
+static size_t _GalSystemSize(const SolarSystem_t *system)
 {
-    size_t size = sizeof(SolarSystem_t) + (size_t)system->planetCount * (SOLAR_PLANET_SIZE + SOLAR_PLANET_WORD_SIZE) +
+    size_t size = SOLAR_SYSTEM_FILE_SIZE + (size_t)system->planetCount * (PLANET_RECORD_SIZE + SOLAR_PLANET_WORD_SIZE) +
                   (size_t)system->extraCount * SOLAR_EXTRA_SIZE +
                   ((size_t)system->inRouteCount + system->outRouteCount) * 4;
-    if (ext->productionQueue != NULL && system->controlKind == SOLAR_CONTROL_HUMAN)
+    if (system->productionQueue != NULL && system->controlKind == SOLAR_CONTROL_HUMAN)
         size += GAL_SYSTEM_QUEUE_SIZE;
     return size;
 }
 
-static uint8_t *_GalPut(uint8_t *at, const void *data, size_t size)
+// count 32-bit words at at; none when words is NULL (the file keeps zeros).
+static uint8_t *_GalPutWords(uint8_t *at, const void *words, size_t count)
 {
-    if (size > 0 && data != NULL)
-        std::memcpy(at, data, size);
-    return at + size;
+    for (size_t i = 0; words != NULL && i < count; i++)
+        LeWrite32(at + i * 4, ((const uint32_t *)words)[i]);
+    return at + count * 4;
+}
+
+// count records of the table at at; none when records is NULL.
+static uint8_t *_GalPutRecords(uint8_t *at, const FieldTable_t *table, const void *records, size_t count)
+{
+    if (records != NULL)
+        FieldTableEncodeArray(table, records, count, at);
+    return at + count * table->fileSize;
 }
 
 static int32_t _GalWriteSystems(void)
 {
     size_t total = 0;
     for (int32_t id = 0; id < GGalaxy.systemCount; id++)
-        total += _GalSystemSize(GalaxyGetSystem(id), SolarGetExt((int16_t)id));
+        total += _GalSystemSize(GalaxyGetSystem(id));
     std::vector<uint8_t> block(total, 0);
     uint8_t *at = block.data();
     for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
-        SolarSystem_t image = *GalaxyGetSystem(id);
-        const SolarSystemExt_t *ext = SolarGetExt((int16_t)id);
-        // Pointer words and the projection stay out of the file.
-        image.productionQueue = image.structures = image.planets = image.planetWords = image.extras = 0;
-        image.inRoutes = image.outRoutes = 0;
+        const SolarSystem_t *system = GalaxyGetSystem(id);
+        // The projection stays out of the file.
+        SolarSystem_t image = *system;
         std::memset(&image.benefits[SOLAR_MODE_PROJECTION], 0, sizeof(image.benefits[0]));
         std::memset(&image.output[SOLAR_MODE_PROJECTION], 0, sizeof(image.output[0]));
-        at = _GalPut(at, &image, sizeof(image));
-        at = _GalPut(at, ext->planets, (size_t)image.planetCount * SOLAR_PLANET_SIZE);
-        at = _GalPut(at, ext->planetWords, (size_t)image.planetCount * SOLAR_PLANET_WORD_SIZE);
-        at = _GalPut(at, ext->extras, (size_t)image.extraCount * SOLAR_EXTRA_SIZE);
-        at = _GalPut(at, ext->inRoutes, (size_t)image.inRouteCount * 4);
-        at = _GalPut(at, ext->outRoutes, (size_t)image.outRouteCount * 4);
-        if (ext->productionQueue != NULL && image.controlKind == SOLAR_CONTROL_HUMAN)
-            at = _GalPut(at, ext->productionQueue, GAL_SYSTEM_QUEUE_SIZE);
+        at = _GalPutRecords(at, &GSolarSystemTable, &image, 1);
+        at = _GalPutRecords(at, &GPlanetTable, system->planets, system->planetCount);
+        at = _GalPutWords(at, system->planetWords, system->planetCount);
+        if (system->extras != NULL && system->extraCount > 0)
+            std::memcpy(at, system->extras, (size_t)system->extraCount * SOLAR_EXTRA_SIZE);
+        at += (size_t)system->extraCount * SOLAR_EXTRA_SIZE;
+        at = _GalPutWords(at, system->inRoutes, system->inRouteCount);
+        at = _GalPutWords(at, system->outRoutes, system->outRouteCount);
+        if (system->productionQueue != NULL && system->controlKind == SOLAR_CONTROL_HUMAN)
+            at = _GalPutRecords(at, &GProductionQueueTable, system->productionQueue, 1);
     }
     if (!GASSERT((size_t)(at - block.data()) == total))
         return 0;
     return ArcWriteBlock(total > 0 ? block.data() : NULL, GAL_SYSTEM_BLOCK, (int32_t)total) >= 0;
 }
 
-static int32_t _GalWriteSectors(void)
+// A block of count records of the table; zeros when records is NULL.
+static int32_t _GalWriteRecords(const char *name, const FieldTable_t *table, const void *records, size_t count)
 {
-    std::vector<Sector_t> sectors(GGalaxy.sectorCount);
-    if (GGalaxy.sectorCount > 0 && GGalaxyExt.sectors != NULL)
-        std::memcpy(sectors.data(), GGalaxyExt.sectors, sizeof(Sector_t) * GGalaxy.sectorCount);
-    for (Sector_t &sector : sectors)
-        sector.taskForces = sector.workingTaskForces = 0;
-    return ArcWriteBlock(sectors.empty() ? NULL : sectors.data(), GAL_SECTOR_BLOCK,
-                         (int32_t)(sizeof(Sector_t) * sectors.size())) >= 0;
+    std::vector<uint8_t> block(count * table->fileSize, 0);
+    _GalPutRecords(block.data(), table, records, count);
+    return ArcWriteBlock(block.empty() ? NULL : block.data(), name, (int32_t)block.size()) >= 0;
 }
 
 static int32_t _GalCopyMonster(const void *item, uint8_t *destination, void *userValue)
@@ -174,16 +178,13 @@ static int32_t _GalCopyMonster(const void *item, uint8_t *destination, void *use
 
 int32_t GalLoadSaveWrite(void)
 {
-    GalaxyInfo_t record = GGalaxy;
-    record.systems = record.stellarObjects = record.starBases = record.monsters = record.sectors = 0;
-    int32_t ok = ArcWriteBlock(&record, GAL_INFO_BLOCK, (int32_t)sizeof(record)) >= 0;
+    int32_t ok = _GalWriteRecords(GAL_INFO_BLOCK, &GGalaxyInfoTable, &GGalaxy, 1);
     ok = ok && _GalWriteSystems();
-    ok = ok && ArcWriteBlock(GGalaxyExt.stellarObjects, GAL_STELLAR_BLOCK,
-                             (int32_t)(sizeof(StellarObject_t) * GGalaxy.stellarCount)) >= 0;
-    ok = ok && _GalWriteSectors();
-    ok = ok && GdlLoadSaveWrite(GGalaxyExt.monsters, GAL_MONSTER_BLOCK, _GalCopyMonster, 2, NULL);
-    const int32_t starBases = GGalaxyExt.starBases != NULL ? GGalaxy.starBaseCount : 0;
-    ok = ok && ArcWriteBlock(GGalaxyExt.starBases, GAL_STARBASE_BLOCK, (int32_t)(sizeof(StarBase_t) * starBases)) >= 0;
+    ok = ok && _GalWriteRecords(GAL_STELLAR_BLOCK, &GStellarObjectTable, GGalaxy.stellarObjects, GGalaxy.stellarCount);
+    ok = ok && _GalWriteRecords(GAL_SECTOR_BLOCK, &GSectorTable, GGalaxy.sectors, GGalaxy.sectorCount);
+    ok = ok && GdlLoadSaveWrite(GGalaxy.monsters, GAL_MONSTER_BLOCK, _GalCopyMonster, 2, NULL);
+    const int32_t starBases = GGalaxy.starBases != NULL ? GGalaxy.starBaseCount : 0;
+    ok = ok && _GalWriteRecords(GAL_STARBASE_BLOCK, &GStarBaseTable, GGalaxy.starBases, (size_t)starBases);
     ok = ok && ArcWriteBlock(GRaceHomeSystem, GAL_HOME_BLOCK, (int32_t)sizeof(GRaceHomeSystem)) >= 0;
     return ok;
 }
@@ -200,12 +201,23 @@ static int32_t _GalReadExact(const char *name, size_t size, std::vector<uint8_t>
     return size == 0 || ArcReadBlock(out->data(), name) >= 0;
 }
 
-static void *_GalAllocCopy(const uint8_t *from, size_t size)
+// count records of the table read from from into a new zeroed array of
+// memSize records (and one spare byte); NULL when memory runs out.
+static void *_GalNewRecords(const FieldTable_t *table, const uint8_t *from, size_t count)
 {
-    void *block = MemoryAllocStrategicZeroed(size);
-    if (GASSERT(block != NULL))
-        std::memcpy(block, from, size);
-    return block;
+    void *records = MemoryAllocStrategicZeroed(table->memSize * count + 1);
+    if (GASSERT(records != NULL))
+        FieldTableDecodeArray(table, from, count, records);
+    return records;
+}
+
+// count 32-bit words read from from into a new array.
+static uint32_t *_GalNewWords(const uint8_t *from, size_t count)
+{
+    uint32_t *words = (uint32_t *)MemoryAllocStrategicZeroed(count * 4);
+    for (size_t i = 0; GASSERT(words != NULL) && i < count; i++)
+        words[i] = LeRead32(from + i * 4);
+    return words;
 }
 
 static int32_t _GalReadSystems(void)
@@ -220,15 +232,14 @@ static int32_t _GalReadSystems(void)
         return 0;
     size_t at = 0;
     for (int32_t id = 0; id < count; id++) {
-        if (block.size() - at < sizeof(SolarSystem_t))
+        if (block.size() - at < SOLAR_SYSTEM_FILE_SIZE)
             return 0;
         SolarInit((int16_t)id);
         SolarSystem_t *system = GalaxyGetSystem(id);
-        std::memcpy(system, block.data() + at, sizeof(SolarSystem_t));
-        at += sizeof(SolarSystem_t);
-        SolarSystemExt_t *ext = SolarGetExt((int16_t)id);
+        FieldTableDecode(&GSolarSystemTable, block.data() + at, system);
+        at += SOLAR_SYSTEM_FILE_SIZE;
         const size_t planets = (size_t)system->planetCount;
-        const size_t need = planets * (SOLAR_PLANET_SIZE + SOLAR_PLANET_WORD_SIZE) +
+        const size_t need = planets * (PLANET_RECORD_SIZE + SOLAR_PLANET_WORD_SIZE) +
                             (size_t)system->extraCount * SOLAR_EXTRA_SIZE +
                             ((size_t)system->inRouteCount + system->outRouteCount) * 4 +
                             (system->controlKind == SOLAR_CONTROL_HUMAN ? GAL_SYSTEM_QUEUE_SIZE : 0);
@@ -240,26 +251,31 @@ static int32_t _GalReadSystems(void)
         // A fresh structure table (and for controller kind 2 a fresh queue).
         SolarCreateStructureTable((int16_t)id);
         if (planets > 0) {
-            ext->planets = (Planet_t *)_GalAllocCopy(block.data() + at, planets * SOLAR_PLANET_SIZE);
-            at += planets * SOLAR_PLANET_SIZE;
-            ext->planetWords = (uint32_t *)_GalAllocCopy(block.data() + at, planets * SOLAR_PLANET_WORD_SIZE);
+            system->planets = (Planet_t *)MemoryAllocStrategicZeroed(planets * sizeof(Planet_t));
+            if (GASSERT(system->planets != NULL))
+                FieldTableDecodeArray(&GPlanetTable, block.data() + at, planets, system->planets);
+            at += planets * PLANET_RECORD_SIZE;
+            system->planetWords = _GalNewWords(block.data() + at, planets);
             at += planets * SOLAR_PLANET_WORD_SIZE;
         }
         if (system->extraCount > 0) {
-            ext->extras = (uint8_t *)_GalAllocCopy(block.data() + at, (size_t)system->extraCount * SOLAR_EXTRA_SIZE);
-            at += (size_t)system->extraCount * SOLAR_EXTRA_SIZE;
+            const size_t bytes = (size_t)system->extraCount * SOLAR_EXTRA_SIZE;
+            system->extras = (uint8_t *)MemoryAllocStrategicZeroed(bytes);
+            if (GASSERT(system->extras != NULL))
+                std::memcpy(system->extras, block.data() + at, bytes);
+            at += bytes;
         }
         if (system->inRouteCount > 0) {
-            ext->inRoutes = (int32_t *)_GalAllocCopy(block.data() + at, (size_t)system->inRouteCount * 4);
+            system->inRoutes = (int32_t *)_GalNewWords(block.data() + at, system->inRouteCount);
             at += (size_t)system->inRouteCount * 4;
         }
         if (system->outRouteCount > 0) {
-            ext->outRoutes = (int32_t *)_GalAllocCopy(block.data() + at, (size_t)system->outRouteCount * 4);
+            system->outRoutes = (int32_t *)_GalNewWords(block.data() + at, system->outRouteCount);
             at += (size_t)system->outRouteCount * 4;
         }
         if (system->controlKind == SOLAR_CONTROL_HUMAN) {
-            if (ext->productionQueue != NULL)
-                std::memcpy(ext->productionQueue, block.data() + at, GAL_SYSTEM_QUEUE_SIZE);
+            if (system->productionQueue != NULL)
+                FieldTableDecode(&GProductionQueueTable, block.data() + at, system->productionQueue);
             at += GAL_SYSTEM_QUEUE_SIZE;
         }
         // A labour order of the saved turn is sent again by its player.
@@ -285,14 +301,14 @@ static int32_t _GalReadMonster(GdlList_t *list, const uint8_t *at, int32_t left,
 int32_t GalLoadSaveRead(void)
 {
     std::vector<uint8_t> bytes;
-    if (!_GalReadExact(GAL_INFO_BLOCK, sizeof(GalaxyInfo_t), &bytes))
+    if (!_GalReadExact(GAL_INFO_BLOCK, GALAXY_INFO_FILE_SIZE, &bytes))
         return 0;
-    GalaxyInfo_t record;
-    std::memcpy(&record, bytes.data(), sizeof(record));
+    GalaxyInfo_t record = {};
+    FieldTableDecode(&GGalaxyInfoTable, bytes.data(), &record);
     GalaxyInit(record.seed, record.shape, record.size);
     GalaxySetParameters(record.size, record.shape);
-    GGalaxy = record;
-    GGalaxy.systems = GGalaxy.stellarObjects = GGalaxy.starBases = GGalaxy.monsters = GGalaxy.sectors = 0;
+    // The arrays stay as GalaxyInit left them.
+    FieldTableDecode(&GGalaxyInfoTable, bytes.data(), &GGalaxy);
     const uint16_t stellarCount = GGalaxy.stellarCount;
     const uint16_t sectorCount = GGalaxy.sectorCount;
     const uint16_t starBaseCount = GGalaxy.starBaseCount;
@@ -300,36 +316,31 @@ int32_t GalLoadSaveRead(void)
     if (!_GalReadSystems())
         return 0;
 
-    if (!_GalReadExact(GAL_STELLAR_BLOCK, sizeof(StellarObject_t) * stellarCount, &bytes) ||
+    if (!_GalReadExact(GAL_STELLAR_BLOCK, (size_t)STELLAR_OBJECT_FILE_SIZE * stellarCount, &bytes) ||
         !GalaxySetStellarCount(stellarCount))
         return 0;
     if (stellarCount > 0)
-        std::memcpy(GGalaxyExt.stellarObjects, bytes.data(), bytes.size());
+        FieldTableDecodeArray(&GStellarObjectTable, bytes.data(), stellarCount, GGalaxy.stellarObjects);
 
     if (!_GalReadExact(GAL_HOME_BLOCK, sizeof(GRaceHomeSystem), &bytes))
         return 0;
     std::memcpy(GRaceHomeSystem, bytes.data(), sizeof(GRaceHomeSystem));
 
-    if (!_GalReadExact(GAL_SECTOR_BLOCK, sizeof(Sector_t) * sectorCount, &bytes))
+    if (!_GalReadExact(GAL_SECTOR_BLOCK, (size_t)SECTOR_FILE_SIZE * sectorCount, &bytes))
         return 0;
-    GGalaxyExt.sectors = (Sector_t *)MemoryAllocStrategicZeroed(sizeof(Sector_t) * sectorCount + 1);
-    GGalaxyExt.sectorExt = (SectorExt_t *)MemoryAllocStrategicZeroed(sizeof(SectorExt_t) * sectorCount + 1);
-    if (!GASSERT(GGalaxyExt.sectors != NULL && GGalaxyExt.sectorExt != NULL))
+    GGalaxy.sectors = (Sector_t *)_GalNewRecords(&GSectorTable, bytes.data(), sectorCount);
+    if (GGalaxy.sectors == NULL)
         return 0;
     GGalaxy.sectorCount = sectorCount;
-    if (sectorCount > 0)
-        std::memcpy(GGalaxyExt.sectors, bytes.data(), bytes.size());
-    for (int32_t i = 0; i < sectorCount; i++)
-        GGalaxyExt.sectors[i].taskForces = GGalaxyExt.sectors[i].workingTaskForces = 0;
 
-    if (!GdlLoadSaveRead(GGalaxyExt.monsters, GAL_MONSTER_BLOCK, _GalReadMonster, NULL))
+    if (!GdlLoadSaveRead(GGalaxy.monsters, GAL_MONSTER_BLOCK, _GalReadMonster, NULL))
         return 0;
 
-    if (!_GalReadExact(GAL_STARBASE_BLOCK, sizeof(StarBase_t) * starBaseCount, &bytes))
+    if (!_GalReadExact(GAL_STARBASE_BLOCK, (size_t)STARBASE_FILE_SIZE * starBaseCount, &bytes))
         return 0;
     if (starBaseCount > 0) {
-        GGalaxyExt.starBases = (StarBase_t *)_GalAllocCopy(bytes.data(), bytes.size());
-        if (GGalaxyExt.starBases == NULL)
+        GGalaxy.starBases = (StarBase_t *)_GalNewRecords(&GStarBaseTable, bytes.data(), starBaseCount);
+        if (GGalaxy.starBases == NULL)
             return 0;
     }
     GGalaxy.starBaseCount = starBaseCount;
@@ -343,20 +354,20 @@ int32_t StructLoadSaveWrite(void)
 {
     std::vector<uint8_t> block;
     for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
-        const HashTable_t *table = SolarGetExt((int16_t)id)->structures;
+        const HashTable_t *table = GalaxyGetSystem((int16_t)id)->structures;
         if (table == NULL)
             continue;
         const int32_t n = HashTableGetSize(table);
         const size_t at = block.size();
-        block.resize(at + 4 + (size_t)n * sizeof(SolarStructure_t));
+        block.resize(at + 4 + (size_t)n * SOLAR_STRUCTURE_FILE_SIZE);
         LeWrite16(&block[at], (uint16_t)id);
         LeWrite16(&block[at + 2], (uint16_t)n);
         size_t put = at + 4;
         for (const void *item = HashTableGetFirst(table); item != NULL; item = HashTableGetNext(table, item)) {
-            if (!GASSERT(put + sizeof(SolarStructure_t) <= block.size()))
+            if (!GASSERT(put + SOLAR_STRUCTURE_FILE_SIZE <= block.size()))
                 return 0;
-            std::memcpy(&block[put], item, sizeof(SolarStructure_t));
-            put += sizeof(SolarStructure_t);
+            FieldTableEncode(&GSolarStructureTable, item, &block[put]);
+            put += SOLAR_STRUCTURE_FILE_SIZE;
         }
         if (!GASSERT(put == block.size()))
             return 0;
@@ -377,9 +388,9 @@ int32_t StructLoadSaveRead(void)
         const int16_t id = (int16_t)LeRead16(&block[at]);
         const size_t n = LeRead16(&block[at + 2]);
         at += 4;
-        if (id < 0 || id >= GGalaxy.systemCount || block.size() - at < n * sizeof(SolarStructure_t))
+        if (id < 0 || id >= GGalaxy.systemCount || block.size() - at < n * SOLAR_STRUCTURE_FILE_SIZE)
             return 0;
-        HashTable_t *table = SolarGetExt(id)->structures;
+        HashTable_t *table = GalaxyGetSystem(id)->structures;
         if (table == NULL)
             return 0;
         // Linked last to first at the heads of their buckets: every bucket
@@ -388,10 +399,10 @@ int32_t StructLoadSaveRead(void)
             SolarStructure_t *entry = (SolarStructure_t *)HashTableAllocItem(table, sizeof(SolarStructure_t));
             if (!GASSERT(entry != NULL))
                 return 0;
-            std::memcpy(entry, &block[at + k * sizeof(SolarStructure_t)], sizeof(SolarStructure_t));
+            FieldTableDecode(&GSolarStructureTable, &block[at + k * SOLAR_STRUCTURE_FILE_SIZE], entry);
             HashTableInsert(table, entry);
         }
-        at += n * sizeof(SolarStructure_t);
+        at += n * SOLAR_STRUCTURE_FILE_SIZE;
     }
     return 1;
 }

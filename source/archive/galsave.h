@@ -28,6 +28,7 @@
 
 #include "lib/containers/gdllist.h"
 #include "lib/containers/hashtab.h"
+#include "source/game/economy/prodqueue.h"
 
 #define GAL_INFO_BLOCK "galInfo"
 #define GAL_SYSTEM_BLOCK "systInfo"
@@ -39,7 +40,7 @@
 #define STRUCT_BLOCK "strcInfo"
 
 // The bytes of one system's part of "systInfo" past its record.
-#define GAL_SYSTEM_QUEUE_SIZE 108
+#define GAL_SYSTEM_QUEUE_SIZE PRODUCTION_QUEUE_FILE_SIZE
 
 // Writes the galaxy blocks: 1, or 0 when one could not be written.
 int32_t GalLoadSaveWrite(void);

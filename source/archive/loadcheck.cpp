@@ -196,11 +196,11 @@ int32_t _LoadCheckSystems(LoadCheck_t *c)
     size_t at = 0;
     c->systemOwner.assign((size_t)c->systemCount, SOLAR_OWNER_NONE);
     for (int32_t id = 0; id < c->systemCount; id++) {
-        if (block.size() - at < sizeof(SolarSystem_t))
+        if (block.size() - at < SOLAR_SYSTEM_FILE_SIZE)
             return _LoadCheckFail(c, "system %d is cut off", (int)id);
-        SolarSystem_t s;
-        std::memcpy(&s, block.data() + at, sizeof(s));
-        at += sizeof(s);
+        SolarSystem_t s = {};
+        FieldTableDecode(&GSolarSystemTable, block.data() + at, &s);
+        at += SOLAR_SYSTEM_FILE_SIZE;
         if (s.id != id)
             return _LoadCheckFail(c, "system %d holds id %d", (int)id, (int)s.id);
         if (s.owner >= MAX_EMPIRES && s.owner != SOLAR_OWNER_NONE)
@@ -212,7 +212,7 @@ int32_t _LoadCheckSystems(LoadCheck_t *c)
         const int32_t morale = s.output[SOLAR_MODE_ACTUAL].morale;
         if (s.owner < MAX_EMPIRES && (morale < MORALE_MIN || morale > MORALE_MAX))
             return _LoadCheckFail(c, "system %d: morale %d", (int)id, (int)morale);
-        const uint64_t rest = (uint64_t)s.planetCount * (SOLAR_PLANET_SIZE + SOLAR_PLANET_WORD_SIZE) +
+        const uint64_t rest = (uint64_t)s.planetCount * (PLANET_RECORD_SIZE + SOLAR_PLANET_WORD_SIZE) +
                               (uint64_t)s.extraCount * SOLAR_EXTRA_SIZE +
                               ((uint64_t)s.inRouteCount + s.outRouteCount) * 4 +
                               (s.controlKind == SOLAR_CONTROL_HUMAN ? GAL_SYSTEM_QUEUE_SIZE : 0);
@@ -230,10 +230,10 @@ int32_t _LoadCheckSystems(LoadCheck_t *c)
 int32_t _LoadCheckGalaxy(LoadCheck_t *c)
 {
     std::vector<uint8_t> bytes;
-    if (!_LoadCheckExact(c, GAL_INFO_BLOCK, &bytes, sizeof(GalaxyInfo_t)))
+    if (!_LoadCheckExact(c, GAL_INFO_BLOCK, &bytes, GALAXY_INFO_FILE_SIZE))
         return 0;
-    GalaxyInfo_t g;
-    std::memcpy(&g, bytes.data(), sizeof(g));
+    GalaxyInfo_t g = {};
+    FieldTableDecode(&GGalaxyInfoTable, bytes.data(), &g);
     if (g.size < GALAXY_SIZE_SMALL || g.size > GALAXY_SIZE_LARGE || g.shape < GALAXY_SHAPE_IRREGULAR ||
         g.shape > GALAXY_SHAPE_SPIRAL)
         return _LoadCheckFail(c, "galaxy size %d, shape %d", (int)g.size, (int)g.shape);
@@ -252,14 +252,14 @@ int32_t _LoadCheckGalaxy(LoadCheck_t *c)
         return _LoadCheckFail(c, "%d sectors in a grid of %d", (int)g.sectorCount, (int)(c->rows * c->cols));
     if (!_LoadCheckSystems(c))
         return 0;
-    if (!_LoadCheckExact(c, GAL_STELLAR_BLOCK, &bytes, (uint64_t)sizeof(StellarObject_t) * g.stellarCount))
+    if (!_LoadCheckExact(c, GAL_STELLAR_BLOCK, &bytes, (uint64_t)STELLAR_OBJECT_FILE_SIZE * g.stellarCount))
         return 0;
 
-    if (!_LoadCheckExact(c, GAL_SECTOR_BLOCK, &bytes, (uint64_t)sizeof(Sector_t) * g.sectorCount))
+    if (!_LoadCheckExact(c, GAL_SECTOR_BLOCK, &bytes, (uint64_t)SECTOR_FILE_SIZE * g.sectorCount))
         return 0;
     for (int32_t i = 0; i < g.sectorCount; i++) {
-        Sector_t s;
-        std::memcpy(&s, bytes.data() + (size_t)i * sizeof(s), sizeof(s));
+        Sector_t s = {};
+        FieldTableDecode(&GSectorTable, bytes.data() + (size_t)i * SECTOR_FILE_SIZE, &s);
         if (s.sectorPos.row != i / c->cols || s.sectorPos.col != i % c->cols)
             return _LoadCheckFail(c, "sector %d holds the position %d, %d", (int)i, (int)s.sectorPos.row,
                                   (int)s.sectorPos.col);
@@ -273,11 +273,11 @@ int32_t _LoadCheckGalaxy(LoadCheck_t *c)
     if (!bytes.empty() && (bytes.size() < 4 || (uint64_t)LeRead32(bytes.data()) * 2 + 4 != bytes.size()))
         return _LoadCheckFail(c, "block \"%s\": its count does not fit its size", GAL_MONSTER_BLOCK);
 
-    if (!_LoadCheckExact(c, GAL_STARBASE_BLOCK, &bytes, (uint64_t)sizeof(StarBase_t) * g.starBaseCount))
+    if (!_LoadCheckExact(c, GAL_STARBASE_BLOCK, &bytes, (uint64_t)STARBASE_FILE_SIZE * g.starBaseCount))
         return 0;
     for (int32_t i = 0; i < g.starBaseCount; i++) {
-        StarBase_t b;
-        std::memcpy(&b, bytes.data() + (size_t)i * sizeof(b), sizeof(b));
+        StarBase_t b = {};
+        FieldTableDecode(&GStarBaseTable, bytes.data() + (size_t)i * STARBASE_FILE_SIZE, &b);
         if (!_LoadCheckSector(c, b.sectorPos))
             return _LoadCheckFail(c, "starbase %d lies outside the grid", (int)i);
         if (b.owner >= LOADCHECK_OWNER_LIMIT)
@@ -359,16 +359,16 @@ int32_t _LoadCheckStructures(LoadCheck_t *c)
         at += 4;
         if (id < 0 || id >= c->systemCount || !seen.insert(id).second)
             return _LoadCheckFail(c, "structures of system %d", (int)id);
-        if (block.size() - at < n * sizeof(SolarStructure_t))
+        if (block.size() - at < n * SOLAR_STRUCTURE_FILE_SIZE)
             return _LoadCheckFail(c, "system %d: %u structures run past the block", (int)id, (unsigned)n);
         for (size_t k = 0; k < n; k++) {
-            SolarStructure_t s;
-            std::memcpy(&s, &block[at + k * sizeof(s)], sizeof(s));
+            SolarStructure_t s = {};
+            FieldTableDecode(&GSolarStructureTable, &block[at + k * SOLAR_STRUCTURE_FILE_SIZE], &s);
             if (s.structureId > MAX_STRUCTURE_ID || s.count == 0)
                 return _LoadCheckFail(c, "system %d: structure %d (%d of them)", (int)id, (int)s.structureId,
                                       (int)s.count);
         }
-        at += n * sizeof(SolarStructure_t);
+        at += n * SOLAR_STRUCTURE_FILE_SIZE;
     }
     return 1;
 }
@@ -585,7 +585,7 @@ int32_t LoadCheckFile(const char *path, char *reason, size_t size)
         return 0;
     std::vector<uint8_t> bytes;
     _LoadCheckRead(c, GAL_INFO_BLOCK, &bytes, 1);
-    GalaxyInfo_t g;
-    std::memcpy(&g, bytes.data(), sizeof(g));
+    GalaxyInfo_t g = {};
+    FieldTableDecode(&GGalaxyInfoTable, bytes.data(), &g);
     return _LoadCheckAI(c, g.size);
 }

@@ -51,7 +51,7 @@ int32_t _EmpireIsHuman(int32_t empireId)
 
 int32_t _EmpireSystemIsValid(int32_t systemId)
 {
-    return GGalaxyExt.systems != NULL && systemId >= 0 && systemId < (int32_t)GGalaxy.systemCount;
+    return GGalaxy.systems != NULL && systemId >= 0 && systemId < (int32_t)GGalaxy.systemCount;
 }
 
 // Marks a system explored by a race 0-4; a newly explored system gets its map

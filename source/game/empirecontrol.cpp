@@ -82,7 +82,7 @@ int32_t EmpireEliminate(int32_t empireId)
         GameAIDestroyRaceAgent(empireId);
     }
     // The people of the fallen empire lose heart wherever they live.
-    for (int32_t id = 0; GGalaxyExt.systems != NULL && id < (int32_t)GGalaxy.systemCount; id++)
+    for (int32_t id = 0; GGalaxy.systems != NULL && id < (int32_t)GGalaxy.systemCount; id++)
         if (GalaxyGetSystem(id)->inhabitants == (uint16_t)empireId)
             SolarReduceMorale((int16_t)id, EMPIRE_ELIMINATION_MORALE);
     AlienEliminate(empireId);

@@ -36,13 +36,13 @@ void EmpireDebugAddCredits(int32_t empireId) { EmpireAddCredits(empireId, EMPIRE
 static void _EmpireRevealEverything(int32_t markExploredSectors)
 {
     const int32_t player = GCurrentGame.playerEmpire;
-    if (GGalaxyExt.systems != NULL)
+    if (GGalaxy.systems != NULL)
         for (int32_t s = 0; s < (int32_t)GGalaxy.systemCount; s++)
             _EmpireMarkExplored((int16_t)s, player, 0);
-    if (GGalaxyExt.sectors == NULL)
+    if (GGalaxy.sectors == NULL)
         return;
     for (int32_t k = 0; k < (int32_t)GGalaxy.sectorCount; k++) {
-        Sector_t *sector = &GGalaxyExt.sectors[k];
+        Sector_t *sector = &GGalaxy.sectors[k];
         for (int32_t e = 0; e < MAX_EMPIRES; e++) {
             RaceSetAdd(&sector->scanned, e);
             sector->scanStrength[e] = EMPIRE_REVEAL_SCAN_STRENGTH;
@@ -55,11 +55,11 @@ static void _EmpireRevealEverything(int32_t markExploredSectors)
 void EmpireDebugToggleRevealMap(void)
 {
     if (GCurrentGame.debugFlags == GAME_DEBUG_REVEAL_MAP) {
-        if (GGalaxyExt.sectors != NULL) {
+        if (GGalaxy.sectors != NULL) {
             for (int32_t k = 0; k < (int32_t)GGalaxy.sectorCount; k++) {
-                RaceSetClear(&GGalaxyExt.sectors[k].scanned);
+                RaceSetClear(&GGalaxy.sectors[k].scanned);
                 for (int32_t e = 0; e < MAX_EMPIRES; e++)
-                    GGalaxyExt.sectors[k].scanStrength[e] = 0;
+                    GGalaxy.sectors[k].scanStrength[e] = 0;
             }
         }
         GCurrentGame.debugFlags = 0;
@@ -88,40 +88,40 @@ void EmpireDebugRevealAll(void)
 {
     if (_empireSavedExplored == NULL && _empireSavedScanned == NULL)
         EmpireDebugAllocRevealBuffers();
-    const int32_t systems = GGalaxyExt.systems != NULL ? (int32_t)GGalaxy.systemCount : 0;
-    const int32_t sectors = GGalaxyExt.sectors != NULL ? (int32_t)GGalaxy.sectorCount : 0;
+    const int32_t systems = GGalaxy.systems != NULL ? (int32_t)GGalaxy.systemCount : 0;
+    const int32_t sectors = GGalaxy.sectors != NULL ? (int32_t)GGalaxy.sectorCount : 0;
     if (systems != _empireSavedSystems || sectors != _empireSavedSectors)
         return;
     for (int32_t s = 0; s < systems; s++)
-        _empireSavedExplored[s] = GGalaxyExt.systems[s].exploredBy;
+        _empireSavedExplored[s] = GGalaxy.systems[s].exploredBy;
     for (int32_t k = 0; k < sectors; k++) {
-        _empireSavedScanned[k] = GGalaxyExt.sectors[k].scanned;
-        std::memcpy(&_empireSavedStrength[k * MAX_EMPIRES], GGalaxyExt.sectors[k].scanStrength,
-                    sizeof(GGalaxyExt.sectors[k].scanStrength));
+        _empireSavedScanned[k] = GGalaxy.sectors[k].scanned;
+        std::memcpy(&_empireSavedStrength[k * MAX_EMPIRES], GGalaxy.sectors[k].scanStrength,
+                    sizeof(GGalaxy.sectors[k].scanStrength));
     }
     _EmpireRevealEverything(0);
 }
 
 void EmpireDebugRestoreExploration(void)
 {
-    const int32_t systems = GGalaxyExt.systems != NULL ? (int32_t)GGalaxy.systemCount : 0;
-    const int32_t sectors = GGalaxyExt.sectors != NULL ? (int32_t)GGalaxy.sectorCount : 0;
+    const int32_t systems = GGalaxy.systems != NULL ? (int32_t)GGalaxy.systemCount : 0;
+    const int32_t sectors = GGalaxy.sectors != NULL ? (int32_t)GGalaxy.sectorCount : 0;
     if (systems != _empireSavedSystems || sectors != _empireSavedSectors)
         return;
     for (int32_t s = 0; s < systems && _empireSavedExplored != NULL; s++)
-        GGalaxyExt.systems[s].exploredBy = _empireSavedExplored[s];
+        GGalaxy.systems[s].exploredBy = _empireSavedExplored[s];
     for (int32_t k = 0; k < sectors && _empireSavedScanned != NULL; k++) {
-        GGalaxyExt.sectors[k].scanned = _empireSavedScanned[k];
-        std::memcpy(GGalaxyExt.sectors[k].scanStrength, &_empireSavedStrength[k * MAX_EMPIRES],
-                    sizeof(GGalaxyExt.sectors[k].scanStrength));
+        GGalaxy.sectors[k].scanned = _empireSavedScanned[k];
+        std::memcpy(GGalaxy.sectors[k].scanStrength, &_empireSavedStrength[k * MAX_EMPIRES],
+                    sizeof(GGalaxy.sectors[k].scanStrength));
     }
 }
 
 void EmpireDebugAllocRevealBuffers(void)
 {
     EmpireDebugFreeRevealBuffers();
-    _empireSavedSystems = GGalaxyExt.systems != NULL ? (int32_t)GGalaxy.systemCount : 0;
-    _empireSavedSectors = GGalaxyExt.sectors != NULL ? (int32_t)GGalaxy.sectorCount : 0;
+    _empireSavedSystems = GGalaxy.systems != NULL ? (int32_t)GGalaxy.systemCount : 0;
+    _empireSavedSectors = GGalaxy.sectors != NULL ? (int32_t)GGalaxy.sectorCount : 0;
     if (_empireSavedSystems > 0)
         _empireSavedExplored = (uint8_t *)MemoryAllocStrategicZeroed((size_t)_empireSavedSystems);
     if (_empireSavedSectors > 0) {

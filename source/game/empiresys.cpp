@@ -19,12 +19,12 @@
 // The sector of a system, NULL while the galaxy has no sector grid.
 static Sector_t *_EmpireSectorOfSystem(int16_t systemId)
 {
-    if (GGalaxyExt.sectors == NULL)
+    if (GGalaxy.sectors == NULL)
         return NULL;
     int32_t index = SectorIndexOfSystem(systemId);
     if (index < 0 || index >= (int32_t)GGalaxy.sectorCount)
         return NULL;
-    return &GGalaxyExt.sectors[index];
+    return &GGalaxy.sectors[index];
 }
 
 // A copy of a system's incoming or outgoing keys (the lists change while the
@@ -93,7 +93,7 @@ void EmpireAddSystem(int32_t empireId, int16_t systemId)
 
     if (_EmpireIsHuman(empireId)) {
         system->controlKind = SOLAR_CONTROL_HUMAN;
-        SolarSystemExt_t *ext = SolarGetExt(systemId);
+        SolarSystem_t *ext = GalaxyGetSystem(systemId);
         if (ext->productionQueue == NULL) {
             ext->productionQueue = ProductionQueueCreate();
             ProductionQueueAdd(systemId, &system->currentBuild);
@@ -107,7 +107,7 @@ void EmpireUnassignRoutesTo(int16_t systemId)
         return;
     const SolarSystem_t *system = GalaxyGetSystem(systemId);
     int32_t *keys = NULL;
-    const int32_t count = _EmpireCopyKeys(SolarGetExt(systemId)->inRoutes, system->inRouteCount, &keys);
+    const int32_t count = _EmpireCopyKeys(GalaxyGetSystem(systemId)->inRoutes, system->inRouteCount, &keys);
     for (int32_t i = 0; i < count; i++) {
         const uint8_t before = system->inRouteCount;
         EmpireUnassignTradeRoute(TRADE_ROUTE_KEY_OWNER(keys[i]), keys[i]);

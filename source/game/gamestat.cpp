@@ -156,7 +156,7 @@ int32_t GameStatMilitaryStrength(int32_t empireId)
     if (provinces != NULL) {
         for (const int16_t *id = (const int16_t *)GdlListGetFirst(provinces); id != NULL;
              id = (const int16_t *)GdlListGetNext(id)) {
-            const SolarSystemExt_t *ext = SolarGetExt(*id);
+            const SolarSystem_t *ext = GalaxyGetSystem(*id);
             if (ext == NULL || ext->structures == NULL)
                 continue;
             _GameStatDefence_t defence = {0};

@@ -225,7 +225,7 @@ static int32_t _IncidentPlague(int16_t systemId, int32_t empire)
         system->population -= (uint32_t)loss;
     else
         SolarDepopulate(systemId);
-    const int32_t index = (int32_t)(planet - SolarGetExt(systemId)->planets);
+    const int32_t index = (int32_t)(planet - GalaxyGetSystem(systemId)->planets);
     IncidentPostResult(INCIDENT_PLAGUE, empire, systemId, index, loss);
     return 1;
 }
@@ -235,7 +235,7 @@ static void _IncidentDisaster(int16_t systemId, int32_t empire)
 {
     SolarSystem_t *system = GalaxyGetSystem(systemId);
     system->incidentFlags |= _INCIDENT_SYSTEM_DISASTER;
-    const HashTable_t *table = SolarGetExt(systemId)->structures;
+    const HashTable_t *table = GalaxyGetSystem(systemId)->structures;
     const int32_t entries = table != NULL ? HashTableGetSize(table) : 0;
     const int32_t share = _IncidentDraw(428) % 3 + 1;
     int32_t rounds = 2;
@@ -275,7 +275,7 @@ static int32_t _IncidentShiftForward(int32_t climate)
 static int32_t _IncidentClimateShift(int16_t systemId, int32_t empire, int32_t forward)
 {
     SolarSystem_t *system = GalaxyGetSystem(systemId);
-    Planet_t *planets = SolarGetExt(systemId)->planets;
+    Planet_t *planets = GalaxyGetSystem(systemId)->planets;
     std::vector<int32_t> candidates;
     for (int32_t i = 0; planets != NULL && i < system->planetCount; i++) {
         if (planets[i].terraformCost == 0 && planets[i].climate != _INCIDENT_GAS_GIANT)
@@ -466,24 +466,24 @@ int32_t IncidentSpawnMonster(int32_t race)
     }
     const int32_t rows = GalaxyGetNumRows();
     const int32_t cols = GalaxyGetNumCols();
-    if (GGalaxyExt.sectors == NULL || GGalaxyExt.monsters == NULL || rows <= 0 || cols <= 0)
+    if (GGalaxy.sectors == NULL || GGalaxy.monsters == NULL || rows <= 0 || cols <= 0)
         return 0;
     for (int32_t tries = 0; tries < _INCIDENT_SECTOR_TRIES; tries++) {
         SectorPos_t at;
         at.col = _IncidentDraw(1298) % cols;
         at.row = _IncidentDraw(1299) % rows;
         const Sector_t *sector = GalaxyGetSector(at);
-        const GdlList_t *present = SectorGetExt(SectorIndex(at.row, at.col))->taskForces;
+        const GdlList_t *present = GGalaxy.sectors[SectorIndex(at.row, at.col)].taskForces;
         if (sector->systemId >= 0 || sector->starBaseId >= 0 || present != NULL)
             continue;
         const int32_t id = MonsterCreate(at.row, at.col, kind);
         if (id < 0)
             return 0;
-        int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+        int16_t *item = (int16_t *)GdlListAllocItem(GGalaxy.monsters, sizeof(int16_t));
         if (!GASSERT(item != NULL))
             return 0;
         *item = (int16_t)id;
-        GdlListAppend(GGalaxyExt.monsters, item);
+        GdlListAppend(GGalaxy.monsters, item);
         GameAIGetOrCreateRaceAgent(kind);
         return 1;
     }

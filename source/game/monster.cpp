@@ -217,16 +217,16 @@ static void _MonsterBreed(SectorPos_t at)
     const int32_t id = MonsterCreate(row, col, MONSTER_RACE_BLIGHT);
     if (id < 0)
         return;
-    int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+    int16_t *item = (int16_t *)GdlListAllocItem(GGalaxy.monsters, sizeof(int16_t));
     *item = (int16_t)id;
-    GdlListPrepend(GGalaxyExt.monsters, item);
+    GdlListPrepend(GGalaxy.monsters, item);
 }
 
 // The blight with nobody left to feed on: the planets turn to ash.
 static void _MonsterBlightWorld(int16_t systemId)
 {
     const SolarSystem_t *system = GalaxyGetSystem(systemId);
-    Planet_t *planets = SolarGetExt(systemId)->planets;
+    Planet_t *planets = GalaxyGetSystem(systemId)->planets;
     for (int32_t i = 0; planets != NULL && i < system->planetCount; i++) {
         Planet_t *planet = &planets[i];
         if (planet->climate == _MONSTER_GAS_GIANT)
@@ -285,10 +285,10 @@ static void _MonsterTurn(const TaskForce_t *taskForce)
 
 void MonsterProcessTurn(void)
 {
-    if (GGalaxyExt.monsters != NULL) {
+    if (GGalaxy.monsters != NULL) {
         // A blight that breeds puts its offspring at the head of the list,
         // behind this walk.
-        for (const int16_t *item = (const int16_t *)GdlListGetFirst(GGalaxyExt.monsters); item != NULL;
+        for (const int16_t *item = (const int16_t *)GdlListGetFirst(GGalaxy.monsters); item != NULL;
              item = (const int16_t *)GdlListGetNext(item)) {
             const TaskForce_t *taskForce = ShipTaskForceFind(*item, 0);
             if (taskForce != NULL) {
@@ -302,7 +302,7 @@ void MonsterProcessTurn(void)
 
 int32_t MonsterAtSectorPos(SectorPos_t position)
 {
-    for (const int16_t *item = (const int16_t *)GdlListGetFirst(GGalaxyExt.monsters); item != NULL;
+    for (const int16_t *item = (const int16_t *)GdlListGetFirst(GGalaxy.monsters); item != NULL;
          item = (const int16_t *)GdlListGetNext(item)) {
         const TaskForce_t *taskForce = ShipTaskForceFind(*item, 0);
         if (taskForce != NULL && GalaxySectorPosEqual(taskForce->sectorPos, position))
@@ -340,7 +340,7 @@ void MonsterIndexRebuild(void)
     if (_monsterIndex == NULL)
         return;
     GHeapClear(_monsterIndex);
-    for (const int16_t *item = (const int16_t *)GdlListGetFirst(GGalaxyExt.monsters); item != NULL;
+    for (const int16_t *item = (const int16_t *)GdlListGetFirst(GGalaxy.monsters); item != NULL;
          item = (const int16_t *)GdlListGetNext(item)) {
         const TaskForce_t *taskForce = ShipTaskForceFind(*item, 0);
         const Ship_t *ship = taskForce != NULL && taskForce->shipCount > 0 ? ShipGet(taskForce->ships[0]) : NULL;
@@ -427,7 +427,7 @@ int32_t MonsterRace42IsHostileTo(int32_t race)
         return 1;
     const int32_t home = GMonsterRace42.homeSystem;
     SolarSystem_t *system = NULL;
-    if (home >= 0 && home < GGalaxy.systemCount && GGalaxyExt.systems != NULL)
+    if (home >= 0 && home < GGalaxy.systemCount && GGalaxy.systems != NULL)
         system = GalaxyGetSystem(home);
     if (!GASSERT_MSG(system != NULL, "system != 0"))
         return 0;

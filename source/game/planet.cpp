@@ -80,7 +80,7 @@ int32_t PlanetCheckCatalogueImage(const uint8_t *data, int32_t size, char *messa
         for (int32_t n = 0; n < header.climates[c].count; n++) {
             Planet_t planet;
             int32_t index = header.climates[c].first + n;
-            std::memcpy(&planet, data + PLANET_CATALOGUE_HEADER_SIZE + index * PLANET_RECORD_SIZE, sizeof(planet));
+            FieldTableDecode(&GPlanetTable, data + PLANET_CATALOGUE_HEADER_SIZE + index * PLANET_RECORD_SIZE, &planet);
             if (planet.climate != c || planet.atmosphere < PLANET_ATMOSPHERE_FIRST ||
                 planet.atmosphere > PLANET_ATMOSPHERE_LAST || planet.sizeClass >= PLANET_SIZE_COUNT ||
                 std::memchr(planet.name, 0, sizeof(planet.name)) == NULL ||
@@ -177,7 +177,7 @@ void PlanetCatalogueHeader(PlanetCatalogueHeader_t *out)
 
 static void _planetCopyRecord(int32_t index, Planet_t *out)
 {
-    std::memcpy(out, planetMem + PLANET_CATALOGUE_HEADER_SIZE + index * PLANET_RECORD_SIZE, sizeof(*out));
+    FieldTableDecode(&GPlanetTable, planetMem + PLANET_CATALOGUE_HEADER_SIZE + index * PLANET_RECORD_SIZE, out);
 }
 
 static int32_t _planetCount(void) { return planetMem != NULL ? (int16_t)LeRead16(planetMem) : 0; }

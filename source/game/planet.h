@@ -23,7 +23,6 @@
 #define PLANET_MAJOR_FILE "meplanet.bin"
 
 #define PLANET_CATALOGUE_HEADER_SIZE 260
-#define PLANET_RECORD_SIZE 76
 
 #define ENVIRON_TYPE_COUNT 13          // climates 0-7, atmospheres 8-12
 #define ENVIRON_RECORD_SIZE 50

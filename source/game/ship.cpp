@@ -48,7 +48,7 @@ static int32_t _ShipIsHuman(int32_t race)
 
 static int32_t _ShipInGrid(SectorPos_t position)
 {
-    return GGalaxyExt.sectorExt != NULL && position.row >= 0 && position.col >= 0 &&
+    return GGalaxy.sectors != NULL && position.row >= 0 && position.col >= 0 &&
            position.row < GalaxyGetNumRows() && position.col < GalaxyGetNumCols();
 }
 
@@ -716,10 +716,10 @@ int32_t ShipTaskForceRelocate(int32_t taskForceId, SectorPos_t position)
     taskForce->sectorPos = position;
     const int32_t owner = taskForce->owner;
     if (_ShipInGrid(position)) {
-        Sector_t *sector = &GGalaxyExt.sectors[SectorIndex(position.row, position.col)];
+        Sector_t *sector = &GGalaxy.sectors[SectorIndex(position.row, position.col)];
         RaceSetAdd(&sector->explored, owner);
         if (sector->stellarIndex >= 0 && sector->stellarIndex < GGalaxy.stellarCount && _ShipIsEmpire(owner))
-            GGalaxyExt.stellarObjects[sector->stellarIndex].visitedBy |= 1u << owner;
+            GGalaxy.stellarObjects[sector->stellarIndex].visitedBy |= 1u << owner;
     }
     return _ShipKillMilitaryOrders(owner, taskForceId, -1, 1, 1);
 }
@@ -727,7 +727,7 @@ int32_t ShipTaskForceRelocate(int32_t taskForceId, SectorPos_t position)
 void ShipTaskForcesWithdraw(int32_t empire, int32_t otherParty)
 {
     GdlList_t *list = AlienGetTaskForceList(empire);
-    if (list == NULL || !_ShipIsEmpire(otherParty) || GGalaxyExt.sectors == NULL)
+    if (list == NULL || !_ShipIsEmpire(otherParty) || GGalaxy.sectors == NULL)
         return;
     std::vector<int16_t> leaving;
     for (const int16_t *item = (const int16_t *)GdlListGetFirst(list); item != NULL;
@@ -735,7 +735,7 @@ void ShipTaskForcesWithdraw(int32_t empire, int32_t otherParty)
         const TaskForce_t *taskForce = ShipTaskForceFind(*item, 0);
         if (taskForce == NULL || !_ShipInGrid(taskForce->sectorPos))
             continue;
-        const Sector_t *sector = &GGalaxyExt.sectors[SectorIndex(taskForce->sectorPos.row, taskForce->sectorPos.col)];
+        const Sector_t *sector = &GGalaxy.sectors[SectorIndex(taskForce->sectorPos.row, taskForce->sectorPos.col)];
         if (sector->territoryMask == (uint8_t)(1u << otherParty))
             leaving.push_back(*item);
     }
@@ -756,7 +756,7 @@ void ShipTaskForcesWithdraw(int32_t empire, int32_t otherParty)
 
 void ShipCheckMonsterTaskForces(void)
 {
-    for (const int16_t *item = (const int16_t *)GdlListGetFirst(GGalaxyExt.monsters); item != NULL;
+    for (const int16_t *item = (const int16_t *)GdlListGetFirst(GGalaxy.monsters); item != NULL;
          item = (const int16_t *)GdlListGetNext(item))
         GASSERT_MSG(ShipTaskForceFind(*item, 0) != NULL, "taskForce!=NULL");
 }
@@ -811,7 +811,7 @@ void ShipWorkingTaskForceDelete(int32_t taskForceId)
     if (taskForce == NULL)
         return;
     if (_ShipInGrid(taskForce->sectorPos)) {
-        SectorExt_t *ext = SectorGetExt(SectorIndex(taskForce->sectorPos.row, taskForce->sectorPos.col));
+        Sector_t *ext = &GGalaxy.sectors[SectorIndex(taskForce->sectorPos.row, taskForce->sectorPos.col)];
         const int16_t key = (int16_t)taskForceId;
         void *item = ext->workingTaskForces != NULL
                          ? GdlListFind(ext->workingTaskForces, &key, ShipTaskForceIdListCompare)
@@ -862,10 +862,10 @@ void ShipSectorTaskForceListsRestore(void)
 
 void ShipSectorTaskForceListsFree(void)
 {
-    if (GGalaxyExt.sectorExt == NULL)
+    if (GGalaxy.sectors == NULL)
         return;
     for (int32_t i = 0; i < GGalaxy.sectorCount; i++) {
-        SectorExt_t *ext = SectorGetExt(i);
+        Sector_t *ext = &GGalaxy.sectors[i];
         GdlListDestroy(ext->taskForces);
         GdlListDestroy(ext->workingTaskForces);
         ext->taskForces = NULL;

@@ -66,10 +66,10 @@ int32_t ShipFleetStrength(int32_t race)
 
 int32_t ShipSectorStrengthClass(int32_t owner, SectorPos_t position)
 {
-    if (GGalaxyExt.sectorExt == NULL || owner < 0 || owner >= MAX_EMPIRES)
+    if (GGalaxy.sectors == NULL || owner < 0 || owner >= MAX_EMPIRES)
         return 0;
     const int32_t total = GEmpires[owner].fleetStrength;
-    const GdlList_t *list = SectorGetExt(SectorIndex(position.row, position.col))->taskForces;
+    const GdlList_t *list = GGalaxy.sectors[SectorIndex(position.row, position.col)].taskForces;
     int32_t sum = 0;
     _FleetEachShipIn(list, owner, [&](const Ship_t *ship) { sum += _FleetShipStrength(ship); });
     if (total == 0)

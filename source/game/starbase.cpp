@@ -10,6 +10,21 @@
 #include "source/universe/sector.h"
 #include "source/util/random.h"
 
+static const FieldDesc_t _starBaseFields[] = {
+    FT_BYTES(StarBase_t, name, 0),
+    FT_INT(StarBase_t, owner, 40),
+    FT_INT(StarBase_t, starBaseId, 42),
+    FT_INT(StarBase_t, role, 44),
+    FT_INT(StarBase_t, classId, 46),
+    FT_RECORD(StarBase_t, sectorPos, 48, GSectorPosTable),
+    FT_DOUBLE(StarBase_t, cost, 56),
+    FT_DOUBLE(StarBase_t, built, 64),
+    FT_INT(StarBase_t, scanRange, 72),
+    FT_INT(StarBase_t, hull, 76),
+    FT_BYTES(StarBase_t, reserved80, 80),
+};
+const FieldTable_t GStarBaseTable = FT_TABLE(StarBase_t, "StarBase_t", STARBASE_FILE_SIZE, _starBaseFields);
+
 void ShipStarbaseInit(StarBase_t *starBase)
 {
     std::memset(starBase, 0, sizeof(*starBase));
@@ -35,9 +50,9 @@ static void _StarbaseTakeClass(StarBase_t *starBase, int32_t classId)
 
 void ShipStarbaseSetClass(StarBase_t *starBase, int32_t classId) { _StarbaseTakeClass(starBase, classId); }
 
-int32_t ShipStarbaseCount(void) { return GGalaxyExt.starBases != NULL ? GGalaxy.starBaseCount : 0; }
+int32_t ShipStarbaseCount(void) { return GGalaxy.starBases != NULL ? GGalaxy.starBaseCount : 0; }
 
-StarBase_t *ShipStarbaseAt(int32_t index) { return &GGalaxyExt.starBases[index]; }
+StarBase_t *ShipStarbaseAt(int32_t index) { return &GGalaxy.starBases[index]; }
 
 int32_t ShipStarbaseIsComplete(const StarBase_t *starBase)
 {
@@ -51,12 +66,12 @@ int32_t ShipStarbaseAdd(const StarBase_t *starBase)
     if (!GASSERT(grown != NULL))
         return -1;
     if (count > 0)
-        std::memcpy(grown, GGalaxyExt.starBases, sizeof(StarBase_t) * (size_t)count);
-    if (GGalaxyExt.starBases != NULL)
-        MemoryFree(GGalaxyExt.starBases);
+        std::memcpy(grown, GGalaxy.starBases, sizeof(StarBase_t) * (size_t)count);
+    if (GGalaxy.starBases != NULL)
+        MemoryFree(GGalaxy.starBases);
     grown[count] = *starBase;
     grown[count].starBaseId = (int16_t)SectorIndex(starBase->sectorPos.row, starBase->sectorPos.col);
-    GGalaxyExt.starBases = grown;
+    GGalaxy.starBases = grown;
     GGalaxy.starBaseCount = (uint16_t)(count + 1);
     return grown[count].starBaseId;
 }
@@ -64,7 +79,7 @@ int32_t ShipStarbaseAdd(const StarBase_t *starBase)
 static int32_t _StarbaseIndex(int32_t starBaseId)
 {
     for (int32_t i = 0; i < ShipStarbaseCount(); i++)
-        if (GGalaxyExt.starBases[i].starBaseId == (int16_t)starBaseId)
+        if (GGalaxy.starBases[i].starBaseId == (int16_t)starBaseId)
             return i;
     return -1;
 }
@@ -72,33 +87,33 @@ static int32_t _StarbaseIndex(int32_t starBaseId)
 StarBase_t *ShipStarbaseGet(int32_t starBaseId)
 {
     const int32_t index = _StarbaseIndex(starBaseId);
-    return index >= 0 ? &GGalaxyExt.starBases[index] : NULL;
+    return index >= 0 ? &GGalaxy.starBases[index] : NULL;
 }
 
 // The sector of the starbase, NULL when its position lies off the grid.
 static Sector_t *_StarbaseSector(const StarBase_t *starBase)
 {
     const SectorPos_t p = starBase->sectorPos;
-    if (GGalaxyExt.sectors == NULL || p.row < 0 || p.col < 0 || p.row >= GalaxyGetNumRows() ||
+    if (GGalaxy.sectors == NULL || p.row < 0 || p.col < 0 || p.row >= GalaxyGetNumRows() ||
         p.col >= GalaxyGetNumCols())
         return NULL;
-    return &GGalaxyExt.sectors[SectorIndex(p.row, p.col)];
+    return &GGalaxy.sectors[SectorIndex(p.row, p.col)];
 }
 
 static void _StarbaseRemoveAt(int32_t index)
 {
     const int32_t count = ShipStarbaseCount();
-    Sector_t *sector = _StarbaseSector(&GGalaxyExt.starBases[index]);
+    Sector_t *sector = _StarbaseSector(&GGalaxy.starBases[index]);
     if (sector != NULL)
         sector->starBaseId = SECTOR_NONE;
-    std::memmove(&GGalaxyExt.starBases[index], &GGalaxyExt.starBases[index + 1],
+    std::memmove(&GGalaxy.starBases[index], &GGalaxy.starBases[index + 1],
                  sizeof(StarBase_t) * (size_t)(count - index - 1));
     GGalaxy.starBaseCount = (uint16_t)(count - 1);
     if (count - 1 == 0) {
-        MemoryFree(GGalaxyExt.starBases);
-        GGalaxyExt.starBases = NULL;
+        MemoryFree(GGalaxy.starBases);
+        GGalaxy.starBases = NULL;
     } else {
-        std::memset(&GGalaxyExt.starBases[count - 1], 0, sizeof(StarBase_t));
+        std::memset(&GGalaxy.starBases[count - 1], 0, sizeof(StarBase_t));
     }
 }
 
@@ -112,7 +127,7 @@ void ShipStarbaseRemove(int32_t starBaseId)
 void ShipStarbaseRemoveOwner(int32_t owner)
 {
     for (int32_t i = 0; i < ShipStarbaseCount();) {
-        const StarBase_t *starBase = &GGalaxyExt.starBases[i];
+        const StarBase_t *starBase = &GGalaxy.starBases[i];
         if (starBase->owner != (uint16_t)owner) {
             i++;
             continue;
@@ -127,7 +142,7 @@ void ShipStarbaseRemoveOwner(int32_t owner)
 void ShipStarbaseChangeClass(int32_t owner, int32_t oldClass, int32_t newClass)
 {
     for (int32_t i = 0; i < ShipStarbaseCount(); i++) {
-        StarBase_t *starBase = &GGalaxyExt.starBases[i];
+        StarBase_t *starBase = &GGalaxy.starBases[i];
         if (starBase->owner != (uint16_t)owner || starBase->classId != oldClass)
             continue;
         _StarbaseTakeClass(starBase, newClass);
@@ -139,7 +154,7 @@ static std::vector<int32_t> _StarbasesOfRole(int32_t owner, int32_t role)
 {
     std::vector<int32_t> ids;
     for (int32_t i = 0; i < ShipStarbaseCount(); i++) {
-        const StarBase_t *starBase = &GGalaxyExt.starBases[i];
+        const StarBase_t *starBase = &GGalaxy.starBases[i];
         if (starBase->owner == (uint16_t)owner && starBase->role == role)
             ids.push_back(starBase->starBaseId);
     }

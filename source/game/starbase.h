@@ -1,9 +1,9 @@
 // Starbases: fixed installations, at most one per sector, kept in the
-// galaxy's starbase array (GGalaxyExt.starBases, GGalaxy.starBaseCount) in
+// galaxy's starbase array (GGalaxy.starBases, GGalaxy.starBaseCount) in
 // the order they were added. A starbase's id is the index of its sector and
 // never changes: removing one moves the later records down without
-// renumbering them. The records are saved byte for byte, so every padding
-// byte is explicit and 0.
+// renumbering them. The records are saved as the 92-byte images
+// GStarBaseTable describes.
 //
 // Main thread only.
 #pragma once
@@ -16,7 +16,6 @@
 #define STARBASE_NAME_SIZE 40
 #define STARBASE_NO_OWNER 0xFFFF
 
-#pragma pack(push, 4)
 typedef struct StarBase_t {
     char name[STARBASE_NAME_SIZE];   // empty when made
     uint16_t owner;                  // race id; 0xFFFF fresh
@@ -30,18 +29,9 @@ typedef struct StarBase_t {
     int32_t hull;
     uint8_t reserved80[12];
 } StarBase_t;
-#pragma pack(pop)
-static_assert(sizeof(StarBase_t) == 92, "StarBase_t is 92 bytes");
-static_assert(offsetof(StarBase_t, owner) == 40);
-static_assert(offsetof(StarBase_t, starBaseId) == 42);
-static_assert(offsetof(StarBase_t, role) == 44);
-static_assert(offsetof(StarBase_t, classId) == 46);
-static_assert(offsetof(StarBase_t, sectorPos) == 48);
-static_assert(offsetof(StarBase_t, cost) == 56);
-static_assert(offsetof(StarBase_t, built) == 64);
-static_assert(offsetof(StarBase_t, scanRange) == 72);
-static_assert(offsetof(StarBase_t, hull) == 76);
-static_assert(offsetof(StarBase_t, reserved80) == 80);
+
+#define STARBASE_FILE_SIZE 92
+extern const FieldTable_t GStarBaseTable;
 
 // A fresh record: all 0, owner 0xFFFF, id and class -1, position -1, -1.
 void ShipStarbaseInit(StarBase_t *starBase);

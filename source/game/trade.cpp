@@ -23,7 +23,7 @@ int32_t TradeCanTradeWith(const TradeRoute_t *route, int16_t systemId)
         return 0;
     if (system->inhabitants == SOLAR_INHABITANTS_NONE)
         return 0;
-    const int32_t *inRoutes = SolarGetExt(systemId)->inRoutes;
+    const int32_t *inRoutes = GalaxyGetSystem(systemId)->inRoutes;
     for (int32_t i = 0; i < system->inRouteCount && inRoutes != NULL; i++)
         if (TRADE_ROUTE_KEY_OWNER(inRoutes[i]) == route->owner && TRADE_ROUTE_KEY_ID(inRoutes[i]) != route->routeId)
             return 0;

@@ -16,10 +16,34 @@
 #include "source/universe/stellar.h"
 
 GalaxyInfo_t GGalaxy;
-GalaxyExt_t GGalaxyExt;
 int16_t GRaceHomeSystem[GALAXY_RACE_HOME_COUNT];
 
 static GalaxyParameters_t _galaxyParameters;
+
+static const FieldDesc_t _galaxyInfoFields[] = {
+    FT_INT(GalaxyInfo_t, seed, 0),
+    FT_INT(GalaxyInfo_t, shape, 4),
+    FT_INT(GalaxyInfo_t, size, 8),
+    FT_INT(GalaxyInfo_t, systemCount, 12),
+    FT_INT(GalaxyInfo_t, stellarCount, 14),
+    FT_INT(GalaxyInfo_t, starBaseCount, 16),
+    FT_INT(GalaxyInfo_t, reserved18, 18),
+    FT_INT(GalaxyInfo_t, sectorCount, 20),
+    FT_INT(GalaxyInfo_t, pad22, 22),
+    FT_POINTER("systems", 24, 0),
+    FT_POINTER("stellarObjects", 28, 0),
+    FT_POINTER("starBases", 32, 0),
+    FT_POINTER("monsters", 36, 0),
+    FT_POINTER("sectors", 40, 0),
+    FT_INT(GalaxyInfo_t, reserved44, 44),
+};
+const FieldTable_t GGalaxyInfoTable = FT_TABLE(GalaxyInfo_t, "GalaxyInfo_t", GALAXY_INFO_FILE_SIZE, _galaxyInfoFields);
+
+static const FieldDesc_t _sectorPosFields[] = {
+    FT_INT(SectorPos_t, row, 0),
+    FT_INT(SectorPos_t, col, 4),
+};
+const FieldTable_t GSectorPosTable = FT_TABLE(SectorPos_t, "SectorPos_t", SECTOR_POS_FILE_SIZE, _sectorPosFields);
 
 // Dictionary word of each star type.
 static const uint16_t _galaxyStarTypeWord[GALAXY_STAR_TYPE_COUNT] = {
@@ -98,106 +122,80 @@ int32_t GalMakeGalaxy(int32_t seed, int32_t shape, int32_t size, int32_t minorRa
 void GalaxyInit(int32_t seed, int32_t shape, int32_t size)
 {
     memset(&GGalaxy, 0, sizeof(GGalaxy));
-    memset(&GGalaxyExt, 0, sizeof(GGalaxyExt));
     GGalaxy.seed = seed;
     GGalaxy.shape = shape;
     GGalaxy.size = size;
-    GGalaxyExt.monsters = GdlListCreate(MemoryAllocStrategic, MemoryFree);
+    GGalaxy.monsters = GdlListCreate(MemoryAllocStrategic, MemoryFree);
     for (int32_t i = 0; i < GALAXY_RACE_HOME_COUNT; i++)
         GRaceHomeSystem[i] = GALAXY_NO_HOME;
 }
 
 void GalaxyFree(void)
 {
-    for (int32_t id = 0; id < GGalaxy.systemCount && GGalaxyExt.systems != NULL; id++)
+    for (int32_t id = 0; id < GGalaxy.systemCount && GGalaxy.systems != NULL; id++)
         SolarFree((int16_t)id);
-    if (GGalaxyExt.systems != NULL)
-        MemoryFree(GGalaxyExt.systems);
-    if (GGalaxyExt.systemExt != NULL)
-        MemoryFree(GGalaxyExt.systemExt);
-    if (GGalaxyExt.stellarObjects != NULL)
-        MemoryFree(GGalaxyExt.stellarObjects);
-    if (GGalaxyExt.starBases != NULL)
-        MemoryFree(GGalaxyExt.starBases);
-    GdlListDestroy(GGalaxyExt.monsters);
+    if (GGalaxy.systems != NULL)
+        MemoryFree(GGalaxy.systems);
+    if (GGalaxy.stellarObjects != NULL)
+        MemoryFree(GGalaxy.stellarObjects);
+    if (GGalaxy.starBases != NULL)
+        MemoryFree(GGalaxy.starBases);
+    GdlListDestroy(GGalaxy.monsters);
     SectorTablesFree();
-    memset(&GGalaxyExt, 0, sizeof(GGalaxyExt));
     memset(&GGalaxy, 0, sizeof(GGalaxy));
 }
 
-// Resizes an array of records and its optional side array together.
-static int32_t _galaxyResize(void **records, size_t recordSize, void **side, size_t sideSize,
-                             uint16_t oldCount, uint16_t count)
+// Resizes an array of records.
+static int32_t _galaxyResize(void **records, size_t recordSize, uint16_t oldCount, uint16_t count)
 {
     if (count == 0) {
         if (*records != NULL)
             MemoryFree(*records);
-        if (side != NULL && *side != NULL)
-            MemoryFree(*side);
         *records = NULL;
-        if (side != NULL)
-            *side = NULL;
         return 1;
     }
     uint16_t keep = oldCount < count ? oldCount : count;
     if (*records == NULL)
         keep = 0;
     void *newRecords = MemoryAllocStrategicZeroed(recordSize * count);
-    void *newSide = side != NULL ? MemoryAllocStrategicZeroed(sideSize * count) : NULL;
-    if (newRecords == NULL || (side != NULL && newSide == NULL)) {
-        if (newRecords != NULL)
-            MemoryFree(newRecords);
-        if (newSide != NULL)
-            MemoryFree(newSide);
+    if (newRecords == NULL)
         return 0;
-    }
-    if (keep > 0) {
+    if (keep > 0)
         memcpy(newRecords, *records, recordSize * keep);
-        if (side != NULL && *side != NULL)
-            memcpy(newSide, *side, sideSize * keep);
-    }
     if (*records != NULL)
         MemoryFree(*records);
     *records = newRecords;
-    if (side != NULL) {
-        if (*side != NULL)
-            MemoryFree(*side);
-        *side = newSide;
-    }
     return 1;
 }
 
 int32_t GalaxySetSystemCount(uint16_t count)
 {
-    void *records = GGalaxyExt.systems;
-    void *side = GGalaxyExt.systemExt;
-    if (!_galaxyResize(&records, sizeof(SolarSystem_t), &side, sizeof(SolarSystemExt_t),
-                       GGalaxy.systemCount, count))
+    void *records = GGalaxy.systems;
+    if (!_galaxyResize(&records, sizeof(SolarSystem_t), GGalaxy.systemCount, count))
         return 0;
-    GGalaxyExt.systems = (SolarSystem_t *)records;
-    GGalaxyExt.systemExt = (SolarSystemExt_t *)side;
+    GGalaxy.systems = (SolarSystem_t *)records;
     GGalaxy.systemCount = count;
     return 1;
 }
 
 int32_t GalaxySetStellarCount(uint16_t count)
 {
-    void *records = GGalaxyExt.stellarObjects;
-    if (!_galaxyResize(&records, sizeof(StellarObject_t), NULL, 0, GGalaxy.stellarCount, count))
+    void *records = GGalaxy.stellarObjects;
+    if (!_galaxyResize(&records, sizeof(StellarObject_t), GGalaxy.stellarCount, count))
         return 0;
-    GGalaxyExt.stellarObjects = (StellarObject_t *)records;
+    GGalaxy.stellarObjects = (StellarObject_t *)records;
     GGalaxy.stellarCount = count;
     return 1;
 }
 
 SolarSystem_t *GalaxyGetSystem(int32_t systemId)
 {
-    return &GGalaxyExt.systems[systemId];
+    return &GGalaxy.systems[systemId];
 }
 
 StellarObject_t *GalaxyGetStellarObject(int32_t index)
 {
-    return &GGalaxyExt.stellarObjects[index];
+    return &GGalaxy.stellarObjects[index];
 }
 
 const GalaxyParameters_t *GalaxySetParameters(int32_t size, int32_t shape)
@@ -242,7 +240,7 @@ int32_t GalaxyGetNumCols(void)
 
 Sector_t *GalaxyGetSector(SectorPos_t position)
 {
-    return &GGalaxyExt.sectors[position.row * GalaxyGetNumCols() + position.col];
+    return &GGalaxy.sectors[position.row * GalaxyGetNumCols() + position.col];
 }
 
 int32_t GalaxySectorPosEqual(SectorPos_t a, SectorPos_t b)

@@ -1,10 +1,9 @@
 // The galaxy record and the small queries over its grid.
 //
-// GGalaxy is the one galaxy of the running game. It is saved whole as the
-// saved game's "galInfo" block, so its 48-byte image is a file format: the
-// five array words stay 0 in the record and the real arrays live in the side
-// table GGalaxyExt (the systems with their own side records, the stellar
-// objects, the starbases, the monster list and the sectors with theirs).
+// GGalaxy is the one galaxy of the running game, with its arrays: the star
+// systems, the stellar objects, the starbases, the monster list and the
+// sectors. It is saved as the saved game's "galInfo" block, a 48-byte image
+// that GGalaxyInfoTable describes (the five array words are written as 0).
 //
 // The galaxy map is a grid of cells (65 x 50, 80 x 60 or 125 x 90 by the
 // galaxy size); a sector is a block of 5 x 5 cells. Sectors lie row after
@@ -16,6 +15,7 @@
 
 #include "lib/containers/gdllist.h"
 #include "source/universe/sectorpos.h"
+#include "source/util/fieldtab.h"
 
 // Galaxy sizes (GalaxyInfo_t.size).
 #define GALAXY_SIZE_SMALL 0
@@ -40,9 +40,12 @@
 #define GALAXY_NO_HOME 255          // GRaceHomeSystem entry of a race without a home
 #define GALAXY_STAR_TYPE_COUNT 12
 
-#pragma pack(push, 4)
+struct SolarSystem_t;
+struct StellarObject_t;
+struct StarBase_t;
+struct Sector_t;
 
-// The galaxy record, 48 bytes.
+// The galaxy record. Every array comes from the Strategic pool.
 typedef struct GalaxyInfo_t {
     int32_t seed;             // seed given to generation
     int32_t shape;            // GALAXY_SHAPE_...
@@ -53,30 +56,18 @@ typedef struct GalaxyInfo_t {
     uint16_t reserved18;      // zero
     uint16_t sectorCount;
     uint16_t pad22;           // zero
-    uint32_t systems;         // pointer slots: always 0 (see GGalaxyExt)
-    uint32_t stellarObjects;
-    uint32_t starBases;
-    uint32_t monsters;
-    uint32_t sectors;
+    SolarSystem_t *systems;          // systemCount records, index = system id
+    StellarObject_t *stellarObjects; // stellarCount records
+    StarBase_t *starBases;           // starBaseCount records (NULL when none)
+    GdlList_t *monsters;             // int16 monster ids
+    Sector_t *sectors;               // sectorCount records, index = sector id
     int32_t reserved44;       // zero
 } GalaxyInfo_t;
 
-#pragma pack(pop)
-
-static_assert(sizeof(GalaxyInfo_t) == 48, "GalaxyInfo_t is 48 bytes");
-static_assert(offsetof(GalaxyInfo_t, shape) == 4);
-static_assert(offsetof(GalaxyInfo_t, size) == 8);
-static_assert(offsetof(GalaxyInfo_t, systemCount) == 12);
-static_assert(offsetof(GalaxyInfo_t, stellarCount) == 14);
-static_assert(offsetof(GalaxyInfo_t, starBaseCount) == 16);
-static_assert(offsetof(GalaxyInfo_t, reserved18) == 18);
-static_assert(offsetof(GalaxyInfo_t, sectorCount) == 20);
-static_assert(offsetof(GalaxyInfo_t, systems) == 24);
-static_assert(offsetof(GalaxyInfo_t, stellarObjects) == 28);
-static_assert(offsetof(GalaxyInfo_t, starBases) == 32);
-static_assert(offsetof(GalaxyInfo_t, monsters) == 36);
-static_assert(offsetof(GalaxyInfo_t, sectors) == 40);
-static_assert(offsetof(GalaxyInfo_t, reserved44) == 44);
+#define GALAXY_INFO_FILE_SIZE 48
+#define SECTOR_POS_FILE_SIZE 8
+extern const FieldTable_t GGalaxyInfoTable;
+extern const FieldTable_t GSectorPosTable;
 
 // A map rectangle: corners (x0, y0) and (x1, y1), bounds inclusive. Used in
 // cells or in sectors (then x is the column and y the row).
@@ -93,27 +84,7 @@ typedef struct GalaxyPoint_t {
     uint32_t y;
 } GalaxyPoint_t;
 
-struct SolarSystem_t;
-struct SolarSystemExt_t;
-struct StellarObject_t;
-struct StarBase_t;
-struct Sector_t;
-struct SectorExt_t;
-
-// What the galaxy record's pointer slots stand for. Every array is allocated
-// from the Strategic pool; the side arrays run in step with their records.
-typedef struct GalaxyExt_t {
-    SolarSystem_t *systems;          // systemCount records, index = system id
-    SolarSystemExt_t *systemExt;     // systemCount side records
-    StellarObject_t *stellarObjects; // stellarCount records
-    StarBase_t *starBases;           // starBaseCount records (NULL when none)
-    GdlList_t *monsters;             // int16 monster ids
-    Sector_t *sectors;               // sectorCount records, index = sector id
-    SectorExt_t *sectorExt;          // sectorCount side records
-} GalaxyExt_t;
-
 extern GalaxyInfo_t GGalaxy;
-extern GalaxyExt_t GGalaxyExt;
 // Home system id of each race id 0-34, GALAXY_NO_HOME for none.
 extern int16_t GRaceHomeSystem[GALAXY_RACE_HOME_COUNT];
 
@@ -143,8 +114,7 @@ void GalaxyInit(int32_t seed, int32_t shape, int32_t size);
 // an empty galaxy.
 void GalaxyFree(void);
 
-// Array helpers for generation and loading: resize the system array (and its
-// side array) or the stellar-object array to count records, keeping the
+// Array helpers for generation and loading: resize the system array or the stellar-object array to count records, keeping the
 // records below the new count and zero-filling the new ones; the record's
 // count follows. Records dropped by a smaller count are not freed (free or
 // move their systems first). A count of 0 frees the arrays. 1 on success, 0

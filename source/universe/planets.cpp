@@ -29,6 +29,24 @@
 #define RESOURCES_CHANCE 0.1
 #define RESOURCES_PER_PLANET 0.02
 
+static const FieldDesc_t _planetFields[] = {
+    FT_BYTES(Planet_t, name, 0),
+    FT_BYTES(Planet_t, animation, 40),
+    FT_INT(Planet_t, raceLink, 54),
+    FT_INT(Planet_t, sizeClass, 56),
+    FT_INT(Planet_t, pad57, 57),
+    FT_INT(Planet_t, terraformCost, 58),
+    FT_INT(Planet_t, terraformProgress, 60),
+    FT_INT(Planet_t, reserved62, 62),
+    FT_INT(Planet_t, bonusB, 64),
+    FT_INT(Planet_t, bonusA, 66),
+    FT_INT(Planet_t, position, 68),
+    FT_INT(Planet_t, climate, 72),
+    FT_INT(Planet_t, atmosphere, 73),
+    FT_INT(Planet_t, reserved74, 74),
+};
+const FieldTable_t GPlanetTable = FT_TABLE(Planet_t, "Planet_t", PLANET_RECORD_SIZE, _planetFields);
+
 static int32_t _planetMaxPopulation(const Planet_t *planet)
 {
     return PlanetSpaceMaxPopulation(planet->climate, planet->sizeClass, planet->bonusA, planet->bonusB);
@@ -249,7 +267,6 @@ void PlanetsCreateAll(void)
 
     for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
         SolarSystem_t *system = GalaxyGetSystem(id);
-        SolarSystemExt_t *ext = SolarGetExt((int16_t)id);
         const int32_t race = _planetsHomeRace(id);
         const int32_t inhabited = system->inhabitants != SOLAR_INHABITANTS_NONE;
 
@@ -279,20 +296,20 @@ void PlanetsCreateAll(void)
         }
         PlanetsOrder(planets, count);
 
-        if (ext->planets != NULL)
-            MemoryFree(ext->planets);
-        if (ext->planetWords != NULL)
-            MemoryFree(ext->planetWords);
-        ext->planets = NULL;
-        ext->planetWords = NULL;
+        if (system->planets != NULL)
+            MemoryFree(system->planets);
+        if (system->planetWords != NULL)
+            MemoryFree(system->planetWords);
+        system->planets = NULL;
+        system->planetWords = NULL;
         system->planetCount = 0;
         if (count <= 0)
             continue;
-        ext->planets = (Planet_t *)MemoryAllocStrategicZeroed((size_t)count * sizeof(Planet_t));
-        ext->planetWords = (uint32_t *)MemoryAllocStrategicZeroed((size_t)count * SOLAR_PLANET_WORD_SIZE);
-        if (!GASSERT(ext->planets != NULL) || !GASSERT(ext->planetWords != NULL))
+        system->planets = (Planet_t *)MemoryAllocStrategicZeroed((size_t)count * sizeof(Planet_t));
+        system->planetWords = (uint32_t *)MemoryAllocStrategicZeroed((size_t)count * SOLAR_PLANET_WORD_SIZE);
+        if (!GASSERT(system->planets != NULL) || !GASSERT(system->planetWords != NULL))
             break;
-        std::memcpy(ext->planets, planets, (size_t)count * sizeof(Planet_t));
+        std::memcpy(system->planets, planets, (size_t)count * sizeof(Planet_t));
         system->planetCount = (uint16_t)count;
     }
 
@@ -304,7 +321,7 @@ void GalResourcesCreate(void)
 {
     for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
         SolarSystem_t *system = GalaxyGetSystem(id);
-        const Planet_t *planets = SolarGetExt((int16_t)id)->planets;
+        const Planet_t *planets = GalaxyGetSystem((int16_t)id)->planets;
         const int32_t race = _planetsHomeRace(id);
 
         int32_t amount;

@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "source/util/fieldtab.h"
+
 #define PLANET_NAME_SIZE 40
 #define PLANET_ANIMATION_SIZE 14
 
@@ -66,7 +68,6 @@
 #define PLANET_SPECIAL_BONUS_MAX 10
 #define PLANET_FLAG_SPECIAL 0x800u     // system flag: the special bonus is non-zero
 
-#pragma pack(push, 4)
 typedef struct Planet_t {
     char name[PLANET_NAME_SIZE];
     char animation[PLANET_ANIMATION_SIZE];   // animation name text
@@ -83,21 +84,10 @@ typedef struct Planet_t {
     uint8_t atmosphere;
     uint16_t reserved74;
 } Planet_t;
-#pragma pack(pop)
-
-static_assert(sizeof(Planet_t) == 76, "Planet_t is 76 bytes");
-static_assert(offsetof(Planet_t, animation) == 40);
-static_assert(offsetof(Planet_t, raceLink) == 54);
-static_assert(offsetof(Planet_t, sizeClass) == 56);
-static_assert(offsetof(Planet_t, terraformCost) == 58);
-static_assert(offsetof(Planet_t, terraformProgress) == 60);
-static_assert(offsetof(Planet_t, reserved62) == 62);
-static_assert(offsetof(Planet_t, bonusB) == 64);
-static_assert(offsetof(Planet_t, bonusA) == 66);
-static_assert(offsetof(Planet_t, position) == 68);
-static_assert(offsetof(Planet_t, climate) == 72);
-static_assert(offsetof(Planet_t, atmosphere) == 73);
-static_assert(offsetof(Planet_t, reserved74) == 74);
+// The file image of a planet: 76 bytes, in a system's saved planets and in
+// the catalogue alike.
+#define PLANET_RECORD_SIZE 76
+extern const FieldTable_t GPlanetTable;
 
 // The cumulative climate table of the draws: bound[i] is the upper end of
 // climate i's interval [bound[i - 1], bound[i]) (bound[-1] = 0); the gas

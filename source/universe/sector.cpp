@@ -14,10 +14,23 @@
 #include "source/universe/stellar.h"
 #include "source/util/random.h"
 
-SectorExt_t *SectorGetExt(int32_t index)
-{
-    return &GGalaxyExt.sectorExt[index];
-}
+static const FieldDesc_t _sectorFields[] = {
+    FT_RECORD(Sector_t, sectorPos, 0, GSectorPosTable),
+    FT_INT(Sector_t, starBaseId, 8),
+    FT_INT(Sector_t, stellarIndex, 10),
+    FT_INT(Sector_t, systemId, 12),
+    FT_INT(Sector_t, territoryMask, 14),
+    FT_INT(Sector_t, pad15, 15),
+    FT_INTS(Sector_t, claim, 16),
+    FT_INT(Sector_t, minorRaceId, 36),
+    FT_BYTES(Sector_t, explored, 40),
+    FT_BYTES(Sector_t, scanned, 48),
+    FT_POINTER("taskForces", 56, 0),
+    FT_POINTER("workingTaskForces", 60, 0),
+    FT_INTS(Sector_t, scanStrength, 64),
+    FT_INTS(Sector_t, passage, 84),
+};
+const FieldTable_t GSectorTable = FT_TABLE(Sector_t, "Sector_t", SECTOR_FILE_SIZE, _sectorFields);
 
 int32_t SectorTablesCreate(void)
 {
@@ -25,10 +38,8 @@ int32_t SectorTablesCreate(void)
     int32_t rows = GalaxyGetNumRows();
     int32_t cols = GalaxyGetNumCols();
     int32_t count = rows * cols;
-    GGalaxyExt.sectors = (Sector_t *)MemoryAllocStrategicZeroed(sizeof(Sector_t) * (size_t)count);
-    GGalaxyExt.sectorExt =
-        (SectorExt_t *)MemoryAllocStrategicZeroed(sizeof(SectorExt_t) * (size_t)count);
-    if (!GASSERT(GGalaxyExt.sectors != NULL && GGalaxyExt.sectorExt != NULL))
+    GGalaxy.sectors = (Sector_t *)MemoryAllocStrategicZeroed(sizeof(Sector_t) * (size_t)count);
+    if (!GASSERT(GGalaxy.sectors != NULL))
         return 0;
     GGalaxy.sectorCount = (uint16_t)count;
     SectorTablesFill();
@@ -58,7 +69,7 @@ void SectorTablesFill(void)
     if (!GASSERT((i*j)<=(totalNumCols*totalNumRows)))
         return;
     for (int32_t index = 0; index < count; index++) {
-        Sector_t *sector = &GGalaxyExt.sectors[index];
+        Sector_t *sector = &GGalaxy.sectors[index];
         memset(sector, 0, sizeof(*sector));
         sector->starBaseId = SECTOR_NONE;
         sector->stellarIndex = SECTOR_NONE;
@@ -68,24 +79,22 @@ void SectorTablesFill(void)
         sector->minorRaceId = SECTOR_NONE;
         sector->sectorPos.row = index / totalNumCols;
         sector->sectorPos.col = index % totalNumCols;
-        GGalaxyExt.sectorExt[index].taskForces = NULL;
-        GGalaxyExt.sectorExt[index].workingTaskForces = NULL;
     }
     for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
-        const SolarSystem_t *system = &GGalaxyExt.systems[id];
+        const SolarSystem_t *system = &GGalaxy.systems[id];
         int32_t index = _sectorIndexOfCell(system->mapX, system->mapY);
         if (index >= 0 && index < count)
-            GGalaxyExt.sectors[index].systemId = (int16_t)id;
+            GGalaxy.sectors[index].systemId = (int16_t)id;
     }
     for (int32_t k = 0; k < GGalaxy.stellarCount; k++) {
-        const StellarObject_t *object = &GGalaxyExt.stellarObjects[k];
+        const StellarObject_t *object = &GGalaxy.stellarObjects[k];
         int32_t row0 = object->y1 / SECTOR_CELLS, col0 = object->x1 / SECTOR_CELLS;
         int32_t row1 = object->y2 / SECTOR_CELLS, col1 = object->x2 / SECTOR_CELLS;
         for (int32_t row = row0 < 0 ? 0 : row0; row <= row1 && row < totalNumRows; row++) {
             for (int32_t col = col0 < 0 ? 0 : col0; col <= col1 && col < totalNumCols; col++) {
                 int32_t index = row * totalNumCols + col;
                 if (index < count)
-                    GGalaxyExt.sectors[index].stellarIndex = (int16_t)k;
+                    GGalaxy.sectors[index].stellarIndex = (int16_t)k;
             }
         }
     }
@@ -93,20 +102,14 @@ void SectorTablesFill(void)
 
 void SectorTablesFree(void)
 {
-    if (GGalaxyExt.sectorExt != NULL) {
+    if (GGalaxy.sectors != NULL) {
         for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
-            SectorExt_t *ext = &GGalaxyExt.sectorExt[index];
-            GdlListDestroy(ext->taskForces);
-            GdlListDestroy(ext->workingTaskForces);
-            ext->taskForces = NULL;
-            ext->workingTaskForces = NULL;
+            GdlListDestroy(GGalaxy.sectors[index].taskForces);
+            GdlListDestroy(GGalaxy.sectors[index].workingTaskForces);
         }
-        MemoryFree(GGalaxyExt.sectorExt);
+        MemoryFree(GGalaxy.sectors);
     }
-    if (GGalaxyExt.sectors != NULL)
-        MemoryFree(GGalaxyExt.sectors);
-    GGalaxyExt.sectors = NULL;
-    GGalaxyExt.sectorExt = NULL;
+    GGalaxy.sectors = NULL;
 }
 
 int32_t SectorIndex(int32_t row, int32_t col)
@@ -116,12 +119,12 @@ int32_t SectorIndex(int32_t row, int32_t col)
 
 void SectorPosOfIndex(int16_t index, SectorPos_t *out)
 {
-    *out = GGalaxyExt.sectors[index].sectorPos;
+    *out = GGalaxy.sectors[index].sectorPos;
 }
 
 void SectorPosOfSystem(int16_t systemId, SectorPos_t *out)
 {
-    const SolarSystem_t *system = &GGalaxyExt.systems[systemId];
+    const SolarSystem_t *system = &GGalaxy.systems[systemId];
     out->row = system->mapY / SECTOR_CELLS;
     out->col = system->mapX / SECTOR_CELLS;
 }
@@ -135,12 +138,12 @@ int32_t SectorIndexOfSystem(int16_t systemId)
 
 Sector_t *SectorOfSystem(int16_t systemId)
 {
-    return &GGalaxyExt.sectors[SectorIndexOfSystem(systemId)];
+    return &GGalaxy.sectors[SectorIndexOfSystem(systemId)];
 }
 
 int16_t SectorSystem(int16_t index)
 {
-    return GGalaxyExt.sectors[index].systemId;
+    return GGalaxy.sectors[index].systemId;
 }
 
 void SectorName(int32_t row, int32_t col, char *text)
@@ -170,7 +173,7 @@ void SectorShareExplored(int32_t empireA, int32_t raceB)
     if (empireA < 0 || empireA > 7)
         return;
     for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
-        Sector_t *sector = &GGalaxyExt.sectors[index];
+        Sector_t *sector = &GGalaxy.sectors[index];
         if (sector->territoryMask & (1u << empireA))
             RaceSetAdd(&sector->explored, raceB);
     }
@@ -195,20 +198,20 @@ static void _sectorAppendId(GdlList_t **list, int16_t taskForceId)
 
 void SectorAddTaskForceId(int32_t index, int16_t taskForceId)
 {
-    _sectorAppendId(&GGalaxyExt.sectorExt[index].taskForces, taskForceId);
+    _sectorAppendId(&GGalaxy.sectors[index].taskForces, taskForceId);
 }
 
 void SectorAddWorkingTaskForceId(int32_t index, int16_t taskForceId)
 {
-    _sectorAppendId(&GGalaxyExt.sectorExt[index].workingTaskForces, taskForceId);
+    _sectorAppendId(&GGalaxy.sectors[index].workingTaskForces, taskForceId);
 }
 
 void SectorRemoveTaskForceId(int16_t taskForceId, int32_t owner, SectorPos_t sectorPos)
 {
-    SectorExt_t *ext = &GGalaxyExt.sectorExt[SectorIndex(sectorPos.row, sectorPos.col)];
+    Sector_t *sector = &GGalaxy.sectors[SectorIndex(sectorPos.row, sectorPos.col)];
     int16_t key = taskForceId;
     void *taskForceIdinSector =
-        ext->taskForces != NULL ? GdlListFind(ext->taskForces, &key, _sectorIdCompare) : NULL;
+        sector->taskForces != NULL ? GdlListFind(sector->taskForces, &key, _sectorIdCompare) : NULL;
     if (taskForceIdinSector == NULL) {
         char text[160];
         snprintf(text, sizeof(text),
@@ -217,17 +220,17 @@ void SectorRemoveTaskForceId(int16_t taskForceId, int32_t owner, SectorPos_t sec
         OsAssertFailed(__FILE_NAME__, __LINE__, text);
         return;
     }
-    GdlListRemove(ext->taskForces, taskForceIdinSector);
-    GdlListFreeItem(ext->taskForces, taskForceIdinSector);
-    if (GdlListGetCount(ext->taskForces) == 0) {
-        GdlListDestroy(ext->taskForces);
-        ext->taskForces = NULL;
+    GdlListRemove(sector->taskForces, taskForceIdinSector);
+    GdlListFreeItem(sector->taskForces, taskForceIdinSector);
+    if (GdlListGetCount(sector->taskForces) == 0) {
+        GdlListDestroy(sector->taskForces);
+        sector->taskForces = NULL;
     }
-    if (ext->workingTaskForces != NULL) {
-        void *working = GdlListFind(ext->workingTaskForces, &key, _sectorIdCompare);
+    if (sector->workingTaskForces != NULL) {
+        void *working = GdlListFind(sector->workingTaskForces, &key, _sectorIdCompare);
         if (working != NULL) {
-            GdlListRemove(ext->workingTaskForces, working);
-            GdlListFreeItem(ext->workingTaskForces, working);
+            GdlListRemove(sector->workingTaskForces, working);
+            GdlListFreeItem(sector->workingTaskForces, working);
         }
     }
 }
@@ -239,7 +242,7 @@ void SectorRemoveTaskForce(const TaskForce_t *taskForce)
 
 int32_t SectorOwnerShipCount(SectorPos_t position, int32_t owner)
 {
-    const GdlList_t *list = GGalaxyExt.sectorExt[SectorIndex(position.row, position.col)].taskForces;
+    const GdlList_t *list = GGalaxy.sectors[SectorIndex(position.row, position.col)].taskForces;
     int32_t ships = 0;
     for (const int16_t *id = (const int16_t *)GdlListGetFirst(list); id != NULL;
          id = (const int16_t *)GdlListGetNext(id)) {
@@ -263,22 +266,22 @@ static int32_t _sectorOnEdge(int32_t x, int32_t y, int32_t x0, int32_t y0)
 static void _sectorOccupantPos(int32_t id, int32_t *x, int32_t *y)
 {
     if (id < GGalaxy.systemCount) {
-        *x = GGalaxyExt.systems[id].mapX;
-        *y = GGalaxyExt.systems[id].mapY;
+        *x = GGalaxy.systems[id].mapX;
+        *y = GGalaxy.systems[id].mapY;
     } else {
-        *x = GGalaxyExt.stellarObjects[id - GGalaxy.systemCount].x1;
-        *y = GGalaxyExt.stellarObjects[id - GGalaxy.systemCount].y1;
+        *x = GGalaxy.stellarObjects[id - GGalaxy.systemCount].x1;
+        *y = GGalaxy.stellarObjects[id - GGalaxy.systemCount].y1;
     }
 }
 
 static void _sectorOccupantMove(int32_t id, int32_t x, int32_t y)
 {
     if (id < GGalaxy.systemCount) {
-        GGalaxyExt.systems[id].mapX = x;
-        GGalaxyExt.systems[id].mapY = y;
+        GGalaxy.systems[id].mapX = x;
+        GGalaxy.systems[id].mapY = y;
     } else {
-        GGalaxyExt.stellarObjects[id - GGalaxy.systemCount].x1 = x;
-        GGalaxyExt.stellarObjects[id - GGalaxy.systemCount].y1 = y;
+        GGalaxy.stellarObjects[id - GGalaxy.systemCount].x1 = x;
+        GGalaxy.stellarObjects[id - GGalaxy.systemCount].y1 = y;
     }
 }
 
@@ -293,7 +296,7 @@ void SectorSpreadObjects(void)
         first[index] = second[index] = -1;
 
     for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
-        int32_t index = _sectorIndexOfCell(GGalaxyExt.systems[id].mapX, GGalaxyExt.systems[id].mapY);
+        int32_t index = _sectorIndexOfCell(GGalaxy.systems[id].mapX, GGalaxy.systems[id].mapY);
         if (index < 0)
             continue;
         if (first[index] == -1) {
@@ -306,7 +309,7 @@ void SectorSpreadObjects(void)
         }
     }
     for (int32_t k = 0; k < GGalaxy.stellarCount; k++) {
-        const StellarObject_t *object = &GGalaxyExt.stellarObjects[k];
+        const StellarObject_t *object = &GGalaxy.stellarObjects[k];
         if (object->kind == STELLAR_KIND_SPREAD)
             continue;
         int32_t index = _sectorIndexOfCell(object->x1, object->y1);

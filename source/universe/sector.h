@@ -1,11 +1,10 @@
 // The sector grid: one Sector_t per 5 x 5 block of map cells, the unit of
 // movement, territory, exploration, scanning, battle and starbases.
 //
-// The records lie row after row in the galaxy's sector array (GGalaxyExt);
-// a sector's index, row x columns + col, is also its id. A record is saved
-// whole in the saved game's "sector.lst" block, so its 104-byte image is a
-// file format: the two task-force list words stay 0 and the lists live in the
-// side record SectorExt_t of the same index.
+// The records lie row after row in the galaxy's sector array (GGalaxy); a
+// sector's index, row x columns + col, is also its id. A record is saved in
+// the saved game's "sector.lst" block as the 104-byte image GSectorTable
+// describes (the two task-force list words are written as 0).
 #pragma once
 
 #include <cstddef>
@@ -19,7 +18,6 @@
 #define SECTOR_NONE (-1)         // starBaseId, stellarIndex, systemId, minorRaceId: none
 #define SECTOR_NAME_SIZE 8       // enough for "y18" and any 16-bit row number
 
-#pragma pack(push, 4)
 typedef struct Sector_t {
     SectorPos_t sectorPos;
     int16_t starBaseId;          // -1 none
@@ -31,40 +29,16 @@ typedef struct Sector_t {
     int32_t minorRaceId;         // minor race whose system lies here, -1 none
     RaceSet explored;            // races that have explored the sector
     RaceSet scanned;             // races whose scanners cover it this turn
-    uint32_t taskForces;         // pointer slots: always 0 (see SectorExt_t)
-    uint32_t workingTaskForces;
+    GdlList_t *taskForces;       // int16 ids of the real task forces, NULL when none
+    GdlList_t *workingTaskForces;  // int16 ids of the planned (working-copy) ones
     int32_t scanStrength[5];     // per empire: summed scanner strength
     int32_t passage[5];          // per empire: 1 when it may pass through
 } Sector_t;
-#pragma pack(pop)
 
-static_assert(sizeof(Sector_t) == 104, "Sector_t is 104 bytes");
-static_assert(offsetof(Sector_t, sectorPos) == 0);
-static_assert(offsetof(Sector_t, sectorPos) + offsetof(SectorPos_t, col) == 4);
-static_assert(offsetof(Sector_t, starBaseId) == 8);
-static_assert(offsetof(Sector_t, stellarIndex) == 10);
-static_assert(offsetof(Sector_t, systemId) == 12);
-static_assert(offsetof(Sector_t, territoryMask) == 14);
-static_assert(offsetof(Sector_t, pad15) == 15);
-static_assert(offsetof(Sector_t, claim) == 16);
-static_assert(offsetof(Sector_t, minorRaceId) == 36);
-static_assert(offsetof(Sector_t, explored) == 40);
-static_assert(offsetof(Sector_t, scanned) == 48);
-static_assert(offsetof(Sector_t, taskForces) == 56);
-static_assert(offsetof(Sector_t, workingTaskForces) == 60);
-static_assert(offsetof(Sector_t, scanStrength) == 64);
-static_assert(offsetof(Sector_t, passage) == 84);
-
-// The lists of a sector: int16 task force ids, NULL when none.
-typedef struct SectorExt_t {
-    GdlList_t *taskForces;           // real task forces
-    GdlList_t *workingTaskForces;    // planned (working-copy) task forces
-} SectorExt_t;
+#define SECTOR_FILE_SIZE 104
+extern const FieldTable_t GSectorTable;
 
 struct TaskForce_t;
-
-// The side record of the sector with that index (no bounds check).
-SectorExt_t *SectorGetExt(int32_t index);
 
 // Allocates rows x columns zeroed records for the galaxy's size, sets
 // sectorCount and fills them (SectorTablesFill); returns the number of

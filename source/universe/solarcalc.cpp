@@ -140,8 +140,8 @@ static int32_t _calcOwnerValue(const StructureDef_t *def, int32_t owner)
 }
 
 #define CALC_FOR_EACH_ENTRY(systemId, entry)                                                                   \
-    for (SolarStructure_t *entry = (SolarStructure_t *)HashTableGetFirst(SolarGetExt(systemId)->structures);   \
-         entry != NULL; entry = (SolarStructure_t *)HashTableGetNext(SolarGetExt(systemId)->structures, entry))
+    for (SolarStructure_t *entry = (SolarStructure_t *)HashTableGetFirst(GalaxyGetSystem(systemId)->structures);   \
+         entry != NULL; entry = (SolarStructure_t *)HashTableGetNext(GalaxyGetSystem(systemId)->structures, entry))
 
 // ---------------------------------------------------------------------------
 // Clearing and the benefit sums
@@ -218,7 +218,7 @@ void SolarSumBenefits(int16_t systemId, int32_t mode)
     if (system == NULL)
         return;
     // Planet bonuses of the planets that need no terraforming.
-    const Planet_t *planets = SolarGetExt(systemId)->planets;
+    const Planet_t *planets = GalaxyGetSystem(systemId)->planets;
     for (int32_t p = 0; planets != NULL && p < system->planetCount; p++) {
         if (planets[p].terraformCost != 0)
             continue;
@@ -468,12 +468,11 @@ void SolarCalcCredits(int16_t systemId, int32_t mode)
     }
     int32_t trade = 0;
     if ((GCurrentGame.incidentFlags & CALC_INCIDENT_NO_TRADE) == 0) {
-        const SolarSystemExt_t *ext = SolarGetExt(systemId);
         if (mode == SOLAR_MODE_ACTUAL)
             for (int32_t i = 0; i < system->inRouteCount; i++)
-                trade += SolarCalcRouteIncome(systemId, ext->inRoutes[i]);
+                trade += SolarCalcRouteIncome(systemId, system->inRoutes[i]);
         for (int32_t i = 0; i < system->outRouteCount; i++)
-            trade += SolarCalcRouteIncome(systemId, ext->outRoutes[i]);
+            trade += SolarCalcRouteIncome(systemId, system->outRoutes[i]);
     }
     const int16_t *words = GEmpires[system->owner].bonusWords[mode];
     const double people = (double)system->population * (double)_calcCreditFactor[system->owner];

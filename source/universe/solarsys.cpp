@@ -31,6 +31,133 @@ const int32_t SolarBenefitSlot[SOLAR_BENEFIT_SLOTS] = {
     136, 144, 160, 180, 188, 0,                        // 40-45
 };
 
+static const FieldDesc_t _buildFields[] = {
+    FT_INT(Build_t, type, 0),
+    FT_INT(Build_t, progress, 4),
+    FT_INT(Build_t, turnsSpent, 6),
+    FT_INT(Build_t, structureId, 8),
+    FT_INT(Build_t, upgradeTo, 10),
+    FT_INT(Build_t, upgradeCost, 12),
+    FT_INT(Build_t, shipClass, 16),
+    FT_INT(Build_t, upgradeDetail, 18),
+    FT_INT(Build_t, unused19, 19),
+};
+const FieldTable_t GBuildTable = FT_TABLE(Build_t, "Build_t", SOLAR_BUILD_FILE_SIZE, _buildFields);
+
+static const FieldDesc_t _laborOrderFields[] = {
+    FT_INT(LaborOrder_t, systemId, 0),
+    FT_INT(LaborOrder_t, pad2, 2),
+    FT_INT(LaborOrder_t, industry, 4),
+    FT_INT(LaborOrder_t, energy, 8),
+    FT_INT(LaborOrder_t, food, 12),
+    FT_INT(LaborOrder_t, research, 16),
+    FT_INT(LaborOrder_t, intel, 20),
+};
+const FieldTable_t GLaborOrderTable = FT_TABLE(LaborOrder_t, "LaborOrder_t", SOLAR_LABOR_FILE_SIZE, _laborOrderFields);
+
+static const FieldDesc_t _solarStructureFields[] = {
+    FT_INT(SolarStructure_t, count, 0),
+    FT_INT(SolarStructure_t, structureId, 2),
+    FT_INT(SolarStructure_t, powered, 4),
+};
+const FieldTable_t GSolarStructureTable =
+    FT_TABLE(SolarStructure_t, "SolarStructure_t", SOLAR_STRUCTURE_FILE_SIZE, _solarStructureFields);
+
+static const FieldDesc_t _solarBenefitSumsFields[] = {
+    FT_INTS(SolarBenefitSums_t, slot, 0),
+};
+const FieldTable_t GSolarBenefitSumsTable =
+    FT_TABLE(SolarBenefitSums_t, "SolarBenefitSums_t", SOLAR_BENEFITS_FILE_SIZE, _solarBenefitSumsFields);
+
+static const FieldDesc_t _solarOutputFields[] = {
+    FT_INT(SolarOutput_t, reserved0, 0),
+    FT_INT(SolarOutput_t, growth, 4),
+    FT_INT(SolarOutput_t, industryPct, 6),
+    FT_INT(SolarOutput_t, foodPct, 8),
+    FT_INT(SolarOutput_t, energyPct, 10),
+    FT_INT(SolarOutput_t, intelPct, 12),
+    FT_INT(SolarOutput_t, researchPct, 14),
+    FT_INT(SolarOutput_t, freePopulation, 16),
+    FT_INT(SolarOutput_t, reserved18, 18),
+    FT_INT(SolarOutput_t, food, 20),
+    FT_INT(SolarOutput_t, foodSurplus, 24),
+    FT_INT(SolarOutput_t, foodNeeded, 26),
+    FT_INT(SolarOutput_t, foodForGrowth, 28),
+    FT_INT(SolarOutput_t, energy, 30),
+    FT_INT(SolarOutput_t, energyDemand, 32),
+    FT_INT(SolarOutput_t, energyBalance, 34),
+    FT_INT(SolarOutput_t, credits, 36),
+    FT_INT(SolarOutput_t, netCredits, 40),
+    FT_INT(SolarOutput_t, maintenance, 42),
+    FT_INT(SolarOutput_t, industry, 44),
+    FT_INT(SolarOutput_t, research, 48),
+    FT_INT(SolarOutput_t, shipyardSlots, 52),
+    FT_INT(SolarOutput_t, shipyardSlotGranted, 56),
+    FT_INT(SolarOutput_t, shipOrdered, 60),
+    FT_INT(SolarOutput_t, intel, 64),
+    FT_INT(SolarOutput_t, morale, 68),
+    FT_INT(SolarOutput_t, moraleLevel, 70),
+    FT_INT(SolarOutput_t, industryHalted, 72),
+    FT_INT(SolarOutput_t, creditsHalted, 76),
+    FT_INT(SolarOutput_t, researchHalted, 80),
+    FT_INT(SolarOutput_t, intelHalted, 84),
+};
+const FieldTable_t GSolarOutputTable = FT_TABLE(SolarOutput_t, "SolarOutput_t", SOLAR_OUTPUT_FILE_SIZE, _solarOutputFields);
+
+static const FieldDesc_t _solarSystemFields[] = {
+    FT_INT(SolarSystem_t, id, 0),
+    FT_INT(SolarSystem_t, pad2, 2),
+    FT_INT(SolarSystem_t, controlKind, 4),
+    FT_BYTES(SolarSystem_t, name, 8),
+    FT_INT(SolarSystem_t, status, 48),
+    FT_INT(SolarSystem_t, starType, 49),
+    FT_BYTES(SolarSystem_t, altName, 50),
+    FT_INT(SolarSystem_t, exploredBy, 63),
+    FT_INT(SolarSystem_t, population, 64),
+    FT_INT(SolarSystem_t, inhabitants, 68),
+    FT_INT(SolarSystem_t, reserved70, 70),
+    FT_INT(SolarSystem_t, homeWorth, 72),
+    FT_INT(SolarSystem_t, owner, 76),
+    FT_BYTES(SolarSystem_t, pad77, 77),
+    FT_RECORD(SolarSystem_t, labor, 80, GLaborOrderTable),
+    FT_INT(SolarSystem_t, artifacts, 104),
+    FT_INT(SolarSystem_t, planetCount, 106),
+    FT_INT(SolarSystem_t, extraCount, 108),
+    FT_INT(SolarSystem_t, specialBonus, 110),
+    FT_INT(SolarSystem_t, flags, 112),
+    FT_INT(SolarSystem_t, homeClimateMask, 116),
+    FT_INT(SolarSystem_t, mapX, 120),
+    FT_INT(SolarSystem_t, mapY, 124),
+    FT_RECORD(SolarSystem_t, currentBuild, 128, GBuildTable),
+    FT_RECORD(SolarSystem_t, heldBuild, 148, GBuildTable),
+    FT_POINTER("productionQueue", 168, 0),
+    FT_POINTER("structures", 172, 0),
+    FT_POINTER("planets", 176, 0),
+    FT_POINTER("planetWords", 180, 0),
+    FT_POINTER("extras", 184, 0),
+    FT_INT(SolarSystem_t, freeSpace, 188),
+    FT_INT(SolarSystem_t, pad190, 190),
+    FT_RECORD(SolarSystem_t, benefits, 192, GSolarBenefitSumsTable),
+    FT_RECORD(SolarSystem_t, output, 576, GSolarOutputTable),
+    FT_INT(SolarSystem_t, baseMorale, 752),
+    FT_INT(SolarSystem_t, pad754, 754),
+    FT_INT(SolarSystem_t, eventCooldown, 756),
+    FT_INTS(SolarSystem_t, workerStructure, 760),
+    FT_INT(SolarSystem_t, pad770, 770),
+    FT_INT(SolarSystem_t, incidentFlags, 772),
+    FT_INT(SolarSystem_t, inRouteCount, 776),
+    FT_INT(SolarSystem_t, outRouteCount, 777),
+    FT_INT(SolarSystem_t, pad778, 778),
+    FT_POINTER("inRoutes", 780, 0),
+    FT_POINTER("outRoutes", 784, 0),
+    FT_INT(SolarSystem_t, laborPending, 788),
+    FT_INT(SolarSystem_t, energyPending, 792),
+    FT_INT(SolarSystem_t, reserved796, 796),
+    FT_INT(SolarSystem_t, growthSuspended, 800),
+    FT_INT(SolarSystem_t, autoBuild, 804),
+};
+const FieldTable_t GSolarSystemTable = FT_TABLE(SolarSystem_t, "SolarSystem_t", SOLAR_SYSTEM_FILE_SIZE, _solarSystemFields);
+
 // The default text of both names of a fresh record.
 static const char _solarDefaultName[] = "Unexplored";
 
@@ -45,14 +172,9 @@ int32_t *SolarBenefitSum(SolarBenefitSums_t *sums, int32_t benefitType)
     return &sums->slot[SolarBenefitSlot[benefitType] / 4];
 }
 
-SolarSystemExt_t *SolarGetExt(int16_t systemId)
-{
-    return &GGalaxyExt.systemExt[systemId];
-}
-
 static SolarSystem_t *_solarGet(int16_t systemId)
 {
-    return &GGalaxyExt.systems[systemId];
+    return &GGalaxy.systems[systemId];
 }
 
 // The structure record of an id; 0 when the database has none.
@@ -97,7 +219,6 @@ void SolarInit(int16_t systemId)
 {
     SolarSystem_t *system = _solarGet(systemId);
     memset(system, 0, sizeof(*system));
-    memset(SolarGetExt(systemId), 0, sizeof(SolarSystemExt_t));
     snprintf(system->name, sizeof(system->name), "%s", _solarDefaultName);
     snprintf(system->altName, sizeof(system->altName), "%s", _solarDefaultName);
     system->id = systemId;
@@ -112,38 +233,37 @@ void SolarInit(int16_t systemId)
 
 void SolarCreateStructureTable(int16_t systemId)
 {
-    SolarSystemExt_t *ext = SolarGetExt(systemId);
-    if (ext->structures != NULL)
-        HashTableDestroy(ext->structures);
-    ext->structures = HashTableCreate(SOLAR_STRUCTURE_BUCKETS, _solarStructureHash,
+    SolarSystem_t *system = _solarGet(systemId);
+    if (system->structures != NULL)
+        HashTableDestroy(system->structures);
+    system->structures = HashTableCreate(SOLAR_STRUCTURE_BUCKETS, _solarStructureHash,
                                       _solarStructureCompare, MemoryAllocStrategic, MemoryFree);
-    GASSERT(ext->structures != NULL);
-    if (_solarGet(systemId)->controlKind == SOLAR_CONTROL_HUMAN && ext->productionQueue == NULL)
-        ext->productionQueue = ProductionQueueCreate();
+    GASSERT(system->structures != NULL);
+    if (system->controlKind == SOLAR_CONTROL_HUMAN && system->productionQueue == NULL)
+        system->productionQueue = ProductionQueueCreate();
 }
 
 void SolarFree(int16_t systemId)
 {
     SolarSystem_t *system = _solarGet(systemId);
-    SolarSystemExt_t *ext = SolarGetExt(systemId);
-    void *blocks[] = {ext->planets, ext->planetWords, ext->extras, ext->inRoutes, ext->outRoutes};
+    void *blocks[] = {system->planets, system->planetWords, system->extras, system->inRoutes, system->outRoutes};
     for (void *block : blocks) {
         if (block != NULL)
             MemoryFree(block);
     }
-    ext->planets = NULL;
-    ext->planetWords = NULL;
-    ext->extras = NULL;
-    ext->inRoutes = NULL;
-    ext->outRoutes = NULL;
+    system->planets = NULL;
+    system->planetWords = NULL;
+    system->extras = NULL;
+    system->inRoutes = NULL;
+    system->outRoutes = NULL;
     system->inRouteCount = 0;
     system->outRouteCount = 0;
-    if (ext->structures != NULL)
-        HashTableDestroy(ext->structures);
-    ext->structures = NULL;
-    if (ext->productionQueue != NULL)
+    if (system->structures != NULL)
+        HashTableDestroy(system->structures);
+    system->structures = NULL;
+    if (system->productionQueue != NULL)
         ProductionQueueFree(systemId);
-    ext->productionQueue = NULL;
+    system->productionQueue = NULL;
 }
 
 uint32_t SolarComputeBuildingsCrc(void)
@@ -154,21 +274,21 @@ uint32_t SolarComputeBuildingsCrc(void)
         // the run gets a larger buffer.
         if (_solarCrcBuffer != NULL)
             MemoryFree(_solarCrcBuffer);
-        _solarCrcBuffer = (uint8_t *)MemoryAllocStrategic(sizeof(SolarOutput_t) * (size_t)count);
+        _solarCrcBuffer = (uint8_t *)MemoryAllocStrategic((size_t)SOLAR_OUTPUT_FILE_SIZE * (size_t)count);
         _solarCrcCapacity = _solarCrcBuffer != NULL ? count : 0;
         if (!GASSERT(_solarCrcBuffer != NULL))
             return 0;
     }
     int32_t used = 0;
     for (int32_t id = 0; id < count; id++) {
-        const SolarSystem_t *system = &GGalaxyExt.systems[id];
+        const SolarSystem_t *system = &GGalaxy.systems[id];
         if (system->owner >= 5)
             continue;
-        memcpy(_solarCrcBuffer + used * sizeof(SolarOutput_t), &system->output[SOLAR_MODE_ACTUAL],
-               sizeof(SolarOutput_t));
+        FieldTableEncode(&GSolarOutputTable, &system->output[SOLAR_MODE_ACTUAL],
+                         _solarCrcBuffer + used * SOLAR_OUTPUT_FILE_SIZE);
         used++;
     }
-    return Crc16(_solarCrcBuffer, used * (int32_t)sizeof(SolarOutput_t));
+    return Crc16(_solarCrcBuffer, used * SOLAR_OUTPUT_FILE_SIZE);
 }
 
 char *SolarNamePtr(int16_t systemId)
@@ -188,7 +308,7 @@ int32_t SolarSysTestSystemFlag(int16_t systemId, int32_t flagNumber)
 uint32_t SolarGetPlanetSpace(int16_t systemId)
 {
     const SolarSystem_t *system = _solarGet(systemId);
-    const Planet_t *planets = SolarGetExt(systemId)->planets;
+    const Planet_t *planets = _solarGet(systemId)->planets;
     uint32_t space = 0;
     for (int32_t p = 0; p < system->planetCount && planets != NULL; p++) {
         const Planet_t *planet = &planets[p];
@@ -236,7 +356,7 @@ static int32_t _solarCanPower(const SolarSystem_t *system, const StructureDef_t 
 static uint32_t _solarUsedSpace(int16_t systemId)
 {
     uint32_t used = 0;
-    HashTable_t *table = SolarGetExt(systemId)->structures;
+    HashTable_t *table = _solarGet(systemId)->structures;
     for (SolarStructure_t *entry = (SolarStructure_t *)HashTableGetFirst(table); entry != NULL;
          entry = (SolarStructure_t *)HashTableGetNext(table, entry)) {
         StructureDef_t def;
@@ -249,7 +369,7 @@ static uint32_t _solarUsedSpace(int16_t systemId)
 void SolarAddStructure(int16_t systemId, StructureId structureId)
 {
     SolarSystem_t *system = _solarGet(systemId);
-    HashTable_t *table = SolarGetExt(systemId)->structures;
+    HashTable_t *table = _solarGet(systemId)->structures;
     StructureDef_t def;
     if (!GASSERT(table != NULL) || !_solarGetDef(structureId, &def))
         return;
@@ -318,7 +438,7 @@ static void _solarDeleteOutgoingRoutes(int16_t systemId)
 {
     SolarSystem_t *system = _solarGet(systemId);
     while (system->outRouteCount > 0) {
-        int32_t key = SolarGetExt(systemId)->outRoutes[0];
+        int32_t key = _solarGet(systemId)->outRoutes[0];
         uint8_t before = system->outRouteCount;
         EmpireDeleteTradeRoute(key & 0xFF, key);
         // A key whose route is gone leaves the list here.
@@ -330,7 +450,7 @@ static void _solarDeleteOutgoingRoutes(int16_t systemId)
 int32_t SolarRemoveStructures(int16_t systemId, StructureId structureId, int32_t n)
 {
     SolarSystem_t *system = _solarGet(systemId);
-    HashTable_t *table = SolarGetExt(systemId)->structures;
+    HashTable_t *table = _solarGet(systemId)->structures;
     SolarStructure_t *entry = SolarFindStructure(systemId, structureId);
     if (entry == NULL)
         return 0;
@@ -397,7 +517,7 @@ void SolarShipyardLost(int16_t systemId)
 int32_t SolarReplaceStructure(int16_t systemId, StructureId oldId, StructureId newId)
 {
     SolarSystem_t *system = _solarGet(systemId);
-    HashTable_t *table = SolarGetExt(systemId)->structures;
+    HashTable_t *table = _solarGet(systemId)->structures;
     SolarStructure_t *old = SolarFindStructure(systemId, oldId);
     if (old == NULL)
         return 0;
@@ -466,7 +586,7 @@ int32_t SolarDestroyRandomStructure(int16_t systemId, int32_t race)
 
 SolarStructure_t *SolarRandomStructure(int16_t systemId)
 {
-    HashTable_t *table = SolarGetExt(systemId)->structures;
+    HashTable_t *table = _solarGet(systemId)->structures;
     int32_t size = HashTableGetSize(table);
     if (size <= 0)
         return NULL;
@@ -482,7 +602,7 @@ SolarStructure_t *SolarRandomStructure(int16_t systemId)
 SolarStructure_t *SolarFindStructure(int16_t systemId, StructureId structureId)
 {
     SolarStructure_t key = {0, structureId, 0};
-    return (SolarStructure_t *)HashTableFind(SolarGetExt(systemId)->structures, &key);
+    return (SolarStructure_t *)HashTableFind(_solarGet(systemId)->structures, &key);
 }
 
 int32_t SolarHasStructure(int16_t systemId, StructureId structureId)
@@ -500,7 +620,7 @@ int32_t SolarGetStructureCount(int16_t systemId, StructureId structureId)
 template <typename Test>
 static SolarStructure_t *_solarFirstEntry(int16_t systemId, Test test)
 {
-    HashTable_t *table = SolarGetExt(systemId)->structures;
+    HashTable_t *table = _solarGet(systemId)->structures;
     for (SolarStructure_t *entry = (SolarStructure_t *)HashTableGetFirst(table); entry != NULL;
          entry = (SolarStructure_t *)HashTableGetNext(table, entry)) {
         StructureDef_t def;
@@ -544,7 +664,7 @@ int32_t SolarSumStructureValue(int16_t systemId, int32_t benefitType)
 {
     int32_t owner = _solarGet(systemId)->owner;
     int32_t sum = 0;
-    HashTable_t *table = SolarGetExt(systemId)->structures;
+    HashTable_t *table = _solarGet(systemId)->structures;
     for (SolarStructure_t *entry = (SolarStructure_t *)HashTableGetFirst(table); entry != NULL;
          entry = (SolarStructure_t *)HashTableGetNext(table, entry)) {
         StructureDef_t def;
@@ -558,7 +678,7 @@ void SolarCountLaborStructures(int16_t systemId, LaborOrder_t *out)
 {
     memset(out, 0, sizeof(*out));
     out->systemId = systemId;
-    HashTable_t *table = SolarGetExt(systemId)->structures;
+    HashTable_t *table = _solarGet(systemId)->structures;
     for (SolarStructure_t *entry = (SolarStructure_t *)HashTableGetFirst(table); entry != NULL;
          entry = (SolarStructure_t *)HashTableGetNext(table, entry)) {
         StructureDef_t def;
@@ -652,29 +772,29 @@ static void _solarRemoveKey(int32_t **keys, uint8_t *count, int32_t key)
 
 void SolarAddInRoute(int16_t systemId, int32_t key)
 {
-    _solarAddKey(&SolarGetExt(systemId)->inRoutes, &_solarGet(systemId)->inRouteCount, key);
+    _solarAddKey(&_solarGet(systemId)->inRoutes, &_solarGet(systemId)->inRouteCount, key);
 }
 
 void SolarAddOutRoute(int16_t systemId, int32_t key)
 {
-    _solarAddKey(&SolarGetExt(systemId)->outRoutes, &_solarGet(systemId)->outRouteCount, key);
+    _solarAddKey(&_solarGet(systemId)->outRoutes, &_solarGet(systemId)->outRouteCount, key);
 }
 
 void SolarRemoveInRoute(int16_t systemId, int32_t key)
 {
-    _solarRemoveKey(&SolarGetExt(systemId)->inRoutes, &_solarGet(systemId)->inRouteCount, key);
+    _solarRemoveKey(&_solarGet(systemId)->inRoutes, &_solarGet(systemId)->inRouteCount, key);
 }
 
 void SolarRemoveOutRoute(int16_t systemId, int32_t key)
 {
-    _solarRemoveKey(&SolarGetExt(systemId)->outRoutes, &_solarGet(systemId)->outRouteCount, key);
+    _solarRemoveKey(&_solarGet(systemId)->outRoutes, &_solarGet(systemId)->outRouteCount, key);
 }
 
 void SolarCancelIncomingTradeRoutes(int16_t systemId)
 {
     SolarSystem_t *system = _solarGet(systemId);
     for (int32_t n = system->inRouteCount; n > 0 && system->inRouteCount > 0; n--) {
-        int32_t key = SolarGetExt(systemId)->inRoutes[0];
+        int32_t key = _solarGet(systemId)->inRoutes[0];
         uint8_t before = system->inRouteCount;
         EmpireUnassignTradeRoute(key & 0xFF, key);
         // A key whose route is gone leaves the list here.

@@ -1,12 +1,11 @@
 // Star systems: the SolarSystem_t record of every system of the galaxy and
 // the table of the structures built in it.
 //
-// The galaxy's system array (GGalaxyExt.systems) is indexed by the 16-bit
-// system id. A record is saved whole in the saved game's "systInfo" block, so
-// its 808-byte image is a file format: every pointer word stays 0 in the
-// record and the real pointers (production queue, structure table, planet
-// arrays, extra entries, trade-route keys) live in the side record
-// SolarSystemExt_t of the same id.
+// The galaxy's system array (GGalaxy.systems) is indexed by the 16-bit
+// system id. A record is saved in the saved game's "systInfo" block as the
+// 808-byte image GSolarSystemTable describes, its pointer words written as 0
+// (the planets, extra entries, trade-route keys and production queue follow
+// it in the block).
 //
 // Two modes run through the economy: mode 0 is the projection, recomputed
 // for the player at any time and never applied; mode 1 is the actual state,
@@ -24,6 +23,7 @@
 #include "lib/containers/hashtab.h"
 #include "source/game/building/edifformat.h"
 #include "source/universe/planets.h"
+#include "source/util/fieldtab.h"
 
 typedef uint16_t StructureId;   // 0-317, STRUCTURE_ID_NONE for none
 
@@ -65,7 +65,10 @@ typedef uint16_t StructureId;   // 0-317, STRUCTURE_ID_NONE for none
 #define SOLAR_BUILD_SHIP 3         // Build_t types used here
 #define SOLAR_BUILD_CREDITS 5
 
-#pragma pack(push, 4)
+struct ProductionQueue_t;
+
+#define SOLAR_PLANET_WORD_SIZE 4
+#define SOLAR_EXTRA_SIZE 64
 
 // The build a system works on (also a production-queue item's build).
 typedef struct Build_t {
@@ -165,11 +168,12 @@ typedef struct SolarSystem_t {
     int32_t mapY;                 // map cell row
     Build_t currentBuild;
     Build_t heldBuild;
-    uint32_t productionQueue;     // pointer slots: always 0 (see SolarSystemExt_t)
-    uint32_t structures;
-    uint32_t planets;
-    uint32_t planetWords;
-    uint32_t extras;
+    // Every block below comes from the Strategic pool.
+    ProductionQueue_t *productionQueue;   // only while controlKind is 2
+    HashTable_t *structures;              // SolarStructure_t entries
+    Planet_t *planets;                    // planetCount records
+    uint32_t *planetWords;                // planetCount words
+    uint8_t *extras;                      // extraCount entries of SOLAR_EXTRA_SIZE bytes
     uint16_t freeSpace;           // building space still free
     uint16_t pad190;
     SolarBenefitSums_t benefits[2];   // by mode
@@ -183,8 +187,8 @@ typedef struct SolarSystem_t {
     uint8_t inRouteCount;
     uint8_t outRouteCount;
     uint16_t pad778;
-    uint32_t inRoutes;            // pointer slots: always 0
-    uint32_t outRoutes;
+    int32_t *inRoutes;            // inRouteCount trade-route keys
+    int32_t *outRoutes;           // outRouteCount trade-route keys
     int32_t laborPending;
     int32_t energyPending;
     int32_t reserved796;
@@ -192,127 +196,24 @@ typedef struct SolarSystem_t {
     int32_t autoBuild;
 } SolarSystem_t;
 
-#pragma pack(pop)
-
-static_assert(sizeof(Build_t) == 20, "Build_t is 20 bytes");
-static_assert(offsetof(Build_t, progress) == 4);
-static_assert(offsetof(Build_t, turnsSpent) == 6);
-static_assert(offsetof(Build_t, structureId) == 8);
-static_assert(offsetof(Build_t, upgradeTo) == 10);
-static_assert(offsetof(Build_t, upgradeCost) == 12);
-static_assert(offsetof(Build_t, shipClass) == 16);
-static_assert(offsetof(Build_t, upgradeDetail) == 18);
-static_assert(sizeof(LaborOrder_t) == 24, "LaborOrder_t is 24 bytes");
-static_assert(offsetof(LaborOrder_t, industry) == 4);
-static_assert(offsetof(LaborOrder_t, energy) == 8);
-static_assert(offsetof(LaborOrder_t, food) == 12);
-static_assert(offsetof(LaborOrder_t, research) == 16);
-static_assert(offsetof(LaborOrder_t, intel) == 20);
-static_assert(sizeof(SolarStructure_t) == 8, "SolarStructure_t is 8 bytes");
-static_assert(offsetof(SolarStructure_t, structureId) == 2);
-static_assert(offsetof(SolarStructure_t, powered) == 4);
-static_assert(sizeof(SolarBenefitSums_t) == 192, "SolarBenefitSums_t is 192 bytes");
-static_assert(sizeof(SolarOutput_t) == 88, "SolarOutput_t is 88 bytes");
-static_assert(offsetof(SolarOutput_t, growth) == 4);
-static_assert(offsetof(SolarOutput_t, industryPct) == 6);
-static_assert(offsetof(SolarOutput_t, foodPct) == 8);
-static_assert(offsetof(SolarOutput_t, energyPct) == 10);
-static_assert(offsetof(SolarOutput_t, intelPct) == 12);
-static_assert(offsetof(SolarOutput_t, researchPct) == 14);
-static_assert(offsetof(SolarOutput_t, freePopulation) == 16);
-static_assert(offsetof(SolarOutput_t, food) == 20);
-static_assert(offsetof(SolarOutput_t, foodSurplus) == 24);
-static_assert(offsetof(SolarOutput_t, foodNeeded) == 26);
-static_assert(offsetof(SolarOutput_t, foodForGrowth) == 28);
-static_assert(offsetof(SolarOutput_t, energy) == 30);
-static_assert(offsetof(SolarOutput_t, energyDemand) == 32);
-static_assert(offsetof(SolarOutput_t, energyBalance) == 34);
-static_assert(offsetof(SolarOutput_t, credits) == 36);
-static_assert(offsetof(SolarOutput_t, netCredits) == 40);
-static_assert(offsetof(SolarOutput_t, maintenance) == 42);
-static_assert(offsetof(SolarOutput_t, industry) == 44);
-static_assert(offsetof(SolarOutput_t, research) == 48);
-static_assert(offsetof(SolarOutput_t, shipyardSlots) == 52);
-static_assert(offsetof(SolarOutput_t, shipyardSlotGranted) == 56);
-static_assert(offsetof(SolarOutput_t, shipOrdered) == 60);
-static_assert(offsetof(SolarOutput_t, intel) == 64);
-static_assert(offsetof(SolarOutput_t, morale) == 68);
-static_assert(offsetof(SolarOutput_t, moraleLevel) == 70);
-static_assert(offsetof(SolarOutput_t, industryHalted) == 72);
-static_assert(offsetof(SolarOutput_t, creditsHalted) == 76);
-static_assert(offsetof(SolarOutput_t, researchHalted) == 80);
-static_assert(offsetof(SolarOutput_t, intelHalted) == 84);
-static_assert(sizeof(SolarSystem_t) == 808, "SolarSystem_t is 808 bytes");
-static_assert(offsetof(SolarSystem_t, controlKind) == 4);
-static_assert(offsetof(SolarSystem_t, name) == 8);
-static_assert(offsetof(SolarSystem_t, status) == 48);
-static_assert(offsetof(SolarSystem_t, starType) == 49);
-static_assert(offsetof(SolarSystem_t, altName) == 50);
-static_assert(offsetof(SolarSystem_t, exploredBy) == 63);
-static_assert(offsetof(SolarSystem_t, population) == 64);
-static_assert(offsetof(SolarSystem_t, inhabitants) == 68);
-static_assert(offsetof(SolarSystem_t, reserved70) == 70);
-static_assert(offsetof(SolarSystem_t, homeWorth) == 72);
-static_assert(offsetof(SolarSystem_t, owner) == 76);
-static_assert(offsetof(SolarSystem_t, labor) == 80);
-static_assert(offsetof(SolarSystem_t, artifacts) == 104);
-static_assert(offsetof(SolarSystem_t, planetCount) == 106);
-static_assert(offsetof(SolarSystem_t, extraCount) == 108);
-static_assert(offsetof(SolarSystem_t, specialBonus) == 110);
-static_assert(offsetof(SolarSystem_t, flags) == 112);
-static_assert(offsetof(SolarSystem_t, homeClimateMask) == 116);
-static_assert(offsetof(SolarSystem_t, mapX) == 120);
-static_assert(offsetof(SolarSystem_t, mapY) == 124);
-static_assert(offsetof(SolarSystem_t, currentBuild) == 128);
-static_assert(offsetof(SolarSystem_t, heldBuild) == 148);
-static_assert(offsetof(SolarSystem_t, productionQueue) == 168);
-static_assert(offsetof(SolarSystem_t, structures) == 172);
-static_assert(offsetof(SolarSystem_t, planets) == 176);
-static_assert(offsetof(SolarSystem_t, planetWords) == 180);
-static_assert(offsetof(SolarSystem_t, extras) == 184);
-static_assert(offsetof(SolarSystem_t, freeSpace) == 188);
-static_assert(offsetof(SolarSystem_t, benefits) == 192);
-static_assert(offsetof(SolarSystem_t, benefits) + sizeof(SolarBenefitSums_t) == 384);
-static_assert(offsetof(SolarSystem_t, output) == 576);
-static_assert(offsetof(SolarSystem_t, output) + sizeof(SolarOutput_t) == 664);
-static_assert(offsetof(SolarSystem_t, baseMorale) == 752);
-static_assert(offsetof(SolarSystem_t, eventCooldown) == 756);
-static_assert(offsetof(SolarSystem_t, workerStructure) == 760);
-static_assert(offsetof(SolarSystem_t, incidentFlags) == 772);
-static_assert(offsetof(SolarSystem_t, inRouteCount) == 776);
-static_assert(offsetof(SolarSystem_t, outRouteCount) == 777);
-static_assert(offsetof(SolarSystem_t, inRoutes) == 780);
-static_assert(offsetof(SolarSystem_t, outRoutes) == 784);
-static_assert(offsetof(SolarSystem_t, laborPending) == 788);
-static_assert(offsetof(SolarSystem_t, energyPending) == 792);
-static_assert(offsetof(SolarSystem_t, reserved796) == 796);
-static_assert(offsetof(SolarSystem_t, growthSuspended) == 800);
-static_assert(offsetof(SolarSystem_t, autoBuild) == 804);
-
-struct ProductionQueue_t;
-
-#define SOLAR_PLANET_SIZE 76
-#define SOLAR_PLANET_WORD_SIZE 4
-#define SOLAR_EXTRA_SIZE 64
-
-// The real pointers of a system. Every block comes from the Strategic pool.
-typedef struct SolarSystemExt_t {
-    ProductionQueue_t *productionQueue;   // only while controlKind is 2
-    HashTable_t *structures;              // SolarStructure_t entries
-    Planet_t *planets;                    // planetCount records of 76 bytes
-    uint32_t *planetWords;                // planetCount words
-    uint8_t *extras;                      // extraCount entries of 64 bytes
-    int32_t *inRoutes;                    // inRouteCount trade-route keys
-    int32_t *outRoutes;                   // outRouteCount trade-route keys
-} SolarSystemExt_t;
+// The file images of the records above.
+#define SOLAR_BUILD_FILE_SIZE 20
+#define SOLAR_LABOR_FILE_SIZE 24
+#define SOLAR_STRUCTURE_FILE_SIZE 8
+#define SOLAR_BENEFITS_FILE_SIZE 192
+#define SOLAR_OUTPUT_FILE_SIZE 88
+#define SOLAR_SYSTEM_FILE_SIZE 808
+extern const FieldTable_t GBuildTable;
+extern const FieldTable_t GLaborOrderTable;
+extern const FieldTable_t GSolarStructureTable;
+extern const FieldTable_t GSolarBenefitSumsTable;
+extern const FieldTable_t GSolarOutputTable;
+extern const FieldTable_t GSolarSystemTable;
 
 // Byte offset in SolarBenefitSums_t of the slot of benefit type t (0-45).
 extern const int32_t SolarBenefitSlot[SOLAR_BENEFIT_SLOTS];
 // The slot of benefit type t in a sums block (NULL for a type above 45).
 int32_t *SolarBenefitSum(SolarBenefitSums_t *sums, int32_t benefitType);
-
-// The side record of a system (no bounds check).
-SolarSystemExt_t *SolarGetExt(int16_t systemId);
 
 // Lifecycle.
 void SolarInit(int16_t systemId);

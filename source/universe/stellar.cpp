@@ -21,6 +21,22 @@
 #include "source/util/random.h"
 #include "source/game/empireids.h"
 
+static const FieldDesc_t _stellarObjectFields[] = {
+    FT_INT(StellarObject_t, kind, 0),
+    FT_BYTES(StellarObject_t, name, 4),
+    FT_BYTES(StellarObject_t, kindName, 44),
+    FT_INT(StellarObject_t, wormholeFlag, 60),
+    FT_INT(StellarObject_t, link, 64),
+    FT_INT(StellarObject_t, pad66, 66),
+    FT_INT(StellarObject_t, x1, 68),
+    FT_INT(StellarObject_t, y1, 72),
+    FT_INT(StellarObject_t, x2, 76),
+    FT_INT(StellarObject_t, y2, 80),
+    FT_INT(StellarObject_t, visitedBy, 84),
+};
+const FieldTable_t GStellarObjectTable =
+    FT_TABLE(StellarObject_t, "StellarObject_t", STELLAR_OBJECT_FILE_SIZE, _stellarObjectFields);
+
 #define STELLAR_TABLE_HEADER 2
 #define STELLAR_MAX_SYSTEMS 0xFFFF
 
@@ -211,12 +227,10 @@ void SolarRemoveSystem(int32_t index)
         return;
     SolarFree((int16_t)index);
     for (int32_t id = index; id + 1 < count; id++) {
-        GGalaxyExt.systems[id] = GGalaxyExt.systems[id + 1];
-        GGalaxyExt.systemExt[id] = GGalaxyExt.systemExt[id + 1];
-        GGalaxyExt.systems[id].id = (int16_t)id;
-        GGalaxyExt.systems[id].labor.systemId = (int16_t)id;
+        GGalaxy.systems[id] = GGalaxy.systems[id + 1];
+        GGalaxy.systems[id].id = (int16_t)id;
+        GGalaxy.systems[id].labor.systemId = (int16_t)id;
     }
-    memset(&GGalaxyExt.systemExt[count - 1], 0, sizeof(SolarSystemExt_t));
     for (int32_t race = 0; race < GALAXY_RACE_HOME_COUNT; race++) {
         int16_t home = GRaceHomeSystem[race];
         if (home == GALAXY_NO_HOME || home < index)
@@ -237,10 +251,10 @@ void StellarRemove(int32_t index)
     if (!GASSERT(index >= 0 && index < count))
         return;
     for (int32_t k = index; k + 1 < count; k++)
-        GGalaxyExt.stellarObjects[k] = GGalaxyExt.stellarObjects[k + 1];
+        GGalaxy.stellarObjects[k] = GGalaxy.stellarObjects[k + 1];
     // Wormhole links follow their objects; a link to the removed one is cut.
     for (int32_t k = 0; k + 1 < count; k++) {
-        StellarObject_t *object = &GGalaxyExt.stellarObjects[k];
+        StellarObject_t *object = &GGalaxy.stellarObjects[k];
         if (object->link == index)
             object->link = STELLAR_NO_LINK;
         else if (object->link > index)
@@ -599,7 +613,7 @@ void StarsNameAll(void)
         int32_t race = system->inhabitants;
         if (race < MAX_EMPIRES && GRaceHomeSystem[race] == id)
             continue;   // an empire's home keeps its planets' own names
-        Planet_t *planets = SolarGetExt((int16_t)id)->planets;
+        Planet_t *planets = GalaxyGetSystem((int16_t)id)->planets;
         for (int32_t p = 0; p < system->planetCount && planets != NULL; p++) {
             char name[sizeof(planets[p].name)] = {};
             int n = snprintf(name, sizeof(name), "%s %s", system->name, d_charRomanNumeral(p));

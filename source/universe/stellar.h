@@ -1,7 +1,7 @@
 // Star systems and stellar objects on the galaxy map.
 //
 // Stellar objects are the nebulae, wormholes and other features of the map
-// that are not star systems. The galaxy holds them in one array (GGalaxyExt);
+// that are not star systems. The galaxy holds them in one array (GGalaxy);
 // the record is saved whole in the saved game's "stellInfo" block.
 //
 // The object table "objstruc.smt" lists the twelve kinds of star and object
@@ -18,6 +18,8 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#include "source/util/fieldtab.h"
 
 // Stellar-object kinds.
 #define STELLAR_KIND_SECTOR_CENTRE 0   // placed at its sector's centre cell
@@ -51,6 +53,8 @@ typedef struct StellarKind_t {
     char name[STELLAR_KIND_NAME_SIZE];   // zero-terminated kind name
 } StellarKind_t;
 
+#pragma pack(pop)
+
 typedef struct StellarObject_t {
     uint32_t kind;
     char name[STELLAR_OBJECT_NAME_SIZE];   // display name
@@ -64,21 +68,13 @@ typedef struct StellarObject_t {
     int32_t y2;
     uint32_t visitedBy;     // bit per race that has entered the wormhole
 } StellarObject_t;
-#pragma pack(pop)
+
+#define STELLAR_OBJECT_FILE_SIZE 88
+extern const FieldTable_t GStellarObjectTable;
 
 static_assert(sizeof(StellarKind_t) == 24, "StellarKind_t is 24 bytes");
 static_assert(offsetof(StellarKind_t, weight) == 4);
 static_assert(offsetof(StellarKind_t, name) == 8);
-static_assert(sizeof(StellarObject_t) == 88, "StellarObject_t is 88 bytes");
-static_assert(offsetof(StellarObject_t, name) == 4);
-static_assert(offsetof(StellarObject_t, kindName) == 44);
-static_assert(offsetof(StellarObject_t, wormholeFlag) == 60);
-static_assert(offsetof(StellarObject_t, link) == 64);
-static_assert(offsetof(StellarObject_t, x1) == 68);
-static_assert(offsetof(StellarObject_t, y1) == 72);
-static_assert(offsetof(StellarObject_t, x2) == 76);
-static_assert(offsetof(StellarObject_t, y2) == 80);
-static_assert(offsetof(StellarObject_t, visitedBy) == 84);
 
 // The object table.
 

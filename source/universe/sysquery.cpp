@@ -37,12 +37,12 @@
 
 static SolarSystem_t *_queryGet(int16_t systemId)
 {
-    return &GGalaxyExt.systems[systemId];
+    return &GGalaxy.systems[systemId];
 }
 
 static Planet_t *_queryPlanets(int16_t systemId)
 {
-    return SolarGetExt(systemId)->planets;
+    return GalaxyGetSystem(systemId)->planets;
 }
 
 static int32_t _queryPlanetCount(int16_t systemId)
@@ -73,7 +73,7 @@ static int32_t _queryGetDef(int32_t structureId, StructureDef_t *def)
 // The first table entry of a benefit type with its record, NULL when none.
 static SolarStructure_t *_queryFirstOfBenefit(int16_t systemId, int32_t benefitType, StructureDef_t *def)
 {
-    if (SolarGetExt(systemId)->structures == NULL)
+    if (GalaxyGetSystem(systemId)->structures == NULL)
         return NULL;
     StructureId id = SolarFindStructureIdByBenefit(systemId, benefitType);
     if (id == STRUCTURE_ID_NONE)
@@ -181,7 +181,7 @@ int32_t SolarIsColonizable(int16_t systemId)
 static uint32_t _queryUsedSpace(int16_t systemId)
 {
     uint32_t used = 0;
-    HashTable_t *table = SolarGetExt(systemId)->structures;
+    HashTable_t *table = GalaxyGetSystem(systemId)->structures;
     if (table == NULL)
         return 0;
     for (SolarStructure_t *entry = (SolarStructure_t *)HashTableGetFirst(table); entry != NULL;
@@ -348,7 +348,7 @@ int32_t SolarGetGroundForceStrength(int16_t systemId)
 int32_t SolarDamageEnergyStructures(int16_t systemId)
 {
     int32_t percent = RANDOM_INT() % SOLAR_DAMAGE_SPREAD + SOLAR_DAMAGE_BASE;
-    HashTable_t *table = SolarGetExt(systemId)->structures;
+    HashTable_t *table = GalaxyGetSystem(systemId)->structures;
     if (table == NULL)
         return 0;
     // The hits are chosen first and dealt afterwards: removing a whole entry
@@ -602,7 +602,7 @@ int16_t SolarGetCurrentBuildInfo(int16_t systemId, char *name, size_t size)
         turns = 0;
         break;
     }
-    if (system->controlKind == SOLAR_CONTROL_HUMAN && SolarGetExt(systemId)->productionQueue != NULL &&
+    if (system->controlKind == SOLAR_CONTROL_HUMAN && GalaxyGetSystem(systemId)->productionQueue != NULL &&
         ProductionQueueGetFlag(systemId) != 0)
         turns = SOLAR_BUILD_INFO_QUEUE_FLAGGED;
     return (int16_t)turns;

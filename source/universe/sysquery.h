@@ -5,7 +5,7 @@
 // and how far apart two sectors are, which worker structure of a family a
 // race may build, and how many turns its current build still needs.
 //
-// Systems are named by id (GGalaxyExt.systems). "First" structure means first
+// Systems are named by id (GGalaxy.systems). "First" structure means first
 // in the structure table's order (see solarsys.h). The planet space of a
 // system (SolarGetPlanetSpace) is in solarsys.h.
 //

@@ -257,7 +257,7 @@ protected:
     };
     static void Planets(int16_t systemId, const std::vector<TestPlanet> &wanted)
     {
-        SolarSystemExt_t *ext = SolarGetExt(systemId);
+        SolarSystem_t *ext = GalaxyGetSystem(systemId);
         if (ext->planets != nullptr)
             MemoryFree(ext->planets);
         ext->planets = nullptr;

@@ -70,7 +70,7 @@ protected:
     // does not empty it.
     static void Room(int16_t id)
     {
-        SolarSystemExt_t *ext = SolarGetExt(id);
+        SolarSystem_t *ext = GalaxyGetSystem(id);
         if (ext->planets != nullptr)
             MemoryFree(ext->planets);
         ext->planets = (Planet_t *)MemoryAllocStrategic(sizeof(Planet_t));

@@ -86,10 +86,9 @@ inline std::vector<uint8_t> PlanetsCatalogueImage(const std::vector<Planet_t> &p
         header.climates[c].count = (int16_t)(ordered.size() - (size_t)header.climates[c].first);
     }
     header.count = (int16_t)ordered.size();
-    std::vector<uint8_t> image(sizeof(header) + ordered.size() * sizeof(Planet_t));
+    std::vector<uint8_t> image(sizeof(header) + ordered.size() * PLANET_RECORD_SIZE);
     std::memcpy(image.data(), &header, sizeof(header));
-    if (!ordered.empty())
-        std::memcpy(image.data() + sizeof(header), ordered.data(), ordered.size() * sizeof(Planet_t));
+    FieldTableEncodeArray(&GPlanetTable, ordered.data(), ordered.size(), image.data() + sizeof(header));
     return image;
 }
 

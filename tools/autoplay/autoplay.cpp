@@ -281,26 +281,31 @@ struct StateHash {
         AddWord((uint32_t)image.size());
         Add(image.data(), image.size());
     }
+    // The file images of count records of the table.
+    void AddRecords(const FieldTable_t *table, const void *records, size_t count)
+    {
+        std::vector<uint8_t> image(table->fileSize * count);
+        FieldTableEncodeArray(table, records, count, image.data());
+        Add(image.data(), image.size());
+    }
 };
 
-// The galaxy's records as the saved game holds them.
+// The galaxy's records as the saved game holds them (with the projection).
 void HashGalaxy(StateHash *hash)
 {
-    hash->Add(&GGalaxy, sizeof(GGalaxy));
+    hash->AddRecords(&GGalaxyInfoTable, &GGalaxy, 1);
     hash->Add(GRaceHomeSystem, sizeof(GRaceHomeSystem));
     for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
         const SolarSystem_t *system = GalaxyGetSystem(id);
-        hash->Add(system, sizeof(*system));
-        const SolarSystemExt_t *ext = SolarGetExt((int16_t)id);
-        if (ext->planets != NULL)
-            hash->Add(ext->planets, sizeof(Planet_t) * system->planetCount);
-        if (ext->planetWords != NULL)
-            hash->Add(ext->planetWords, sizeof(uint32_t) * system->planetCount);
+        hash->AddRecords(&GSolarSystemTable, system, 1);
+        if (system->planets != NULL)
+            hash->AddRecords(&GPlanetTable, system->planets, system->planetCount);
+        for (int32_t p = 0; system->planetWords != NULL && p < system->planetCount; p++)
+            hash->AddWord(system->planetWords[p]);
     }
-    for (int32_t i = 0; i < GGalaxy.stellarCount; i++)
-        hash->Add(GalaxyGetStellarObject(i), sizeof(StellarObject_t));
-    if (GGalaxyExt.sectors != NULL)
-        hash->Add(GGalaxyExt.sectors, sizeof(Sector_t) * GGalaxy.sectorCount);
+    hash->AddRecords(&GStellarObjectTable, GGalaxy.stellarObjects, GGalaxy.stellarCount);
+    if (GGalaxy.sectors != NULL)
+        hash->AddRecords(&GSectorTable, GGalaxy.sectors, GGalaxy.sectorCount);
 }
 
 uint32_t HashGalaxyOnly(void)

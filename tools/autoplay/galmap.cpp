@@ -82,7 +82,7 @@ void DrawTerritory(Canvas *canvas, int32_t empire)
     const uint16_t shade = Rgb((uint8_t)(red / 3), (uint8_t)(green / 3), (uint8_t)(blue / 3));
     const int32_t side = SECTOR_CELLS * GALMAP_CELL_PIXELS;
     for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
-        const Sector_t *sector = &GGalaxyExt.sectors[index];
+        const Sector_t *sector = &GGalaxy.sectors[index];
         if (!(sector->territoryMask & (1u << empire)))
             continue;
         const int32_t x0 = sector->sectorPos.col * side;
@@ -97,7 +97,7 @@ void DrawScanCoverage(Canvas *canvas, int32_t empire)
 {
     const int32_t side = SECTOR_CELLS * GALMAP_CELL_PIXELS;
     for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
-        const Sector_t *sector = &GGalaxyExt.sectors[index];
+        const Sector_t *sector = &GGalaxy.sectors[index];
         const int32_t strength = sector->scanStrength[empire];
         if (strength == 0)
             continue;
@@ -123,7 +123,7 @@ void DrawScanCoverage(Canvas *canvas, int32_t empire)
 
 int32_t GalMapDraw(std::vector<uint16_t> *pixels, int32_t *width, int32_t *height, int32_t viewEmpire)
 {
-    if (GGalaxyExt.sectors == NULL)
+    if (GGalaxy.sectors == NULL)
         return 0;
     int32_t rows = GalaxyGetNumRows();
     int32_t cols = GalaxyGetNumCols();

@@ -82,7 +82,7 @@ void MilTallySample(int32_t turn)
             t.allExploredTurn = turn;
         t.outposts = 0;
         for (int32_t b = 0; b < (int32_t)GGalaxy.starBaseCount; b++)
-            t.outposts += GGalaxyExt.starBases[b].owner == e;
+            t.outposts += GGalaxy.starBases[b].owner == e;
     }
     for (int32_t s = 0; s < systems && (size_t)s < _owners.size(); s++) {
         const uint16_t owner = GalaxyGetSystem((int16_t)s)->owner;

@@ -112,11 +112,11 @@ static void _TreatyWithdraw(int32_t empire, int32_t from)
 // Every sector both hold: the ceding party's claim passes to the receiver.
 static void _TreatyCede(int32_t ceding, int32_t receiving)
 {
-    if (!_TreatyIsEmpire(ceding) || !_TreatyIsEmpire(receiving) || GGalaxyExt.sectors == NULL)
+    if (!_TreatyIsEmpire(ceding) || !_TreatyIsEmpire(receiving) || GGalaxy.sectors == NULL)
         return;
     const uint8_t both = (uint8_t)((1u << ceding) | (1u << receiving));
     for (int32_t i = 0; i < (int32_t)GGalaxy.sectorCount; i++) {
-        Sector_t *sector = &GGalaxyExt.sectors[i];
+        Sector_t *sector = &GGalaxy.sectors[i];
         if ((sector->territoryMask & both) == both)
             sector->claim[ceding] = receiving;
     }

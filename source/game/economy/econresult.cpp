@@ -121,7 +121,7 @@ static int32_t _EconCode(const Result_t *result) { return (int32_t)((result->det
 
 static SolarSystem_t *_EconSystem(int32_t systemId)
 {
-    if (systemId < 0 || systemId >= GGalaxy.systemCount || GGalaxyExt.systems == NULL)
+    if (systemId < 0 || systemId >= GGalaxy.systemCount || GGalaxy.systems == NULL)
         return NULL;
     return GalaxyGetSystem(systemId);
 }
@@ -167,7 +167,7 @@ static const char *_EconStructureName(int32_t structureId, StructureDef_t *def)
 static void _EconSectorName(int32_t index, char text[SECTOR_NAME_SIZE])
 {
     text[0] = 0;
-    if (index < 0 || index >= GGalaxy.sectorCount || GGalaxyExt.sectors == NULL)
+    if (index < 0 || index >= GGalaxy.sectorCount || GGalaxy.sectors == NULL)
         return;
     SectorPos_t position;
     SectorPosOfIndex((int16_t)index, &position);
@@ -177,7 +177,7 @@ static void _EconSectorName(int32_t index, char text[SECTOR_NAME_SIZE])
 static const Planet_t *_EconPlanet(int32_t systemId, int32_t index)
 {
     const SolarSystem_t *system = _EconSystem(systemId);
-    const Planet_t *planets = system != NULL ? SolarGetExt((int16_t)systemId)->planets : NULL;
+    const Planet_t *planets = system != NULL ? GalaxyGetSystem((int16_t)systemId)->planets : NULL;
     if (planets == NULL || index < 0 || index >= system->planetCount)
         return NULL;
     return &planets[index];

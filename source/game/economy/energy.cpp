@@ -163,7 +163,7 @@ typedef struct EnergyKind_t {
 void EnergyShortage(int16_t systemId)
 {
     SolarSystem_t *system = GalaxyGetSystem(systemId);
-    HashTable_t *table = SolarGetExt(systemId)->structures;
+    HashTable_t *table = GalaxyGetSystem(systemId)->structures;
     if (table == NULL || system->owner >= MAX_EMPIRES)
         return;
     // The powered kinds by group; within a group the kind met later in the

@@ -203,7 +203,7 @@ void SolarCelebrate(int16_t systemId, int32_t h)
 // One random structure destroyed, with its own result; 0 when none stands.
 static int32_t _PopDestroyStructure(SolarSystem_t *system, int16_t systemId)
 {
-    if (SolarGetExt(systemId)->structures == NULL)
+    if (GalaxyGetSystem(systemId)->structures == NULL)
         return 0;
     SolarStructure_t *entry = SolarRandomStructure(systemId);
     if (entry == NULL)
@@ -364,7 +364,7 @@ static void _PopRemoveAll(int16_t systemId, StructureId id)
 static std::vector<StructureId> _PopStructureIds(int16_t systemId)
 {
     std::vector<StructureId> ids;
-    const HashTable_t *table = SolarGetExt(systemId)->structures;
+    const HashTable_t *table = GalaxyGetSystem(systemId)->structures;
     if (table == NULL)
         return ids;
     for (const SolarStructure_t *entry = (const SolarStructure_t *)HashTableGetFirst(table); entry != NULL;
@@ -441,7 +441,7 @@ static void _PopResetBuild(Build_t *build)
 void SolarChangeOwner(int16_t systemId, int32_t newOwner)
 {
     SolarSystem_t *system = GalaxyGetSystem(systemId);
-    SolarSystemExt_t *ext = SolarGetExt(systemId);
+    SolarSystem_t *ext = GalaxyGetSystem(systemId);
     const int32_t o = system->owner;
     const int32_t n = newOwner;
     if (_PopIsEmpire(n))
@@ -510,7 +510,7 @@ void SolarChangeOwner(int16_t systemId, int32_t newOwner)
 void SolarDepopulate(int16_t systemId)
 {
     SolarSystem_t *system = GalaxyGetSystem(systemId);
-    SolarSystemExt_t *ext = SolarGetExt(systemId);
+    SolarSystem_t *ext = GalaxyGetSystem(systemId);
     const int32_t o = system->owner;
     const int32_t people = system->inhabitants;
     system->autoBuild = 0;
@@ -552,7 +552,7 @@ void SolarWipeOut(int16_t systemId)
 {
     SolarDepopulate(systemId);
     SolarSystem_t *system = GalaxyGetSystem(systemId);
-    SolarSystemExt_t *ext = SolarGetExt(systemId);
+    SolarSystem_t *ext = GalaxyGetSystem(systemId);
     if (ext->planets != NULL)
         MemoryFree(ext->planets);
     ext->planets = NULL;

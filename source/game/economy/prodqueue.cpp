@@ -18,6 +18,22 @@
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
 
+static const FieldDesc_t _queueItemFields[] = {
+    FT_RECORD(ProductionQueueItem_t, build, 0, GBuildTable),
+    FT_INT(ProductionQueueItem_t, count, 20),
+};
+const FieldTable_t GProductionQueueItemTable =
+    FT_TABLE(ProductionQueueItem_t, "ProductionQueueItem_t", PRODUCTION_QUEUE_ITEM_FILE_SIZE, _queueItemFields);
+
+static const FieldDesc_t _queueFields[] = {
+    FT_RECORD(ProductionQueue_t, items, 0, GProductionQueueItemTable),
+    FT_INT(ProductionQueue_t, distinctTotal, 96),
+    FT_INT(ProductionQueue_t, changed, 100),
+    FT_INT(ProductionQueue_t, bought, 104),
+};
+const FieldTable_t GProductionQueueTable =
+    FT_TABLE(ProductionQueue_t, "ProductionQueue_t", PRODUCTION_QUEUE_FILE_SIZE, _queueFields);
+
 ProductionQueue_t *ProductionQueueCreate(void)
 {
     ProductionQueue_t *queue = (ProductionQueue_t *)MemoryAllocStrategicZeroed(sizeof(ProductionQueue_t));
@@ -32,14 +48,13 @@ void ProductionQueueFree(int16_t systemId)
     SolarSystem_t *system = GalaxyGetSystem(systemId);
     if (!GASSERT(system!=NULL))
         return;
-    SolarSystemExt_t *ext = SolarGetExt(systemId);
-    if (!GASSERT_MSG(ext->productionQueue != NULL, "system->productionQueue!=NULL"))
+    if (!GASSERT_MSG(system->productionQueue != NULL, "system->productionQueue!=NULL"))
         return;
-    MemoryFree(ext->productionQueue);
-    ext->productionQueue = NULL;
+    MemoryFree(system->productionQueue);
+    system->productionQueue = NULL;
 }
 
-ProductionQueue_t *ProductionQueueGet(int16_t systemId) { return SolarGetExt(systemId)->productionQueue; }
+ProductionQueue_t *ProductionQueueGet(int16_t systemId) { return GalaxyGetSystem(systemId)->productionQueue; }
 
 int32_t ProductionQueueGetCount(int16_t systemId)
 {
@@ -281,7 +296,7 @@ int32_t ProductionQueueSyncCurrentBuild(int16_t systemId)
 void ProductionQueueUpdate(int16_t systemId)
 {
     SolarSystem_t *system = GalaxyGetSystem(systemId);
-    SolarSystemExt_t *ext = SolarGetExt(systemId);
+    SolarSystem_t *ext = GalaxyGetSystem(systemId);
     if (ext->productionQueue == NULL)
         ext->productionQueue = ProductionQueueCreate();
     if (!GASSERT_MSG(ext->productionQueue != NULL, "system->productionQueue!=NULL"))
@@ -325,26 +340,26 @@ int32_t ProductionQueueEncodeMessage(int32_t empire, uint8_t *out, int32_t capac
         LeWrite16(out + size, (uint16_t)*item);
         const ProductionQueue_t *queue = ProductionQueueGet(*item);
         if (queue != NULL)
-            std::memcpy(out + size + 2, queue, sizeof(ProductionQueue_t));
+            FieldTableEncode(&GProductionQueueTable, queue, out + size + 2);
         else
-            std::memset(out + size + 2, 0, sizeof(ProductionQueue_t));
+            std::memset(out + size + 2, 0, PRODUCTION_QUEUE_FILE_SIZE);
         size += PRODUCTION_QUEUE_ENTRY_SIZE;
     }
     return size;
 }
 
 // Why an item of a received queue is bad, NULL when it is good.
-static const char *_ProductionQueueItemRefusal(const uint8_t *item, int32_t used)
+static const char *_ProductionQueueItemRefusal(const ProductionQueueItem_t *item, int32_t used)
 {
-    const int32_t type = LeReadI32(item);
-    const int32_t count = LeReadI32(item + 20);
+    const int32_t type = item->build.type;
+    const int32_t count = item->count;
     if (!used)
         return type == BUILD_NONE && count == 0 ? NULL : "a free item is not empty";
     if (count < 1 || count > PRODUCTION_QUEUE_MAX_COUNT)
         return "an item's count is not 1-99";
-    const int32_t structureId = (int16_t)LeRead16(item + 8);
-    const int32_t upgradeTo = (int16_t)LeRead16(item + 10);
-    const int32_t shipClass = (int16_t)LeRead16(item + 16);
+    const int32_t structureId = item->build.structureId;
+    const int32_t upgradeTo = item->build.upgradeTo;
+    const int32_t shipClass = item->build.shipClass;
     switch (type) {
     case BUILD_NONE:
     case BUILD_CREDITS:
@@ -368,12 +383,13 @@ const char *ProductionQueueCheckMessage(const uint8_t *bytes, int32_t size)
     if (size < 0 || size % PRODUCTION_QUEUE_ENTRY_SIZE != 0)
         return "its length is not a whole number of entries";
     for (int32_t at = 0; at < size; at += PRODUCTION_QUEUE_ENTRY_SIZE) {
-        const uint8_t *queue = bytes + at + 2;
-        const int32_t distinct = LeReadI32(queue + offsetof(ProductionQueue_t, distinctTotal));
+        ProductionQueue_t queue;
+        FieldTableDecode(&GProductionQueueTable, bytes + at + 2, &queue);
+        const int32_t distinct = queue.distinctTotal;
         if (distinct < 0 || distinct > PRODUCTION_QUEUE_MAXSIZE)
             return "a queue's distinctTotal is not 0-4";
         for (int32_t n = 0; n < PRODUCTION_QUEUE_MAXSIZE; n++) {
-            const char *reason = _ProductionQueueItemRefusal(queue + n * sizeof(ProductionQueueItem_t), n < distinct);
+            const char *reason = _ProductionQueueItemRefusal(&queue.items[n], n < distinct);
             if (reason != NULL)
                 return reason;
         }
@@ -415,7 +431,7 @@ void ProductionQueueApplyReceived(void)
             ProductionQueue_t *queue = ProductionQueueGet((int16_t)systemId);
             if (queue == NULL || GalaxyGetSystem((int16_t)systemId)->owner != e)
                 continue;
-            std::memcpy(queue, bytes + at + 2, sizeof(ProductionQueue_t));
+            FieldTableDecode(&GProductionQueueTable, bytes + at + 2, queue);
         }
         if (_queueReceived[e] != NULL)
             MemoryFree(_queueReceived[e]);

@@ -17,7 +17,7 @@
 #define PRODUCTION_QUEUE_MAXSIZE 4
 #define PRODUCTION_QUEUE_MAX_COUNT 99
 #define PRODUCTION_QUEUE_MESSAGE 116
-#define PRODUCTION_QUEUE_ENTRY_SIZE 110  // system id (i16) and its queue
+#define PRODUCTION_QUEUE_ENTRY_SIZE 110  // system id (i16) and its queue's file image
 
 // Build types.
 #define BUILD_NONE 0
@@ -27,7 +27,6 @@
 #define BUILD_CREDITS 5
 #define BUILD_UNREST 7
 
-#pragma pack(push, 4)
 typedef struct ProductionQueueItem_t {
     Build_t build;
     int32_t count;  // 1 to 99 for a used item, 0 for a free one
@@ -39,13 +38,12 @@ typedef struct ProductionQueue_t {
     int32_t changed;        // 1 after every change
     int32_t bought;         // 1 when the player bought the current build
 } ProductionQueue_t;
-#pragma pack(pop)
-static_assert(sizeof(ProductionQueueItem_t) == 24, "ProductionQueueItem_t is 24 bytes");
-static_assert(offsetof(ProductionQueueItem_t, count) == 20);
-static_assert(sizeof(ProductionQueue_t) == 108, "ProductionQueue_t is 108 bytes");
-static_assert(offsetof(ProductionQueue_t, distinctTotal) == 96);
-static_assert(offsetof(ProductionQueue_t, changed) == 100);
-static_assert(offsetof(ProductionQueue_t, bought) == 104);
+// The file images of a queue and its items (a system's saved queue, an
+// entry of message 116).
+#define PRODUCTION_QUEUE_ITEM_FILE_SIZE 24
+#define PRODUCTION_QUEUE_FILE_SIZE 108
+extern const FieldTable_t GProductionQueueItemTable;
+extern const FieldTable_t GProductionQueueTable;
 
 // A new empty queue (changed 1), from the strategic pool.
 ProductionQueue_t *ProductionQueueCreate(void);

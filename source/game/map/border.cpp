@@ -43,7 +43,7 @@ GridMap_t *borderGetGridMap(int32_t race)
 void borderClearClaims(void)
 {
     for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
-        Sector_t *sector = &GGalaxyExt.sectors[index];
+        Sector_t *sector = &GGalaxy.sectors[index];
         for (int32_t e = 0; e < MAX_EMPIRES; e++) {
             if (sector->claim[e] == e)
                 sector->claim[e] = -1;
@@ -110,7 +110,7 @@ static const StarBase_t *_borderSectorStarbase(const Sector_t *sector)
 void borderAssignClaims(void)
 {
     for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
-        Sector_t *sector = &GGalaxyExt.sectors[index];
+        Sector_t *sector = &GGalaxy.sectors[index];
         const SolarSystem_t *system = _borderInhabitedSystem(sector);
         if (system != NULL) {
             if (_borderIsEmpire(system->owner)) {
@@ -140,7 +140,7 @@ void borderAssignClaims(void)
 
 void borderCalculate(void)
 {
-    if (!borderGridMapsExist() || GGalaxyExt.sectors == NULL)
+    if (!borderGridMapsExist() || GGalaxy.sectors == NULL)
         return;
     borderClearClaims();
     for (int32_t id = 0; id < GGalaxy.systemCount; id++) {

@@ -423,7 +423,7 @@ static void _pathFindMinorRaceZones(void)
 static void _pathFindBarClosedSectors(void)
 {
     for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
-        const Sector_t *sector = &GGalaxyExt.sectors[index];
+        const Sector_t *sector = &GGalaxy.sectors[index];
         const SectorPos_t p = sector->sectorPos;
         for (int32_t e = 0; e < MAX_EMPIRES; e++) {
             GridMap_t *grid = _pathFindRangeGrid[e];
@@ -438,7 +438,7 @@ static void _pathFindBarClosedSectors(void)
 
 void PathFindGridMapTurnUpdate(void)
 {
-    if (!PathFindGridsExist() || GGalaxyExt.sectors == NULL)
+    if (!PathFindGridsExist() || GGalaxy.sectors == NULL)
         return;
     for (int32_t e = 0; e < MAX_EMPIRES; e++)
         _pathFindEmpireZones(e);
@@ -609,7 +609,7 @@ void PathFindBuildObjectMask(uint32_t mask, SectorPos_t exception)
         _pathFindMaskException.col = -1;
     } else {
         for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
-            const Sector_t *sector = &GGalaxyExt.sectors[index];
+            const Sector_t *sector = &GGalaxy.sectors[index];
             const SectorPos_t p = sector->sectorPos;
             if (!_pathFindSameSector(p, exception) && GridMapInside(grid, p.row, p.col)) {
                 const uint32_t bits = _pathFindSectorBits(sector, mask);

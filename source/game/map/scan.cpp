@@ -39,7 +39,7 @@ static int32_t _scanInside(int32_t row, int32_t col)
 // plus half the shorter, worked out for any distance.
 static int64_t _scanFalloffDistance(int64_t a, int64_t b) { return (a > b ? a : b) + (a < b ? a : b) / 2; }
 
-static Sector_t *_scanSector(int32_t row, int32_t col) { return &GGalaxyExt.sectors[SectorIndex(row, col)]; }
+static Sector_t *_scanSector(int32_t row, int32_t col) { return &GGalaxy.sectors[SectorIndex(row, col)]; }
 
 // Strengths add as 32-bit words that wrap, as the sector record keeps them.
 static void _scanAdd(int32_t *strength, int64_t amount)
@@ -62,7 +62,7 @@ static int32_t _scanSectorOfCell(int32_t cell)
 
 void ScanApply(int32_t race, int32_t range, int32_t strength, int32_t row, int32_t col)
 {
-    if (GGalaxyExt.sectors == NULL || range < 0 || !(_scanIsEmpire(race) || race == SCAN_ALL_EMPIRES))
+    if (GGalaxy.sectors == NULL || range < 0 || !(_scanIsEmpire(race) || race == SCAN_ALL_EMPIRES))
         return;
     const int64_t rows = GalaxyGetNumRows(), cols = GalaxyGetNumCols();
     const int64_t firstRow = (int64_t)row - range > 0 ? (int64_t)row - range : 0;
@@ -222,7 +222,7 @@ static void _scanStellarObjects(void)
 static void _scanShareWithTeams(void)
 {
     for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
-        int32_t *strength = GGalaxyExt.sectors[index].scanStrength;
+        int32_t *strength = GGalaxy.sectors[index].scanStrength;
         for (int32_t e = 0; e < MAX_EMPIRES; e++) {
             int32_t best = strength[e];
             for (int32_t k = 0; k < MAX_EMPIRES; k++)
@@ -237,12 +237,12 @@ static void _scanShareWithTeams(void)
 
 void ScanCoverageTurnUpdate(void)
 {
-    if (GGalaxyExt.sectors == NULL)
+    if (GGalaxy.sectors == NULL)
         return;
     if (GCurrentGame.debugFlags != GAME_DEBUG_REVEAL_MAP)
         for (int32_t index = 0; index < GGalaxy.sectorCount; index++)
             for (int32_t e = 0; e < MAX_EMPIRES; e++)
-                GGalaxyExt.sectors[index].scanStrength[e] = 0;
+                GGalaxy.sectors[index].scanStrength[e] = 0;
     _scanTaskForces();
     _scanSystems();
     _scanStarbases();

@@ -93,15 +93,15 @@ static std::vector<int32_t> _AttackListIds(const GdlList_t *list)
     return ids;
 }
 
-static SectorExt_t *_AttackSector(SectorPos_t sectorPos)
+static Sector_t *_AttackSector(SectorPos_t sectorPos)
 {
     int32_t index = SectorIndex(sectorPos.row, sectorPos.col);
-    return index >= 0 ? SectorGetExt(index) : NULL;
+    return index >= 0 ? &GGalaxy.sectors[index] : NULL;
 }
 
 static std::vector<int32_t> _AttackWorkingIds(SectorPos_t sectorPos)
 {
-    SectorExt_t *ext = _AttackSector(sectorPos);
+    Sector_t *ext = _AttackSector(sectorPos);
     return ext != NULL ? _AttackListIds(ext->workingTaskForces) : std::vector<int32_t>();
 }
 
@@ -152,7 +152,7 @@ int MilitaryShipFireCompare(const Ship_t *a, const Ship_t *b)
 // in its sector goes, and the task force takes its default mission.
 static void _AttackCancelSectorMissions(SectorPos_t sectorPos)
 {
-    SectorExt_t *ext = _AttackSector(sectorPos);
+    Sector_t *ext = _AttackSector(sectorPos);
     if (ext == NULL)
         return;
     int32_t mission = ATTACK_MISSION;
@@ -451,7 +451,7 @@ static int32_t _AttackLand(SectorPos_t sectorPos, int16_t systemId, const Attack
     data->populationKilled += (int32_t)k;
     system->population = k > system->population ? 1 : system->population - k;
 
-    const HashTable_t *structures = SolarGetExt(systemId)->structures;
+    const HashTable_t *structures = GalaxyGetSystem(systemId)->structures;
     const int32_t entries = structures != NULL ? HashTableGetSize(structures) : 0;
     for (int32_t i = 0; i < entries; i++) {
         SolarStructure_t *entry = SolarRandomStructure(systemId);
@@ -471,7 +471,7 @@ void MilitaryAttackSystem(SectorPos_t sectorPos)
         return;
     const int16_t systemId = sector->systemId;
     SolarSystem_t *system = GalaxyGetSystem(systemId);
-    if (SolarGetExt(systemId)->planets == NULL)
+    if (GalaxyGetSystem(systemId)->planets == NULL)
         return;
 
     const int32_t defender = _AttackIsEmpire(system->owner) ? system->owner : system->inhabitants;
@@ -506,7 +506,7 @@ void MilitaryAttackSystem(SectorPos_t sectorPos)
 
     // The bombardment.
     const int32_t defense = ResearchFieldLevel(system->owner, ATTACK_FIELD_DEFENSE);
-    HashTable_t *structures = SolarGetExt(systemId)->structures;
+    HashTable_t *structures = GalaxyGetSystem(systemId)->structures;
     const double entries = structures != NULL ? (double)HashTableGetSize(structures) : 0.0;
     const double weight = ATTACK_POPULATION_WEIGHT * (double)system->population + entries;
     // A system with neither people nor structures has no structures to hit.

@@ -684,7 +684,7 @@ static void _BattleApplyOtherShips(void)
 static void _BattleDropMonster(int32_t taskForceId)
 {
     int16_t *found = NULL;
-    for (int16_t *item = (int16_t *)GdlListGetFirst(GGalaxyExt.monsters); item != NULL;
+    for (int16_t *item = (int16_t *)GdlListGetFirst(GGalaxy.monsters); item != NULL;
          item = (int16_t *)GdlListGetNext(item))
         if (*item == taskForceId) {
             found = item;
@@ -692,8 +692,8 @@ static void _BattleDropMonster(int32_t taskForceId)
         }
     if (!GASSERT_MSG(found != NULL, "monsterIdPtr != NULL"))
         return;
-    GdlListRemove(GGalaxyExt.monsters, found);
-    GdlListFreeItem(GGalaxyExt.monsters, found);
+    GdlListRemove(GGalaxy.monsters, found);
+    GdlListFreeItem(GGalaxy.monsters, found);
 }
 
 static void _BattleApplyMonsters(void)

@@ -947,7 +947,7 @@ static int32_t _BattleAIMonsterEngaged(const TcEntity_t *monster)
 static SolarSystem_t *_BattleAIGuardedSystem(void)
 {
     const int32_t home = GRaceHomeSystem[OBRAN];
-    if (home == GALAXY_NO_HOME || home < 0 || home >= GGalaxy.systemCount || GGalaxyExt.systems == NULL)
+    if (home == GALAXY_NO_HOME || home < 0 || home >= GGalaxy.systemCount || GGalaxy.systems == NULL)
         return NULL;
     return GalaxyGetSystem(home);
 }
@@ -1093,7 +1093,7 @@ int32_t BattleAICanRetreat(int32_t race, int32_t side)
     const Sector_t *sector = GOrderOfBattle->sector;
     const SolarSystem_t *system = NULL;
     if (sector != NULL && sector->systemId >= 0 && sector->systemId < GGalaxy.systemCount &&
-        GGalaxyExt.systems != NULL)
+        GGalaxy.systems != NULL)
         system = GalaxyGetSystem(sector->systemId);
     for (int32_t i = 0; i < GTcEntityCount; i++) {
         const TcEntity_t *entity = &GTcEntity[i];

@@ -89,7 +89,7 @@ int32_t BattleSpectatorTurn(void) { return GTcSpectatorTurn; }
 void BattleApplyStellarEffects(const Sector_t *sector)
 {
     if (sector == NULL || sector->stellarIndex < 0 || sector->stellarIndex >= (int32_t)GGalaxy.stellarCount ||
-        GGalaxyExt.stellarObjects == NULL)
+        GGalaxy.stellarObjects == NULL)
         return;
     const int32_t kind = GalaxyGetStellarObject(sector->stellarIndex)->kind;
     for (int32_t i = 0; i < GTcEntityCount; i++) {

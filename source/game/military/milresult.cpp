@@ -123,7 +123,7 @@ static uint8_t _MilEmpireBit(int32_t race)
 
 static SolarSystem_t *_MilSystem(int32_t systemId)
 {
-    if (systemId < 0 || systemId >= GGalaxy.systemCount || GGalaxyExt.systems == NULL)
+    if (systemId < 0 || systemId >= GGalaxy.systemCount || GGalaxy.systems == NULL)
         return NULL;
     return GalaxyGetSystem(systemId);
 }
@@ -199,11 +199,11 @@ static const char *_MilRaceName(int32_t race)
 
 static const Sector_t *_MilSector(SectorPos_t pos)
 {
-    if (GGalaxyExt.sectors == NULL || pos.row < 0 || pos.col < 0 || pos.row >= GalaxyGetNumRows() ||
+    if (GGalaxy.sectors == NULL || pos.row < 0 || pos.col < 0 || pos.row >= GalaxyGetNumRows() ||
         pos.col >= GalaxyGetNumCols())
         return NULL;
     const int32_t index = SectorIndex(pos.row, pos.col);
-    return index < GGalaxy.sectorCount ? &GGalaxyExt.sectors[index] : NULL;
+    return index < GGalaxy.sectorCount ? &GGalaxy.sectors[index] : NULL;
 }
 
 // "" for a position outside the grid.
@@ -217,7 +217,7 @@ static void _MilSectorName(SectorPos_t pos, char text[SECTOR_NAME_SIZE])
 // The ships of the race still in the sector.
 static int32_t _MilShipsInSector(SectorPos_t pos, int32_t race)
 {
-    return _MilSector(pos) != NULL && GGalaxyExt.sectorExt != NULL ? SectorOwnerShipCount(pos, race) : 0;
+    return _MilSector(pos) != NULL && GGalaxy.sectors != NULL ? SectorOwnerShipCount(pos, race) : 0;
 }
 
 // The task force, NULL when there is none of that id (the lookup of
@@ -258,13 +258,13 @@ static int32_t _MilStructureEntries(int32_t systemId)
 {
     if (_MilSystem(systemId) == NULL)
         return 0;
-    const HashTable_t *table = SolarGetExt((int16_t)systemId)->structures;
+    const HashTable_t *table = GalaxyGetSystem((int16_t)systemId)->structures;
     return table != NULL ? table->itemCount : 0;
 }
 
 static int32_t _MilStructureCount(int32_t systemId, int32_t structureId)
 {
-    if (_MilSystem(systemId) == NULL || SolarGetExt((int16_t)systemId)->structures == NULL)
+    if (_MilSystem(systemId) == NULL || GalaxyGetSystem((int16_t)systemId)->structures == NULL)
         return 0;
     return SolarGetStructureCount((int16_t)systemId, (StructureId)structureId);
 }

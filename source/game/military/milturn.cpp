@@ -64,13 +64,13 @@ static int32_t _MilIsHuman(int32_t race)
 
 static int32_t _MilInGrid(SectorPos_t p)
 {
-    return GGalaxyExt.sectors != NULL && p.row >= 0 && p.col >= 0 && p.row < GalaxyGetNumRows() &&
+    return GGalaxy.sectors != NULL && p.row >= 0 && p.col >= 0 && p.row < GalaxyGetNumRows() &&
            p.col < GalaxyGetNumCols();
 }
 
 static Sector_t *_MilSector(SectorPos_t p)
 {
-    return _MilInGrid(p) ? &GGalaxyExt.sectors[SectorIndex(p.row, p.col)] : NULL;
+    return _MilInGrid(p) ? &GGalaxy.sectors[SectorIndex(p.row, p.col)] : NULL;
 }
 
 static SolarSystem_t *_MilSystemOf(const Sector_t *sector)
@@ -745,7 +745,7 @@ typedef struct _MilHazardTally_t {
 static std::vector<int32_t> _MilHazardTaskForces(SectorPos_t position)
 {
     std::vector<int32_t> ids;
-    const SectorExt_t *ext = SectorGetExt(SectorIndex(position.row, position.col));
+    const Sector_t *ext = &GGalaxy.sectors[SectorIndex(position.row, position.col)];
     for (const int16_t *item = (const int16_t *)GdlListGetFirst(ext->taskForces); item != NULL;
          item = (const int16_t *)GdlListGetNext(item)) {
         const TaskForce_t *taskForce = ShipTaskForceFind(*item, 0);
@@ -828,7 +828,7 @@ static void _MilPostHazards(const _MilHazardTally_t *tally, int32_t subKind, Sec
 void MilitaryApplyHazards(void)
 {
     GHeap_t *engaged = MilitaryEngagedSectors();
-    if (engaged == NULL || GGalaxyExt.sectorExt == NULL)
+    if (engaged == NULL || GGalaxy.sectors == NULL)
         return;
     std::vector<SectorPos_t> sectors;
     for (int32_t i = 0; i < GHeapGetSize(engaged); i++)
@@ -836,7 +836,7 @@ void MilitaryApplyHazards(void)
     for (const SectorPos_t &position : sectors) {
         const Sector_t *sector = _MilSector(position);
         if (sector == NULL || sector->stellarIndex < 0 || sector->stellarIndex >= (int32_t)GGalaxy.stellarCount ||
-            SectorGetExt(SectorIndex(position.row, position.col))->taskForces == NULL)
+            GGalaxy.sectors[SectorIndex(position.row, position.col)].taskForces == NULL)
             continue;
         _MilHazardTally_t tally;
         std::memset(&tally, 0, sizeof(tally));

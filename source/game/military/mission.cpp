@@ -68,13 +68,13 @@ static uint8_t _MissionEmpireBit(int32_t race) { return _MissionIsEmpire(race) ?
 
 static int32_t _MissionInGrid(SectorPos_t p)
 {
-    return GGalaxyExt.sectors != NULL && p.row >= 0 && p.col >= 0 && p.row < GalaxyGetNumRows() &&
+    return GGalaxy.sectors != NULL && p.row >= 0 && p.col >= 0 && p.row < GalaxyGetNumRows() &&
            p.col < GalaxyGetNumCols();
 }
 
 static Sector_t *_MissionSector(SectorPos_t p)
 {
-    return _MissionInGrid(p) ? &GGalaxyExt.sectors[SectorIndex(p.row, p.col)] : NULL;
+    return _MissionInGrid(p) ? &GGalaxy.sectors[SectorIndex(p.row, p.col)] : NULL;
 }
 
 // The system in the sector, -1 when none.
@@ -272,7 +272,7 @@ void MilitaryTerraformMission(const Order_t *order, TaskForce_t *taskForce)
 {
     const MilitaryOrder_t *data = MilitaryOrderGetData(order);
     const int16_t systemId = _MissionSystemAt(taskForce->sectorPos);
-    const SolarSystemExt_t *ext = systemId >= 0 ? SolarGetExt(systemId) : NULL;
+    const SolarSystem_t *ext = systemId >= 0 ? GalaxyGetSystem(systemId) : NULL;
     const int32_t planet = data->param;
     if (ext == NULL || ext->planets == NULL || planet < 0 || planet >= GalaxyGetSystem(systemId)->planetCount) {
         _MissionEnd(order);
@@ -295,7 +295,7 @@ void MilitaryTerraformMission(const Order_t *order, TaskForce_t *taskForce)
     }
     const int32_t missing = (int32_t)record->terraformCost - (int32_t)record->terraformProgress;
     SolarAdvanceTerraform(systemId, planet, points < missing ? points : missing);
-    record = &SolarGetExt(systemId)->planets[planet];
+    record = &GalaxyGetSystem(systemId)->planets[planet];
     if (record->terraformCost != record->terraformProgress)
         return;
     _MissionStandBy(taskForce);
@@ -333,7 +333,7 @@ void MilitaryColonizeMission(const Order_t *order, TaskForce_t *taskForce)
     SolarSystem_t *system = GalaxyGetSystem(systemId);
     if (system->owner != MISSION_NO_OWNER || system->inhabitants != SOLAR_INHABITANTS_NONE)
         return;
-    if (SolarGetExt(systemId)->planets == NULL) {
+    if (GalaxyGetSystem(systemId)->planets == NULL) {
         _MissionEnd(order);
         taskForce->missionData = -1;
         return;
@@ -398,7 +398,7 @@ int32_t MilitaryRaidDefenseValue(int16_t systemId)
         value += MISSION_SHIELD_DEFENSE;
     value += MISSION_SCANNER_DEFENSE * SolarGetScannerRange(systemId);
     const int32_t index = SectorIndexOfSystem(systemId);
-    if (index >= 0 && GGalaxyExt.sectors != NULL && GGalaxyExt.sectors[index].starBaseId >= 0)
+    if (index >= 0 && GGalaxy.sectors != NULL && GGalaxy.sectors[index].starBaseId >= 0)
         value += MISSION_STARBASE_DEFENSE;
     return value;
 }
@@ -596,7 +596,7 @@ void MilitaryStarbaseMission(const Order_t *order, TaskForce_t *taskForce)
     _MissionPostStarbaseComplete(starBase->owner, starBase->starBaseId);
     if (builder >= 0)
         ShipTaskForceDestroyShip(taskForceId, builder);
-    GdlList_t *list = SectorGetExt(SectorIndex(position.row, position.col))->taskForces;
+    GdlList_t *list = GGalaxy.sectors[SectorIndex(position.row, position.col)].taskForces;
     for (int32_t mission : {MISSION_BUILD_STARBASE, MISSION_UPGRADE_STARBASE})
         if (list != NULL)
             GdlListForEach(list, MilitaryCancelSectorMission, &mission);

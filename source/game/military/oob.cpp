@@ -213,7 +213,7 @@ void OobBuild(Sector_t *sector, OrderOfBattle_t *orderOfBattle, uint32_t battleN
     orderOfBattle->sector = sector;
     orderOfBattle->battleNumber = battleNumber;
 
-    SectorExt_t *ext = SectorGetExt(SectorIndex(sector->sectorPos.row, sector->sectorPos.col));
+    Sector_t *ext = &GGalaxy.sectors[SectorIndex(sector->sectorPos.row, sector->sectorPos.col)];
     GdlList_t *list = ext != NULL ? ext->taskForces : NULL;
     std::vector<TaskForce_t *> taskForces;
     if (list != NULL) {
@@ -379,7 +379,7 @@ int32_t OobDescribe(const OrderOfBattle_t *orderOfBattle, char *buffer, size_t s
     char location[SOLAR_NAME_SIZE + 1] = "";
     const Sector_t *sector = orderOfBattle->sector;
     if (sector != NULL && sector->systemId >= 0 && sector->systemId < GGalaxy.systemCount &&
-        GGalaxyExt.systems != NULL) {
+        GGalaxy.systems != NULL) {
         const char *name = GalaxyGetSystem(sector->systemId)->name;
         std::memcpy(location, name, strnlen(name, SOLAR_NAME_SIZE));
     } else if (sector != NULL) {

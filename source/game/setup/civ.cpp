@@ -101,7 +101,7 @@ static int32_t _CivPower(int16_t systemId, int32_t structureId)
         return 1;
     int32_t supply = 0;
     int32_t demand = 0;
-    HashTable_t *table = SolarGetExt(systemId)->structures;
+    HashTable_t *table = GalaxyGetSystem(systemId)->structures;
     for (SolarStructure_t *entry = (SolarStructure_t *)HashTableGetFirst(table); entry != NULL;
          entry = (SolarStructure_t *)HashTableGetNext(table, entry)) {
         StructureDef_t other;
@@ -330,7 +330,7 @@ static void _CivStartEmpireSystem(int16_t systemId, int32_t race)
     _CivSetMorale(system, morale);
     system->exploredBy |= (uint8_t)(1u << race);
     if (_CivIsHuman(race)) {
-        SolarSystemExt_t *ext = SolarGetExt(systemId);
+        SolarSystem_t *ext = GalaxyGetSystem(systemId);
         if (ext->productionQueue == NULL) {
             ext->productionQueue = ProductionQueueCreate();
             ProductionQueueAdd(systemId, &system->currentBuild);
@@ -445,7 +445,7 @@ void CivStartSystem(int16_t systemId, int32_t race)
 void CivStartFitPopulation(int16_t systemId)
 {
     SolarSystem_t *system = GalaxyGetSystem(systemId);
-    Planet_t *planets = SolarGetExt(systemId)->planets;
+    Planet_t *planets = GalaxyGetSystem(systemId)->planets;
     const int32_t count = system->planetCount;
     for (int32_t tries = 0; tries < count && system->population > SolarGetMaxPopulation(systemId); tries++)
         if (planets != NULL)
@@ -552,7 +552,7 @@ static void _CivSpecialSystem(int16_t systemId, int32_t *candidates, int32_t *gu
         *guarded = 1;
         _CivPlaceMonster(systemId, CIV_MONSTER_SPECIAL);
         system->artifacts = (int16_t)(RANDOM_INT() % CIV_GUARDED_ARTIFACTS);
-        Planet_t *planets = SolarGetExt(systemId)->planets;
+        Planet_t *planets = GalaxyGetSystem(systemId)->planets;
         if (planets != NULL && system->planetCount > 0 && LexiconGetWordCount() > WORD_CIV_SPECIAL_PLANET)
             std::snprintf(planets[system->planetCount - 1].name, sizeof(planets[0].name), "%s",
                           LexiconGetWord(WORD_CIV_SPECIAL_PLANET));
@@ -568,7 +568,7 @@ static void _CivDressSol(void)
         SolarSystem_t *system = GalaxyGetSystem(s);
         if (std::strcmp(system->name, CIV_SOL_NAME) != 0)
             continue;
-        Planet_t *planets = SolarGetExt((int16_t)s)->planets;
+        Planet_t *planets = GalaxyGetSystem((int16_t)s)->planets;
         for (int32_t p = 0; planets != NULL && p < system->planetCount; p++)
             for (const auto &pair : CivSolAnimations)
                 if (std::strcmp(planets[p].animation, pair[0]) == 0)
@@ -593,7 +593,7 @@ void GameSetupRaces(void)
     // 3. Every system: the special empty ones, the starting civilisations.
     // Generation leaves the systems without structure tables.
     for (int32_t s = 0; s < GGalaxy.systemCount; s++)
-        if (SolarGetExt((int16_t)s)->structures == NULL)
+        if (GalaxyGetSystem((int16_t)s)->structures == NULL)
             SolarCreateStructureTable((int16_t)s);
     int32_t candidates = 0;
     int32_t guarded = 0;

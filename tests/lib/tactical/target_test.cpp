@@ -287,7 +287,7 @@ protected:
         S(kMonster)->owner = MONSTER_RACE_42;
         std::memset(&home, 0, sizeof(home));
         home.owner = RACE_NONE;
-        GGalaxyExt.systems = &home;
+        GGalaxy.systems = &home;
         GGalaxy.systemCount = 1;
         std::memset(&GMonsterRace42, 0, sizeof(GMonsterRace42));
         GMonsterRace42.homeSystem = 0;
@@ -297,7 +297,7 @@ protected:
 
     void TearDown() override
     {
-        GGalaxyExt.systems = nullptr;
+        GGalaxy.systems = nullptr;
         GGalaxy.systemCount = 0;
         std::memset(GEmpires, 0, sizeof(GEmpires));
         TargetTest::TearDown();

@@ -26,7 +26,7 @@ protected:
     static void Territory(uint8_t mask)
     {
         for (int32_t i = 0; i < GGalaxy.sectorCount; i++)
-            GGalaxyExt.sectors[i].territoryMask = mask;
+            GGalaxy.sectors[i].territoryMask = mask;
     }
 
     static double Cell(AIMap_t *map, int32_t row, int32_t col)

@@ -66,7 +66,7 @@ Tally Take()
         const SolarSystem_t *system = GalaxyGetSystem(s);
         if (system->owner >= 5)
             continue;
-        const HashTable_t *table = SolarGetExt((int16_t)s)->structures;
+        const HashTable_t *table = GalaxyGetSystem((int16_t)s)->structures;
         for (const SolarStructure_t *e = (const SolarStructure_t *)HashTableGetFirst(table); e != nullptr;
              e = (const SolarStructure_t *)HashTableGetNext(table, e))
             t.structures += e->count;

@@ -81,7 +81,7 @@ protected:
         for (int16_t s = 0; s < (int16_t)GGalaxy.systemCount; s++) {
             const SolarSystem_t *system = GalaxyGetSystem(s);
             if (system->owner != SOLAR_OWNER_NONE || system->inhabitants != SOLAR_INHABITANTS_NONE ||
-                system->planetCount < 2 || SolarGetExt(s)->planets == nullptr)
+                system->planetCount < 2 || GalaxyGetSystem(s)->planets == nullptr)
                 continue;
             SectorPos_t at;
             SolarGetSectorPos(s, &at);
@@ -173,7 +173,7 @@ TEST_F(ColonizeGameTest, AColonyShipTerraformsThePlanetInProgress)
     const int16_t target = NearestFreeSystem();
     ASSERT_GE(target, 0);
     // Every planet still needs terraforming; the second is under way.
-    Planet_t *planets = SolarGetExt(target)->planets;
+    Planet_t *planets = GalaxyGetSystem(target)->planets;
     const int32_t count = GalaxyGetSystem(target)->planetCount;
     for (int32_t p = 0; p < count; p++) {
         planets[p].terraformCost = 60000;

@@ -866,9 +866,9 @@ TEST_F(DipEvalTest, AffiliationsOfferedAndAccepted)
              Relation(0, 1, EMPIRE_RELATION_NONE);
              GalaxyGetSector(At(9, 0))->territoryMask = 0x1;
              Force(9, 38, At(9, 0), {115}, 200);
-             int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+             int16_t *item = (int16_t *)GdlListAllocItem(GGalaxy.monsters, sizeof(int16_t));
              *item = 9;
-             GdlListAppend(GGalaxyExt.monsters, item);
+             GdlListAppend(GGalaxy.monsters, item);
          },
          0, 1},
     };
@@ -877,8 +877,8 @@ TEST_F(DipEvalTest, AffiliationsOfferedAndAccepted)
         DiploInit();
         GHeapClear(GShipList);
         GHeapClear(GTForceList);
-        GdlListDestroy(GGalaxyExt.monsters);
-        GGalaxyExt.monsters = GdlListCreate(MemoryAllocStrategic, MemoryFree);
+        GdlListDestroy(GGalaxy.monsters);
+        GGalaxy.monsters = GdlListCreate(MemoryAllocStrategic, MemoryFree);
         for (int32_t e = 0; e < MAX_EMPIRES; e++) {
             GEmpires[e].racesMet = RaceSet{};
             GCurrentGame.stats.power1[e] = e < 2 ? 100 : 0;

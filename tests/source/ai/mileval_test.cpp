@@ -546,8 +546,8 @@ TEST_F(MilEvalTest, GoingOnTheOffensive)
         for (int32_t i = 0; i < tasks.count; i++)
             AITaskDestroy(tasks.ids[i]);
         AIIdSnapshotFree(&tasks);
-        GdlListDestroy(GGalaxyExt.monsters);
-        GGalaxyExt.monsters = GdlListCreate(MemoryAllocStrategic, MemoryFree);
+        GdlListDestroy(GGalaxy.monsters);
+        GGalaxy.monsters = GdlListCreate(MemoryAllocStrategic, MemoryFree);
         Rel(agent, 1)->stance = c.stance;
         Force(1, 0, At(9, 2), {30}, 10);
         Fleet(1, 6, 100);
@@ -562,9 +562,9 @@ TEST_F(MilEvalTest, GoingOnTheOffensive)
         if (c.menace) {
             GalaxyGetSector(At(9, 0))->territoryMask = 0x1;
             Force(9, 38, At(9, 0), {115}, 200);
-            int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+            int16_t *item = (int16_t *)GdlListAllocItem(GGalaxy.monsters, sizeof(int16_t));
             *item = 9;
-            GdlListAppend(GGalaxyExt.monsters, item);
+            GdlListAppend(GGalaxy.monsters, item);
         }
         EXPECT_EQ(AIMilEvalWarOffensive(agent), c.offensive) << c.name;
     }
@@ -622,14 +622,14 @@ TEST_F(MilEvalTest, MonsterMenace)
     for (const Case &c : cases) {
         GHeapClear(GShipList);
         GHeapClear(GTForceList);
-        GdlListDestroy(GGalaxyExt.monsters);
-        GGalaxyExt.monsters = GdlListCreate(MemoryAllocStrategic, MemoryFree);
+        GdlListDestroy(GGalaxy.monsters);
+        GGalaxy.monsters = GdlListCreate(MemoryAllocStrategic, MemoryFree);
         int16_t id = 1;
         for (const SectorPos_t &at : c.menaces) {
             Force(id, 38, at, {c.cls}, (int16_t)(10 * id));
-            int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+            int16_t *item = (int16_t *)GdlListAllocItem(GGalaxy.monsters, sizeof(int16_t));
             *item = id;
-            GdlListAppend(GGalaxyExt.monsters, item);
+            GdlListAppend(GGalaxy.monsters, item);
             id++;
         }
         EXPECT_EQ(AIMilEvalMonsterMenace(0), c.menace) << c.name;

@@ -119,7 +119,7 @@ protected:
                 const SectorPos_t at = {row, col};
                 const Sector_t *sector = GalaxyGetSector(at);
                 if (sector->systemId < 0 && sector->starBaseId < 0 &&
-                    SectorGetExt(SectorIndex(row, col))->taskForces == nullptr)
+                    GGalaxy.sectors[SectorIndex(row, col)].taskForces == nullptr)
                     return at;
             }
         return SectorPos_t{-1, -1};
@@ -140,9 +140,9 @@ protected:
         const TaskForce_t *force = ShipTaskForceFind(taskForceId, 0);
         if (force == nullptr)
             return -1;
-        int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+        int16_t *item = (int16_t *)GdlListAllocItem(GGalaxy.monsters, sizeof(int16_t));
         *item = (int16_t)taskForceId;
-        GdlListAppend(GGalaxyExt.monsters, item);
+        GdlListAppend(GGalaxy.monsters, item);
         AIMonsterAddNewShips(AIGetOrCreateRaceAgent(race));
         return force->ships[0];
     }
@@ -512,7 +512,7 @@ TEST_F(AgentGame, ASettlerInAnInhabitedSystemNeverMoves)
         EXPECT_GE(moved, c.fewest);
         EXPECT_LE(moved, c.most);
         // Off the galaxy's monster list nothing moves.
-        GdlListClear(GGalaxyExt.monsters);
+        GdlListClear(GGalaxy.monsters);
         ForgetMonsterMoves();
         ForgetGoal(shipId);
         AIMonsterRunTurn(AIAgentGetByRace(c.race));

@@ -270,7 +270,7 @@ protected:
     // The system's planets, uninhabited unless a race is given.
     static void Planets(const std::vector<PlanetDef> &planets, int32_t inhabitants = -1, int16_t bonus = 0)
     {
-        SolarSystemExt_t *ext = SolarGetExt(kSystem);
+        SolarSystem_t *ext = GalaxyGetSystem(kSystem);
         if (ext->planets != nullptr)
             MemoryFree(ext->planets);
         ext->planets = nullptr;

@@ -196,16 +196,15 @@ TEST_F(LoadSaveTest, ProjectionBlocksAreZeroInTheFile)
             continue;
         size_t at = 0;
         for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
-            SolarSystem_t s;
-            ASSERT_LE(at + sizeof(s), b.data.size());
-            std::memcpy(&s, &b.data[at], sizeof(s));
+            SolarSystem_t s = {};
+            ASSERT_LE(at + SOLAR_SYSTEM_FILE_SIZE, b.data.size());
+            FieldTableDecode(&GSolarSystemTable, &b.data[at], &s);
             const Bytes zero(sizeof(SolarBenefitSums_t), 0);
             EXPECT_EQ(0, std::memcmp(&s.benefits[0], zero.data(), sizeof(s.benefits[0]))) << "system " << id;
             EXPECT_EQ(0, std::memcmp(&s.output[0], zero.data(), sizeof(s.output[0]))) << "system " << id;
-            const SolarSystemExt_t *ext = SolarGetExt((int16_t)id);
-            at += sizeof(s) + (size_t)s.planetCount * 80 + (size_t)s.extraCount * 64 +
+            at += SOLAR_SYSTEM_FILE_SIZE + (size_t)s.planetCount * 80 + (size_t)s.extraCount * 64 +
                   ((size_t)s.inRouteCount + s.outRouteCount) * 4 +
-                  (ext->productionQueue != NULL && s.controlKind == 2 ? 108 : 0);
+                  (GalaxyGetSystem(id)->productionQueue != NULL && s.controlKind == 2 ? 108 : 0);
         }
         EXPECT_EQ(at, b.data.size());
     }
@@ -221,7 +220,7 @@ TEST_F(LoadSaveTest, StructureTablesWalkAsBeforeTheSave)
     auto snapshot = []() {
         std::vector<int32_t> out;
         for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
-            const HashTable_t *table = SolarGetExt((int16_t)id)->structures;
+            const HashTable_t *table = GalaxyGetSystem((int16_t)id)->structures;
             for (const SolarStructure_t *s = (const SolarStructure_t *)HashTableGetFirst(table); s != NULL;
                  s = (const SolarStructure_t *)HashTableGetNext(table, s)) {
                 out.push_back(s->structureId);
@@ -236,7 +235,7 @@ TEST_F(LoadSaveTest, StructureTablesWalkAsBeforeTheSave)
     const std::vector<int32_t> before = snapshot();
     int32_t entries = 0;
     for (int32_t id = 0; id < GGalaxy.systemCount; id++)
-        entries += HashTableGetSize(SolarGetExt((int16_t)id)->structures);
+        entries += HashTableGetSize(GalaxyGetSystem((int16_t)id)->structures);
     ASSERT_GT(entries, GGalaxy.systemCount / 4) << "too few structures to show an order";
     const std::string a = Path("walk.sav");
     ASSERT_EQ(LoadSaveWriteGameToFile(a.c_str(), 0), 1);
@@ -459,12 +458,12 @@ TEST_F(LoadSaveTest, DamagedSavesAreRefusedAndTheGameGoesOn)
                  size_t at = 0;
                  for (int32_t id = 0; id < home; id++) {
                      const SolarSystem_t *s = GalaxyGetSystem(id);
-                     at += sizeof(*s) + (size_t)s->planetCount * 80 + (size_t)s->extraCount * 64 +
+                     at += SOLAR_SYSTEM_FILE_SIZE + (size_t)s->planetCount * 80 + (size_t)s->extraCount * 64 +
                            ((size_t)s->inRouteCount + s->outRouteCount) * 4 +
-                           (SolarGetExt((int16_t)id)->productionQueue != NULL && s->controlKind == 2 ? 108 : 0);
+                           (s->productionQueue != NULL && s->controlKind == 2 ? 108 : 0);
                  }
-                 LeWrite16(d->data() + at + offsetof(SolarSystem_t, output) + sizeof(SolarOutput_t) +
-                               offsetof(SolarOutput_t, morale),
+                 LeWrite16(d->data() + at + FieldTableFind(&GSolarSystemTable, "output")->fileOffset +
+                               SOLAR_OUTPUT_FILE_SIZE + FieldTableFind(&GSolarOutputTable, "morale")->fileOffset,
                            0);
              });
          }},

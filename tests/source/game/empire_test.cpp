@@ -47,14 +47,14 @@ TEST_F(Empires, InitTakesTheHomeSystemAndAHumanRunsIt)
     EXPECT_EQ(SectorOfSystem(4)->territoryMask, 1u << 3);
     EXPECT_TRUE(RaceSetHas(&SectorOfSystem(4)->explored, 3));
     EXPECT_EQ(GalaxyGetSystem(4)->controlKind, SOLAR_CONTROL_HUMAN);
-    EXPECT_NE(SolarGetExt(4)->productionQueue, nullptr);
+    EXPECT_NE(GalaxyGetSystem(4)->productionQueue, nullptr);
 
     // A computer empire's system is left to the computer.
     GRaceHomeSystem[1] = 2;
     EmpireInit(1);
     EXPECT_EQ(Provinces(1), std::vector<int16_t>({2}));
     EXPECT_EQ(GalaxyGetSystem(2)->controlKind, SOLAR_CONTROL_NONE);
-    EXPECT_EQ(SolarGetExt(2)->productionQueue, nullptr);
+    EXPECT_EQ(GalaxyGetSystem(2)->productionQueue, nullptr);
 }
 
 TEST_F(Empires, CreditsSpendAndTransfer)
@@ -391,13 +391,13 @@ TEST_F(Empires, HandingOverSwitchesControlAndQueues)
     EXPECT_EQ(AIAgentGetByRace(2), nullptr);
     for (int16_t id : {1, 3}) {
         EXPECT_EQ(GalaxyGetSystem(id)->controlKind, SOLAR_CONTROL_HUMAN);
-        EXPECT_NE(SolarGetExt(id)->productionQueue, nullptr);
+        EXPECT_NE(GalaxyGetSystem(id)->productionQueue, nullptr);
     }
     EmpireHandToAI(2);
     EXPECT_NE(AIAgentGetByRace(2), nullptr);
     for (int16_t id : {1, 3}) {
         EXPECT_EQ(GalaxyGetSystem(id)->controlKind, SOLAR_CONTROL_COMPUTER);
-        EXPECT_EQ(SolarGetExt(id)->productionQueue, nullptr);
+        EXPECT_EQ(GalaxyGetSystem(id)->productionQueue, nullptr);
     }
     AIShutdown();
 }
@@ -462,15 +462,15 @@ TEST_F(Empires, RevealMapMeetsEveryRaceAndItsToggleClearsTheScans)
     EXPECT_EQ(GEmpires[2].racesMet.words[1], GCurrentGame.racesInGame.words[1]);
     for (int16_t id = 0; id < kSystems; id++)
         EXPECT_EQ(GalaxyGetSystem(id)->exploredBy, 1u << 2);
-    const Sector_t &sector = GGalaxyExt.sectors[7];
+    const Sector_t &sector = GGalaxy.sectors[7];
     EXPECT_EQ(sector.scanned.words[0], 0x1Fu);
     EXPECT_EQ(sector.scanStrength[4], EMPIRE_REVEAL_SCAN_STRENGTH);
     EXPECT_TRUE(RaceSetHas(&sector.explored, 2));
 
     EmpireDebugToggleRevealMap();
     EXPECT_EQ(GCurrentGame.debugFlags, 0);
-    EXPECT_EQ(GGalaxyExt.sectors[7].scanned.words[0], 0u);
-    EXPECT_EQ(GGalaxyExt.sectors[7].scanStrength[4], 0);
+    EXPECT_EQ(GGalaxy.sectors[7].scanned.words[0], 0u);
+    EXPECT_EQ(GGalaxy.sectors[7].scanStrength[4], 0);
     EXPECT_EQ(GalaxyGetSystem(3)->exploredBy, 1u << 2) << "what was explored stays explored";
 }
 
@@ -478,13 +478,13 @@ TEST_F(Empires, RevealAllIsUndoneExactly)
 {
     GCurrentGame.playerEmpire = 1;
     Give(3, 2);
-    RaceSetAdd(&GGalaxyExt.sectors[2].scanned, 3);
-    GGalaxyExt.sectors[2].scanStrength[3] = 40;
+    RaceSetAdd(&GGalaxy.sectors[2].scanned, 3);
+    GGalaxy.sectors[2].scanStrength[3] = 40;
 
     EmpireDebugToggleRevealAll();
     EXPECT_EQ(GCurrentGame.debugFlags, GAME_DEBUG_REVEAL_ALL);
     EXPECT_EQ(GalaxyGetSystem(2)->exploredBy, (1u << 3) | (1u << 1));
-    EXPECT_EQ(GGalaxyExt.sectors[2].scanStrength[3], EMPIRE_REVEAL_SCAN_STRENGTH);
+    EXPECT_EQ(GGalaxy.sectors[2].scanStrength[3], EMPIRE_REVEAL_SCAN_STRENGTH);
 
     // The turn puts the saved state back before it runs and reveals again after.
     EmpireDebugRestoreExploration();
@@ -495,9 +495,9 @@ TEST_F(Empires, RevealAllIsUndoneExactly)
     EmpireDebugToggleRevealAll();
     EXPECT_EQ(GCurrentGame.debugFlags, 0);
     EXPECT_EQ(GalaxyGetSystem(2)->exploredBy, (1u << 3) | (1u << 4));
-    EXPECT_EQ(GGalaxyExt.sectors[2].scanned.words[0], 1u << 3);
-    EXPECT_EQ(GGalaxyExt.sectors[2].scanStrength[3], 40);
-    EXPECT_EQ(GGalaxyExt.sectors[2].scanStrength[0], 0);
+    EXPECT_EQ(GGalaxy.sectors[2].scanned.words[0], 1u << 3);
+    EXPECT_EQ(GGalaxy.sectors[2].scanStrength[3], 40);
+    EXPECT_EQ(GGalaxy.sectors[2].scanStrength[0], 0);
 }
 
 // Saved game ------------------------------------------------------------------

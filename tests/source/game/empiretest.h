@@ -54,7 +54,7 @@ protected:
         }
         std::memset(GAliens, 0, sizeof(GAliens));
         for (int16_t id = 0; id < kSystems; id++)
-            if (SolarGetExt(id)->productionQueue != NULL)
+            if (GalaxyGetSystem(id)->productionQueue != NULL)
                 ProductionQueueFree(id);
         GameFixtureReset();   // the empires' lists, the galaxy, treaties, results, orders, the record
         ResultsShutdown();
@@ -86,14 +86,14 @@ protected:
     static std::vector<int32_t> InRoutes(int16_t id)
     {
         const SolarSystem_t *system = GalaxyGetSystem(id);
-        const int32_t *keys = SolarGetExt(id)->inRoutes;
+        const int32_t *keys = GalaxyGetSystem(id)->inRoutes;
         return std::vector<int32_t>(keys, keys + system->inRouteCount);
     }
 
     static std::vector<int32_t> OutRoutes(int16_t id)
     {
         const SolarSystem_t *system = GalaxyGetSystem(id);
-        const int32_t *keys = SolarGetExt(id)->outRoutes;
+        const int32_t *keys = GalaxyGetSystem(id)->outRoutes;
         return std::vector<int32_t>(keys, keys + system->outRouteCount);
     }
 };

@@ -110,7 +110,7 @@ protected:
         SolarSystem_t *system = Give(0, id, population);
         system->status = SOLAR_STATUS_COLONY;
         Room(id);
-        SolarGetExt(id)->planets[0].climate = climate;
+        GalaxyGetSystem(id)->planets[0].climate = climate;
         return system;
     }
 
@@ -253,7 +253,7 @@ TEST_F(IncidentWorld, APlagueTakesTheFirstHabitablePlanet)
 {
     SolarSystem_t *system = Colony(1, 200, 2);
     ASSERT_EQ(IncidentApplySystemEvent(1, 0, 2), 1);
-    const Planet_t *planet = &SolarGetExt(1)->planets[0];
+    const Planet_t *planet = &GalaxyGetSystem(1)->planets[0];
     EXPECT_EQ(planet->climate, 1);
     const int32_t loss = PlanetSpaceMaxPopulation(1, planet->sizeClass, planet->bonusA, planet->bonusB) / 10;
     EXPECT_EQ(system->population, 200u - (uint32_t)loss);
@@ -268,11 +268,11 @@ TEST_F(IncidentWorld, APlagueTakesTheFirstHabitablePlanet)
 TEST_F(IncidentWorld, APlagueWithoutAHabitablePlanetDoesNothing)
 {
     SolarSystem_t *system = Colony(1, 200, 2);
-    SolarGetExt(1)->planets[0].terraformCost = 50;   // not habitable yet
+    GalaxyGetSystem(1)->planets[0].terraformCost = 50;   // not habitable yet
     EXPECT_EQ(IncidentApplySystemEvent(1, 0, 2), 0);
     EXPECT_EQ(system->population, 200u);
     EXPECT_EQ(system->incidentFlags, 0);
-    EXPECT_EQ(SolarGetExt(1)->planets[0].climate, 2);
+    EXPECT_EQ(GalaxyGetSystem(1)->planets[0].climate, 2);
     EXPECT_TRUE(Flagged(INCIDENT_PLAGUE).empty());
 }
 
@@ -334,7 +334,7 @@ TEST_F(IncidentWorld, ClimateShiftsForwardAndBack)
         ResultsClear();
         const uint32_t kind = c.r == 6 ? INCIDENT_CLIMATE : INCIDENT_CLIMATE_BACK;
         EXPECT_EQ(IncidentApplySystemEvent(1, 0, c.r), c.to >= 0 ? 1 : 0) << c.r << " " << (int)c.from;
-        const Planet_t *planet = &SolarGetExt(1)->planets[0];
+        const Planet_t *planet = &GalaxyGetSystem(1)->planets[0];
         if (c.to < 0) {
             EXPECT_EQ(planet->climate, c.from);
             EXPECT_TRUE(Flagged(kind).empty());
@@ -579,7 +579,7 @@ TEST_F(IncidentWorld, TheCountdownSendsAMonster)
     EXPECT_LE(countdown, 74);
     // The drawn kind came (the blight only when due; no empire has a fleet),
     // or the blight was refused.
-    const int32_t monsters = GdlListGetCount(GGalaxyExt.monsters);
+    const int32_t monsters = GdlListGetCount(GGalaxy.monsters);
     EXPECT_EQ(monsters, GCurrentGame.monstersSpawned != 0 ? 1 : 0);
 
     // The debug key sends one at once and sets the countdown to 40.
@@ -593,30 +593,30 @@ TEST_F(IncidentWorld, AMonsterKindComesOncePerGame)
 {
     IncidentSpawnMonster(39);
     IncidentSpawnMonster(39);
-    ASSERT_EQ(GdlListGetCount(GGalaxyExt.monsters), 1);
+    ASSERT_EQ(GdlListGetCount(GGalaxy.monsters), 1);
     EXPECT_EQ(GCurrentGame.monstersSpawned, 1 << 1);
-    const int16_t *id = (const int16_t *)GdlListGetFirst(GGalaxyExt.monsters);
+    const int16_t *id = (const int16_t *)GdlListGetFirst(GGalaxy.monsters);
     const TaskForce_t *monster = ShipTaskForceGet(*id, 0);
     EXPECT_EQ(monster->owner, 39);
     // It stands in a sector with no system, starbase or task force but its own.
     const Sector_t *sector = GalaxyGetSector(monster->sectorPos);
     EXPECT_EQ(sector->systemId, -1);
     EXPECT_EQ(sector->starBaseId, -1);
-    EXPECT_EQ(GdlListGetCount(SectorGetExt(SectorIndex(monster->sectorPos.row, monster->sectorPos.col))->taskForces),
+    EXPECT_EQ(GdlListGetCount(GGalaxy.sectors[SectorIndex(monster->sectorPos.row, monster->sectorPos.col)].taskForces),
               1);
 
     // The blight comes only when due, and may come again.
     IncidentSpawnMonster(MONSTER_RACE_BLIGHT);
-    EXPECT_EQ(GdlListGetCount(GGalaxyExt.monsters), 1);
+    EXPECT_EQ(GdlListGetCount(GGalaxy.monsters), 1);
     GEmpires[0].fleetStrength = 5000;
     IncidentSpawnMonster(MONSTER_RACE_BLIGHT);
     GCurrentGame.turn += 200;
     IncidentSpawnMonster(MONSTER_RACE_BLIGHT);
-    EXPECT_EQ(GdlListGetCount(GGalaxyExt.monsters), 3);
+    EXPECT_EQ(GdlListGetCount(GGalaxy.monsters), 3);
     EXPECT_EQ(GCurrentGame.monstersSpawned, 1 << 1);
     // Not a monster kind: nothing.
     IncidentSpawnMonster(35);
-    EXPECT_EQ(GdlListGetCount(GGalaxyExt.monsters), 3);
+    EXPECT_EQ(GdlListGetCount(GGalaxy.monsters), 3);
 }
 
 TEST_F(IncidentWorld, AnEmpireWithHalfThePeopleDrawsTheBlightOnce)
@@ -629,8 +629,8 @@ TEST_F(IncidentWorld, AnEmpireWithHalfThePeopleDrawsTheBlightOnce)
     GEmpires[2].fleetStrength = 5000;
     Give(1, 1, 300);
     EXPECT_EQ(victoryCheck(), 0);
-    ASSERT_EQ(GdlListGetCount(GGalaxyExt.monsters), 1);
-    const int16_t *id = (const int16_t *)GdlListGetFirst(GGalaxyExt.monsters);
+    ASSERT_EQ(GdlListGetCount(GGalaxy.monsters), 1);
+    const int16_t *id = (const int16_t *)GdlListGetFirst(GGalaxy.monsters);
     EXPECT_EQ(ShipTaskForceGet(*id, 0)->owner, MONSTER_RACE_BLIGHT);
     GameStatDrawState_t state;
     GameStatGetDrawState(&state);
@@ -638,13 +638,13 @@ TEST_F(IncidentWorld, AnEmpireWithHalfThePeopleDrawsTheBlightOnce)
     // Not again in this game, even when due again.
     GCurrentGame.turn += 1000;
     EXPECT_EQ(victoryCheck(), 0);
-    EXPECT_EQ(GdlListGetCount(GGalaxyExt.monsters), 1);
+    EXPECT_EQ(GdlListGetCount(GGalaxy.monsters), 1);
     // Without random events nothing is sent.
     GameStatResetVictory(GAME_VICTORY_KILLALL);
     GCurrentGame.randomEvents = 0;
     GCurrentGame.turn += 1000;
     EXPECT_EQ(victoryCheck(), 0);
-    EXPECT_EQ(GdlListGetCount(GGalaxyExt.monsters), 1);
+    EXPECT_EQ(GdlListGetCount(GGalaxy.monsters), 1);
 }
 
 // ---------------------------------------------------------------------------

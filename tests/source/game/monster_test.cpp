@@ -59,9 +59,9 @@ protected:
     {
         const int32_t id = MonsterCreate(at.row, at.col, race);
         EXPECT_GE(id, 0);
-        int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+        int16_t *item = (int16_t *)GdlListAllocItem(GGalaxy.monsters, sizeof(int16_t));
         *item = (int16_t)id;
-        GdlListAppend(GGalaxyExt.monsters, item);
+        GdlListAppend(GGalaxy.monsters, item);
         return id;
     }
 
@@ -71,8 +71,8 @@ protected:
     {
         SolarSystem_t *system = Give(0, id, population);
         Room(id);
-        SolarGetExt(id)->planets[0].climate = 2;
-        SolarGetExt(id)->planets[0].sizeClass = 1;
+        GalaxyGetSystem(id)->planets[0].climate = 2;
+        GalaxyGetSystem(id)->planets[0].sizeClass = 1;
         return system;
     }
 
@@ -103,7 +103,7 @@ protected:
         FAIL() << "no seed breeds";
     }
 
-    static int32_t MonsterCount() { return GdlListGetCount(GGalaxyExt.monsters); }
+    static int32_t MonsterCount() { return GdlListGetCount(GGalaxy.monsters); }
 };
 
 }  // namespace
@@ -129,7 +129,7 @@ TEST_F(MonsterWorld, TheBlightEatsHalfOrNineThenTheLastFew)
         EXPECT_EQ(attacks[0]->systemId, 1);
         EXPECT_EQ(attacks[0]->value2, c.killed) << c.population;
         ShipTaskForceDelete(tf);
-        GdlListClear(GGalaxyExt.monsters);
+        GdlListClear(GGalaxy.monsters);
         EmpireRemoveSystem(0, 1);
     }
 }
@@ -147,7 +147,7 @@ TEST_F(MonsterWorld, TheLastThreeDieAndTheWorldTurnsToAsh)
     const std::vector<const EconResult_t *> attacks = Attacks();
     ASSERT_EQ(attacks.size(), 1u);
     EXPECT_EQ(attacks[0]->value2, 3);
-    const Planet_t *planet = &SolarGetExt(2)->planets[0];
+    const Planet_t *planet = &GalaxyGetSystem(2)->planets[0];
     EXPECT_EQ(planet->climate, 1);
     EXPECT_STREQ(planet->animation, "brgm.ani");
 }
@@ -188,7 +188,7 @@ TEST_F(MonsterWorld, TheWraithAndTheBloomFeedByTheirShare)
         EXPECT_EQ(attacks[0]->value, c.race);
         EXPECT_EQ(attacks[0]->value2, c.killed) << c.race << " " << c.population;
         ShipTaskForceDelete(tf);
-        GdlListClear(GGalaxyExt.monsters);
+        GdlListClear(GGalaxy.monsters);
         if (system->owner == 0)
             EmpireRemoveSystem(0, 1);
     }
@@ -206,7 +206,7 @@ TEST_F(MonsterWorld, TheBlightBreedsIntoTheNeighbouringSector)
     };
     GCurrentGame.difficulty = 5;   // one in two, while fewer than 16 blights
     for (const Case &c : cases) {
-        GdlListClear(GGalaxyExt.monsters);
+        GdlListClear(GGalaxy.monsters);
         MonsterIndexRebuild();
         GCurrentGame.monstersSpawned = 0;
         SolarSystem_t *system = Peopled(1, 5);
@@ -219,7 +219,7 @@ TEST_F(MonsterWorld, TheBlightBreedsIntoTheNeighbouringSector)
         EXPECT_EQ(system->population, 0u);
         ASSERT_EQ(MonsterCount(), 2) << c.at.row << "," << c.at.col;
         // The offspring heads the list.
-        const int16_t *first = (const int16_t *)GdlListGetFirst(GGalaxyExt.monsters);
+        const int16_t *first = (const int16_t *)GdlListGetFirst(GGalaxy.monsters);
         EXPECT_NE(*first, parent);
         const TaskForce_t *child = ShipTaskForceGet(*first, 0);
         EXPECT_EQ(child->sectorPos.row, c.offspring.row) << c.at.row << "," << c.at.col;

@@ -64,19 +64,18 @@ TEST_F(Galaxy, NewGalaxyHasTheEmptyGridOfItsSize)
         EXPECT_EQ(GGalaxy.shape, GALAXY_SHAPE_SPIRAL);
         EXPECT_EQ(GGalaxy.size, c.size);
         ASSERT_EQ(GGalaxy.sectorCount, c.rows * c.cols);
-        ASSERT_NE(GGalaxyExt.sectors, nullptr);
-        ASSERT_NE(GGalaxyExt.monsters, nullptr);
-        EXPECT_EQ(GdlListGetCount(GGalaxyExt.monsters), 0);
+        ASSERT_NE(GGalaxy.sectors, nullptr);
+        ASSERT_NE(GGalaxy.monsters, nullptr);
+        EXPECT_EQ(GdlListGetCount(GGalaxy.monsters), 0);
         for (int32_t race = 0; race < GALAXY_RACE_HOME_COUNT; race++)
             EXPECT_EQ(GRaceHomeSystem[race], GALAXY_NO_HOME);
-        // The record keeps its pointer words 0: it is saved as it stands.
-        EXPECT_EQ(GGalaxy.systems | GGalaxy.stellarObjects | GGalaxy.starBases |
-                      GGalaxy.monsters | GGalaxy.sectors,
-                  0u);
+        EXPECT_EQ(GGalaxy.systems, nullptr);
+        EXPECT_EQ(GGalaxy.stellarObjects, nullptr);
+        EXPECT_EQ(GGalaxy.starBases, nullptr);
         for (int32_t row = 0; row < c.rows; row++) {
             for (int32_t col = 0; col < c.cols; col++) {
                 Sector_t *sector = GalaxyGetSector({row, col});
-                ASSERT_EQ(sector, &GGalaxyExt.sectors[row * c.cols + col]);
+                ASSERT_EQ(sector, &GGalaxy.sectors[row * c.cols + col]);
                 ASSERT_EQ(sector->sectorPos.row, row);
                 ASSERT_EQ(sector->sectorPos.col, col);
             }
@@ -89,7 +88,7 @@ TEST_F(Galaxy, LastSectorOfAMediumGalaxy)
 {
     GalaxyInit(1, 0, GALAXY_SIZE_MEDIUM);
     SectorTablesCreate();
-    EXPECT_EQ(GalaxyGetSector({11, 15}) - GGalaxyExt.sectors, 191);
+    EXPECT_EQ(GalaxyGetSector({11, 15}) - GGalaxy.sectors, 191);
     EXPECT_EQ(GGalaxy.sectorCount, 192);
 }
 
@@ -109,9 +108,9 @@ TEST_F(Galaxy, FreeZeroesTheRecordAndReleasesEverything)
     ASSERT_EQ(GalaxySetStellarCount(2), 1);
     SectorAddTaskForceId(5, 17);
     SectorAddWorkingTaskForceId(5, -3);
-    int16_t *monster = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+    int16_t *monster = (int16_t *)GdlListAllocItem(GGalaxy.monsters, sizeof(int16_t));
     *monster = 40;
-    GdlListAppend(GGalaxyExt.monsters, monster);
+    GdlListAppend(GGalaxy.monsters, monster);
     EXPECT_GT(HeapPoolBlockCount(pool), blocksBefore);
 
     GalaxyFree();
@@ -119,9 +118,9 @@ TEST_F(Galaxy, FreeZeroesTheRecordAndReleasesEverything)
     GalaxyInfo_t zero;
     memset(&zero, 0, sizeof(zero));
     EXPECT_EQ(memcmp(&GGalaxy, &zero, sizeof(zero)), 0);
-    EXPECT_EQ(GGalaxyExt.systems, nullptr);
-    EXPECT_EQ(GGalaxyExt.sectors, nullptr);
-    EXPECT_EQ(GGalaxyExt.monsters, nullptr);
+    EXPECT_EQ(GGalaxy.systems, nullptr);
+    EXPECT_EQ(GGalaxy.sectors, nullptr);
+    EXPECT_EQ(GGalaxy.monsters, nullptr);
     GalaxyFree();   // a second free of the empty galaxy is harmless
     EXPECT_EQ(HeapPoolBlockCount(pool), blocksBefore);
 }
@@ -144,8 +143,7 @@ TEST_F(Galaxy, ResizingTheSystemArrayKeepsRecordsAndZeroesNewOnes)
     EXPECT_EQ(GGalaxy.systemCount, 1);
     EXPECT_EQ(GalaxyGetSystem(0)->id, 0);
     ASSERT_EQ(GalaxySetSystemCount(0), 1);
-    EXPECT_EQ(GGalaxyExt.systems, nullptr);
-    EXPECT_EQ(GGalaxyExt.systemExt, nullptr);
+    EXPECT_EQ(GGalaxy.systems, nullptr);
 }
 
 TEST(GalaxyQueries, MapPointsToSectors)

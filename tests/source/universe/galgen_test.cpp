@@ -32,6 +32,7 @@
 #include "source/util/randomtest.h"
 #include "tests/support/gamefixture.h"
 #include "tests/support/testwork.h"
+#include "tests/support/recordimage.h"
 
 namespace fs = std::filesystem;
 
@@ -419,8 +420,8 @@ TEST_F(GenTest, SettingsNoGalaxyCanBeMadeOfAreRefused)
         int32_t seed = RandomGetSeed();
         EXPECT_EQ(GalMakeGalaxy(9, c.shape, c.size, c.races), 0);
         EXPECT_EQ(memcmp(&GGalaxy, &before, sizeof(before)), 0);
-        EXPECT_EQ(GGalaxyExt.systems, nullptr);
-        EXPECT_EQ(GGalaxyExt.sectors, nullptr);
+        EXPECT_EQ(GGalaxy.systems, nullptr);
+        EXPECT_EQ(GGalaxy.sectors, nullptr);
         // Only the dump of shape 100 draws anything.
         EXPECT_EQ(RandomGetSeed() == seed, c.shape != GALAXY_SHAPE_DUMP);
     }
@@ -443,23 +444,27 @@ struct RecordHash {
             value *= 16777619u;
         }
     }
+    // The file images of count records (the pointers stay out).
+    void AddRecords(const FieldTable_t *table, const void *records, size_t count)
+    {
+        const std::vector<uint8_t> image = RecordImage(table, records, count);
+        Add(image.data(), image.size());
+    }
 };
 
 uint32_t HashGalaxyRecords()
 {
     RecordHash hash;
-    hash.Add(&GGalaxy, sizeof(GGalaxy));
+    hash.AddRecords(&GGalaxyInfoTable, &GGalaxy, 1);
     hash.Add(GRaceHomeSystem, sizeof(GRaceHomeSystem));
     for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
         const SolarSystem_t *system = GalaxyGetSystem(id);
-        hash.Add(system, sizeof(*system));
-        const SolarSystemExt_t *ext = SolarGetExt((int16_t)id);
-        if (ext->planets != nullptr)
-            hash.Add(ext->planets, sizeof(Planet_t) * system->planetCount);
+        hash.AddRecords(&GSolarSystemTable, system, 1);
+        if (system->planets != nullptr)
+            hash.AddRecords(&GPlanetTable, system->planets, system->planetCount);
     }
-    for (int32_t i = 0; i < GGalaxy.stellarCount; i++)
-        hash.Add(GalaxyGetStellarObject(i), sizeof(StellarObject_t));
-    hash.Add(GGalaxyExt.sectors, sizeof(Sector_t) * GGalaxy.sectorCount);
+    hash.AddRecords(&GStellarObjectTable, GGalaxy.stellarObjects, GGalaxy.stellarCount);
+    hash.AddRecords(&GSectorTable, GGalaxy.sectors, GGalaxy.sectorCount);
     return hash.value;
 }
 
@@ -680,7 +685,7 @@ TEST_F(GalaxyMake, SectorGridHoldsEverySystemAndObject)
         EXPECT_LE(++held[index], 2) << "sector " << index;
     }
     for (int32_t index = 0; index < GGalaxy.sectorCount; index++)
-        EXPECT_EQ(GGalaxyExt.sectors[index].systemId, last[index]) << "sector " << index;
+        EXPECT_EQ(GGalaxy.sectors[index].systemId, last[index]) << "sector " << index;
     for (int32_t i = 0; i < GGalaxy.stellarCount; i++) {
         const StellarObject_t *object = GalaxyGetStellarObject(i);
         EXPECT_NE(object->name[0], '\0') << i;

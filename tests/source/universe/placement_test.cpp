@@ -20,6 +20,7 @@
 #include "source/util/random.h"
 #include "source/util/randomtest.h"
 #include "tests/support/racefixture.h"
+#include "tests/support/recordimage.h"
 
 namespace {
 
@@ -225,11 +226,11 @@ TEST_F(Placement, GeneratedGalaxiesKeepThePlacementRules)
 TEST_F(Placement, TheSameSeedPlacesTheSameRaces)
 {
     std::vector<int16_t> homes[2];
-    std::vector<SolarSystem_t> systems[2];
+    std::vector<uint8_t> systems[2];
     for (int32_t run = 0; run < 3; run++) {
         Generate(run < 2 ? 4242 : 4243, GALAXY_SHAPE_ELLIPTICAL, GALAXY_SIZE_MEDIUM, 2);
         std::vector<int16_t> h(GRaceHomeSystem, GRaceHomeSystem + 35);
-        std::vector<SolarSystem_t> s(GGalaxyExt.systems, GGalaxyExt.systems + GGalaxy.systemCount);
+        std::vector<uint8_t> s = RecordImage(&GSolarSystemTable, GGalaxy.systems, GGalaxy.systemCount);
         if (run < 2) {
             homes[run] = h;
             systems[run] = s;
@@ -240,8 +241,7 @@ TEST_F(Placement, TheSameSeedPlacesTheSameRaces)
         RaceFree();
     }
     EXPECT_EQ(homes[0], homes[1]);
-    ASSERT_EQ(systems[0].size(), systems[1].size());
-    EXPECT_EQ(std::memcmp(systems[0].data(), systems[1].data(), systems[0].size() * sizeof(SolarSystem_t)), 0);
+    EXPECT_EQ(systems[0], systems[1]);
 }
 
 TEST_F(Placement, LoneHomesGetTwoNeighboursAndObjectsMakeWay)

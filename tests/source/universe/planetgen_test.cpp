@@ -16,6 +16,7 @@
 #include "source/util/randomtest.h"
 #include "tests/support/gamefixture.h"
 #include "tests/support/planetsfixture.h"
+#include "tests/support/recordimage.h"
 
 namespace {
 
@@ -330,10 +331,10 @@ protected:
         std::vector<uint8_t> all;
         for (int id = 0; id < kSystems; id++) {
             const SolarSystem_t *s = GalaxyGetSystem(id);
-            const uint8_t *p = (const uint8_t *)SolarGetExt((int16_t)id)->planets;
-            all.insert(all.end(), (const uint8_t *)s, (const uint8_t *)s + sizeof(*s));
-            if (p != nullptr)
-                all.insert(all.end(), p, p + s->planetCount * sizeof(Planet_t));
+            const std::vector<uint8_t> record = RecordImage(&GSolarSystemTable, s);
+            const std::vector<uint8_t> planets = RecordImage(&GPlanetTable, s->planets, s->planetCount);
+            all.insert(all.end(), record.begin(), record.end());
+            all.insert(all.end(), planets.begin(), planets.end());
         }
         return all;
     }
@@ -347,7 +348,7 @@ TEST_F(GalaxyPlanets, EveryKindOfSystemGetsItsPlanets)
     EXPECT_EQ(MajorPlanetsLoaded(), 0);
     for (int id = 0; id < kSystems; id++) {
         const SolarSystem_t *s = GalaxyGetSystem(id);
-        const SolarSystemExt_t *ext = SolarGetExt((int16_t)id);
+        const SolarSystem_t *ext = GalaxyGetSystem((int16_t)id);
         ASSERT_GE(s->planetCount, 1) << id;
         ASSERT_LE(s->planetCount, PLANET_MAX_PER_SYSTEM) << id;
         ASSERT_NE(ext->planets, nullptr);
@@ -376,8 +377,8 @@ TEST_F(GalaxyPlanets, EveryKindOfSystemGetsItsPlanets)
     for (int r = 0; r < home->planetCount; r++) {
         const Planet_t *found = nullptr;
         for (int p = 0; p < home->planetCount; p++)
-            if (std::strcmp(SolarGetExt(0)->planets[p].name, records[r].name) == 0)
-                found = &SolarGetExt(0)->planets[p];
+            if (std::strcmp(GalaxyGetSystem(0)->planets[p].name, records[r].name) == 0)
+                found = &GalaxyGetSystem(0)->planets[p];
         ASSERT_NE(found, nullptr) << records[r].name;
         bool needs = records[r].level > 0 && records[r].level < MAJOR_LEVEL_ALWAYS &&
                      found->climate != PLANET_CLIMATE_GAS_GIANT;
@@ -390,7 +391,7 @@ TEST_F(GalaxyPlanets, EveryKindOfSystemGetsItsPlanets)
     const SolarSystem_t *minor = GalaxyGetSystem(1);
     bool hasHome = false;
     for (int p = 0; p < minor->planetCount; p++) {
-        const Planet_t &planet = SolarGetExt(1)->planets[p];
+        const Planet_t &planet = GalaxyGetSystem(1)->planets[p];
         if (std::strcmp(planet.name, racePlanet.name) == 0) {
             hasHome = true;
             EXPECT_EQ(planet.terraformCost, 0);
@@ -401,7 +402,7 @@ TEST_F(GalaxyPlanets, EveryKindOfSystemGetsItsPlanets)
     // The province has a terran planet.
     bool terran = false;
     for (int p = 0; p < GalaxyGetSystem(2)->planetCount; p++)
-        terran = terran || SolarGetExt(2)->planets[p].climate == PLANET_CLIMATE_TERRAN;
+        terran = terran || GalaxyGetSystem(2)->planets[p].climate == PLANET_CLIMATE_TERRAN;
     EXPECT_TRUE(terran);
 }
 
@@ -413,7 +414,7 @@ TEST_F(GalaxyPlanets, HigherStartingLevelBeginsMorePlanetsTerraformed)
     MajorPlanetRecord_t records[PLANET_MAX_PER_SYSTEM];
     ASSERT_EQ(MajorPlanetsCopy(0, records), 1);
     for (int p = 0; p < GalaxyGetSystem(0)->planetCount; p++) {
-        const Planet_t &planet = SolarGetExt(0)->planets[p];
+        const Planet_t &planet = GalaxyGetSystem(0)->planets[p];
         for (int r = 0; r < MajorPlanetCount(0); r++)
             if (std::strcmp(records[r].name, planet.name) == 0) {
                 EXPECT_EQ(planet.terraformCost != 0, records[r].level > 4 && records[r].level < MAJOR_LEVEL_ALWAYS &&
@@ -452,7 +453,7 @@ TEST_F(GalaxyPlanets, ResourcesFlagsAndFreeSpace)
     EXPECT_EQ(GalaxyGetSystem(0)->specialBonus, PLANET_EMPIRE_HOME_BONUS);
     for (int id = 0; id < kSystems; id++) {
         const SolarSystem_t *s = GalaxyGetSystem(id);
-        const Planet_t *planets = SolarGetExt((int16_t)id)->planets;
+        const Planet_t *planets = GalaxyGetSystem((int16_t)id)->planets;
         uint32_t expected = 0;
         uint32_t space = 0;
         for (int p = 0; p < s->planetCount; p++) {

@@ -86,7 +86,7 @@ TEST_F(Sectors, FillResetsEveryRecordAndPlacesTheObjects)
     EXPECT_EQ(SectorTablesCreate(), 2);
     ASSERT_EQ(GGalaxy.sectorCount, 450);
     for (int32_t index = 0; index < 450; index++) {
-        const Sector_t &s = GGalaxyExt.sectors[index];
+        const Sector_t &s = GGalaxy.sectors[index];
         SCOPED_TRACE(index);
         ASSERT_EQ(s.sectorPos.row, index / 25);
         ASSERT_EQ(s.sectorPos.col, index % 25);
@@ -99,9 +99,8 @@ TEST_F(Sectors, FillResetsEveryRecordAndPlacesTheObjects)
         }
         ASSERT_EQ(s.territoryMask, 0);
         ASSERT_EQ(s.explored.words[0] | s.explored.words[1], 0u);
-        ASSERT_EQ(s.taskForces | s.workingTaskForces, 0u);
-        ASSERT_EQ(SectorGetExt(index)->taskForces, nullptr);
-        ASSERT_EQ(SectorGetExt(index)->workingTaskForces, nullptr);
+        ASSERT_EQ(s.taskForces, nullptr);
+        ASSERT_EQ(s.workingTaskForces, nullptr);
         int16_t system = index == 1 * 25 + 4 ? 0 : (index == 449 ? 1 : -1);
         ASSERT_EQ(s.systemId, system);
         int16_t stellar = -1;
@@ -112,7 +111,7 @@ TEST_F(Sectors, FillResetsEveryRecordAndPlacesTheObjects)
         ASSERT_EQ(s.stellarIndex, stellar);
     }
     EXPECT_EQ(SectorSystem((int16_t)(1 * 25 + 4)), 0);
-    EXPECT_EQ(SectorOfSystem(1), &GGalaxyExt.sectors[449]);
+    EXPECT_EQ(SectorOfSystem(1), &GGalaxy.sectors[449]);
     EXPECT_EQ(SectorIndexOfSystem(0), 29);
     SectorPos_t pos;
     SectorPosOfSystem(1, &pos);
@@ -178,16 +177,16 @@ TEST_F(Sectors, ExplorationIsSharedOverTheEmpiresTerritory)
 {
     MakeGalaxy(GALAXY_SIZE_SMALL, {});
     SectorTablesCreate();
-    GGalaxyExt.sectors[0].territoryMask = 1u << 2;
-    GGalaxyExt.sectors[5].territoryMask = (1u << 2) | (1u << 3);
-    GGalaxyExt.sectors[9].territoryMask = 1u << 3;
-    RaceSetAdd(&GGalaxyExt.sectors[9].explored, 1);
+    GGalaxy.sectors[0].territoryMask = 1u << 2;
+    GGalaxy.sectors[5].territoryMask = (1u << 2) | (1u << 3);
+    GGalaxy.sectors[9].territoryMask = 1u << 3;
+    RaceSetAdd(&GGalaxy.sectors[9].explored, 1);
     SectorShareExplored(2, 33);
     for (int32_t index = 0; index < GGalaxy.sectorCount; index++) {
         bool held = index == 0 || index == 5;
-        EXPECT_EQ(RaceSetHas(&GGalaxyExt.sectors[index].explored, 33), held ? 1 : 0) << index;
+        EXPECT_EQ(RaceSetHas(&GGalaxy.sectors[index].explored, 33), held ? 1 : 0) << index;
     }
-    EXPECT_EQ(RaceSetHas(&GGalaxyExt.sectors[9].explored, 1), 1);
+    EXPECT_EQ(RaceSetHas(&GGalaxy.sectors[9].explored, 1), 1);
 }
 
 TEST_F(Sectors, RemovingTheLastTaskForceDropsTheList)
@@ -200,29 +199,27 @@ TEST_F(Sectors, RemovingTheLastTaskForceDropsTheList)
     SectorAddTaskForceId(index, 9);
     SectorAddWorkingTaskForceId(index, 9);
     SectorAddWorkingTaskForceId(index, -2);
-    SectorExt_t *ext = SectorGetExt(index);
+    Sector_t *sector = &GGalaxy.sectors[index];
 
     SectorRemoveTaskForceId(9, 1, pos);
-    ASSERT_NE(ext->taskForces, nullptr);
-    EXPECT_EQ(GdlListGetCount(ext->taskForces), 1);
-    EXPECT_EQ(*(int16_t *)GdlListGetFirst(ext->taskForces), 4);
+    ASSERT_NE(sector->taskForces, nullptr);
+    EXPECT_EQ(GdlListGetCount(sector->taskForces), 1);
+    EXPECT_EQ(*(int16_t *)GdlListGetFirst(sector->taskForces), 4);
     // The id also left the working list, which keeps its other entry.
-    ASSERT_NE(ext->workingTaskForces, nullptr);
-    EXPECT_EQ(GdlListGetCount(ext->workingTaskForces), 1);
-    EXPECT_EQ(*(int16_t *)GdlListGetFirst(ext->workingTaskForces), -2);
+    ASSERT_NE(sector->workingTaskForces, nullptr);
+    EXPECT_EQ(GdlListGetCount(sector->workingTaskForces), 1);
+    EXPECT_EQ(*(int16_t *)GdlListGetFirst(sector->workingTaskForces), -2);
 
     SectorRemoveTaskForceId(4, 1, pos);
-    EXPECT_EQ(ext->taskForces, nullptr);
-    ASSERT_NE(ext->workingTaskForces, nullptr);
-    EXPECT_EQ(GdlListGetCount(ext->workingTaskForces), 1);
-    // The saved image keeps its list words 0 throughout.
-    EXPECT_EQ(GGalaxyExt.sectors[index].taskForces | GGalaxyExt.sectors[index].workingTaskForces, 0u);
+    EXPECT_EQ(sector->taskForces, nullptr);
+    ASSERT_NE(sector->workingTaskForces, nullptr);
+    EXPECT_EQ(GdlListGetCount(sector->workingTaskForces), 1);
 
     // An emptied working list stays.
     SectorAddTaskForceId(index, -2);
     SectorRemoveTaskForceId(-2, 1, pos);
-    ASSERT_NE(ext->workingTaskForces, nullptr);
-    EXPECT_EQ(GdlListGetCount(ext->workingTaskForces), 0);
+    ASSERT_NE(sector->workingTaskForces, nullptr);
+    EXPECT_EQ(GdlListGetCount(sector->workingTaskForces), 0);
 }
 
 TEST_F(Sectors, FreeingTheGridReleasesItsLists)
@@ -235,7 +232,7 @@ TEST_F(Sectors, FreeingTheGridReleasesItsLists)
     SectorAddWorkingTaskForceId(3, 1);
     SectorAddWorkingTaskForceId(4, 2);
     SectorTablesFree();
-    EXPECT_EQ(GGalaxyExt.sectors, nullptr);
+    EXPECT_EQ(GGalaxy.sectors, nullptr);
     EXPECT_EQ(HeapPoolBlockCount(MemStrategicPool), withGalaxy);
     GalaxyFree();
     EXPECT_EQ(HeapPoolBlockCount(MemStrategicPool), before);
@@ -272,7 +269,7 @@ TEST_F(Sectors, ShipCountsAndRemovalGoThroughTheFleetRecords)
     SectorRemoveTaskForce(ShipTaskForceGet(2, 0));
     EXPECT_EQ(SectorOwnerShipCount(here, 2), 3);
     SectorRemoveTaskForce(ShipTaskForceGet(4, 0));
-    EXPECT_EQ(SectorGetExt(0)->taskForces, nullptr);
+    EXPECT_EQ(GGalaxy.sectors[0].taskForces, nullptr);
     MilitaryFreeHeaps();
 }
 

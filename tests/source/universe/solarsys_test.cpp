@@ -166,7 +166,7 @@ protected:
     static std::vector<uint16_t> TableOrder(int16_t id = 0)
     {
         std::vector<uint16_t> ids;
-        HashTable_t *table = SolarGetExt(id)->structures;
+        HashTable_t *table = GalaxyGetSystem(id)->structures;
         for (auto *e = (SolarStructure_t *)HashTableGetFirst(table); e != nullptr;
              e = (SolarStructure_t *)HashTableGetNext(table, e))
             ids.push_back(e->structureId);
@@ -199,12 +199,14 @@ TEST_F(SolarSystems, FreshRecord)
     EXPECT_EQ(s->eventCooldown, 50);
     for (int c = 0; c < SOLAR_WORKER_CATEGORIES; c++)
         EXPECT_EQ(s->workerStructure[c], 0x7FFF);
-    EXPECT_EQ(s->productionQueue | s->structures | s->planets | s->planetWords | s->extras |
-                  s->inRoutes | s->outRoutes,
-              0u);
-    EXPECT_NE(SolarGetExt(2)->structures, nullptr);
-    EXPECT_EQ(SolarGetExt(2)->productionQueue, nullptr);   // computer or nobody: no queue
-    EXPECT_EQ(HashTableGetSize(SolarGetExt(2)->structures), 0);
+    EXPECT_EQ(s->planets, nullptr);
+    EXPECT_EQ(s->planetWords, nullptr);
+    EXPECT_EQ(s->extras, nullptr);
+    EXPECT_EQ(s->inRoutes, nullptr);
+    EXPECT_EQ(s->outRoutes, nullptr);
+    EXPECT_NE(GalaxyGetSystem(2)->structures, nullptr);
+    EXPECT_EQ(GalaxyGetSystem(2)->productionQueue, nullptr);   // computer or nobody: no queue
+    EXPECT_EQ(HashTableGetSize(GalaxyGetSystem(2)->structures), 0);
 }
 
 TEST_F(SolarSystems, BenefitSlotsAddressTheTable)
@@ -277,7 +279,7 @@ TEST_F(SolarSystems, WorkerStructuresTakeTheirCategoryAndWorkers)
         {SPY, SOLAR_WORKER_INTEL, &LaborOrder_t::intel},
         {LAB, SOLAR_WORKER_RESEARCH, &LaborOrder_t::research},
     };
-    static_assert(offsetof(SolarSystem_t, workerStructure) + 2 * SOLAR_WORKER_RESEARCH == 768);
+    EXPECT_EQ(FieldTableFind(&GSolarSystemTable, "workerStructure")->fileOffset + 2 * SOLAR_WORKER_RESEARCH, 768u);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
         sys->output[1].freePopulation = 25;
@@ -352,7 +354,7 @@ TEST_F(SolarSystems, LosingOneTradeStructureDeletesEveryOutgoingRoute)
     EXPECT_EQ(SolarRemoveStructures(0, HUB, 1), 1);
     EXPECT_EQ(SolarGetStructureCount(0, HUB), 1);
     EXPECT_EQ(sys->outRouteCount, 0);
-    EXPECT_EQ(SolarGetExt(0)->outRoutes, nullptr);
+    EXPECT_EQ(GalaxyGetSystem(0)->outRoutes, nullptr);
     EXPECT_EQ(sys->inRouteCount, 1);   // routes ending here stay
 }
 
@@ -424,7 +426,7 @@ TEST_F(SolarSystems, HumanSystemLosesTheUpgradeOfARemovedStructure)
     sys->owner = 1;
     sys->controlKind = SOLAR_CONTROL_HUMAN;
     GCurrentGame.humanMask = 1u << 1;
-    SolarGetExt(0)->productionQueue = ProductionQueueCreate();
+    GalaxyGetSystem(0)->productionQueue = ProductionQueueCreate();
     Build_t upgrade;
     memset(&upgrade, 0, sizeof(upgrade));
     upgrade.type = 2;
@@ -453,7 +455,7 @@ TEST_F(SolarSystems, LosingTheShipyardDropsTheShipsOfThePlayersQueue)
     sys->population = 50;
     GCurrentGame.humanMask = 1u << 3;
     GCurrentGame.playerEmpire = 3;
-    SolarGetExt(0)->productionQueue = ProductionQueueCreate();
+    GalaxyGetSystem(0)->productionQueue = ProductionQueueCreate();
     Build_t ship, farm;
     memset(&ship, 0, sizeof(ship));
     ship.type = 3;
@@ -615,13 +617,13 @@ TEST_F(SolarSystems, FreeReleasesEverything)
     SolarAddStructure(1, FARM);
     SolarAddInRoute(1, 1);
     SolarAddOutRoute(1, 2);
-    SolarGetExt(1)->planetWords = (uint32_t *)MemoryAllocStrategicZeroed(8);
+    GalaxyGetSystem(1)->planetWords = (uint32_t *)MemoryAllocStrategicZeroed(8);
     GalaxyGetSystem(1)->planetCount = 2;
     SolarFree(1);
     EXPECT_LT(HeapPoolBlockCount(MemStrategicPool), before);
-    EXPECT_EQ(SolarGetExt(1)->structures, nullptr);
-    EXPECT_EQ(SolarGetExt(1)->planetWords, nullptr);
-    EXPECT_EQ(SolarGetExt(1)->inRoutes, nullptr);
+    EXPECT_EQ(GalaxyGetSystem(1)->structures, nullptr);
+    EXPECT_EQ(GalaxyGetSystem(1)->planetWords, nullptr);
+    EXPECT_EQ(GalaxyGetSystem(1)->inRoutes, nullptr);
     SolarFree(1);   // twice is harmless
 }
 
@@ -635,15 +637,15 @@ TEST_F(SolarSystems, RouteKeysCompareEmpireAndRouteNumber)
     // Bits 8-15 take no part in the comparison.
     SolarRemoveOutRoute(0, a | 0x7700);
     ASSERT_EQ(sys->outRouteCount, 3);
-    EXPECT_EQ(SolarGetExt(0)->outRoutes[0], b);
-    EXPECT_EQ(SolarGetExt(0)->outRoutes[1], c);
-    EXPECT_EQ(SolarGetExt(0)->outRoutes[2], a);
+    EXPECT_EQ(GalaxyGetSystem(0)->outRoutes[0], b);
+    EXPECT_EQ(GalaxyGetSystem(0)->outRoutes[1], c);
+    EXPECT_EQ(GalaxyGetSystem(0)->outRoutes[2], a);
     SolarRemoveOutRoute(0, (5 << 16) | 1);   // absent: nothing
     EXPECT_EQ(sys->outRouteCount, 3);
     SolarRemoveOutRoute(0, a);
     SolarRemoveOutRoute(0, b);
     ASSERT_EQ(sys->outRouteCount, 1);
-    EXPECT_EQ(SolarGetExt(0)->outRoutes[0], c);
+    EXPECT_EQ(GalaxyGetSystem(0)->outRoutes[0], c);
 
     SolarAddInRoute(0, a);
     SolarAddInRoute(0, b);

@@ -19,6 +19,7 @@
 #include "source/universe/starname.h"
 #include "source/universe/stellar.h"
 #include "tests/support/starsfixture.h"
+#include "tests/support/recordimage.h"
 
 namespace {
 
@@ -698,10 +699,10 @@ protected:
     // n planets in a system.
     void GivePlanets(int32_t id, int32_t n)
     {
-        SolarGetExt((int16_t)id)->planets = (Planet_t *)MemoryAllocStrategicZeroed(sizeof(Planet_t) * (size_t)n);
+        GalaxyGetSystem((int16_t)id)->planets = (Planet_t *)MemoryAllocStrategicZeroed(sizeof(Planet_t) * (size_t)n);
         GalaxyGetSystem(id)->planetCount = (uint16_t)n;
         for (int32_t p = 0; p < n; p++)
-            std::snprintf(SolarGetExt((int16_t)id)->planets[p].name, PLANET_NAME_SIZE, "home planet %d", p);
+            std::snprintf(GalaxyGetSystem((int16_t)id)->planets[p].name, PLANET_NAME_SIZE, "home planet %d", p);
     }
     std::set<std::string> Catalogue()
     {
@@ -744,12 +745,12 @@ TEST_F(StellarNames, SystemsPlanetsAndObjectsAreNamed)
         EXPECT_TRUE(used.insert(name).second) << "repeated " << name;
     }
     for (int32_t p = 0; p < 3; p++)
-        EXPECT_EQ(std::string(SolarGetExt(5)->planets[p].name), "home planet " + std::to_string(p));
+        EXPECT_EQ(std::string(GalaxyGetSystem(5)->planets[p].name), "home planet " + std::to_string(p));
     const std::string province = GalaxyGetSystem(6)->name;
     const char *numerals[] = {"I", "II", "III", "IV"};
     for (int32_t p = 0; p < 4; p++)
-        EXPECT_EQ(std::string(SolarGetExt(6)->planets[p].name), province + " " + numerals[p]);
-    EXPECT_EQ(std::string(SolarGetExt(7)->planets[0].name), std::string(GalaxyGetSystem(7)->name) + " I");
+        EXPECT_EQ(std::string(GalaxyGetSystem(6)->planets[p].name), province + " " + numerals[p]);
+    EXPECT_EQ(std::string(GalaxyGetSystem(7)->planets[0].name), std::string(GalaxyGetSystem(7)->name) + " I");
     const char *objects[] = {"w94 C4", "w1447 M10", "w1450 A1", "w801 B2", "w809 E2", "w970 H9"};
     for (int32_t k = 0; k < 6; k++)
         EXPECT_STREQ(GalaxyGetStellarObject(k)->name, objects[k]);
@@ -794,10 +795,11 @@ TEST_F(Stellar, TheSameSeedGivesTheSameGalaxy)
             StarsPairWormholes();
             StarsNameAll();
             std::vector<uint8_t> &image = images[round];
-            const uint8_t *s = (const uint8_t *)GGalaxyExt.systems;
-            const uint8_t *o = (const uint8_t *)GGalaxyExt.stellarObjects;
-            image.insert(image.end(), s, s + sizeof(SolarSystem_t) * GGalaxy.systemCount);
-            image.insert(image.end(), o, o + sizeof(StellarObject_t) * GGalaxy.stellarCount);
+            const std::vector<uint8_t> s = RecordImage(&GSolarSystemTable, GGalaxy.systems, GGalaxy.systemCount);
+            const std::vector<uint8_t> o =
+                RecordImage(&GStellarObjectTable, GGalaxy.stellarObjects, GGalaxy.stellarCount);
+            image.insert(image.end(), s.begin(), s.end());
+            image.insert(image.end(), o.begin(), o.end());
             image.push_back((uint8_t)GGalaxy.systemCount);
         }
         EXPECT_FALSE(images[0].empty());

@@ -37,7 +37,7 @@ TEST_F(SystemQueries, HabitableCapacityTakesPlanetsWhoseTerraformingIsDone)
     Planets(0, {{1, 0, 0, 0}, {2, 1, 40, 40}, {5, 2, 40, 50}, {6, 2, 40, 10}});
     double expected = 0.0;
     for (int i = 0; i < 3; i++) {
-        const Planet_t &p = SolarGetExt(0)->planets[i];
+        const Planet_t &p = GalaxyGetSystem(0)->planets[i];
         expected += HabitPlanetValue(ALIENS_MINOR_A, p.atmosphere, p.climate, p.sizeClass,
                                      PlanetSpaceMaxPopulation(p.climate, p.sizeClass, p.bonusA, p.bonusB));
     }
@@ -89,7 +89,7 @@ TEST_F(SystemQueries, HabitableTerraformableAndColonizable)
         Planets(2, c.planets);
         GalaxyGetSystem(2)->inhabitants = c.inhabitants;
         Planet_t *found = SolarFindHabitablePlanet(2);
-        EXPECT_EQ(found, c.habitable < 0 ? nullptr : &SolarGetExt(2)->planets[c.habitable]);
+        EXPECT_EQ(found, c.habitable < 0 ? nullptr : &GalaxyGetSystem(2)->planets[c.habitable]);
         EXPECT_EQ(SolarHasTerraformablePlanet(2), c.terraformable);
         EXPECT_EQ(SolarIsColonizable(2), c.colonizable);
         for (size_t p = 0; p <= c.planets.size(); p++)
@@ -101,7 +101,7 @@ TEST_F(SystemQueries, HabitableTerraformableAndColonizable)
 TEST_F(SystemQueries, TerraformingSteps)
 {
     Planets(0, {{1, 1, 50, 10}});
-    Planet_t *p = &SolarGetExt(0)->planets[0];
+    Planet_t *p = &GalaxyGetSystem(0)->planets[0];
     SolarAdvanceTerraform(0, 0, 39);   // 49: still below
     EXPECT_EQ(p->terraformCost, 50);
     EXPECT_EQ(p->terraformProgress, 49);
@@ -115,7 +115,7 @@ TEST_F(SystemQueries, TerraformingSteps)
     Own(2, 1);
     GalaxyGetSystem(1)->freeSpace = 0;
     SolarAdvanceTerraform(1, 0, 400);
-    EXPECT_EQ(SolarGetExt(1)->planets[0].terraformCost, 0);
+    EXPECT_EQ(GalaxyGetSystem(1)->planets[0].terraformCost, 0);
     EXPECT_EQ(GalaxyGetSystem(1)->freeSpace, SolarGetPlanetSpace(1) - 20);
     // A system no empire holds keeps its free space.
     Planets(3, {{1, 1, 50, 10}});
@@ -442,8 +442,8 @@ TEST_F(SystemQueries, CurrentBuildTurnsAndStates)
     EXPECT_EQ(SolarGetCurrentBuildInfo(0, name, sizeof(name)), -3);
     // A player-run system whose queue is flagged.
     s->controlKind = SOLAR_CONTROL_HUMAN;
-    SolarGetExt(0)->productionQueue = ProductionQueueCreate();
-    ASSERT_NE(SolarGetExt(0)->productionQueue, nullptr);
+    GalaxyGetSystem(0)->productionQueue = ProductionQueueCreate();
+    ASSERT_NE(GalaxyGetSystem(0)->productionQueue, nullptr);
     ProductionQueueSetFlag(0, 1);
     EXPECT_EQ(SolarGetCurrentBuildInfo(0, name, sizeof(name)), -1);
     ProductionQueueSetFlag(0, 0);

@@ -167,8 +167,8 @@ TEST_F(TreatyTest, NonAggressionWithEmpireTwoPermitsOneWay)
 
 TEST_F(TreatyTest, CessionPassesSharedClaims)
 {
-    Sector_t *shared = &GGalaxyExt.sectors[1];
-    Sector_t *own = &GGalaxyExt.sectors[2];
+    Sector_t *shared = &GGalaxy.sectors[1];
+    Sector_t *own = &GGalaxy.sectors[2];
     shared->territoryMask = 0x03;
     shared->claim[0] = 0;
     own->territoryMask = 0x01;

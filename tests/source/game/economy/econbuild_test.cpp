@@ -331,7 +331,7 @@ TEST_F(EconShipBuildTest, AFinishedShipLaunchesInATaskForceOfItsOwn)
         EXPECT_EQ(taskForce->ownerKind, TASKFORCE_OWNER_EMPIRE);
         EXPECT_EQ(taskForce->sectorPos.row, 0);
         EXPECT_EQ(taskForce->sectorPos.col, 1);
-        const SectorExt_t *ext = SectorGetExt(SectorIndex(0, 1));
+        const Sector_t *ext = &GGalaxy.sectors[SectorIndex(0, 1)];
         ASSERT_NE(ext->taskForces, nullptr);
         EXPECT_EQ(*(const int16_t *)GdlListGetFirst(ext->taskForces), taskForce->taskForceId);
         ASSERT_NE(ext->workingTaskForces, nullptr);

@@ -209,7 +209,7 @@ protected:
     };
     static void Planets(int16_t id, const std::vector<PlanetOf> &list)
     {
-        SolarSystemExt_t *ext = SolarGetExt(id);
+        SolarSystem_t *ext = GalaxyGetSystem(id);
         ext->planets = (Planet_t *)MemoryAllocStrategic(sizeof(Planet_t) * list.size());
         std::memset(ext->planets, 0, sizeof(Planet_t) * list.size());
         for (size_t i = 0; i < list.size(); i++) {

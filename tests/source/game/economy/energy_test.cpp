@@ -195,7 +195,7 @@ TEST_F(EnergyTest, WithinAGroupTheKindMetLaterInTheTableGoesFirst)
     Build(1, LAMP2, 1, 1);
     system->output[SOLAR_MODE_ACTUAL].energy = 4;   // demand 5: one must go
     std::vector<uint16_t> order;
-    HashTable_t *table = SolarGetExt(1)->structures;
+    HashTable_t *table = GalaxyGetSystem(1)->structures;
     for (auto *e = (SolarStructure_t *)HashTableGetFirst(table); e != nullptr;
          e = (SolarStructure_t *)HashTableGetNext(table, e))
         order.push_back(e->structureId);

@@ -456,7 +456,7 @@ TEST_F(PopulationTest, AMinorRaceDiesWithItsSystem)
     EXPECT_TRUE(RACE_DEAD(20));
     EXPECT_EQ(system->inhabitants, SOLAR_INHABITANTS_NONE);
     EXPECT_EQ(system->planetCount, 0);
-    EXPECT_EQ(SolarGetExt(2)->planets, nullptr);
+    EXPECT_EQ(GalaxyGetSystem(2)->planets, nullptr);
 }
 
 TEST_F(PopulationTest, ASystemWithoutRoomEmptiesAsItsPeopleDie)

@@ -36,9 +36,9 @@ protected:
 
     static ProductionQueue_t *Queue(int16_t id)
     {
-        if (SolarGetExt(id)->productionQueue == nullptr)
-            SolarGetExt(id)->productionQueue = ProductionQueueCreate();
-        return SolarGetExt(id)->productionQueue;
+        if (GalaxyGetSystem(id)->productionQueue == nullptr)
+            GalaxyGetSystem(id)->productionQueue = ProductionQueueCreate();
+        return GalaxyGetSystem(id)->productionQueue;
     }
 };
 

@@ -18,7 +18,7 @@ protected:
     {
         Cells held;
         for (int32_t i = 0; i < GGalaxy.sectorCount; i++) {
-            const Sector_t &s = GGalaxyExt.sectors[i];
+            const Sector_t &s = GGalaxy.sectors[i];
             if (s.territoryMask & (1u << empire)) {
                 held.insert({s.sectorPos.row, s.sectorPos.col});
                 EXPECT_EQ(s.claim[empire], empire) << s.sectorPos.row << ", " << s.sectorPos.col;
@@ -104,7 +104,7 @@ TEST_F(Borders, AnEmpireClosesWhatItHoldsToThoseItRefuses)
     EXPECT_EQ(heldBy1, (Cells{{4, 4}, {4, 6}, {3, 5}, {4, 5}, {5, 5}}));
     EXPECT_EQ(Held(0), (Cells{{2, 4}, {2, 6}, {1, 5}, {2, 5}, {3, 5}}));
     for (int32_t i = 0; i < GGalaxy.sectorCount; i++) {
-        const Sector_t &s = GGalaxyExt.sectors[i];
+        const Sector_t &s = GGalaxy.sectors[i];
         const bool closed = heldBy1.count({s.sectorPos.row, s.sectorPos.col}) != 0;
         for (int32_t e = 0; e < MAX_EMPIRES; e++)
             EXPECT_EQ(s.passage[e], e == 3 && closed ? 0 : 1)

@@ -70,7 +70,7 @@ protected:
     {
         for (int32_t i = 0; i < GGalaxy.sectorCount; i++)
             for (int32_t e = 0; e < MAX_EMPIRES; e++)
-                GGalaxyExt.sectors[i].passage[e] = 1;
+                GGalaxy.sectors[i].passage[e] = 1;
     }
 
     // An empire's inhabited system in a sector.
@@ -96,9 +96,9 @@ protected:
     // its sector.
     static void Starbases(const std::vector<Starbase> &list)
     {
-        if (GGalaxyExt.starBases != NULL)
-            MemoryFree(GGalaxyExt.starBases);
-        GGalaxyExt.starBases = NULL;
+        if (GGalaxy.starBases != NULL)
+            MemoryFree(GGalaxy.starBases);
+        GGalaxy.starBases = NULL;
         GGalaxy.starBaseCount = 0;
         for (const Starbase &b : list) {
             StarBase_t record;

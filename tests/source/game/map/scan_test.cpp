@@ -185,8 +185,8 @@ TEST_F(Scan, ApplyIsClippedAtTheCornersAndAddsUp)
     };
     for (const Case &c : cases) {
         for (int32_t i = 0; i < GGalaxy.sectorCount; i++) {
-            GGalaxyExt.sectors[i].scanStrength[1] = 0;
-            RaceSetClear(&GGalaxyExt.sectors[i].scanned);
+            GGalaxy.sectors[i].scanStrength[1] = 0;
+            RaceSetClear(&GGalaxy.sectors[i].scanned);
         }
         ScanApply(1, c.range, c.strength, c.row, c.col);
         EXPECT_EQ(NonZero(1), Expected(c.range, c.strength, c.row, c.col))
@@ -195,7 +195,7 @@ TEST_F(Scan, ApplyIsClippedAtTheCornersAndAddsUp)
     }
     // Sources add up.
     for (int32_t i = 0; i < GGalaxy.sectorCount; i++)
-        GGalaxyExt.sectors[i].scanStrength[1] = 0;
+        GGalaxy.sectors[i].scanStrength[1] = 0;
     ScanApply(1, 1, 3, 0, 0);
     ScanApply(1, 2, 3, 0, 1);
     EXPECT_EQ(Strength(1, 0, 0), 3 * 2 + 3 * 2);
@@ -444,7 +444,7 @@ TEST_F(Scan, TheRevealedMapKeepsItsStrengths)
     for (const Case &c : cases) {
         for (int32_t i = 0; i < GGalaxy.sectorCount; i++)
             for (int32_t e = 0; e < MAX_EMPIRES; e++)
-                GGalaxyExt.sectors[i].scanStrength[e] = 65000;
+                GGalaxy.sectors[i].scanStrength[e] = 65000;
         GCurrentGame.debugFlags = c.debugFlags;
         ScanCoverageTurnUpdate();
         EXPECT_EQ(Strength(4, 0, 0), c.kept ? 65001 : 1) << c.debugFlags;
@@ -463,7 +463,7 @@ TEST_F(Scan, SystemsScanWithoutFleetHeapsAndNothingWithoutSectors)
     SectorTablesFree();
     ScanCoverageTurnUpdate();
     ScanApply(0, 3, 5, 1, 1);
-    EXPECT_EQ(GGalaxyExt.sectors, nullptr);
+    EXPECT_EQ(GGalaxy.sectors, nullptr);
 }
 
 }  // namespace

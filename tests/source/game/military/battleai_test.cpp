@@ -388,10 +388,9 @@ TEST_F(BattleAITest, GuardianOfTheHome)
     SolarSystem_t home;
     std::memset(&home, 0, sizeof(home));
     const GalaxyInfo_t savedGalaxy = GGalaxy;
-    const GalaxyExt_t savedExt = GGalaxyExt;
     const int16_t savedHome = GRaceHomeSystem[OBRAN];
     GGalaxy.systemCount = 1;
-    GGalaxyExt.systems = &home;
+    GGalaxy.systems = &home;
     GRaceHomeSystem[OBRAN] = 0;
     struct Case {
         uint8_t owner;        // of the home system
@@ -442,7 +441,6 @@ TEST_F(BattleAITest, GuardianOfTheHome)
     GEmpires[0].relation[1] = 0;
     GRaceHomeSystem[OBRAN] = savedHome;
     GGalaxy = savedGalaxy;
-    GGalaxyExt = savedExt;
 }
 
 // The default tactics: one of three by group kind with equal chance, kind 3

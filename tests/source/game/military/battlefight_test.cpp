@@ -296,9 +296,9 @@ TEST_F(FightTest, AKindTwoStellarObjectTakesEveryShield)
     std::memset(objects, 0, sizeof(objects));
     objects[0].kind = STELLAR_KIND_SPREAD;
     objects[1].kind = STELLAR_KIND_SECTOR_CENTRE;
-    StellarObject_t *savedObjects = GGalaxyExt.stellarObjects;
+    StellarObject_t *savedObjects = GGalaxy.stellarObjects;
     const uint16_t savedCount = GGalaxy.stellarCount;
-    GGalaxyExt.stellarObjects = objects;
+    GGalaxy.stellarObjects = objects;
     GGalaxy.stellarCount = 2;
     Sector_t sector;
     std::memset(&sector, 0, sizeof(sector));
@@ -322,7 +322,7 @@ TEST_F(FightTest, AKindTwoStellarObjectTakesEveryShield)
     BattleApplyStellarEffects(&sector);
     EXPECT_DOUBLE_EQ(double{E(ship)->maxSpeed}, speed / 3.0);
     EXPECT_EQ(double{E(monsters[0])->maxSpeed}, monsterSpeed);
-    GGalaxyExt.stellarObjects = savedObjects;
+    GGalaxy.stellarObjects = savedObjects;
     GGalaxy.stellarCount = savedCount;
 }
 

@@ -110,9 +110,9 @@ protected:
     static int32_t Monster(int32_t kind, SectorPos_t at)
     {
         const int32_t id = Force(kind, TASKFORCE_OWNER_MONSTER, at, {kMonsterClass}, 0);
-        int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+        int16_t *item = (int16_t *)GdlListAllocItem(GGalaxy.monsters, sizeof(int16_t));
         *item = (int16_t)id;
-        GdlListAppend(GGalaxyExt.monsters, item);
+        GdlListAppend(GGalaxy.monsters, item);
         return id;
     }
 
@@ -152,5 +152,5 @@ protected:
         return found;
     }
 
-    static int32_t MonsterListed(int32_t taskForceId) { return InList(GGalaxyExt.monsters, taskForceId); }
+    static int32_t MonsterListed(int32_t taskForceId) { return InList(GGalaxy.monsters, taskForceId); }
 };

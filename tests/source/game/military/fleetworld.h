@@ -90,9 +90,9 @@ protected:
         return 0;
     }
 
-    static const GdlList_t *RealList(SectorPos_t p) { return SectorGetExt(SectorIndex(p.row, p.col))->taskForces; }
+    static const GdlList_t *RealList(SectorPos_t p) { return GGalaxy.sectors[SectorIndex(p.row, p.col)].taskForces; }
     static const GdlList_t *WorkingList(SectorPos_t p)
     {
-        return SectorGetExt(SectorIndex(p.row, p.col))->workingTaskForces;
+        return GGalaxy.sectors[SectorIndex(p.row, p.col)].workingTaskForces;
     }
 };

@@ -119,9 +119,9 @@ protected:
         const int32_t id = ShipTaskForceCreate(&taskForce);
         ShipTaskForceAddShip(id, NewShip(RACE_MONSTER_FIRST, kScout));
         ShipTaskForceAddToSector(ShipTaskForceGet(id, 0));
-        int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+        int16_t *item = (int16_t *)GdlListAllocItem(GGalaxy.monsters, sizeof(int16_t));
         *item = (int16_t)id;
-        GdlListAppend(GGalaxyExt.monsters, item);
+        GdlListAppend(GGalaxy.monsters, item);
         return id;
     }
 
@@ -152,7 +152,7 @@ protected:
     static void ClaimAll(uint8_t mask)
     {
         for (int32_t i = 0; i < GGalaxy.sectorCount; i++)
-            GGalaxyExt.sectors[i].territoryMask = mask;
+            GGalaxy.sectors[i].territoryMask = mask;
     }
 
     static std::string Turn()

@@ -133,20 +133,20 @@ protected:
 TEST_F(MissionTest, ThreeShipsOfCapacityTwoTerraformSixHundredATurnAndReportTheLast)
 {
     Room(1);
-    SolarGetExt(1)->planets[0].terraformCost = 1500;
+    GalaxyGetSystem(1)->planets[0].terraformCost = 1500;
     const int32_t t = NewTaskForce(0, At(0, 1), {kTerraformer, kTerraformer, kTerraformer});
     Order(t, MISSION_TERRAFORM, 0);
 
     for (int32_t progress : {600, 1200}) {
         Resolve();
-        EXPECT_EQ(SolarGetExt(1)->planets[0].terraformProgress, progress);
+        EXPECT_EQ(GalaxyGetSystem(1)->planets[0].terraformProgress, progress);
         EXPECT_EQ(PendingMissions(t), 1u);
         EXPECT_EQ(ShipTaskForceGet(t, 0)->missionData, 0);
         EXPECT_TRUE(MilitaryResults(MIL_RESULT_TERRAFORMED).empty());
     }
     Resolve();
-    EXPECT_EQ(SolarGetExt(1)->planets[0].terraformCost, 0);
-    EXPECT_EQ(SolarGetExt(1)->planets[0].terraformProgress, 0);
+    EXPECT_EQ(GalaxyGetSystem(1)->planets[0].terraformCost, 0);
+    EXPECT_EQ(GalaxyGetSystem(1)->planets[0].terraformProgress, 0);
     EXPECT_EQ(PendingMissions(t), 0u);
     EXPECT_EQ(ShipTaskForceGet(t, 0)->mission, TF_MISSION_STANDBY);
     EXPECT_EQ(ShipTaskForceGet(t, 0)->missionData, -1);
@@ -177,14 +177,14 @@ TEST_F(MissionTest, TerraformingEndsOrRepeatsWhenThereIsNothingToDo)
         OrdersClear();
         ResultsClear();
         Room(1);
-        SolarGetExt(1)->planets[0].terraformCost = c.cost;
+        GalaxyGetSystem(1)->planets[0].terraformCost = c.cost;
         const int32_t t = NewTaskForce(0, At(0, 1), {kTerraformer});
         Order(t, MISSION_TERRAFORM, c.planet);
         Resolve();
         EXPECT_EQ(PendingMissions(t), c.ordersLeft);
         EXPECT_EQ(MilitaryResults(MIL_RESULT_NOTHING_TO_TERRAFORM).size(), c.nothingResults);
         EXPECT_EQ(ShipTaskForceGet(t, 0)->mission, TF_MISSION_STANDBY);
-        EXPECT_EQ(SolarGetExt(1)->planets[0].terraformCost, c.cost);
+        EXPECT_EQ(GalaxyGetSystem(1)->planets[0].terraformCost, c.cost);
     }
 }
 

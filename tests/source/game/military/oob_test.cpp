@@ -291,7 +291,7 @@ TEST_F(OobTest, TaskForcesAreTakenInIdOrderAndGroupsGrow)
     const int32_t second = Empire(1, TF_MISSION_ENGAGE);
     const int32_t third = Empire(0, TF_MISSION_STANDBY, {kFighter, kFighter, kFighter});
     // Reverse the sector's list: the build sorts it.
-    GdlList_t *list = SectorGetExt(SectorIndex(kHere.row, kHere.col))->taskForces;
+    GdlList_t *list = GGalaxy.sectors[SectorIndex(kHere.row, kHere.col)].taskForces;
     std::vector<int16_t> ids;
     for (const int16_t *item = (const int16_t *)GdlListGetFirst(list); item != nullptr;
          item = (const int16_t *)GdlListGetNext(item))

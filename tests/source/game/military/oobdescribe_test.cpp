@@ -39,7 +39,7 @@ protected:
 
     void TearDown() override
     {
-        GGalaxyExt.systems = savedSystems_;
+        GGalaxy.systems = savedSystems_;
         GGalaxy.systemCount = savedSystemCount_;
         LexiconFree();
         UnzipCloseArchive();
@@ -59,11 +59,11 @@ protected:
     // The sector lies in a star system of that name.
     void InSystem(const char *name)
     {
-        savedSystems_ = GGalaxyExt.systems;
+        savedSystems_ = GGalaxy.systems;
         savedSystemCount_ = GGalaxy.systemCount;
         std::memset(&system_, 0, sizeof(system_));
         std::snprintf(system_.name, sizeof(system_.name), "%s", name);
-        GGalaxyExt.systems = &system_;
+        GGalaxy.systems = &system_;
         GGalaxy.systemCount = 1;
         sector_.systemId = 0;
     }
@@ -85,7 +85,7 @@ protected:
     OrderOfBattle_t oob_;
     Sector_t sector_;
     SolarSystem_t system_;
-    SolarSystem_t *savedSystems_ = GGalaxyExt.systems;
+    SolarSystem_t *savedSystems_ = GGalaxy.systems;
     uint16_t savedSystemCount_ = GGalaxy.systemCount;
 };
 

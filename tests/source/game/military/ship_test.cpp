@@ -333,8 +333,8 @@ TEST_F(ShipTest, WithdrawalGoesToANearerStarbase)
     ShipStarbaseSetClass(&starBase, kStarbase);
     ShipStarbaseAdd(&starBase);
     // One task force in empire 1's territory alone, one in empty space.
-    GGalaxyExt.sectors[SectorIndex(6, 6)].territoryMask = 1u << 1;
-    GGalaxyExt.sectors[SectorIndex(7, 7)].territoryMask = (1u << 1) | (1u << 2);
+    GGalaxy.sectors[SectorIndex(6, 6)].territoryMask = 1u << 1;
+    GGalaxy.sectors[SectorIndex(7, 7)].territoryMask = (1u << 1) | (1u << 2);
     const int32_t leaving = NewTaskForce(0, At(6, 6), {kColonyA});
     const int32_t staying = NewTaskForce(0, At(7, 7), {kWarship});
     TaskForce_t *taskForce = ShipTaskForceGet(leaving, 0);
@@ -352,7 +352,7 @@ TEST_F(ShipTest, WithdrawalGoesToANearerStarbase)
     EXPECT_EQ(taskForce->path, 0);
     EXPECT_TRUE(InList(RealList(At(6, 8)), leaving));
     EXPECT_EQ(RealList(At(6, 6)), nullptr);
-    EXPECT_TRUE(RaceSetHas(&GGalaxyExt.sectors[SectorIndex(6, 8)].explored, 0));
+    EXPECT_TRUE(RaceSetHas(&GGalaxy.sectors[SectorIndex(6, 8)].explored, 0));
     EXPECT_EQ(std::memcmp(ShipTaskForceGet(leaving, 1), taskForce, sizeof(TaskForce_t)), 0);
     EXPECT_EQ(ShipTaskForceGet(staying, 0)->sectorPos.row, 7);
     EXPECT_EQ(ShipTaskForceGet(staying, 0)->sectorPos.col, 7);
@@ -360,7 +360,7 @@ TEST_F(ShipTest, WithdrawalGoesToANearerStarbase)
 
 TEST_F(ShipTest, WithdrawalWithoutAHavenLeavesTheTaskForceWhereItIs)
 {
-    GGalaxyExt.sectors[SectorIndex(6, 6)].territoryMask = 1u << 1;
+    GGalaxy.sectors[SectorIndex(6, 6)].territoryMask = 1u << 1;
     const int32_t id = NewTaskForce(0, At(6, 6), {kWarship});
     ShipTaskForceGet(id, 0)->mission = 3;
     ShipTaskForcesWithdraw(0, 1);
@@ -545,15 +545,15 @@ TEST_F(ShipTest, TheMonsterListMustNameRealTaskForces)
     monster.owner = 40;
     monster.ownerKind = TASKFORCE_OWNER_MONSTER;
     const int16_t id = (int16_t)ShipTaskForceCreate(&monster);
-    int16_t *item = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+    int16_t *item = (int16_t *)GdlListAllocItem(GGalaxy.monsters, sizeof(int16_t));
     *item = id;
-    GdlListAppend(GGalaxyExt.monsters, item);
+    GdlListAppend(GGalaxy.monsters, item);
     DbDamageRecorder assertions;
     ShipCheckMonsterTaskForces();
     EXPECT_TRUE(assertions.All().empty());
-    int16_t *stale = (int16_t *)GdlListAllocItem(GGalaxyExt.monsters, sizeof(int16_t));
+    int16_t *stale = (int16_t *)GdlListAllocItem(GGalaxy.monsters, sizeof(int16_t));
     *stale = (int16_t)(id + 5);
-    GdlListAppend(GGalaxyExt.monsters, stale);
+    GdlListAppend(GGalaxy.monsters, stale);
     ShipCheckMonsterTaskForces();
     ASSERT_EQ(assertions.All().size(), 1u);
     EXPECT_EQ(assertions.All()[0], "taskForce!=NULL");

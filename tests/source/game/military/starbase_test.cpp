@@ -59,11 +59,11 @@ protected:
         starBase.sectorPos = position;
         ShipStarbaseSetClass(&starBase, classId);
         const int32_t id = ShipStarbaseAdd(&starBase);
-        GGalaxyExt.sectors[id].starBaseId = (int16_t)id;
+        GGalaxy.sectors[id].starBaseId = (int16_t)id;
         return id;
     }
 
-    static int16_t SectorBase(SectorPos_t p) { return GGalaxyExt.sectors[SectorIndex(p.row, p.col)].starBaseId; }
+    static int16_t SectorBase(SectorPos_t p) { return GGalaxy.sectors[SectorIndex(p.row, p.col)].starBaseId; }
 };
 
 TEST_F(StarbaseTest, AFreshStarbaseAndItsClass)
@@ -339,7 +339,7 @@ TEST_F(StarbaseTest, AnEliminatedEmpireLosesItsStarbasesAndFleets)
     EXPECT_EQ(ShipStarbaseCount(), 2);
     for (int32_t id : {b, c, d}) {
         EXPECT_EQ(ShipStarbaseGet(id), nullptr) << id;
-        EXPECT_EQ(GGalaxyExt.sectors[id].starBaseId, -1) << id;
+        EXPECT_EQ(GGalaxy.sectors[id].starBaseId, -1) << id;
     }
     EXPECT_EQ(ShipStarbaseAt(0)->owner, 1);
     EXPECT_EQ(ShipStarbaseAt(1)->owner, 3);

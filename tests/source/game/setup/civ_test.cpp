@@ -35,6 +35,7 @@
 #include "source/util/randomtest.h"
 #include "tests/support/aigamefixture.h"
 #include "tests/support/gamefixture.h"
+#include "tests/support/recordimage.h"
 
 namespace {
 
@@ -504,7 +505,7 @@ TEST_F(CivTest, ReplacingABenefitTypeLeavesOnlyTheNewStructure)
     EXPECT_EQ(SolarGetStructureCount(home, 144), (int32_t)system->population / 15 + 2);
     SolarStructure_t found;
     int32_t kinds = 0;
-    HashTable_t *table = SolarGetExt(home)->structures;
+    HashTable_t *table = GalaxyGetSystem(home)->structures;
     for (SolarStructure_t *entry = (SolarStructure_t *)HashTableGetFirst(table); entry != nullptr;
          entry = (SolarStructure_t *)HashTableGetNext(table, entry)) {
         StructureDef_t def;
@@ -591,8 +592,8 @@ uint32_t StateHash(void)
     };
     mix(&GCurrentGame, sizeof(GCurrentGame) - 3520 + 648);  // up to the pointer words
     mix(GEmpires, sizeof(GEmpires));
-    for (int32_t s = 0; s < GGalaxy.systemCount; s++)
-        mix(GalaxyGetSystem(s), sizeof(SolarSystem_t));
+    const std::vector<uint8_t> systems = RecordImage(&GSolarSystemTable, GGalaxy.systems, GGalaxy.systemCount);
+    mix(systems.data(), systems.size());
     for (int32_t race = 0; race < 35; race++)
         if (ResearchIndexTable()[race] != RESEARCH_NO_SLOT)
             mix(ResearchGetRecord(race), sizeof(ResearchRecord_t));
