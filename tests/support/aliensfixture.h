@@ -195,7 +195,7 @@ protected:
         }
         memset(GEmpires, 0, sizeof(GEmpires));
         for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            GEmpiresExt[e].provinceList = GdlListCreate(MemoryAllocStrategic, MemoryFree);
+            GEmpires[e].provinceList = GdlListCreate(MemoryAllocStrategic, MemoryFree);
         // Home systems: empire e at system e (0-4), the minor races at 5.
         for (int32_t r = 0; r < RACE_MAX; r++)
             GRaceHomeSystem[r] = (int16_t)(r < 5 ? r : 5);
@@ -204,8 +204,8 @@ protected:
     void TearDown() override
     {
         for (int32_t r = 0; r < ALIEN_RECORD_COUNT; r++) {
-            GdlListDestroy(GAliensExt[r].taskForceIdList);
-            GAliensExt[r].taskForceIdList = nullptr;
+            GdlListDestroy(GAliens[r].taskForceIdList);
+            GAliens[r].taskForceIdList = nullptr;
         }
         memset(GAliens, 0, sizeof(GAliens));
         GameFixtureReset();   // the empires' lists, the galaxy, orders, the record
@@ -226,9 +226,9 @@ protected:
     static void Own(int32_t empire, int16_t systemId)
     {
         GalaxyGetSystem(systemId)->owner = (uint8_t)empire;
-        int16_t *item = (int16_t *)GdlListAllocItem(GEmpiresExt[empire].provinceList, sizeof(int16_t));
+        int16_t *item = (int16_t *)GdlListAllocItem(GEmpires[empire].provinceList, sizeof(int16_t));
         *item = systemId;
-        GdlListAppend(GEmpiresExt[empire].provinceList, item);
+        GdlListAppend(GEmpires[empire].provinceList, item);
     }
 
     // Builds n structures of the id in a system (while no empire owns it, so
