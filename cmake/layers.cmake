@@ -33,7 +33,7 @@ set(HV_TIER_platform hv_os hv_heap hv_png hv_krx)
 set(HV_TIER_foundation hv_containers hv_unzip hv_crc hv_arc hv_detmath hv_sysbase hv_system hv_util hv_lexicon
     hv_lexwords)
 set(HV_TIER_engine hv_render hv_gui)
-set(HV_TIER_model hv_game hv_tactical)
+set(HV_TIER_model hv_racedef hv_game hv_tactical)
 set(HV_TIER_ai hv_ai)
 set(HV_TIER_presentation hv_sound hv_ui hv_screens)
 set(HV_TIER_shell hv_main hvvkr)

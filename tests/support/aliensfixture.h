@@ -25,6 +25,7 @@
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
+#include "source/util/fieldtab.h"
 #include "source/util/random.h"
 #include "tests/support/gamefixture.h"
 #include "tests/support/testarchive.h"
@@ -92,7 +93,7 @@ inline float AliensCombatFactor(int32_t race)
 // "race.rst": the count and 35 records.
 inline std::vector<uint8_t> AliensRaceFile()
 {
-    std::vector<uint8_t> image(2 + 35 * sizeof(RaceDef_t), 0);
+    std::vector<uint8_t> image(RACE_FILE_HEADER_SIZE + 35 * RACE_RECORD_SIZE, 0);
     image[0] = 35;
     for (int32_t r = 0; r < 35; r++) {
         RaceDef_t def;
@@ -101,7 +102,7 @@ inline std::vector<uint8_t> AliensRaceFile()
         def.hasShips = (uint16_t)(r < 5 || r == ALIENS_MINOR_SHIPS);
         def.habitFactor = 1.0f;
         def.combatFactor = AliensCombatFactor(r);
-        memcpy(&image[2 + r * sizeof(RaceDef_t)], &def, sizeof(def));
+        FieldTableEncode(&GRaceDefTable, &def, &image[RACE_FILE_HEADER_SIZE + r * RACE_RECORD_SIZE]);
     }
     return image;
 }

@@ -1,5 +1,6 @@
-// The file images of the empire, race and trade-route records: every table
-// whole, sized and placed as the saved game and the race file hold them, and
+// The file images of the empire, race and trade-route records and of the
+// race database's records: every table whole, sized and placed as the saved
+// game and "race.rst" hold them, and
 // a record encoded, decoded and encoded again gives the same bytes.
 #include <gtest/gtest.h>
 
@@ -53,6 +54,20 @@ const std::vector<RecordCase> &Cases()
         {&GTradeRouteTable,
          TRADE_ROUTE_SIZE,
          {{"owner", 0}, {"routeId", 2}, {"source", 8}, {"destination", 10}, {"sourceValue", 12}, {"destinationValue", 16}}},
+        {&GRaceDefTable,
+         RACE_RECORD_SIZE,
+         {{"description", 56},
+          {"descriptionOffset", 60},
+          {"homePlanetKey", 64},
+          {"startPopulation", 66},
+          {"habitFactor", 68},
+          {"moraleAdjust", 72},
+          {"hasShips", 78},
+          {"baseMorale", 84},
+          {"researchBase", 88},
+          {"researchIncrement", 90},
+          {"pictureName", 92},
+          {"combatFactor", 104}}},
     };
     return cases;
 }
@@ -144,6 +159,21 @@ TEST(EmpireRecords, PointersStayInTheRecordAndOutOfTheFile)
     EXPECT_EQ(alienImage[25], 0xFF);
     EXPECT_EQ(alienImage[26], 0);
     EXPECT_EQ(LeRead32(alienImage + 60), (uint32_t)ALIEN_STATUS_MEMBER);
+
+    RaceDef_t race;
+    std::memset(&race, 0, sizeof(race));
+    race.description = "a text";
+    race.descriptionOffset = 7;
+    race.moraleAdjust[4] = -3;
+    race.hasShips = 1;
+    race.combatFactor = 1.5f;
+    uint8_t raceImage[RACE_RECORD_SIZE];
+    FieldTableEncode(&GRaceDefTable, &race, raceImage);
+    EXPECT_EQ(LeRead32(raceImage + 56), 0u);
+    EXPECT_EQ(LeRead32(raceImage + 60), 7u);
+    EXPECT_EQ(raceImage[76], 0xFD);
+    EXPECT_EQ(raceImage[78], 1);
+    EXPECT_EQ(RaceRecordFileOffset(2, "hasShips"), (size_t)(RACE_FILE_HEADER_SIZE + 2 * RACE_RECORD_SIZE + 78));
 }
 
 }  // namespace
