@@ -38,7 +38,7 @@ set(HV_TIER_platform hv_os hv_heap hv_png hv_krx)
 set(HV_TIER_foundation hv_containers hv_unzip hv_crc hv_arc hv_detmath hv_sysbase hv_system hv_util hv_lexicon
     hv_lexwords)
 set(HV_TIER_engine hv_render hv_gui)
-set(HV_TIER_records hv_records)
+set(HV_TIER_records hv_racedef hv_records)
 set(HV_TIER_combat hv_tactical)
 set(HV_TIER_model hv_game)
 set(HV_TIER_ai hv_ai)

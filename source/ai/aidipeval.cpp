@@ -130,7 +130,7 @@ static int32_t _InReach(const AIAgent_t *agent, int16_t systemId)
     return zone == PATHFIND_ZONE_SHORT || zone == PATHFIND_ZONE_MEDIUM;
 }
 
-static const GdlList_t *_Provinces(int32_t empire) { return _IsEmpire(empire) ? GEmpiresExt[empire].provinceList : NULL; }
+static const GdlList_t *_Provinces(int32_t empire) { return _IsEmpire(empire) ? GEmpires[empire].provinceList : NULL; }
 
 #define _FOR_PROVINCES(empire, id)                                                                           \
     for (const int16_t *id = _Provinces(empire) != NULL ? (const int16_t *)GdlListGetFirst(_Provinces(empire)) \

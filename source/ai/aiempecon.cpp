@@ -64,7 +64,7 @@ static const EmpireTally_t *_AIEconProjected(const AIAgent_t *agent)
     return &GEmpires[agent->raceId].tally[SOLAR_MODE_PROJECTION];
 }
 
-static const GdlList_t *_AIEconProvinces(const AIAgent_t *agent) { return GEmpiresExt[agent->raceId].provinceList; }
+static const GdlList_t *_AIEconProvinces(const AIAgent_t *agent) { return GEmpires[agent->raceId].provinceList; }
 
 static SectorPos_t _AIEconSystemPos(int16_t systemId)
 {
@@ -502,7 +502,7 @@ static void _AIEconListMinorHomes(AIAgent_t *agent, const RaceSet *met, int32_t 
 // candidate to the next free route.
 static void _AIEconAssignRoutePass(AIAgent_t *agent)
 {
-    HashTable_t *routes = GEmpiresExt[agent->raceId].tradeRoutes;
+    HashTable_t *routes = GEmpires[agent->raceId].tradeRoutes;
     if (routes == NULL)
         return;
     int32_t i = 0;
@@ -539,7 +539,7 @@ void AIEmpireAssignTradeRoutes(AIAgent_t *agent)
     for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         if (e == agent->raceId || !RaceSetHas(&met, e) || GEmpires[agent->raceId].tradePermission[e] == 0)
             continue;
-        const GdlList_t *provinces = GEmpiresExt[e].provinceList;
+        const GdlList_t *provinces = GEmpires[e].provinceList;
         if (provinces == NULL)
             continue;
         for (const int16_t *id = (const int16_t *)GdlListGetFirst(provinces); id != NULL;

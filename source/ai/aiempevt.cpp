@@ -639,7 +639,7 @@ void AIEmpEvtTradeRoutes(AIAgent_t *agent)
     if (!AIEmpEvtIsEmpire(agent->raceId) || GGalaxy.systems == NULL)
         return;
     double given[MAX_EMPIRES] = {0.0, 0.0, 0.0, 0.0, 0.0};
-    const GdlList_t *provinces = GEmpiresExt[agent->raceId].provinceList;
+    const GdlList_t *provinces = GEmpires[agent->raceId].provinceList;
     for (const int16_t *id = provinces != NULL ? (const int16_t *)GdlListGetFirst(provinces) : NULL; id != NULL;
          id = (const int16_t *)GdlListGetNext(id)) {
         if (!_AIEvtSystemKnown(*id))

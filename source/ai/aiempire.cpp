@@ -153,7 +153,7 @@ int32_t AIEmpireCountAlliances(AIAgent_t *agent)
 // Every system of the empire into the agent's system list.
 static void _AIEmpireListSystemsOf(AIAgent_t *agent, int32_t empireId)
 {
-    const GdlList_t *provinces = GEmpiresExt[empireId].provinceList;
+    const GdlList_t *provinces = GEmpires[empireId].provinceList;
     if (provinces == NULL)
         return;
     for (const int16_t *id = (const int16_t *)GdlListGetFirst(provinces); id != NULL;
@@ -192,9 +192,9 @@ int32_t AIEmpireTradePartnerValue(AIAgent_t *agent, int32_t empireId, int32_t ca
 
 int32_t AIEmpireTradeRouteValue(AIAgent_t *agent, int32_t empireId, int32_t count)
 {
-    if (agent == NULL || empireId < 0 || empireId >= MAX_EMPIRES || GEmpiresExt[empireId].tradeRoutes == NULL)
+    if (agent == NULL || empireId < 0 || empireId >= MAX_EMPIRES || GEmpires[empireId].tradeRoutes == NULL)
         return 0;
-    const HashTable_t *routes = GEmpiresExt[empireId].tradeRoutes;
+    const HashTable_t *routes = GEmpires[empireId].tradeRoutes;
     const AIListSystem_t *system = (const AIListSystem_t *)GdlListGetFirst(agent->systemList);
     const TradeRoute_t *route = (const TradeRoute_t *)HashTableGetFirst(routes);
     int32_t value = 0;
@@ -463,7 +463,7 @@ void AIEmpireAddOwnedSystems(AIAgent_t *agent)
 {
     if (AIEmpireGetData(agent) == NULL)
         return;
-    const GdlList_t *provinces = GEmpiresExt[agent->raceId].provinceList;
+    const GdlList_t *provinces = GEmpires[agent->raceId].provinceList;
     if (provinces == NULL)
         return;
     for (const int16_t *id = (const int16_t *)GdlListGetFirst(provinces); id != NULL;
@@ -520,7 +520,7 @@ void AIEmpireTallyExpenses(AIAgent_t *agent)
     tr->starbaseUpkeep = starbases;
     tr->treatyPayments = AIEmpireTreatyPayments(race);
     int32_t systems = 0;
-    const GdlList_t *provinces = GEmpiresExt[race].provinceList;
+    const GdlList_t *provinces = GEmpires[race].provinceList;
     if (provinces != NULL)
         for (const int16_t *id = (const int16_t *)GdlListGetFirst(provinces); id != NULL;
              id = (const int16_t *)GdlListGetNext(id))

@@ -702,9 +702,9 @@ void AIEmpMilPlanRemoteColony(AIAgent_t *agent)
 static std::vector<int16_t> _AIEmpMilProvinces(const AIAgent_t *agent)
 {
     std::vector<int16_t> ids;
-    if (!_AIEmpMilIsEmpire(agent->raceId) || GEmpiresExt[agent->raceId].provinceList == NULL)
+    if (!_AIEmpMilIsEmpire(agent->raceId) || GEmpires[agent->raceId].provinceList == NULL)
         return ids;
-    for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpiresExt[agent->raceId].provinceList); id != NULL;
+    for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpires[agent->raceId].provinceList); id != NULL;
          id = (const int16_t *)GdlListGetNext(id))
         if (AISystemGet(*id) != NULL)
             ids.push_back(*id);

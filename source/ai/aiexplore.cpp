@@ -138,7 +138,7 @@ void AIExploreSetHome(AITask_t *task)
     }
     if (race < 0 || race >= MAX_EMPIRES)
         return;
-    const int16_t *first = (const int16_t *)GdlListGetFirst(GEmpiresExt[race].provinceList);
+    const int16_t *first = (const int16_t *)GdlListGetFirst(GEmpires[race].provinceList);
     if (first != NULL && AISystemGet(*first) != NULL)
         SolarGetSectorPos(*first, &task->location);
 }

@@ -234,10 +234,10 @@ static void _AIMapComputeInfluence(AIMap_t *map)
 {
     const int32_t empire = AIMapGetRace(map);
     GridMapFill(map->grid, 0.0);
-    if (empire < 0 || empire >= MAX_EMPIRES || GEmpiresExt[empire].provinceList == NULL)
+    if (empire < 0 || empire >= MAX_EMPIRES || GEmpires[empire].provinceList == NULL)
         return;
     const int16_t home = GRaceHomeSystem[empire];
-    for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpiresExt[empire].provinceList); id != NULL;
+    for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpires[empire].provinceList); id != NULL;
          id = (const int16_t *)GdlListGetNext(id)) {
         if (AISystemGet(*id) == NULL)
             continue;

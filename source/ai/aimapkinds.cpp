@@ -196,7 +196,7 @@ static double _AIMapsRivalPressure(AIAgent_t *agent, int32_t race, SectorPos_t a
             pressure += _AI_PRESSURE_MEDIUM;
         else if (zone == PATHFIND_ZONE_LONG)
             pressure += _AI_PRESSURE_LONG;
-        const GdlList_t *provinces = GEmpiresExt[e].provinceList;
+        const GdlList_t *provinces = GEmpires[e].provinceList;
         if (provinces != NULL)
             for (const int16_t *id = (const int16_t *)GdlListGetFirst(provinces); id != NULL;
                  id = (const int16_t *)GdlListGetNext(id)) {

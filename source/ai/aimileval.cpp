@@ -80,7 +80,7 @@ static TaskForce_t *_AIMilEvalNextTaskForce(const TaskForce_t *taskForce)
 
 static const GdlList_t *_AIMilEvalProvinces(int32_t empireId)
 {
-    return _AIMilEvalIsEmpire(empireId) ? GEmpiresExt[empireId].provinceList : NULL;
+    return _AIMilEvalIsEmpire(empireId) ? GEmpires[empireId].provinceList : NULL;
 }
 
 // ---------------------------------------------------------------------------

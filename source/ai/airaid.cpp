@@ -273,9 +273,9 @@ static SectorPos_t _AIRaidChooseRally(AITask_t *task)
     if (race < 0 || race >= MAX_EMPIRES)
         return _aiRaidNowhere;
     const int32_t target = *view.targetRace;
-    const GdlList_t *targets = target >= 0 && target < MAX_EMPIRES ? GEmpiresExt[target].provinceList : NULL;
+    const GdlList_t *targets = target >= 0 && target < MAX_EMPIRES ? GEmpires[target].provinceList : NULL;
     double bestValue = 0.0;
-    for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpiresExt[race].provinceList); id != NULL;
+    for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpires[race].provinceList); id != NULL;
          id = (const int16_t *)GdlListGetNext(id)) {
         if (AISystemGet(*id) == NULL)
             continue;

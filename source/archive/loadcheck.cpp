@@ -37,6 +37,7 @@
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
 #include "source/universe/stellar.h"
+#include "source/util/fieldtab.h"
 #include "source/util/random.h"
 
 namespace {
@@ -318,9 +319,9 @@ int32_t _LoadCheckIdList(LoadCheck_t *c, const char *name, std::vector<int16_t> 
 int32_t _LoadCheckEmpires(LoadCheck_t *c)
 {
     std::vector<uint8_t> bytes;
-    if (!_LoadCheckExact(c, ALIEN_INFO_BLOCK, &bytes, sizeof(GAliens)))
+    if (!_LoadCheckExact(c, ALIEN_INFO_BLOCK, &bytes, (uint64_t)ALIEN_RECORD_COUNT * GAlienInfoTable.fileSize))
         return 0;
-    if (!_LoadCheckExact(c, "empsInfo", &bytes, sizeof(GEmpires)))
+    if (!_LoadCheckExact(c, "empsInfo", &bytes, (uint64_t)MAX_EMPIRES * GEmpireInfoTable.fileSize))
         return 0;
     for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         char name[ARC_NAME_SIZE];
@@ -338,7 +339,7 @@ int32_t _LoadCheckEmpires(LoadCheck_t *c)
         if (!_LoadCheckExact(c, countName, &bytes, 4))
             return 0;
         const uint64_t routes = LeRead32(bytes.data());
-        if (!_LoadCheckExact(c, name, &bytes, routes * sizeof(TradeRoute_t)))
+        if (!_LoadCheckExact(c, name, &bytes, routes * GTradeRouteTable.fileSize))
             return 0;
     }
     return 1;

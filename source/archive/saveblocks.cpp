@@ -18,6 +18,7 @@
 #include "source/game/ship.h"
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
+#include "source/util/fieldtab.h"
 
 namespace {
 
@@ -145,9 +146,11 @@ void LoadSaveMaskLocalWords(const char *name, uint8_t *data, int32_t size)
         for (int64_t at = 0; at + (int64_t)sizeof(TaskForce_t) <= size; at += sizeof(TaskForce_t))
             std::memset(data + at + offsetof(TaskForce_t, path), 0, 4);
     } else if (block == "empsInfo") {
-        for (int64_t at = 0; at + (int64_t)sizeof(EmpireInfo_t) <= size; at += sizeof(EmpireInfo_t)) {
-            std::memset(data + at + offsetof(EmpireInfo_t, tally), 0, sizeof(EmpireTally_t));
-            std::memset(data + at + offsetof(EmpireInfo_t, bonusWords), 0, sizeof(int16_t) * EMPIRE_BONUS_WORDS);
+        const FieldDesc_t *tally = FieldTableFind(&GEmpireInfoTable, "tally");
+        const FieldDesc_t *bonusWords = FieldTableFind(&GEmpireInfoTable, "bonusWords[0]");
+        for (int64_t at = 0; at + EMPIRE_INFO_SIZE <= size; at += EMPIRE_INFO_SIZE) {
+            std::memset(data + at + tally->fileOffset, 0, tally->width);
+            std::memset(data + at + bonusWords->fileOffset, 0, bonusWords->width * bonusWords->count);
         }
     } else if (block == "result.lst") {
         _SaveBlocksMaskResults(data, size);

@@ -16,9 +16,21 @@
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/sysquery.h"
+#include "source/util/fieldtab.h"
 
 AlienInfo_t GAliens[ALIEN_RECORD_COUNT];
-AlienInfoExt_t GAliensExt[ALIEN_RECORD_COUNT];
+
+static const FieldDesc_t _alienInfoFields[] = {
+    FT_INT(AlienInfo_t, present, 0),
+    FT_PAD("reserved", 4, 20),
+    FT_INT(AlienInfo_t, homeSystem, 24),
+    FT_PAD("pad26", 26, 2),
+    FT_POINTER("taskForceIdList", 28, 0),
+    FT_BYTES(AlienInfo_t, racesMet, 32),
+    FT_INTS(AlienInfo_t, treatyState, 40),
+    FT_INT(AlienInfo_t, diplomacyStatus, 60),
+};
+const FieldTable_t GAlienInfoTable = FT_TABLE(AlienInfo_t, "AlienInfo_t", ALIEN_INFO_SIZE, _alienInfoFields);
 
 #define ALIEN_TF_BLOCK_NAME_SIZE 16
 #define ALIEN_TF_ITEM_SIZE 2
@@ -45,7 +57,7 @@ GdlList_t *AlienGetTaskForceList(int32_t raceId)
 {
     if (raceId < 0 || raceId >= ALIEN_RECORD_COUNT)
         return NULL;
-    return GAliensExt[raceId].taskForceIdList;
+    return GAliens[raceId].taskForceIdList;
 }
 
 // Item comparison of the task-force lists: int16 ids.
@@ -68,22 +80,21 @@ void AlienInit(int32_t raceId)
     if (!GASSERT(alien!=NULL))
         return;
     // A list left from an earlier game is not this game's.
-    if (GAliensExt[raceId].taskForceIdList != NULL)
-        GdlListDestroy(GAliensExt[raceId].taskForceIdList);
-    GAliensExt[raceId].taskForceIdList = NULL;
+    if (alien->taskForceIdList != NULL)
+        GdlListDestroy(alien->taskForceIdList);
     memset(alien, 0, sizeof(*alien));
     if (!RaceSetHas(&GCurrentGame.racesInGame, raceId))
         return;
     alien->present = 1;
     alien->homeSystem = GRaceHomeSystem[raceId];
-    GAliensExt[raceId].taskForceIdList = _alienNewList();
+    alien->taskForceIdList = _alienNewList();
 }
 
 void AlienAddTaskForce(int32_t raceId, int16_t taskForceId)
 {
     if (!GASSERT_MSG(AlienGetLive(raceId) != NULL, "Live Race returned NULL!"))
         return;
-    GdlList_t *list = GAliensExt[raceId].taskForceIdList;
+    GdlList_t *list = GAliens[raceId].taskForceIdList;
     if (list == NULL) {
         // A present race always has its list (one that lost it gets a new
         // one); a race that takes no part has none to add to.
@@ -92,7 +103,7 @@ void AlienAddTaskForce(int32_t raceId, int16_t taskForceId)
         list = _alienNewList();
         if (list == NULL)
             return;
-        GAliensExt[raceId].taskForceIdList = list;
+        GAliens[raceId].taskForceIdList = list;
     }
     if (GdlListFind(list, &taskForceId, _alienCompareTaskForceIds) != NULL)
         return;
@@ -108,7 +119,7 @@ int32_t AlienRemoveTaskForce(int32_t raceId, int16_t taskForceId)
     AlienInfo_t *alien = AlienGetLive(raceId);
     if (!GASSERT(alien!=NULL))
         return 0;
-    GdlList_t *list = GAliensExt[raceId].taskForceIdList;
+    GdlList_t *list = GAliens[raceId].taskForceIdList;
     if (list == NULL)
         return 0;
     int16_t *item = (int16_t *)GdlListFind(list, &taskForceId, _alienCompareTaskForceIds);
@@ -124,16 +135,16 @@ void AlienFreeTaskForceList(int32_t raceId)
     AlienInfo_t *alien = AlienGetLive(raceId);
     if (!GASSERT(alien!=NULL))
         return;
-    GdlListDestroy(GAliensExt[raceId].taskForceIdList);
-    GAliensExt[raceId].taskForceIdList = NULL;
+    GdlListDestroy(GAliens[raceId].taskForceIdList);
+    GAliens[raceId].taskForceIdList = NULL;
 }
 
 void AlienFreeAllTaskForceLists(void)
 {
     for (int32_t race = 0; race < ALIEN_RECORD_COUNT; race++) {
-        if (GAliensExt[race].taskForceIdList != NULL)
-            GdlListDestroy(GAliensExt[race].taskForceIdList);
-        GAliensExt[race].taskForceIdList = NULL;
+        if (GAliens[race].taskForceIdList != NULL)
+            GdlListDestroy(GAliens[race].taskForceIdList);
+        GAliens[race].taskForceIdList = NULL;
     }
 }
 
@@ -156,7 +167,7 @@ static void _alienKillShipUpdateOrders(int32_t raceId)
 // deleting a task force takes its id out of the list.
 static void _alienDeleteTaskForces(int32_t raceId)
 {
-    GdlList_t *list = GAliensExt[raceId].taskForceIdList;
+    GdlList_t *list = GAliens[raceId].taskForceIdList;
     int32_t count = list != NULL ? list->count : 0;
     if (count <= 0)
         return;
@@ -250,7 +261,7 @@ int32_t AlienGetRacesMet(int32_t raceId, RaceSet *out)
 int32_t AlienCountShipyardSystems(int32_t raceId)
 {
     if (_alienIsEmpire(raceId)) {
-        GdlList_t *provinces = GEmpiresExt[raceId].provinceList;
+        GdlList_t *provinces = GEmpires[raceId].provinceList;
         int32_t count = 0;
         for (int16_t *id = (int16_t *)GdlListGetFirst(provinces); id != NULL;
              id = (int16_t *)GdlListGetNext(id))
@@ -275,8 +286,8 @@ static void _alienTaskForceBlockName(char *name, int32_t raceId)
 // A list block: the item count (u32) and the 2-byte ids back to back.
 static int32_t _alienWriteTaskForceBlock(int32_t raceId)
 {
-    GdlList_t *list = GAliensExt[raceId].taskForceIdList;
-    if (!GASSERT(GAliensExt[raceId].taskForceIdList != NULL))
+    GdlList_t *list = GAliens[raceId].taskForceIdList;
+    if (!GASSERT(GAliens[raceId].taskForceIdList != NULL))
         return 0;
     uint32_t count = (uint32_t)list->count;
     int32_t size = 4 + ALIEN_TF_ITEM_SIZE * (int32_t)count;
@@ -299,10 +310,8 @@ static int32_t _alienWriteTaskForceBlock(int32_t raceId)
 
 int32_t AlienLoadSaveWrite(void)
 {
-    AlienInfo_t image[ALIEN_RECORD_COUNT];
-    memcpy(image, GAliens, sizeof(image));
-    for (int32_t race = 0; race < ALIEN_RECORD_COUNT; race++)
-        image[race].taskForceIdList = 0;
+    uint8_t image[ALIEN_RECORD_COUNT * ALIEN_INFO_SIZE];
+    FieldTableEncodeArray(&GAlienInfoTable, GAliens, ALIEN_RECORD_COUNT, image);
     int32_t n = ArcWriteBlock(image, ALIEN_INFO_BLOCK, (int32_t)sizeof(image));
     if (!GASSERT(n >= 0))
         return 0;
@@ -342,24 +351,23 @@ static int32_t _alienReadTaskForceBlock(int32_t raceId)
 
 int32_t AlienLoadSaveRead(void)
 {
-    AlienInfo_t image[ALIEN_RECORD_COUNT];
+    uint8_t image[ALIEN_RECORD_COUNT * ALIEN_INFO_SIZE];
     if (ArcGetBlockSize(ALIEN_INFO_BLOCK) != (int32_t)sizeof(image))
         return 0;
     int32_t n = ArcReadBlock(image, ALIEN_INFO_BLOCK);
     if (!GASSERT(n >= 0))
         return 0;
     for (int32_t race = 0; race < ALIEN_RECORD_COUNT; race++) {
-        if (GAliensExt[race].taskForceIdList != NULL)
-            GdlListDestroy(GAliensExt[race].taskForceIdList);
-        GAliensExt[race].taskForceIdList = NULL;
+        if (GAliens[race].taskForceIdList != NULL)
+            GdlListDestroy(GAliens[race].taskForceIdList);
+        GAliens[race].taskForceIdList = NULL;
     }
-    memcpy(GAliens, image, sizeof(image));
+    FieldTableDecodeArray(&GAlienInfoTable, image, ALIEN_RECORD_COUNT, GAliens);
     int32_t ok = 1;
     for (int32_t race = 0; race < ALIEN_RECORD_COUNT; race++) {
-        GAliens[race].taskForceIdList = 0;
         if (GAliens[race].present != 1)
             continue;
-        GAliensExt[race].taskForceIdList = _alienNewList();
+        GAliens[race].taskForceIdList = _alienNewList();
         if (RACE_DEAD(race))
             continue;
         if (!_alienReadTaskForceBlock(race))

@@ -4,10 +4,9 @@
 // its diplomacy status. The empires use their record for the task-force list
 // only; the rest of their state is in the empire record.
 //
-// GAliens is saved whole as the saved game's "alienInfo" block, so the
-// 64-byte image of a record is a file format: its pointer slot stays 0 and
-// the real task-force list lives in the side table GAliensExt of the same
-// race id. Monsters (36-44) have no record.
+// GAliens is saved whole as the saved game's "alienInfo" block, each record
+// the 64-byte image that GAlienInfoTable describes. Monsters (36-44) have no
+// record.
 //
 // A dead race (its bit in the game record's deadRaces) has no record to use:
 // every operation that needs the record checks that the race is alive.
@@ -42,38 +41,23 @@
 #define ALIEN_RESULT_ELIMINATED 73
 #define ALIEN_RESULT_ELIMINATED_FLAGS 16
 
-#pragma pack(push, 4)
 typedef struct AlienInfo_t {
     int32_t present;            // 1 while the race takes part (and is alive)
-    uint8_t reserved[20];       // always 0
     int16_t homeSystem;
-    uint16_t pad26;
-    uint32_t taskForceIdList;   // pointer slot: always 0 (see GAliensExt)
+    GdlList_t *taskForceIdList; // int16 ids (Strategic pool); NULL for an absent or eliminated race
     RaceSet racesMet;           // minor races; the empires keep theirs in the empire record
     int32_t treatyState[5];     // ALIEN_TREATY_... towards each empire
     int32_t diplomacyStatus;    // ALIEN_STATUS_...
 } AlienInfo_t;
-#pragma pack(pop)
 
-static_assert(sizeof(AlienInfo_t) == ALIEN_INFO_SIZE, "AlienInfo_t is 64 bytes");
-static_assert(offsetof(AlienInfo_t, reserved) == 4);
-static_assert(offsetof(AlienInfo_t, homeSystem) == 24);
-static_assert(offsetof(AlienInfo_t, taskForceIdList) == 28);
-static_assert(offsetof(AlienInfo_t, racesMet) == 32);
-static_assert(offsetof(AlienInfo_t, treatyState) == 40);
-static_assert(offsetof(AlienInfo_t, diplomacyStatus) == 60);
-static_assert(sizeof(AlienInfo_t) * ALIEN_RECORD_COUNT == 2240, "the alienInfo block is 2240 bytes");
-
-// The real pointer of a record: the task-force list (int16 ids), NULL for an
-// absent or eliminated race. Items come from the Strategic pool.
-typedef struct AlienInfoExt_t {
-    GdlList_t *taskForceIdList;
-} AlienInfoExt_t;
+// The ALIEN_INFO_SIZE-byte file image of a record: its 20 reserved bytes
+// and its task-force list pointer written as 0.
+struct FieldTable_t;
+extern const FieldTable_t GAlienInfoTable;
 
 extern AlienInfo_t GAliens[ALIEN_RECORD_COUNT];
-extern AlienInfoExt_t GAliensExt[ALIEN_RECORD_COUNT];
 
-// The record of a race for a new game: all 64 bytes 0; a race in the game's
+// The record of a race for a new game: all 0; a race in the game's
 // racesInGame becomes present with its home system (GRaceHomeSystem) and a
 // new empty task-force list. The race must not be dead ("alien!=NULL").
 void AlienInit(int32_t raceId);

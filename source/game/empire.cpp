@@ -28,9 +28,50 @@
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
+#include "source/util/fieldtab.h"
 
 EmpireInfo_t GEmpires[MAX_EMPIRES];
-EmpireExt_t GEmpiresExt[MAX_EMPIRES];
+
+// ---------------------------------------------------------------------------
+// File images
+
+static const FieldDesc_t _empireTallyFields[] = {
+    FT_INT(EmpireTally_t, credits, 0),
+    FT_INT(EmpireTally_t, income, 4),
+    FT_INT(EmpireTally_t, upkeep, 8),
+    FT_INT(EmpireTally_t, shipyardSlots, 12),
+    FT_INT(EmpireTally_t, shipBuilds, 16),
+    FT_INT(EmpireTally_t, research, 20),
+    FT_INT(EmpireTally_t, population, 24),
+    FT_INT(EmpireTally_t, moraleEvents, 28),
+    FT_INT(EmpireTally_t, reportValue, 32),
+    FT_INT(EmpireTally_t, intel, 36),
+    FT_INTS(EmpireTally_t, fieldBonus, 40),
+    FT_INT(EmpireTally_t, fleetAllowance, 64),
+};
+const FieldTable_t GEmpireTallyTable = FT_TABLE(EmpireTally_t, "EmpireTally_t", 68, _empireTallyFields);
+
+static const FieldDesc_t _empireInfoFields[] = {
+    FT_BYTES(EmpireInfo_t, name, 0),
+    FT_BYTES(EmpireInfo_t, title, 40),
+    FT_POINTER("provinceList", 80, 0),
+    FT_RECORD(EmpireInfo_t, tally, 84, GEmpireTallyTable),
+    FT_INTS(EmpireInfo_t, bonusWords[0], 220),
+    FT_INTS(EmpireInfo_t, bonusWords[1], 246),
+    FT_INTS(EmpireInfo_t, relation, 272),
+    FT_INTS(EmpireInfo_t, passage, 292),
+    FT_INTS(EmpireInfo_t, tradePermission, 312),
+    FT_INT(EmpireInfo_t, nextTradeRouteId, 332),
+    FT_PAD("reserved336", 336, 1),
+    FT_PAD("pad337", 337, 3),
+    FT_POINTER("tradeRoutes", 340, 0),
+    FT_BYTES(EmpireInfo_t, racesMet, 344),
+    FT_INTS(EmpireInfo_t, uniqueStructures, 352),
+    FT_INT(EmpireInfo_t, incidentFlags, 432),
+    FT_INT(EmpireInfo_t, fleetStrength, 436),
+    FT_INT(EmpireInfo_t, extraCost, 440),
+};
+const FieldTable_t GEmpireInfoTable = FT_TABLE(EmpireInfo_t, "EmpireInfo_t", EMPIRE_INFO_SIZE, _empireInfoFields);
 
 // ---------------------------------------------------------------------------
 // Helpers
@@ -95,7 +136,7 @@ HashTable_t *_EmpireCreateRouteTable(void)
 
 static void _EmpireFreeRouteTable(int32_t empireId)
 {
-    HashTable_t *table = GEmpiresExt[empireId].tradeRoutes;
+    HashTable_t *table = GEmpires[empireId].tradeRoutes;
     if (table == NULL)
         return;
     TradeRoute_t *route = (TradeRoute_t *)HashTableGetFirst(table);
@@ -106,15 +147,15 @@ static void _EmpireFreeRouteTable(int32_t empireId)
         route = next;
     }
     HashTableDestroy(table);
-    GEmpiresExt[empireId].tradeRoutes = NULL;
+    GEmpires[empireId].tradeRoutes = NULL;
 }
 
 static void _EmpireFreeProvinceList(int32_t empireId)
 {
-    if (GEmpiresExt[empireId].provinceList == NULL)
+    if (GEmpires[empireId].provinceList == NULL)
         return;
-    GdlListDestroy(GEmpiresExt[empireId].provinceList);
-    GEmpiresExt[empireId].provinceList = NULL;
+    GdlListDestroy(GEmpires[empireId].provinceList);
+    GEmpires[empireId].provinceList = NULL;
 }
 
 // The keys of every route of the empire for which keep(route, value) holds,
@@ -122,7 +163,7 @@ static void _EmpireFreeProvinceList(int32_t empireId)
 int32_t _EmpireCollectRoutes(int32_t empireId, EmpireRouteTest_t keep, int32_t value, int32_t **keys)
 {
     *keys = NULL;
-    HashTable_t *table = GEmpiresExt[empireId].tradeRoutes;
+    HashTable_t *table = GEmpires[empireId].tradeRoutes;
     if (table == NULL || HashTableGetSize(table) == 0)
         return 0;
     *keys = (int32_t *)MemoryAllocStrategic((size_t)HashTableGetSize(table) * sizeof(int32_t));
@@ -154,8 +195,8 @@ void EmpireInit(int32_t empireId)
     EmpireFreeLists(empireId);
     EmpireInfo_t *empire = &GEmpires[empireId];
     std::memset(empire, 0, sizeof(*empire));
-    GEmpiresExt[empireId].tradeRoutes = _EmpireCreateRouteTable();
-    GEmpiresExt[empireId].provinceList = _EmpireCreateProvinceList();
+    GEmpires[empireId].tradeRoutes = _EmpireCreateRouteTable();
+    GEmpires[empireId].provinceList = _EmpireCreateProvinceList();
 
     const int16_t home = GRaceHomeSystem[empireId];
     if (home != GALAXY_NO_HOME && _EmpireSystemIsValid(home))

@@ -5,10 +5,9 @@
 // shares knowledge between allies, elimination, the hand-over between a human
 // and the computer, the saved-game blocks and the debug keys' functions.
 //
-// EmpireInfo_t is saved whole (block "empsInfo", five records), so its
-// 444-byte image is a file format: the two pointer words stay 0 in the record
-// and the real province list and route table live in the side table
-// GEmpiresExt of the same empire id.
+// EmpireInfo_t is saved whole (block "empsInfo", five records) as the
+// 444-byte image that GEmpireInfoTable describes, its province list and route
+// table pointers written as 0.
 //
 // The styles are data: the resource builder writes "empstyle.bin" (five
 // 60-byte rows, empire 0 first) and EmpireStylesLoad reads it at start-up.
@@ -69,8 +68,7 @@
 // Economy result sub-kind of a morale event.
 
 struct TradeRoute_t;
-
-#pragma pack(push, 4)
+struct FieldTable_t;
 
 // The tallies of one economy mode.
 typedef struct EmpireTally_t {
@@ -91,22 +89,27 @@ typedef struct EmpireTally_t {
 typedef struct EmpireInfo_t {
     char name[EMPIRE_NAME_SIZE];
     char title[EMPIRE_NAME_SIZE];
-    uint32_t provinceList;   // pointer slot: always 0 (see GEmpiresExt)
+    GdlList_t *provinceList;   // int16 system ids owned by the empire (Strategic pool)
     EmpireTally_t tally[EMPIRE_MODES];
     int16_t bonusWords[EMPIRE_MODES][EMPIRE_BONUS_WORDS];
     int32_t relation[MAX_EMPIRES];         // EMPIRE_RELATION_...
     int32_t passage[MAX_EMPIRES];          // 1: may pass through that empire's territory
     int32_t tradePermission[MAX_EMPIRES];  // 1: routes may go to that empire's systems
     int32_t nextTradeRouteId;
-    uint8_t reserved336;
-    uint8_t pad337[3];
-    uint32_t tradeRoutes;    // pointer slot: always 0 (see GEmpiresExt)
+    HashTable_t *tradeRoutes;  // TradeRoute_t records (Strategic pool)
     RaceSet racesMet;
     int16_t uniqueStructures[EMPIRE_UNIQUE_SLOTS];  // EMPIRE_UNIQUE_FREE: free slot
     int32_t incidentFlags;   // bits of the empire-wide random events
     int32_t fleetStrength;   // stored by the actual-mode tabulation
     int32_t extraCost;       // further cost deducted from the treasury in the actual mode
 } EmpireInfo_t;
+
+// The file images: EmpireTally_t 68 bytes, EmpireInfo_t EMPIRE_INFO_SIZE
+// bytes with its two pointer words 0.
+extern const FieldTable_t GEmpireTallyTable;
+extern const FieldTable_t GEmpireInfoTable;
+
+#pragma pack(push, 4)
 
 // The presentation of one empire: eleven colours (R, G, B), its cursor file,
 // its one-letter file code and the name part of its font files.
@@ -129,40 +132,6 @@ typedef struct EmpireStyle_t {
 
 #pragma pack(pop)
 
-static_assert(sizeof(EmpireTally_t) == 68, "EmpireTally_t is 68 bytes");
-static_assert(offsetof(EmpireTally_t, income) == 4);
-static_assert(offsetof(EmpireTally_t, upkeep) == 8);
-static_assert(offsetof(EmpireTally_t, shipyardSlots) == 12);
-static_assert(offsetof(EmpireTally_t, shipBuilds) == 16);
-static_assert(offsetof(EmpireTally_t, research) == 20);
-static_assert(offsetof(EmpireTally_t, population) == 24);
-static_assert(offsetof(EmpireTally_t, moraleEvents) == 28);
-static_assert(offsetof(EmpireTally_t, reportValue) == 32);
-static_assert(offsetof(EmpireTally_t, intel) == 36);
-static_assert(offsetof(EmpireTally_t, fieldBonus) == 40);
-static_assert(offsetof(EmpireTally_t, fleetAllowance) == 64);
-
-static_assert(sizeof(EmpireInfo_t) == EMPIRE_INFO_SIZE, "EmpireInfo_t is 444 bytes");
-static_assert(offsetof(EmpireInfo_t, name) == 0);
-static_assert(offsetof(EmpireInfo_t, title) == 40);
-static_assert(offsetof(EmpireInfo_t, provinceList) == 80);
-static_assert(offsetof(EmpireInfo_t, tally) == 84);
-static_assert(offsetof(EmpireInfo_t, tally) + sizeof(EmpireTally_t) == 152);
-static_assert(offsetof(EmpireInfo_t, bonusWords) == 220);
-static_assert(offsetof(EmpireInfo_t, bonusWords) + EMPIRE_BONUS_WORDS * sizeof(int16_t) == 246);
-static_assert(offsetof(EmpireInfo_t, relation) == 272);
-static_assert(offsetof(EmpireInfo_t, passage) == 292);
-static_assert(offsetof(EmpireInfo_t, tradePermission) == 312);
-static_assert(offsetof(EmpireInfo_t, nextTradeRouteId) == 332);
-static_assert(offsetof(EmpireInfo_t, reserved336) == 336);
-static_assert(offsetof(EmpireInfo_t, pad337) == 337);
-static_assert(offsetof(EmpireInfo_t, tradeRoutes) == 340);
-static_assert(offsetof(EmpireInfo_t, racesMet) == 344);
-static_assert(offsetof(EmpireInfo_t, uniqueStructures) == 352);
-static_assert(offsetof(EmpireInfo_t, incidentFlags) == 432);
-static_assert(offsetof(EmpireInfo_t, fleetStrength) == 436);
-static_assert(offsetof(EmpireInfo_t, extraCost) == 440);
-
 static_assert(sizeof(EmpireStyle_t) == 60, "EmpireStyle_t is 60 bytes");
 static_assert(offsetof(EmpireStyle_t, cursorFileName) == 3);
 static_assert(offsetof(EmpireStyle_t, colour1) == 16);
@@ -179,14 +148,7 @@ static_assert(offsetof(EmpireStyle_t, colour9) == 54);
 static_assert(offsetof(EmpireStyle_t, colour10) == 57);
 static_assert(EMPIRE_STYLE_FILE_SIZE == MAX_EMPIRES * sizeof(EmpireStyle_t));
 
-// What an empire record's pointer slots stand for (Strategic pool).
-typedef struct EmpireExt_t {
-    GdlList_t *provinceList;   // int16 system ids owned by the empire
-    HashTable_t *tradeRoutes;  // TradeRoute_t records
-} EmpireExt_t;
-
 extern EmpireInfo_t GEmpires[MAX_EMPIRES];
-extern EmpireExt_t GEmpiresExt[MAX_EMPIRES];
 
 // ---------------------------------------------------------------------------
 // Styles

@@ -96,8 +96,8 @@ void EmpireHandToAI(int32_t empireId)
         return;
     GameAIGetOrCreateRaceAgent(empireId);
     OrdersRemoveEmpire(empireId);
-    if (GEmpiresExt[empireId].provinceList != NULL) {
-        for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpiresExt[empireId].provinceList); item != NULL;
+    if (GEmpires[empireId].provinceList != NULL) {
+        for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpires[empireId].provinceList); item != NULL;
              item = (int16_t *)GdlListGetNext(item)) {
             GalaxyGetSystem(*item)->controlKind = SOLAR_CONTROL_COMPUTER;
             ProductionQueueFree(*item);
@@ -117,9 +117,9 @@ void EmpireHandToAI(int32_t empireId)
 
 void EmpireUpdateProductionQueues(int32_t empireId)
 {
-    if (!_EmpireIsValid(empireId) || GEmpiresExt[empireId].provinceList == NULL)
+    if (!_EmpireIsValid(empireId) || GEmpires[empireId].provinceList == NULL)
         return;
-    for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpiresExt[empireId].provinceList); item != NULL;
+    for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpires[empireId].provinceList); item != NULL;
          item = (int16_t *)GdlListGetNext(item)) {
         if (GalaxyGetSystem(*item)->controlKind == SOLAR_CONTROL_HUMAN)
             ProductionQueueUpdate(*item);
@@ -131,8 +131,8 @@ void EmpireHandToPlayer(int32_t empireId)
     if (!_EmpireIsValid(empireId))
         return;
     GameAIDestroyRaceAgent(empireId);
-    if (GEmpiresExt[empireId].provinceList != NULL)
-        for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpiresExt[empireId].provinceList); item != NULL;
+    if (GEmpires[empireId].provinceList != NULL)
+        for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpires[empireId].provinceList); item != NULL;
              item = (int16_t *)GdlListGetNext(item))
             GalaxyGetSystem(*item)->controlKind = SOLAR_CONTROL_HUMAN;
     EmpireUpdateProductionQueues(empireId);

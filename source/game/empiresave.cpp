@@ -13,6 +13,7 @@
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
+#include "source/util/fieldtab.h"
 
 #define EMPIRE_PROVINCE_BLOCK "provInfo"
 #define EMPIRE_ROUTE_BLOCK "trdeInfo"
@@ -29,7 +30,7 @@ static void _EmpireBlockName(char *name, const char *stem, int32_t empireId)
 
 static int32_t _EmpireWriteProvinces(int32_t empireId)
 {
-    const GdlList_t *list = GEmpiresExt[empireId].provinceList;
+    const GdlList_t *list = GEmpires[empireId].provinceList;
     if (!GASSERT_MSG(list != NULL, "GEmpires[id].provinceList != NULL"))
         return 0;
     const int32_t count = GdlListGetCount(list);
@@ -55,7 +56,7 @@ static int32_t _EmpireWriteRoutes(int32_t empireId)
     char countName[EMPIRE_BLOCK_NAME_SIZE + 4];
     _EmpireBlockName(name, EMPIRE_ROUTE_BLOCK, empireId);
     std::snprintf(countName, sizeof(countName), "%s.cnt", name);
-    const HashTable_t *table = GEmpiresExt[empireId].tradeRoutes;
+    const HashTable_t *table = GEmpires[empireId].tradeRoutes;
     const int32_t count = table != NULL ? HashTableGetSize(table) : 0;
     uint8_t countBytes[4];
     LeWrite32(countBytes, (uint32_t)count);
@@ -63,27 +64,23 @@ static int32_t _EmpireWriteRoutes(int32_t empireId)
         return 0;
     uint8_t *items = NULL;
     if (count > 0) {
-        items = (uint8_t *)MemoryAllocStrategic((size_t)count * sizeof(TradeRoute_t));
+        items = (uint8_t *)MemoryAllocStrategic((size_t)count * TRADE_ROUTE_SIZE);
         if (!GASSERT(items != NULL))
             return 0;
         int32_t k = 0;
         for (const TradeRoute_t *route = (const TradeRoute_t *)HashTableGetFirst(table); route != NULL;
              route = (const TradeRoute_t *)HashTableGetNext(table, route), k++)
-            std::memcpy(items + (size_t)k * sizeof(TradeRoute_t), route, sizeof(TradeRoute_t));
+            FieldTableEncode(&GTradeRouteTable, route, items + (size_t)k * TRADE_ROUTE_SIZE);
     }
-    const int32_t ok = ArcWriteBlock(items, name, count * (int32_t)sizeof(TradeRoute_t)) >= 0;
+    const int32_t ok = ArcWriteBlock(items, name, count * TRADE_ROUTE_SIZE) >= 0;
     _EmpireFree(items);
     return ok;
 }
 
 int32_t EmpLoadSaveWrite(void)
 {
-    EmpireInfo_t records[MAX_EMPIRES];
-    std::memcpy(records, GEmpires, sizeof(records));
-    for (EmpireInfo_t &record : records) {
-        record.provinceList = 0;
-        record.tradeRoutes = 0;
-    }
+    uint8_t records[MAX_EMPIRES * EMPIRE_INFO_SIZE];
+    FieldTableEncodeArray(&GEmpireInfoTable, GEmpires, MAX_EMPIRES, records);
     int32_t ok = ArcWriteBlock(records, EMPIRE_INFO_BLOCK, (int32_t)sizeof(records)) >= 0;
     for (int32_t e = 0; ok && e < MAX_EMPIRES; e++)
         ok = _EmpireWriteProvinces(e);
@@ -169,15 +166,15 @@ static int32_t _EmpireCheckRoutes(int32_t empireId, EmpireSavedBlocks_t *blocks)
     int32_t size = 0;
     blocks->routes[empireId] = _EmpireReadBlock(name, &size);
     blocks->routeCount[empireId] = count;
-    return (uint64_t)size == (uint64_t)count * sizeof(TradeRoute_t);
+    return (uint64_t)size == (uint64_t)count * TRADE_ROUTE_SIZE;
 }
 
 int32_t EmpLoadSaveRead(void)
 {
+    uint8_t records[MAX_EMPIRES * EMPIRE_INFO_SIZE];
     const int32_t n = ArcGetBlockSize(EMPIRE_INFO_BLOCK);
-    if (n != (int32_t)sizeof(GEmpires))
+    if (n != (int32_t)sizeof(records))
         return 0;
-    EmpireInfo_t records[MAX_EMPIRES];
     if (!GASSERT(ArcReadBlock(records, EMPIRE_INFO_BLOCK) >= 0))
         return 0;
     EmpireSavedBlocks_t blocks;
@@ -194,17 +191,15 @@ int32_t EmpLoadSaveRead(void)
 
     for (int32_t e = 0; e < MAX_EMPIRES; e++)
         EmpireFreeLists(e);
-    std::memcpy(GEmpires, records, sizeof(records));
+    FieldTableDecodeArray(&GEmpireInfoTable, records, MAX_EMPIRES, GEmpires);
     for (int32_t e = 0; e < MAX_EMPIRES; e++) {
-        GEmpires[e].provinceList = 0;
-        GEmpires[e].tradeRoutes = 0;
-        GEmpiresExt[e].provinceList = _EmpireCreateProvinceList();
+        GEmpires[e].provinceList = _EmpireCreateProvinceList();
         for (uint32_t k = 0; k < blocks.provinceCount[e]; k++)
             EmpireAddSystem(e, (int16_t)LeRead16(blocks.provinces[e] + 4 + k * 2));
     }
     for (int32_t e = 0; e < MAX_EMPIRES; e++) {
-        GEmpiresExt[e].tradeRoutes = _EmpireCreateRouteTable();
-        HashTable_t *table = GEmpiresExt[e].tradeRoutes;
+        GEmpires[e].tradeRoutes = _EmpireCreateRouteTable();
+        HashTable_t *table = GEmpires[e].tradeRoutes;
         // Linked last to first at the heads of their buckets: each bucket
         // walks as it did when saved.
         for (uint32_t k = blocks.routeCount[e]; k-- > 0;) {
@@ -213,7 +208,8 @@ int32_t EmpLoadSaveRead(void)
                 ok = 0;
                 break;
             }
-            std::memcpy(route, blocks.routes[e] + (size_t)k * sizeof(TradeRoute_t), sizeof(TradeRoute_t));
+            std::memset(route, 0, sizeof(*route));
+            FieldTableDecode(&GTradeRouteTable, blocks.routes[e] + (size_t)k * TRADE_ROUTE_SIZE, route);
             HashTableInsert(table, route);
         }
     }

@@ -80,9 +80,9 @@ void EmpireAddSystem(int32_t empireId, int16_t systemId)
         EmpireUnassignTradeRoute(empireId, keys[i]);
     _EmpireFree(keys);
 
-    if (GEmpiresExt[empireId].provinceList == NULL)
-        GEmpiresExt[empireId].provinceList = _EmpireCreateProvinceList();
-    GdlList_t *list = GEmpiresExt[empireId].provinceList;
+    if (GEmpires[empireId].provinceList == NULL)
+        GEmpires[empireId].provinceList = _EmpireCreateProvinceList();
+    GdlList_t *list = GEmpires[empireId].provinceList;
     if (_EmpireFindProvince(list, systemId) == NULL) {
         int16_t *item = (int16_t *)GdlListAllocItem(list, sizeof(int16_t));
         if (!GASSERT(item != NULL))
@@ -131,7 +131,7 @@ int32_t EmpireRemoveSystem(int32_t empireId, int16_t systemId)
 
     EmpireUnassignRoutesTo(systemId);
 
-    GdlList_t *list = GEmpiresExt[empireId].provinceList;
+    GdlList_t *list = GEmpires[empireId].provinceList;
     int16_t *item = _EmpireFindProvince(list, systemId);
     if (item != NULL) {
         GdlListRemove(list, item);
@@ -144,16 +144,16 @@ int32_t EmpireRemoveSystem(int32_t empireId, int16_t systemId)
 
 void EmpireRevealSystemsTo(int32_t empireId, int32_t raceId)
 {
-    if (!_EmpireIsValid(empireId) || GEmpiresExt[empireId].provinceList == NULL)
+    if (!_EmpireIsValid(empireId) || GEmpires[empireId].provinceList == NULL)
         return;
-    for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpiresExt[empireId].provinceList); item != NULL;
+    for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpires[empireId].provinceList); item != NULL;
          item = (int16_t *)GdlListGetNext(item))
         _EmpireMarkExplored(*item, raceId, 1);
 }
 
 int32_t EmpireGetSystemCount(int32_t empireId)
 {
-    if (!_EmpireIsValid(empireId) || GEmpiresExt[empireId].provinceList == NULL)
+    if (!_EmpireIsValid(empireId) || GEmpires[empireId].provinceList == NULL)
         return 0;
-    return GdlListGetCount(GEmpiresExt[empireId].provinceList);
+    return GdlListGetCount(GEmpires[empireId].provinceList);
 }

@@ -27,9 +27,9 @@ int32_t EmpireCreateTradeRoute(int32_t empireId, int16_t source, int16_t destina
 {
     if (!GASSERT(empireId < MAX_EMPIRES) || empireId < 0)
         return -1;
-    if (GEmpiresExt[empireId].tradeRoutes == NULL)
-        GEmpiresExt[empireId].tradeRoutes = _EmpireCreateRouteTable();
-    HashTable_t *table = GEmpiresExt[empireId].tradeRoutes;
+    if (GEmpires[empireId].tradeRoutes == NULL)
+        GEmpires[empireId].tradeRoutes = _EmpireCreateRouteTable();
+    HashTable_t *table = GEmpires[empireId].tradeRoutes;
     TradeRoute_t *route = (TradeRoute_t *)HashTableAllocItem(table, sizeof(TradeRoute_t));
     if (!GASSERT(route != NULL))
         return -1;
@@ -48,13 +48,13 @@ int32_t EmpireCreateTradeRoute(int32_t empireId, int16_t source, int16_t destina
 
 TradeRoute_t *EmpireGetTradeRoute(int32_t empireId, int32_t key)
 {
-    if (!_EmpireIsValid(empireId) || GEmpiresExt[empireId].tradeRoutes == NULL)
+    if (!_EmpireIsValid(empireId) || GEmpires[empireId].tradeRoutes == NULL)
         return NULL;
     TradeRoute_t probe;
     std::memset(&probe, 0, sizeof(probe));
     probe.owner = (uint8_t)TRADE_ROUTE_KEY_OWNER(key);
     probe.routeId = TRADE_ROUTE_KEY_ID(key);
-    return (TradeRoute_t *)HashTableFind(GEmpiresExt[empireId].tradeRoutes, &probe);
+    return (TradeRoute_t *)HashTableFind(GEmpires[empireId].tradeRoutes, &probe);
 }
 
 void EmpireUnassignTradeRoute(int32_t empireId, int32_t key)
@@ -87,7 +87,7 @@ int32_t EmpireDeleteTradeRoute(int32_t empireId, int32_t key)
     TradeRoute_t *route = EmpireGetTradeRoute(empireId, key);
     if (route == NULL)
         return 0;
-    HashTable_t *table = GEmpiresExt[empireId].tradeRoutes;
+    HashTable_t *table = GEmpires[empireId].tradeRoutes;
     HashTableRemove(table, route);
     SolarRemoveOutRoute(route->source, key);
     if (route->destination != -1)
@@ -109,7 +109,7 @@ void EmpireDetachTradeRoutesFrom(int32_t empireId, int32_t raceId)
 
 int32_t EmpireGetTradeRouteCount(int32_t empireId)
 {
-    if (!_EmpireIsValid(empireId) || GEmpiresExt[empireId].tradeRoutes == NULL)
+    if (!_EmpireIsValid(empireId) || GEmpires[empireId].tradeRoutes == NULL)
         return 0;
-    return HashTableGetSize(GEmpiresExt[empireId].tradeRoutes);
+    return HashTableGetSize(GEmpires[empireId].tradeRoutes);
 }

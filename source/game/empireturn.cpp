@@ -58,8 +58,8 @@ void EmpireTabulateResources(int32_t empireId, int32_t mode)
     tally->fleetAllowance = 0;
     tally->reportValue = reportValue;
 
-    if (GEmpiresExt[empireId].provinceList != NULL) {
-        for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpiresExt[empireId].provinceList); item != NULL;
+    if (GEmpires[empireId].provinceList != NULL) {
+        for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpires[empireId].provinceList); item != NULL;
              item = (int16_t *)GdlListGetNext(item)) {
             SolarSystem_t *system = GalaxyGetSystem(*item);
             if (!GASSERT(system->owner < MAX_EMPIRES))
@@ -89,9 +89,9 @@ void EmpireTabulateResources(int32_t empireId, int32_t mode)
 // Every system of empire i becomes explored by empire j.
 static void _EmpireShareSystems(int32_t i, int32_t j)
 {
-    if (GEmpiresExt[i].provinceList == NULL)
+    if (GEmpires[i].provinceList == NULL)
         return;
-    for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpiresExt[i].provinceList); item != NULL;
+    for (int16_t *item = (int16_t *)GdlListGetFirst(GEmpires[i].provinceList); item != NULL;
          item = (int16_t *)GdlListGetNext(item))
         _EmpireMarkExplored(*item, j, 0);
 }

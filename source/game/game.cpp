@@ -172,7 +172,7 @@ void GameFormTeamAlliances(void)
 // and its sector explored and scanned by it.
 static void _GameRevealProvinces(int32_t empire, int32_t ally)
 {
-    GdlList_t *provinces = GEmpiresExt[empire].provinceList;
+    GdlList_t *provinces = GEmpires[empire].provinceList;
     if (provinces == NULL)
         return;
     for (const int16_t *item = (const int16_t *)GdlListGetFirst(provinces); item != NULL;
@@ -191,7 +191,7 @@ static void _GameRevealProvinces(int32_t empire, int32_t ally)
 static void _GameAddTeamLabels(void)
 {
     for (int32_t a = 0; a < MAX_EMPIRES; a++) {
-        GdlList_t *provinces = GEmpiresExt[a].provinceList;
+        GdlList_t *provinces = GEmpires[a].provinceList;
         if (provinces == NULL)
             continue;
         for (const int16_t *item = (const int16_t *)GdlListGetFirst(provinces); item != NULL;

@@ -53,7 +53,7 @@ static int32_t _GameStatIsMinorRace(int32_t race)
 
 static int32_t _GameStatProvinceCount(int32_t empireId)
 {
-    const GdlList_t *list = GEmpiresExt[empireId].provinceList;
+    const GdlList_t *list = GEmpires[empireId].provinceList;
     return list == NULL ? 0 : GdlListGetCount(list);
 }
 
@@ -152,7 +152,7 @@ int32_t GameStatMilitaryStrength(int32_t empireId)
                 strength += ShipClassBuildCost(ship->classId);
         }
     }
-    const GdlList_t *provinces = GEmpiresExt[empireId].provinceList;
+    const GdlList_t *provinces = GEmpires[empireId].provinceList;
     if (provinces != NULL) {
         for (const int16_t *id = (const int16_t *)GdlListGetFirst(provinces); id != NULL;
              id = (const int16_t *)GdlListGetNext(id)) {
@@ -174,7 +174,7 @@ int32_t GameStatEconomicStrength(int32_t empireId)
     const EmpireTally_t *tally = &GEmpires[empireId].tally[_GAMESTAT_ACTUAL];
     const int32_t treasury = EmpireGetCredits(empireId);
     int64_t value = (treasury > 0 ? treasury / 10 : 0) + 10 * (int64_t)tally->income;
-    const GdlList_t *provinces = GEmpiresExt[empireId].provinceList;
+    const GdlList_t *provinces = GEmpires[empireId].provinceList;
     if (provinces != NULL) {
         for (const int16_t *id = (const int16_t *)GdlListGetFirst(provinces); id != NULL;
              id = (const int16_t *)GdlListGetNext(id)) {

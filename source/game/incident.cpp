@@ -129,7 +129,7 @@ static int32_t _IncidentPeopleOfDeadEmpire(const SolarSystem_t *system)
 
 static int32_t _IncidentProvinceCount(int32_t empire)
 {
-    const GdlList_t *list = GEmpiresExt[empire].provinceList;
+    const GdlList_t *list = GEmpires[empire].provinceList;
     return list != NULL ? GdlListGetCount(list) : 0;
 }
 
@@ -642,7 +642,7 @@ void IncidentProcessTurn(void)
             continue;
         // A system that rebels leaves the list: walk a copy.
         std::vector<int16_t> systems;
-        for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpiresExt[e].provinceList); id != NULL;
+        for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpires[e].provinceList); id != NULL;
              id = (const int16_t *)GdlListGetNext(id))
             systems.push_back(*id);
         int32_t events = 0;

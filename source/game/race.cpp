@@ -12,11 +12,11 @@
 #include "source/game/planet.h"
 #include "source/lexicon/lexicon.h"
 #include "source/system/memory.h"
+#include "source/util/fieldtab.h"
 
 // The records of the races of the game, in id order, and the set they were
-// loaded for; their description texts beside them.
+// loaded for.
 static RaceDef_t *race_arry = NULL;
-static const char **_raceDescriptions = NULL;
 static int32_t _raceCount = 0;
 static RaceSet _raceLoadedSet = {{0, 0}};
 static DbFile_t _raceDescriptionFile;
@@ -37,10 +37,8 @@ static int32_t _raceIndex(int32_t race);
 
 static void _raceResolveDescriptions(void)
 {
-    if (_raceDescriptions == NULL)
-        return;
     for (int32_t i = 0; i < _raceCount; i++)
-        _raceDescriptions[i] = RaceDescriptionText(race_arry[i].descriptionOffset);
+        race_arry[i].description = RaceDescriptionText(race_arry[i].descriptionOffset);
 }
 
 int32_t RaceCheckImage(const uint8_t *data, int32_t size, char *message, int32_t messageSize)
@@ -55,8 +53,8 @@ int32_t RaceCheckImage(const uint8_t *data, int32_t size, char *message, int32_t
         return 0;
     }
     for (int32_t race = 0; race < RACE_MAX; race++) {
-        RaceDef_t record;
-        std::memcpy(&record, data + RACE_FILE_HEADER_SIZE + race * RACE_RECORD_SIZE, sizeof(record));
+        RaceDef_t record = {};
+        FieldTableDecode(&GRaceDefTable, data + RACE_FILE_HEADER_SIZE + race * RACE_RECORD_SIZE, &record);
         if (PlanetCatalogueLoaded() && !PlanetCatalogueHasRaceLink(record.homePlanetKey)) {
             std::snprintf(message, msgSize, "race %d: its home planet key %d is no planet of %s", (int)race,
                           (int)record.homePlanetKey, PLANET_CATALOGUE_FILE);
@@ -87,8 +85,7 @@ void RaceLoad(const RaceSet *raceSet, int32_t *count)
     int32_t members = RaceSetCount(raceSet);
     if (members > 0) {
         race_arry = (RaceDef_t *)MemoryAllocDB((size_t)members * sizeof(RaceDef_t));
-        _raceDescriptions = (const char **)MemoryAllocDB((size_t)members * sizeof(const char *));
-        if (!GASSERT(race_arry != NULL) || !GASSERT(_raceDescriptions != NULL)) {
+        if (!GASSERT(race_arry != NULL)) {
             UnzipFreeFile((void *)bytes);
             RaceFree();
             return;
@@ -97,8 +94,8 @@ void RaceLoad(const RaceSet *raceSet, int32_t *count)
         for (int32_t race = 0; race < RACE_MAX; race++) {
             if (!RaceSetHas(raceSet, race))
                 continue;
-            std::memcpy(&race_arry[n], bytes + RACE_FILE_HEADER_SIZE + race * RACE_RECORD_SIZE, RACE_RECORD_SIZE);
-            race_arry[n].description = 0;
+            std::memset(&race_arry[n], 0, sizeof(RaceDef_t));
+            FieldTableDecode(&GRaceDefTable, bytes + RACE_FILE_HEADER_SIZE + race * RACE_RECORD_SIZE, &race_arry[n]);
             race_arry[n].name[RACE_NAME_SIZE - 1] = '\0';
             race_arry[n].pictureName[RACE_PICTURE_SIZE - 1] = '\0';
             n++;
@@ -117,10 +114,7 @@ void RaceFree(void)
 {
     if (race_arry != NULL)
         MemoryFree(race_arry);
-    if (_raceDescriptions != NULL)
-        MemoryFree(_raceDescriptions);
     race_arry = NULL;
-    _raceDescriptions = NULL;
     _raceCount = 0;
     RaceSetClear(&_raceLoadedSet);
 }
@@ -166,7 +160,7 @@ const char *RaceDescription(int32_t race)
 {
     if (RaceRecord(race) == NULL)
         return "";
-    const char *text = _raceDescriptions[_raceIndex(race)];
+    const char *text = race_arry[_raceIndex(race)].description;
     return text != NULL ? text : "";
 }
 

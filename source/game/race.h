@@ -23,42 +23,30 @@
 #define RACE_FILE_HEADER_SIZE 2    // uint16 record count
 #define RACE_RAIDER 44             // the raiders: a fixed name, no record
 
-#pragma pack(push, 4)
-// A race record as "race.rst" stores it. The description word is a pointer
-// slot and stays 0 here: RaceDescription gives the text.
+// A race record. "race.rst" stores it as the RACE_RECORD_SIZE-byte image
+// that GRaceDefTable describes (source/game/racedef.cpp, a target of its own
+// that the resource builder links too), its description word 0.
 typedef struct RaceDef_t {
     char name[RACE_NAME_SIZE];     // display name
-    uint32_t description;          // pointer slot: always 0
+    const char *description;       // the text at descriptionOffset, NULL when missing (set by RaceLoad)
     int32_t descriptionOffset;     // of the text in "racedesc.rst"
     int16_t homePlanetKey;         // raceLink of the race's home planet in "planet.pst"
     uint16_t startPopulation;      // of the race's home system
     float habitFactor;             // habitability (and growth) factor of a minor race
     int8_t moraleAdjust[5];        // towards each empire 0-4 (an empire's own entry: its home morale)
-    uint8_t pad77;
     uint16_t hasShips;             // non-zero: the race builds ships
-    int32_t reserved80;
     int32_t baseMorale;
     int16_t researchBase;          // first research value of a minor race
     int16_t researchIncrement;     // second research value of a minor race
     char pictureName[RACE_PICTURE_SIZE];   // portrait stem
     float combatFactor;            // base combat factor
 } RaceDef_t;
-#pragma pack(pop)
 
-static_assert(sizeof(RaceDef_t) == RACE_RECORD_SIZE, "RaceDef_t is 108 bytes");
-static_assert(offsetof(RaceDef_t, description) == 56);
-static_assert(offsetof(RaceDef_t, descriptionOffset) == 60);
-static_assert(offsetof(RaceDef_t, homePlanetKey) == 64);
-static_assert(offsetof(RaceDef_t, startPopulation) == 66);
-static_assert(offsetof(RaceDef_t, habitFactor) == 68);
-static_assert(offsetof(RaceDef_t, moraleAdjust) == 72);
-static_assert(offsetof(RaceDef_t, hasShips) == 78);
-static_assert(offsetof(RaceDef_t, reserved80) == 80);
-static_assert(offsetof(RaceDef_t, baseMorale) == 84);
-static_assert(offsetof(RaceDef_t, researchBase) == 88);
-static_assert(offsetof(RaceDef_t, researchIncrement) == 90);
-static_assert(offsetof(RaceDef_t, pictureName) == 92);
-static_assert(offsetof(RaceDef_t, combatFactor) == 104);
+struct FieldTable_t;
+extern const FieldTable_t GRaceDefTable;
+// Where a field of a race's record lies in an image of "race.rst" (the
+// field must be one of GRaceDefTable's).
+size_t RaceRecordFileOffset(int32_t race, const char *field);
 
 // Loads the records of the races in raceSet (ids 0-34) from "race.rst" into
 // the game's record array, in id order, and resolves their description

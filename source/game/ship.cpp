@@ -300,9 +300,9 @@ void ShipChangeClass(int32_t owner, int32_t oldClass, int32_t newClass)
         if (ship->hull == oldRecord.hull)
             ship->hull = newRecord.hull;
     }
-    if (!_ShipIsHuman(owner) || GEmpiresExt[owner].provinceList == NULL)
+    if (!_ShipIsHuman(owner) || GEmpires[owner].provinceList == NULL)
         return;
-    for (const int16_t *item = (const int16_t *)GdlListGetFirst(GEmpiresExt[owner].provinceList); item != NULL;
+    for (const int16_t *item = (const int16_t *)GdlListGetFirst(GEmpires[owner].provinceList); item != NULL;
          item = (const int16_t *)GdlListGetNext(item)) {
         ProductionQueueReplaceShipClass(*item, oldClass, newClass);
         _ShipResubmitBuild(owner, *item, oldClass, newClass);
@@ -323,8 +323,8 @@ static int32_t _ShipNearestHaven(int32_t race, SectorPos_t from, SectorPos_t *ou
             found = 1;
         }
     };
-    if (_ShipIsEmpire(race) && GEmpiresExt[race].provinceList != NULL)
-        for (const int16_t *item = (const int16_t *)GdlListGetFirst(GEmpiresExt[race].provinceList);
+    if (_ShipIsEmpire(race) && GEmpires[race].provinceList != NULL)
+        for (const int16_t *item = (const int16_t *)GdlListGetFirst(GEmpires[race].provinceList);
              item != NULL; item = (const int16_t *)GdlListGetNext(item)) {
             SectorPos_t to;
             SectorPosOfSystem(*item, &to);

@@ -13,6 +13,19 @@
 #include "source/game/turn/orders.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
+#include "source/util/fieldtab.h"
+
+static const FieldDesc_t _tradeRouteFields[] = {
+    FT_INT(TradeRoute_t, owner, 0),
+    FT_PAD("pad1", 1, 1),
+    FT_INT(TradeRoute_t, routeId, 2),
+    FT_PAD("reserved", 4, 4),
+    FT_INT(TradeRoute_t, source, 8),
+    FT_INT(TradeRoute_t, destination, 10),
+    FT_INT(TradeRoute_t, sourceValue, 12),
+    FT_INT(TradeRoute_t, destinationValue, 16),
+};
+const FieldTable_t GTradeRouteTable = FT_TABLE(TradeRoute_t, "TradeRoute_t", TRADE_ROUTE_SIZE, _tradeRouteFields);
 
 int32_t TradeCanTradeWith(const TradeRoute_t *route, int16_t systemId)
 {

@@ -22,25 +22,21 @@
 #define TRADE_TREATY_FRIENDSHIP 1
 #define TRADE_TREATY_AFFILIATION 2
 
-#pragma pack(push, 4)
+// A route as the owner's "trdeInfo" blocks hold it: TRADE_ROUTE_SIZE bytes,
+// laid out by GTradeRouteTable.
+#define TRADE_ROUTE_SIZE 20
+
 typedef struct TradeRoute_t {
     uint8_t owner;             // empire id 0-4
-    uint8_t pad1;
     int16_t routeId;           // from the owner's next route number
-    int32_t reserved;
     int16_t source;            // system the route starts from
     int16_t destination;       // -1 while unassigned
     int32_t sourceValue;       // income of the source from the route, last computed
     int32_t destinationValue;  // income of the destination, last computed
 } TradeRoute_t;
-#pragma pack(pop)
-static_assert(sizeof(TradeRoute_t) == 20, "TradeRoute_t is 20 bytes");
-static_assert(offsetof(TradeRoute_t, routeId) == 2);
-static_assert(offsetof(TradeRoute_t, reserved) == 4);
-static_assert(offsetof(TradeRoute_t, source) == 8);
-static_assert(offsetof(TradeRoute_t, destination) == 10);
-static_assert(offsetof(TradeRoute_t, sourceValue) == 12);
-static_assert(offsetof(TradeRoute_t, destinationValue) == 16);
+
+struct FieldTable_t;
+extern const FieldTable_t GTradeRouteTable;
 
 // 1 when the route may go to that system: not the owner's own, inhabited, not
 // already receiving another route of the same owner, and either a native

@@ -464,7 +464,7 @@ int32_t SolarSectorDistance(int32_t row1, int32_t col1, int32_t row2, int32_t co
 
 static GdlList_t *_queryProvinces(int32_t empireId)
 {
-    return _queryIsEmpire(empireId) ? GEmpiresExt[empireId].provinceList : NULL;
+    return _queryIsEmpire(empireId) ? GEmpires[empireId].provinceList : NULL;
 }
 
 int16_t SolarFirstSystemOfEmpire(int32_t empireId)

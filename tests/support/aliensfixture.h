@@ -25,6 +25,7 @@
 #include "source/system/memory.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/solarsys.h"
+#include "source/util/fieldtab.h"
 #include "source/util/random.h"
 #include "source/util/randomtest.h"
 #include "tests/support/gamefixture.h"
@@ -93,7 +94,7 @@ inline float AliensCombatFactor(int32_t race)
 // "race.rst": the count and 35 records.
 inline std::vector<uint8_t> AliensRaceFile()
 {
-    std::vector<uint8_t> image(2 + 35 * sizeof(RaceDef_t), 0);
+    std::vector<uint8_t> image(RACE_FILE_HEADER_SIZE + 35 * RACE_RECORD_SIZE, 0);
     image[0] = 35;
     for (int32_t r = 0; r < 35; r++) {
         RaceDef_t def;
@@ -102,7 +103,7 @@ inline std::vector<uint8_t> AliensRaceFile()
         def.hasShips = (uint16_t)(r < 5 || r == ALIENS_MINOR_SHIPS);
         def.habitFactor = 1.0f;
         def.combatFactor = AliensCombatFactor(r);
-        memcpy(&image[2 + r * sizeof(RaceDef_t)], &def, sizeof(def));
+        FieldTableEncode(&GRaceDefTable, &def, &image[RACE_FILE_HEADER_SIZE + r * RACE_RECORD_SIZE]);
     }
     return image;
 }
@@ -196,7 +197,7 @@ protected:
         }
         memset(GEmpires, 0, sizeof(GEmpires));
         for (int32_t e = 0; e < MAX_EMPIRES; e++)
-            GEmpiresExt[e].provinceList = GdlListCreate(MemoryAllocStrategic, MemoryFree);
+            GEmpires[e].provinceList = GdlListCreate(MemoryAllocStrategic, MemoryFree);
         // Home systems: empire e at system e (0-4), the minor races at 5.
         for (int32_t r = 0; r < RACE_MAX; r++)
             GRaceHomeSystem[r] = (int16_t)(r < 5 ? r : 5);
@@ -205,8 +206,8 @@ protected:
     void TearDown() override
     {
         for (int32_t r = 0; r < ALIEN_RECORD_COUNT; r++) {
-            GdlListDestroy(GAliensExt[r].taskForceIdList);
-            GAliensExt[r].taskForceIdList = nullptr;
+            GdlListDestroy(GAliens[r].taskForceIdList);
+            GAliens[r].taskForceIdList = nullptr;
         }
         memset(GAliens, 0, sizeof(GAliens));
         GameFixtureReset();   // the empires' lists, the galaxy, orders, the record
@@ -227,9 +228,9 @@ protected:
     static void Own(int32_t empire, int16_t systemId)
     {
         GalaxyGetSystem(systemId)->owner = (uint8_t)empire;
-        int16_t *item = (int16_t *)GdlListAllocItem(GEmpiresExt[empire].provinceList, sizeof(int16_t));
+        int16_t *item = (int16_t *)GdlListAllocItem(GEmpires[empire].provinceList, sizeof(int16_t));
         *item = systemId;
-        GdlListAppend(GEmpiresExt[empire].provinceList, item);
+        GdlListAppend(GEmpires[empire].provinceList, item);
     }
 
     // Builds n structures of the id in a system (while no empire owns it, so

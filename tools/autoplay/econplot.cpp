@@ -44,7 +44,7 @@ const char *const _figureNames[ECONPLOT_FIGURES] = {"population", "industry", "t
 int64_t EmpireIndustry(int32_t empire)
 {
     int64_t sum = 0;
-    const GdlList_t *list = GEmpiresExt[empire].provinceList;
+    const GdlList_t *list = GEmpires[empire].provinceList;
     for (const int16_t *id = (const int16_t *)GdlListGetFirst(list); id != nullptr;
          id = (const int16_t *)GdlListGetNext(id))
         if (*id >= 0 && *id < GGalaxy.systemCount)

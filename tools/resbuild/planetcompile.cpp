@@ -8,6 +8,7 @@
 
 #include "platform/os/osbytes.h"
 #include "source/game/race.h"
+#include "source/util/fieldtab.h"
 
 namespace {
 
@@ -718,8 +719,8 @@ int CheckRaces(const std::string &racesName, const std::vector<uint8_t> &races,
         return 1;  // the race compiler reports its own faults
     int ok = 1;
     for (int r = 0; r < RACE_MAX; r++) {
-        RaceDef_t def;
-        std::memcpy(&def, races.data() + RACE_FILE_HEADER_SIZE + (size_t)r * RACE_RECORD_SIZE, sizeof(def));
+        RaceDef_t def = {};
+        FieldTableDecode(&GRaceDefTable, races.data() + RACE_FILE_HEADER_SIZE + (size_t)r * RACE_RECORD_SIZE, &def);
         def.name[RACE_NAME_SIZE - 1] = '\0';
         bool found = false;
         for (const CataloguePlanet_t &p : catalogue)

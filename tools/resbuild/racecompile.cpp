@@ -9,6 +9,7 @@
 #include "platform/os/osbytes.h"
 #include "source/game/raceset.h"
 #include "source/universe/placement.h"
+#include "source/util/fieldtab.h"
 #include "tools/resbuild/srctext.h"
 
 namespace {
@@ -407,7 +408,7 @@ int _raceParseHomeWorths(const SrcFile_t &file, const std::vector<uint8_t> &race
                                                  std::to_string(lineOfRace[(size_t)id]) + ")"));
             ok = 0;
         } else {
-            const size_t at = RACE_FILE_HEADER_SIZE + (size_t)id * RACE_RECORD_SIZE + offsetof(RaceDef_t, name);
+            const size_t at = RaceRecordFileOffset(id, "name");
             const std::string name =
                 at + RACE_NAME_SIZE <= races.size() ? std::string((const char *)races.data() + at, strnlen(
                                                           (const char *)races.data() + at, RACE_NAME_SIZE))
@@ -464,10 +465,9 @@ int RaceCompileTexts(const std::string &displayFolder, const std::string &tableT
     LeWrite16(records.data(), (uint16_t)RACE_MAX);
     for (const RaceRow_t &row : rows) {
         RaceDef_t def = row.def;
-        def.description = 0;
         def.descriptionOffset = offsets[(size_t)row.id];
-        std::memcpy(records.data() + RACE_FILE_HEADER_SIZE + (size_t)row.id * RACE_RECORD_SIZE, &def,
-                    RACE_RECORD_SIZE);
+        FieldTableEncode(&GRaceDefTable, &def,
+                         records.data() + RACE_FILE_HEADER_SIZE + (size_t)row.id * RACE_RECORD_SIZE);
     }
     std::vector<uint8_t> provinceImage((size_t)PLACE_CIV_LEVELS * 4, 0);
     for (int level = 0; level < PLACE_CIV_LEVELS; level++)

@@ -697,7 +697,7 @@ int _shipCheckClasses(const std::string &fileName, const std::vector<const ShipC
                                 std::to_string(SHIPCOMPILE_TECH_CLASS_MAX));
             }
         if (races != nullptr) {
-            const size_t offset = RACE_FILE_HEADER_SIZE + (size_t)race * RACE_RECORD_SIZE + offsetof(RaceDef_t, hasShips);
+            const size_t offset = RaceRecordFileOffset(race, "hasShips");
             if (offset + 2 <= races->size()) {
                 const bool hasShips = LeRead16(races->data() + offset) != 0;
                 if (hasShips != !own.empty())

@@ -194,7 +194,7 @@ static int32_t _EconProvince(int32_t empire, int32_t drawn)
 {
     if (empire < 0 || empire >= MAX_EMPIRES)
         return -1;
-    const GdlList_t *list = GEmpiresExt[empire].provinceList;
+    const GdlList_t *list = GEmpires[empire].provinceList;
     const int32_t count = GdlListGetCount(list);
     if (count <= 0)
         return -1;

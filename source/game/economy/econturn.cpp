@@ -47,7 +47,7 @@ typedef void (*EconSystemStep_t)(int16_t systemId, int32_t mode);
 // Runs step on every system of the empire's province list, in list order.
 static void _EconForEachSystem(int32_t empire, int32_t mode, EconSystemStep_t step)
 {
-    GdlList_t *provinces = GEmpiresExt[empire].provinceList;
+    GdlList_t *provinces = GEmpires[empire].provinceList;
     if (provinces == NULL)
         return;
     for (const int16_t *item = (const int16_t *)GdlListGetFirst(provinces); item != NULL;
@@ -104,7 +104,7 @@ static int32_t _EconIsLive(int32_t empire)
 // 1 while the system is on the empire's province list.
 static int32_t _EconHoldsSystem(int32_t empire, int16_t systemId)
 {
-    const GdlList_t *provinces = GEmpiresExt[empire].provinceList;
+    const GdlList_t *provinces = GEmpires[empire].provinceList;
     for (const int16_t *item = provinces != NULL ? (const int16_t *)GdlListGetFirst(provinces) : NULL; item != NULL;
          item = (const int16_t *)GdlListGetNext(item))
         if (*item == systemId)
@@ -118,7 +118,7 @@ void EconomyUpdateMorale(int32_t empire, int32_t mode)
     // ends the treaties that hand it member races' worlds): the walk goes
     // over the systems held when it began, each updated while it is still
     // on its list.
-    GdlList_t *provinces = GEmpiresExt[empire].provinceList;
+    GdlList_t *provinces = GEmpires[empire].provinceList;
     std::vector<int16_t> held;
     if (provinces != NULL)
         for (const int16_t *item = (const int16_t *)GdlListGetFirst(provinces); item != NULL;
@@ -153,7 +153,7 @@ void EconomyUpdateEnergy(int32_t empire, int32_t mode)
 void EconomyGrantShipyardSlots(int32_t empire, int32_t mode)
 {
     EmpireTally_t *tally = &GEmpires[empire].tally[mode];
-    GdlList_t *provinces = GEmpiresExt[empire].provinceList;
+    GdlList_t *provinces = GEmpires[empire].provinceList;
     int32_t slots = 0;
     int32_t ships = 0;
     if (provinces == NULL) {
@@ -203,7 +203,7 @@ int32_t EconomyFreeUpkeep(int32_t empire, int32_t population)
 void EconomyChargeUpkeep(int32_t empire, int32_t mode)
 {
     EmpireTally_t *tally = &GEmpires[empire].tally[mode];
-    GdlList_t *provinces = GEmpiresExt[empire].provinceList;
+    GdlList_t *provinces = GEmpires[empire].provinceList;
     if (provinces != NULL)
         for (const int16_t *item = (const int16_t *)GdlListGetFirst(provinces); item != NULL;
              item = (const int16_t *)GdlListGetNext(item)) {
@@ -228,7 +228,7 @@ void EconomyChargeUpkeep(int32_t empire, int32_t mode)
 void EconomyCollectCredits(int32_t empire, int32_t mode)
 {
     EmpireTally_t *tally = &GEmpires[empire].tally[mode];
-    GdlList_t *provinces = GEmpiresExt[empire].provinceList;
+    GdlList_t *provinces = GEmpires[empire].provinceList;
     if (provinces != NULL)
         for (const int16_t *item = (const int16_t *)GdlListGetFirst(provinces); item != NULL;
              item = (const int16_t *)GdlListGetNext(item)) {
@@ -437,8 +437,8 @@ void EconomyResetActual(void)
         EmpireClearOutputSums(e, SOLAR_MODE_ACTUAL);
         GEmpires[e].tally[SOLAR_MODE_ACTUAL].income = 0;
         GEmpires[e].tally[SOLAR_MODE_ACTUAL].upkeep = 0;
-        if (GEmpiresExt[e].tradeRoutes != NULL)
-            HashTableForEach(GEmpiresExt[e].tradeRoutes, _EconClearRouteValues, NULL);
+        if (GEmpires[e].tradeRoutes != NULL)
+            HashTableForEach(GEmpires[e].tradeRoutes, _EconClearRouteValues, NULL);
     }
 }
 
@@ -469,7 +469,7 @@ void EconomyTransferCredits(const Order_t *order)
 // population leaves the province list, so each successor is taken first.
 static void _EconGrowEmpire(int32_t empire)
 {
-    GdlList_t *provinces = GEmpiresExt[empire].provinceList;
+    GdlList_t *provinces = GEmpires[empire].provinceList;
     if (provinces == NULL)
         return;
     const int16_t *item = (const int16_t *)GdlListGetFirst(provinces);

@@ -231,8 +231,8 @@ void SolarRiot(int16_t systemId, int32_t h)
     SolarOutput_t *out = &system->output[SOLAR_MODE_ACTUAL];
     const int32_t owner = system->owner;
     const int32_t inhabitantsDead = system->inhabitants < MAX_EMPIRES && RACE_DEAD(system->inhabitants);
-    const int32_t fewSystems = owner < MAX_EMPIRES && (GEmpiresExt[owner].provinceList == NULL ||
-                                                       GdlListGetCount(GEmpiresExt[owner].provinceList) < 2);
+    const int32_t fewSystems = owner < MAX_EMPIRES && (GEmpires[owner].provinceList == NULL ||
+                                                       GdlListGetCount(GEmpires[owner].provinceList) < 2);
     if (r <= 7) {
         system->eventCooldown += 10;
         out->credits = 0;
@@ -630,7 +630,7 @@ int32_t SolarTradeRouteAllowance(int16_t systemId)
 void SolarFitTradeRoutes(int16_t systemId, int32_t mode)
 {
     SolarSystem_t *system = GalaxyGetSystem(systemId);
-    if (mode != SOLAR_MODE_ACTUAL || system->owner >= MAX_EMPIRES || GEmpiresExt[system->owner].tradeRoutes == NULL)
+    if (mode != SOLAR_MODE_ACTUAL || system->owner >= MAX_EMPIRES || GEmpires[system->owner].tradeRoutes == NULL)
         return;
     const int32_t allowance = SolarTradeRouteAllowance(systemId);
     while (system->outRouteCount < allowance) {

@@ -330,10 +330,10 @@ static int32_t _queueReceivedSize[MAX_EMPIRES];
 
 int32_t ProductionQueueEncodeMessage(int32_t empire, uint8_t *out, int32_t capacity)
 {
-    if (empire < 0 || empire >= MAX_EMPIRES || GEmpiresExt[empire].provinceList == NULL)
+    if (empire < 0 || empire >= MAX_EMPIRES || GEmpires[empire].provinceList == NULL)
         return 0;
     int32_t size = 0;
-    for (const int16_t *item = (const int16_t *)GdlListGetFirst(GEmpiresExt[empire].provinceList); item != NULL;
+    for (const int16_t *item = (const int16_t *)GdlListGetFirst(GEmpires[empire].provinceList); item != NULL;
          item = (const int16_t *)GdlListGetNext(item)) {
         if (size + PRODUCTION_QUEUE_ENTRY_SIZE > capacity)
             return -1;
@@ -443,9 +443,9 @@ void ProductionQueueApplyReceived(void)
 void ProductionQueueSendPacket(void)
 {
     const int32_t empire = GCurrentGame.playerEmpire;
-    if (!GCurrentGame.multiPlayer || empire >= MAX_EMPIRES || GEmpiresExt[empire].provinceList == NULL)
+    if (!GCurrentGame.multiPlayer || empire >= MAX_EMPIRES || GEmpires[empire].provinceList == NULL)
         return;
-    const int32_t capacity = GdlListGetCount(GEmpiresExt[empire].provinceList) * PRODUCTION_QUEUE_ENTRY_SIZE;
+    const int32_t capacity = GdlListGetCount(GEmpires[empire].provinceList) * PRODUCTION_QUEUE_ENTRY_SIZE;
     if (capacity == 0)
         return;
     uint8_t *output = (uint8_t *)MemoryAllocStrategic((size_t)capacity);

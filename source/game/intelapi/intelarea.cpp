@@ -72,7 +72,7 @@ static const char *_IntelWord(int32_t word) { return _IntelWordsLoaded() ? Lexic
 static std::vector<int16_t> _IntelSystemsOf(int32_t e)
 {
     std::vector<int16_t> ids;
-    GdlList_t *list = e >= 0 && e < INTEL_EMPIRES ? GEmpiresExt[e].provinceList : NULL;
+    GdlList_t *list = e >= 0 && e < INTEL_EMPIRES ? GEmpires[e].provinceList : NULL;
     if (list == NULL)
         return ids;
     for (const int16_t *item = (const int16_t *)GdlListGetFirst(list); item != NULL;

@@ -335,7 +335,7 @@ static int32_t _pathFindSupplies(int16_t systemId)
 static void _pathFindEmpireZones(int32_t empire)
 {
     GridMapFill(_pathFindRangeGrid[empire], PATHFIND_CELL_OUT);
-    GdlList_t *provinces = GEmpiresExt[empire].provinceList;
+    GdlList_t *provinces = GEmpires[empire].provinceList;
     for (int16_t *id = provinces != NULL ? (int16_t *)GdlListGetFirst(provinces) : NULL; id != NULL;
          id = (int16_t *)GdlListGetNext(id)) {
         if (!_pathFindValidSystem(*id) || !_pathFindSupplies(*id))

@@ -58,7 +58,7 @@ protected:
         GCurrentGame.gameInProgress = 1;
         agent = AIAgentGetByRace(0);
         ASSERT_NE(agent, nullptr);
-        for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpiresExt[0].provinceList); id != nullptr;
+        for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpires[0].provinceList); id != nullptr;
              id = (const int16_t *)GdlListGetNext(id))
             if (AIUnitGetSystemUnit(*id) == nullptr && AIUnitCreateSystemUnit(*id) != nullptr)
                 AIAgentAddSystemUnit(agent->id, *id);
@@ -90,7 +90,7 @@ protected:
 
 TEST_P(AIEmpEconGame, EverySystemIsDevelopedAndTheBuildsFollowTheShipSet)
 {
-    const int32_t provinces = GdlListGetCount(GEmpiresExt[0].provinceList);
+    const int32_t provinces = GdlListGetCount(GEmpires[0].provinceList);
     ASSERT_GT(provinces, 0);
     const int32_t yards = AIEmpireFreeShipyards(agent);
     const AIShipSet_t *set = AIEconEvalGetShipSet(agent);

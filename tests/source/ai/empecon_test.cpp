@@ -484,7 +484,7 @@ protected:
         for (int32_t i = 0; i < count; i++)
             EmpireCreateTradeRoute(0, 0, -1);
         std::vector<const TradeRoute_t *> out;
-        HashTable_t *table = GEmpiresExt[0].tradeRoutes;
+        HashTable_t *table = GEmpires[0].tradeRoutes;
         for (const TradeRoute_t *r = (const TradeRoute_t *)HashTableGetFirst(table); r != nullptr;
              r = (const TradeRoute_t *)HashTableGetNext(table, r))
             out.push_back(r);

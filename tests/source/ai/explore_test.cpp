@@ -99,7 +99,7 @@ TEST_F(ExploreTest, TheHomeIsTheHomeSystemOrTheFirstProvince)
     EXPECT_TRUE(GalaxySectorPosEqual(task->location, At(9, 0)));
 
     GalaxyGetSystem(0)->owner = SOLAR_OWNER_NONE;
-    GdlListClear(GEmpiresExt[0].provinceList);
+    GdlListClear(GEmpires[0].provinceList);
     Own(0, 3);
     Own(0, 2);
     AIExploreSetHome(task);

@@ -173,7 +173,7 @@ TEST_F(TradeValueTest, APartnerAddsWhatItsSystemsEarnOnFreeRoutes)
     };
     for (const Case &c : cases) {
         while (EmpireGetTradeRouteCount(0) > c.routes) {
-            const TradeRoute_t *route = (const TradeRoute_t *)HashTableGetFirst(GEmpiresExt[0].tradeRoutes);
+            const TradeRoute_t *route = (const TradeRoute_t *)HashTableGetFirst(GEmpires[0].tradeRoutes);
             EmpireDeleteTradeRoute(0, TRADE_ROUTE_KEY(0, route->routeId));
         }
         while (EmpireGetTradeRouteCount(0) < c.routes)

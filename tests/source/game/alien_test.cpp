@@ -5,6 +5,7 @@
 #include "lib/archive/arc.h"
 #include "source/ai/ai.h"
 #include "source/universe/sysquery.h"
+#include "source/util/fieldtab.h"
 #include "tests/support/aliensfixture.h"
 
 namespace {
@@ -26,6 +27,14 @@ protected:
             ids.push_back(*id);
         return ids;
     }
+
+    // The 35 records as the "alienInfo" block holds them.
+    static std::vector<uint8_t> Images()
+    {
+        std::vector<uint8_t> image((size_t)ALIEN_RECORD_COUNT * ALIEN_INFO_SIZE);
+        FieldTableEncodeArray(&GAlienInfoTable, GAliens, ALIEN_RECORD_COUNT, image.data());
+        return image;
+    }
 };
 
 TEST_F(Aliens, NewGameRecords)
@@ -36,13 +45,10 @@ TEST_F(Aliens, NewGameRecords)
         bool inGame = RaceSetHas(&GCurrentGame.racesInGame, r);
         EXPECT_EQ(a.present, inGame ? 1 : 0);
         EXPECT_EQ(a.homeSystem, inGame ? GRaceHomeSystem[r] : 0);
-        EXPECT_EQ(a.taskForceIdList, 0u);
         EXPECT_EQ(a.diplomacyStatus, 0);
         EXPECT_EQ(a.racesMet.words[0] | a.racesMet.words[1], 0u);
         for (int32_t e = 0; e < 5; e++)
             EXPECT_EQ(a.treatyState[e], 0);
-        for (uint8_t b : a.reserved)
-            EXPECT_EQ(b, 0);
         if (inGame) {
             ASSERT_NE(AlienGetTaskForceList(r), nullptr);
             EXPECT_EQ(GdlListGetCount(AlienGetTaskForceList(r)), 0);
@@ -184,7 +190,7 @@ TEST_F(Aliens, EliminatedMinorRaceWithoutShips)
     EXPECT_EQ(value, ALIENS_MINOR_A);
     EXPECT_TRUE(RACE_DEAD(ALIENS_MINOR_A));
     EXPECT_EQ(GAliens[ALIENS_MINOR_A].present, 0);
-    EXPECT_EQ(GAliensExt[ALIENS_MINOR_A].taskForceIdList, nullptr);
+    EXPECT_EQ(GAliens[ALIENS_MINOR_A].taskForceIdList, nullptr);
     EXPECT_EQ(AlienGetLive(ALIENS_MINOR_A), nullptr);
 }
 
@@ -230,8 +236,7 @@ TEST_F(Aliens, SavedGameRoundTrip)
     GAliens[ALIENS_MINOR_C].treatyState[1] = 4;
     GAliens[ALIENS_MINOR_C].diplomacyStatus = 1;
     RaceSetAdd(&GAliens[ALIENS_MINOR_C].racesMet, 1);
-    AlienInfo_t before[ALIEN_RECORD_COUNT];
-    memcpy(before, GAliens, sizeof(before));
+    const std::vector<uint8_t> before = Images();
     std::remove("aliens.sav");
     ASSERT_EQ(ArcOpen("aliens.sav", "wb"), 1);
     ASSERT_EQ(AlienLoadSaveWrite(), 1);
@@ -247,7 +252,7 @@ TEST_F(Aliens, SavedGameRoundTrip)
     EXPECT_EQ(ArcGetBlockSize("alienTFInfo9"), 0);   // absent race: no block
     ASSERT_EQ(AlienLoadSaveRead(), 1);
     ASSERT_EQ(ArcClose("aliens.sav"), 1);
-    EXPECT_EQ(memcmp(before, GAliens, sizeof(before)), 0);
+    EXPECT_EQ(Images(), before);
     EXPECT_EQ(Ids(0), (std::vector<int16_t>{9, 2}));
     EXPECT_EQ(Ids(ALIENS_MINOR_C), (std::vector<int16_t>{40}));
     ASSERT_NE(AlienGetTaskForceList(1), nullptr);
@@ -261,9 +266,8 @@ TEST_F(Aliens, MissingListBlockLeavesTheListEmpty)
     AlienAddTaskForce(ALIENS_MINOR_A, 6);
     std::remove("aliens2.sav");
     ASSERT_EQ(ArcOpen("aliens2.sav", "wb"), 1);
-    AlienInfo_t image[ALIEN_RECORD_COUNT];
-    memcpy(image, GAliens, sizeof(image));
-    ASSERT_GE(ArcWriteBlock(image, "alienInfo", (int32_t)sizeof(image)), 0);
+    const std::vector<uint8_t> image = Images();
+    ASSERT_GE(ArcWriteBlock(image.data(), "alienInfo", (int32_t)image.size()), 0);
     ASSERT_EQ(ArcClose("aliens2.sav"), 1);
     ASSERT_EQ(ArcOpen("aliens2.sav", "rb"), 1);
     ASSERT_EQ(AlienLoadSaveRead(), 1);

@@ -28,10 +28,8 @@ TEST_F(Empires, NewRecordsStartNeutralWithOnlyEmpire2Trading)
         }
         for (int16_t slot : record.uniqueStructures)
             EXPECT_EQ(slot, EMPIRE_UNIQUE_FREE);
-        EXPECT_EQ(record.provinceList, 0u);
-        EXPECT_EQ(record.tradeRoutes, 0u);
-        EXPECT_NE(GEmpiresExt[e].provinceList, nullptr);
-        EXPECT_NE(GEmpiresExt[e].tradeRoutes, nullptr);
+        EXPECT_NE(record.provinceList, nullptr);
+        EXPECT_NE(record.tradeRoutes, nullptr);
         EXPECT_EQ(EmpireGetSystemCount(e), 0) << "no home system in this galaxy";
     }
 }
@@ -519,8 +517,7 @@ TEST_F(Empires, SavedBlocksRestoreRecordsProvincesAndRoutes)
     EmpireCreateTradeRoute(1, 4, -1);
     EmpireAddUniqueStructure(1, 77);
 
-    EmpireInfo_t before[MAX_EMPIRES];
-    std::memcpy(before, GEmpires, sizeof(before));
+    const std::vector<uint8_t> before = EmpireImages();
     ASSERT_EQ(ArcOpen("empires.sav", "w"), 1);
     EXPECT_EQ(EmpLoadSaveWrite(), 1);
     ASSERT_EQ(ArcClose("empires.sav"), 1);
@@ -535,7 +532,7 @@ TEST_F(Empires, SavedBlocksRestoreRecordsProvincesAndRoutes)
     EXPECT_EQ(EmpLoadSaveRead(), 1);
     ArcClose("empires.sav");
 
-    EXPECT_EQ(std::memcmp(before, GEmpires, sizeof(before)), 0);
+    EXPECT_EQ(EmpireImages(), before);
     EXPECT_EQ(Provinces(1), std::vector<int16_t>({4, 0, 2}));
     EXPECT_EQ(Provinces(2), std::vector<int16_t>({5}));
     EXPECT_EQ(EmpireGetTradeRouteCount(2), 2);
@@ -550,7 +547,8 @@ TEST_F(Empires, SavedBlocksRestoreRecordsProvincesAndRoutes)
 TEST_F(Empires, ADamagedEmpireBlockIsRefused)
 {
     ASSERT_EQ(ArcOpen("short.sav", "w"), 1);
-    ASSERT_GE(ArcWriteBlock(GEmpires, "empsInfo", 4 * EMPIRE_INFO_SIZE), 0);
+    const std::vector<uint8_t> four((size_t)4 * EMPIRE_INFO_SIZE, 0);
+    ASSERT_GE(ArcWriteBlock(four.data(), "empsInfo", (int32_t)four.size()), 0);
     ASSERT_EQ(ArcClose("short.sav"), 1);
     GEmpires[0].tally[1].credits = 9;
     ASSERT_EQ(ArcOpen("short.sav", "r"), 1);

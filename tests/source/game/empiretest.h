@@ -23,6 +23,7 @@
 #include "source/universe/galaxy.h"
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
+#include "source/util/fieldtab.h"
 #include "source/util/random.h"
 #include "source/util/randomtest.h"
 #include "tests/support/gamefixture.h"
@@ -48,9 +49,9 @@ protected:
         EmpireDebugFreeRevealBuffers();
         // Race records set up by a test go with the memory pools.
         for (int32_t race = 0; race < ALIEN_RECORD_COUNT; race++) {
-            if (GAliensExt[race].taskForceIdList != NULL)
-                GdlListDestroy(GAliensExt[race].taskForceIdList);
-            GAliensExt[race].taskForceIdList = NULL;
+            if (GAliens[race].taskForceIdList != NULL)
+                GdlListDestroy(GAliens[race].taskForceIdList);
+            GAliens[race].taskForceIdList = NULL;
         }
         std::memset(GAliens, 0, sizeof(GAliens));
         for (int16_t id = 0; id < kSystems; id++)
@@ -76,11 +77,19 @@ protected:
     static std::vector<int16_t> Provinces(int32_t empire)
     {
         std::vector<int16_t> ids;
-        GdlList_t *list = GEmpiresExt[empire].provinceList;
+        GdlList_t *list = GEmpires[empire].provinceList;
         for (int16_t *item = list ? (int16_t *)GdlListGetFirst(list) : nullptr; item != nullptr;
              item = (int16_t *)GdlListGetNext(item))
             ids.push_back(*item);
         return ids;
+    }
+
+    // The five records as the "empsInfo" block holds them.
+    static std::vector<uint8_t> EmpireImages()
+    {
+        std::vector<uint8_t> image((size_t)MAX_EMPIRES * EMPIRE_INFO_SIZE);
+        FieldTableEncodeArray(&GEmpireInfoTable, GEmpires, MAX_EMPIRES, image.data());
+        return image;
     }
 
     static std::vector<int32_t> InRoutes(int16_t id)

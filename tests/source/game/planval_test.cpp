@@ -46,7 +46,7 @@ std::vector<uint8_t> GrowthImage(const std::vector<PopGrowthRecord_t> &records)
 std::vector<uint8_t> RacesWithFactor(float factor)
 {
     std::vector<uint8_t> races = PlanetsRealMember(RACE_RECORD_FILE);
-    size_t at = RACE_FILE_HEADER_SIZE + 5 * RACE_RECORD_SIZE + offsetof(RaceDef_t, habitFactor);
+    size_t at = RaceRecordFileOffset(5, "habitFactor");
     if (races.size() >= at + sizeof(float))
         std::memcpy(races.data() + at, &factor, sizeof(factor));
     return races;

@@ -71,7 +71,7 @@ TEST_F(RaceRecords, TheGameHoldsItsRacesInIdOrder)
     EXPECT_EQ(obran->researchIncrement, 2);
     EXPECT_FLOAT_EQ(obran->habitFactor, 1.0f);
     EXPECT_FLOAT_EQ(obran->combatFactor, 1.1f);
-    EXPECT_EQ(obran->description, 0u);
+    EXPECT_EQ(obran->description, RaceDescriptionText(obran->descriptionOffset)) << "the record holds its text";
     EXPECT_NE(std::string(RaceDescription(18)).find("Stone Warden"), std::string::npos);
     EXPECT_STREQ(RaceDescription(18), RaceDescriptionText(obran->descriptionOffset));
     RaceDef_t copy;

@@ -197,8 +197,7 @@ TEST(PlanetCompile, RaceKeysMustNameHomePlanets)
     for (ResMember_t &m : members)
         if (m.name == RACE_RECORD_FILE) {
             int16_t key = 40;
-            std::memcpy(m.data.data() + RACE_FILE_HEADER_SIZE + 9 * RACE_RECORD_SIZE + offsetof(RaceDef_t, homePlanetKey),
-                        &key, sizeof(key));
+            std::memcpy(m.data.data() + RaceRecordFileOffset(9, "homePlanetKey"), &key, sizeof(key));
         }
     std::vector<std::string> errors;
     EXPECT_EQ(PlanetCompileTexts("data/planets", RealTexts(), &members, &errors), 0);

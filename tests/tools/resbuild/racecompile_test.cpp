@@ -8,6 +8,7 @@
 #include "platform/os/osbytes.h"
 #include "source/game/race.h"
 #include "source/universe/placement.h"
+#include "source/util/fieldtab.h"
 #include "tests/support/racefixture.h"
 #include "tools/resbuild/racecompile.h"
 
@@ -58,13 +59,13 @@ TEST(RaceCompile, TheCommittedSourcesBuildTheThreeFiles)
         previous = n;
     }
     for (int32_t race = 0; race < 35; race++) {
-        RaceDef_t def;
-        std::memcpy(&def, records->data.data() + 2 + race * 108, sizeof(def));
+        RaceDef_t def = {};
+        FieldTableDecode(&GRaceDefTable, records->data.data() + RACE_FILE_HEADER_SIZE + race * RACE_RECORD_SIZE, &def);
         ASSERT_GE(def.descriptionOffset, 0);
         ASSERT_LT((size_t)def.descriptionOffset, desc->data.size());
         EXPECT_NE(desc->data[(size_t)def.descriptionOffset], 0) << race;
         EXPECT_EQ(def.homePlanetKey, race);
-        EXPECT_EQ(def.description, 0u);
+        EXPECT_EQ(LeRead32(records->data.data() + RaceRecordFileOffset(race, "description")), 0u);
         // An empire's own morale entry is the morale of its home systems.
         if (race < 5) {
             EXPECT_GE(def.moraleAdjust[race], 100) << race;
@@ -160,8 +161,10 @@ TEST(RaceCompile, TheFolderBuildsTheHomeWorthsOfTheMinorRaces)
             EXPECT_EQ(figure, 0) << race;
             continue;
         }
-        RaceDef_t def;
-        std::memcpy(&def, Find(members, RACE_RECORD_FILE)->data.data() + 2 + race * 108, sizeof(def));
+        RaceDef_t def = {};
+        FieldTableDecode(&GRaceDefTable,
+                         Find(members, RACE_RECORD_FILE)->data.data() + RACE_FILE_HEADER_SIZE + race * RACE_RECORD_SIZE,
+                         &def);
         const std::string row = std::to_string(race) + "," + def.name + "," + std::to_string(figure) + "\n";
         EXPECT_NE(source.find("\n" + row), std::string::npos) << row;
         // A few hundred to a couple of thousand credits.

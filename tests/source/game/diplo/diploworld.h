@@ -90,9 +90,9 @@ protected:
     void TearDown() override
     {
         for (int32_t race = 0; race < ALIEN_RECORD_COUNT; race++) {
-            if (GAliensExt[race].taskForceIdList != NULL)
-                GdlListDestroy(GAliensExt[race].taskForceIdList);
-            GAliensExt[race].taskForceIdList = NULL;
+            if (GAliens[race].taskForceIdList != NULL)
+                GdlListDestroy(GAliens[race].taskForceIdList);
+            GAliens[race].taskForceIdList = NULL;
         }
         std::memset(GAliens, 0, sizeof(GAliens));
         DiploShutdown();

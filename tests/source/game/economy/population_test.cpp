@@ -63,9 +63,9 @@ protected:
 
     static bool Holds(int32_t empire, int16_t systemId)
     {
-        if (GEmpiresExt[empire].provinceList == nullptr)
+        if (GEmpires[empire].provinceList == nullptr)
             return false;
-        for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpiresExt[empire].provinceList); id != nullptr;
+        for (const int16_t *id = (const int16_t *)GdlListGetFirst(GEmpires[empire].provinceList); id != nullptr;
              id = (const int16_t *)GdlListGetNext(id))
             if (*id == systemId)
                 return true;
@@ -203,7 +203,7 @@ TEST_F(PopulationTest, ARiotOf43WithTwoSystemsIsARebellion)
     SolarRiot(0, 10);
     EXPECT_EQ(system->owner, SOLAR_OWNER_NONE);
     EXPECT_EQ(system->status, SOLAR_STATUS_REBELLED);
-    EXPECT_EQ(GdlListGetCount(GEmpiresExt[0].provinceList), 1);
+    EXPECT_EQ(GdlListGetCount(GEmpires[0].provinceList), 1);
     bool rebellion = false;
     for (const Result_t *r : Stored(RESULT_ECONOMY))
         rebellion |= r->detail >> RESULT_DETAIL_SHIFT == 56 && (r->flags & 0x1000000u) != 0;

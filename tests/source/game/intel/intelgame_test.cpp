@@ -85,7 +85,7 @@ protected:
     static std::vector<int16_t> Systems(int32_t e)
     {
         std::vector<int16_t> ids;
-        for (const int16_t *item = (const int16_t *)GdlListGetFirst(GEmpiresExt[e].provinceList); item != NULL;
+        for (const int16_t *item = (const int16_t *)GdlListGetFirst(GEmpires[e].provinceList); item != NULL;
              item = (const int16_t *)GdlListGetNext(item))
             ids.push_back(*item);
         return ids;

@@ -19,6 +19,7 @@
 #include "source/game/race.h"
 #include "source/game/tech/research.h"
 #include "source/game/turn/orders.h"
+#include "source/util/fieldtab.h"
 #include "tests/source/game/military/fleetworld.h"
 
 namespace {
@@ -171,7 +172,7 @@ protected:
             for (int32_t e = 0; e < MAX_EMPIRES; e++)
                 def.moraleAdjust[e] = kLiking;
             def.combatFactor = 1.0f;
-            std::memcpy(&image[RACE_FILE_HEADER_SIZE + (size_t)race * RACE_RECORD_SIZE], &def, sizeof(def));
+            FieldTableEncode(&GRaceDefTable, &def, &image[RACE_FILE_HEADER_SIZE + (size_t)race * RACE_RECORD_SIZE]);
         }
         return image;
     }

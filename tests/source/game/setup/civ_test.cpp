@@ -31,6 +31,7 @@
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
 #include "source/universe/sysquery.h"
+#include "source/util/fieldtab.h"
 #include "source/util/random.h"
 #include "source/util/randomtest.h"
 #include "tests/support/aigamefixture.h"
@@ -88,7 +89,7 @@ protected:
     static std::vector<int16_t> Provinces(int32_t empire)
     {
         std::vector<int16_t> out;
-        for (const int16_t *item = (const int16_t *)GdlListGetFirst(GEmpiresExt[empire].provinceList);
+        for (const int16_t *item = (const int16_t *)GdlListGetFirst(GEmpires[empire].provinceList);
              item != nullptr; item = (const int16_t *)GdlListGetNext(item))
             out.push_back(*item);
         return out;
@@ -591,7 +592,9 @@ uint32_t StateHash(void)
             h = (h ^ b[i]) * 16777619u;
     };
     mix(&GCurrentGame, sizeof(GCurrentGame) - 3520 + 648);  // up to the pointer words
-    mix(GEmpires, sizeof(GEmpires));
+    uint8_t empires[MAX_EMPIRES * EMPIRE_INFO_SIZE];
+    FieldTableEncodeArray(&GEmpireInfoTable, GEmpires, MAX_EMPIRES, empires);
+    mix(empires, sizeof(empires));
     const std::vector<uint8_t> systems = RecordImage(&GSolarSystemTable, GGalaxy.systems, GGalaxy.systemCount);
     mix(systems.data(), systems.size());
     for (int32_t race = 0; race < 35; race++)
