@@ -347,7 +347,10 @@ const LoadSaveBlock_t GLoadSaveBlocks[] = {
     {"AINumAgents", GameAISave, LoadCheckAI, NULL, GameAILoad, NULL},
 };
 
-int32_t LoadSaveReadBlocks(void)
+// Every block in its order from the archive open for reading, whose check
+// has passed, into the game, which has been ended: 1, or 0 when one could not
+// be taken (what was taken stays, for the caller to drop).
+static int32_t _LoadSaveReadBlocks(void)
 {
     for (const LoadSaveBlock_t &group : GLoadSaveBlocks) {
         if (group.beforeRead != NULL)
@@ -379,7 +382,7 @@ int32_t LoadSaveReadGameFromFile(const char *path)
 
     if (GCurrentGame.gameInProgress == 1)
         GameEnd();
-    if (!LoadSaveReadBlocks())
+    if (!_LoadSaveReadBlocks())
         return _LoadSaveAbandon(path);
 
     // The derived state.

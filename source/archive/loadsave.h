@@ -41,11 +41,6 @@ int32_t LoadSaveWriteGameToFile(const char *path, int32_t autosave);
 // Every block of the game in its order into the archive open for writing:
 // 1, or 0 when one could not be written.
 int32_t LoadSaveWriteBlocks(void);
-// Every block in its order from the archive open for reading, whose check
-// has passed, into the game, which has been ended: 1, or 0 when one could not
-// be taken (what was taken stays, for the caller to drop). The derived state
-// is not rebuilt.
-int32_t LoadSaveReadBlocks(void);
 // Loads a slot: 0 and nothing changed when the slot holds no save or its
 // file is refused (old format or damaged); 1 only when the whole game was
 // taken.
@@ -58,16 +53,18 @@ struct LoadCheck_t;
 // One group of blocks of the saved game. GLoadSaveBlocks lists the groups in
 // the saved game's order: a save writes them in it, the check before a load
 // checks them in it and a load takes them in it, each group's steps around
-// its read. The order is part of the format and of the load's draws.
+// its read; once all are in, the load rebuilds the derived state. The order
+// is part of the format and of the load's draws.
 typedef struct LoadSaveBlock_t {
     const char *name;                  // the group's first block
     int32_t (*write)(void);            // its blocks into the archive: 1, or 0
     // Its blocks checked (loadcheck.h): 1, or 0 with the reason in c. NULL
-    // when the check of a group before it covers it.
+    // when the check of a group before it covers it, and for the version.
     int32_t (*check)(LoadCheck_t *c);
     void (*beforeRead)(void);          // NULL, or what a load does first
     // Its blocks taken: 1, or 0 for a file that cannot be taken. NULL for the
-    // version, which a load reads before anything else.
+    // version, which a load checks before anything else
+    // (LoadSaveCheckVersion).
     int32_t (*read)(void);
     void (*afterRead)(void);           // NULL, or what a load does once read
 } LoadSaveBlock_t;

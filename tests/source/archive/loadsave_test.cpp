@@ -152,8 +152,8 @@ TEST_F(LoadSaveTest, SaveLoadSaveGivesTheSameBlocks)
 }
 
 // The same on every shape and size of galaxy, at turns 1, 100 and 300 of one
-// game that plays on from each load. A test per size (CMakeLists.txt), as the
-// larger galaxies take long.
+// game that plays on from each load. Each runs as a test of its own
+// (CMakeLists.txt), as 300 turns take long.
 class LoadSaveGalaxyTest : public LoadSaveTest, public ::testing::WithParamInterface<std::tuple<int32_t, int32_t>> {};
 
 TEST_P(LoadSaveGalaxyTest, SaveLoadSaveGivesTheSameBlocks)
