@@ -49,6 +49,7 @@ uint8_t _writeBuffer[ARC_WRITE_BUFFER_SIZE];
 int32_t _writeFill;
 int64_t _writeFilePos;         // bytes already in "archive.tmp"
 ArcBlockState_t _currentBlockData = {-1, -1, 0, 0};
+ArcLookupObserver_t _lookupObserver;
 
 // --- little-endian images -------------------------------------------------
 
@@ -159,6 +160,8 @@ int64_t _ArcWritePosition(void)
 
 int32_t _ArcFindEntry(const char *name)
 {
+    if (_arcMode == ARC_MODE_READ && _lookupObserver != nullptr)
+        _lookupObserver(name);
     if (!_ArcNameFits(name) || _arc_header == nullptr)
         return -1;
     size_t length = std::strlen(name);
@@ -915,6 +918,8 @@ int32_t ArcReadBlockRange(void *destination, const char *name, int32_t offset, i
     HeapGeneralFree(stream);
     return result;
 }
+
+void ArcSetLookupObserver(ArcLookupObserver_t observer) { _lookupObserver = observer; }
 
 int32_t ArcGetBlockSize(const char *name)
 {

@@ -168,6 +168,11 @@ int32_t ArcReadBlockRange(void *destination, const char *name, int32_t offset, i
 // The block's uncompressed size; 0 when there is no such block.
 int32_t ArcGetBlockSize(const char *name);
 
+// Tests only: observer is called with the name of every block looked up
+// (read or sized) in the archive open for reading; NULL: none.
+typedef void (*ArcLookupObserver_t)(const char *name);
+void ArcSetLookupObserver(ArcLookupObserver_t observer);
+
 // 1 when the file can be opened for reading, else 0.
 int32_t ArcFileExists(const char *path);
 // 1 when the file cannot be opened or has length 0, else 0.

@@ -13,6 +13,7 @@
 #include "platform/os/osbytes.h"
 #include "platform/os/ospath.h"
 #include "source/archive/galsave.h"
+#include "source/archive/loadsave.h"
 #include "source/archive/seedtail.h"
 #include "source/game/alien.h"
 #include "source/game/building/edifformat.h"
@@ -40,8 +41,6 @@
 #include "source/util/fieldtab.h"
 #include "source/util/random.h"
 
-namespace {
-
 // Race ids a record may name as its owner: the empires, the minor races,
 // "no empire" (35) and the monster kinds (36-44).
 constexpr int32_t LOADCHECK_OWNER_LIMIT = 45;
@@ -58,6 +57,8 @@ struct LoadCheck_t {
     std::set<int32_t> shipIds;
     std::set<int32_t> taskForceIds;
 };
+
+namespace {
 
 int32_t _LoadCheckFail(LoadCheck_t *c, const char *format, ...)
 {
@@ -569,6 +570,26 @@ int32_t _LoadCheckAI(LoadCheck_t *c, int32_t size)
 
 }  // namespace
 
+int32_t LoadCheckRecord(LoadCheck_t *c) { return _LoadCheckRecord(c); }
+int32_t LoadCheckGalaxy(LoadCheck_t *c) { return _LoadCheckGalaxy(c); }
+int32_t LoadCheckEmpires(LoadCheck_t *c) { return _LoadCheckEmpires(c); }
+int32_t LoadCheckStructures(LoadCheck_t *c) { return _LoadCheckStructures(c); }
+int32_t LoadCheckOrders(LoadCheck_t *c) { return _LoadCheckOrders(c); }
+int32_t LoadCheckResearch(LoadCheck_t *c) { return _LoadCheckResearch(c); }
+int32_t LoadCheckTreaties(LoadCheck_t *c) { return _LoadCheckTreaties(c); }
+int32_t LoadCheckFleets(LoadCheck_t *c) { return _LoadCheckFleets(c); }
+int32_t LoadCheckShipNames(LoadCheck_t *c) { return _LoadCheckShipNames(c); }
+int32_t LoadCheckIntel(LoadCheck_t *c) { return _LoadCheckIntel(c); }
+
+int32_t LoadCheckAI(LoadCheck_t *c)
+{
+    std::vector<uint8_t> bytes;
+    _LoadCheckRead(c, GAL_INFO_BLOCK, &bytes, 1);
+    GalaxyInfo_t g = {};
+    FieldTableDecode(&GGalaxyInfoTable, bytes.data(), &g);
+    return _LoadCheckAI(c, g.size);
+}
+
 int32_t LoadCheckFile(const char *path, char *reason, size_t size)
 {
     LoadCheck_t check;
@@ -579,14 +600,11 @@ int32_t LoadCheckFile(const char *path, char *reason, size_t size)
     check.systemCount = check.stellarCount = check.sectorCount = 0;
     if (size > 0)
         reason[0] = 0;
-    LoadCheck_t *c = &check;
-    if (!_LoadCheckValues(c, path) || !_LoadCheckRecord(c) || !_LoadCheckGalaxy(c) || !_LoadCheckEmpires(c) ||
-        !_LoadCheckStructures(c) || !_LoadCheckOrders(c) || !_LoadCheckResearch(c) || !_LoadCheckTreaties(c) ||
-        !_LoadCheckFleets(c) || !_LoadCheckShipNames(c) || !_LoadCheckIntel(c))
+    if (!_LoadCheckValues(&check, path))
         return 0;
-    std::vector<uint8_t> bytes;
-    _LoadCheckRead(c, GAL_INFO_BLOCK, &bytes, 1);
-    GalaxyInfo_t g = {};
-    FieldTableDecode(&GGalaxyInfoTable, bytes.data(), &g);
-    return _LoadCheckAI(c, g.size);
+    for (const LoadSaveBlock_t &group : GLoadSaveBlocks) {
+        if (group.check != NULL && !group.check(&check))
+            return 0;
+    }
+    return 1;
 }

@@ -41,7 +41,6 @@
 #include "source/system/tmr.h"
 #include "source/util/random.h"
 
-#define LOADSAVE_GAMEINFO_BLOCK "gameInfo"
 #define LOADSAVE_VERSION_BLOCK "version"
 #define LOADSAVE_MUSIC_CUE_DELAY 250  // time units
 
@@ -109,8 +108,8 @@ int32_t LoadSaveReadGameInfoFromFile(const char *fileName, GameInfo_t *record)
 {
     if (ArcOpen(fileName, "rb") < 0)
         return 0;
-    int32_t ok = ArcGetBlockSize(LOADSAVE_GAMEINFO_BLOCK) == (int32_t)sizeof(GameInfo_t) &&
-                 ArcReadBlock(record, LOADSAVE_GAMEINFO_BLOCK) >= 0;
+    int32_t ok = ArcGetBlockSize(GAME_INFO_BLOCK_NAME) == (int32_t)sizeof(GameInfo_t) &&
+                 ArcReadBlock(record, GAME_INFO_BLOCK_NAME) >= 0;
     ArcClose(fileName);
     return ok;
 }
@@ -136,7 +135,7 @@ int32_t LoadSaveWriteGameInfo(int32_t slot, const GameInfo_t *record)
     std::memset(image.password, 0, sizeof(image.password));
     if (ArcOpenNew(fileName) < 0)
         return 0;
-    if (ArcWriteBlock(&image, LOADSAVE_GAMEINFO_BLOCK, (int32_t)sizeof(GameInfo_t)) < 0) {
+    if (ArcWriteBlock(&image, GAME_INFO_BLOCK_NAME, (int32_t)sizeof(GameInfo_t)) < 0) {
         ArcClose(NULL);
         return 0;
     }
@@ -153,24 +152,11 @@ static int32_t _LoadSaveStopsAt(int32_t step) { return _loadSaveStopStep != 0 &&
 
 int32_t LoadSaveWriteBlocks(void)
 {
-    // The blocks in their fixed order.
-    int32_t ok = LoadSaveWriteVersion();
-    ok = ok && SeedInfoWrite();
-    ok = ok && GameWriteInfo() >= 0;
-    ok = ok && GalLoadSaveWrite();
-    ok = ok && AlienLoadSaveWrite();
-    ok = ok && EmpLoadSaveWrite();
-    ok = ok && StructLoadSaveWrite();
-    ok = ok && OrdersSave();
-    ok = ok && ResultsSave();
-    ok = ok && TechSaveBlock();
-    ok = ok && IncidentLoadSaveWrite();
-    ok = ok && DiploSave();
-    ok = ok && MilitarySave();
-    ok = ok && ShipNameSaveBlock();
-    ok = ok && IntelSave();
-    ok = ok && GameAISave();
-    return ok;
+    for (const LoadSaveBlock_t &group : GLoadSaveBlocks) {
+        if (!group.write())
+            return 0;
+    }
+    return 1;
 }
 
 // The name of the file beside path: the folder part of path, then name.
@@ -299,6 +285,85 @@ static void _LoadSaveRestartPaths(void)
     PathFindGridMapTurnUpdate();
 }
 
+// The state that steers the draws after a load, read with the generator and
+// given back once the game is whole.
+static SeedTail_t _loadSaveTail;
+
+static int32_t _LoadSaveReadSeeds(void) { return SeedInfoRead(&_loadSaveTail); }
+
+static int32_t _LoadSaveWriteRecord(void) { return GameWriteInfo() >= 0; }
+
+// The player's cursors, and the game's seed, as soon as the record is in.
+static void _LoadSaveTakeRecord(void)
+{
+    ViewGCursorLoadEmpireCursors(GCurrentGame.playerEmpire);
+    ViewGCursorSet(GC_EMPIRE_WAIT);
+    RandomSetStartingSeed(GCurrentGame.seed);
+}
+
+// Once the galaxy, the races and the empires are in: the music fades out and
+// comes back a moment later (_LoadSaveMusicCue).
+static void _LoadSaveFadeMusic(void)
+{
+    ViewSoundThreadStartFade(1, 100, 2500);
+    TmrAddTimer(LOADSAVE_MUSIC_CUE_DELAY, 0, _LoadSaveMusicCue, NULL);
+}
+
+static int32_t _LoadSaveReadResults(void) { return ResultsLoad() == RESULTS_LOAD_OK; }
+
+// The previous-turn log starts empty; the player's log of the turn fills it
+// again once the game is whole.
+static void _LoadSaveEmptyPlayerLog(void)
+{
+    ResultLogFree(ResultLogGetPlayerLog());
+    ResultLogSetPlayerLog(ResultLogCreate());
+}
+
+// The event list starts anew for the saved events; the monster kinds already
+// sent stay sent.
+static void _LoadSaveResetIncidents(void)
+{
+    const int32_t spawned = GCurrentGame.monstersSpawned;
+    IncidentInit();
+    GCurrentGame.monstersSpawned = spawned;
+}
+
+const LoadSaveBlock_t GLoadSaveBlocks[] = {
+    // name, write, check, before read, read, after read
+    {LOADSAVE_VERSION_BLOCK, LoadSaveWriteVersion, NULL, NULL, NULL, NULL},
+    {RANDOM_STATE_BLOCK, SeedInfoWrite, LoadCheckRecord, NULL, _LoadSaveReadSeeds, NULL},
+    {GAME_INFO_BLOCK_NAME, _LoadSaveWriteRecord, NULL, NULL, GameReadInfo, _LoadSaveTakeRecord},
+    {GAL_INFO_BLOCK, GalLoadSaveWrite, LoadCheckGalaxy, NULL, GalLoadSaveRead, NULL},
+    {ALIEN_INFO_BLOCK, AlienLoadSaveWrite, LoadCheckEmpires, NULL, AlienLoadSaveRead, NULL},
+    {"empsInfo", EmpLoadSaveWrite, NULL, NULL, EmpLoadSaveRead, _LoadSaveFadeMusic},
+    {STRUCT_BLOCK, StructLoadSaveWrite, LoadCheckStructures, NULL, StructLoadSaveRead, NULL},
+    {"ordInfo", OrdersSave, LoadCheckOrders, NULL, OrdersLoad, NULL},
+    {"result.lst", ResultsSave, LoadCheckResearch, NULL, _LoadSaveReadResults, _LoadSaveEmptyPlayerLog},
+    {RESEARCH_BLOCK, TechSaveBlock, NULL, NULL, TechLoadBlock, NULL},
+    {INCIDENT_BLOCK, IncidentLoadSaveWrite, NULL, _LoadSaveResetIncidents, IncidentLoadSaveRead, NULL},
+    {TREATY_BLOCK, DiploSave, LoadCheckTreaties, NULL, DiploLoad, NULL},
+    {MILITARY_SHIP_NODES, MilitarySave, LoadCheckFleets, NULL, MilitaryLoad, NULL},
+    {SHIP_NAME_BLOCK, ShipNameSaveBlock, LoadCheckShipNames, NULL, ShipNameLoadBlock, NULL},
+    {INTEL_BLOCK, IntelSave, LoadCheckIntel, NULL, IntelLoad, NULL},
+    {"AINumAgents", GameAISave, LoadCheckAI, NULL, GameAILoad, NULL},
+};
+
+// Every block in its order from the archive open for reading, whose check
+// has passed, into the game, which has been ended: 1, or 0 when one could not
+// be taken (what was taken stays, for the caller to drop).
+static int32_t _LoadSaveReadBlocks(void)
+{
+    for (const LoadSaveBlock_t &group : GLoadSaveBlocks) {
+        if (group.beforeRead != NULL)
+            group.beforeRead();
+        if (group.read != NULL && !group.read())
+            return 0;
+        if (group.afterRead != NULL)
+            group.afterRead();
+    }
+    return 1;
+}
+
 int32_t LoadSaveReadGameFromFile(const char *path)
 {
     if (!_LoadSaveFileExists(path))
@@ -318,49 +383,7 @@ int32_t LoadSaveReadGameFromFile(const char *path)
 
     if (GCurrentGame.gameInProgress == 1)
         GameEnd();
-    SeedTail_t tail;
-    if (!SeedInfoRead(&tail) || !GameReadInfo())
-        return _LoadSaveAbandon(path);
-
-    const int32_t player = GCurrentGame.playerEmpire;
-    ViewGCursorLoadEmpireCursors(player);
-    ViewGCursorSet(GC_EMPIRE_WAIT);
-    RandomSetStartingSeed(GCurrentGame.seed);
-
-    // The galaxy, the races and the empires.
-    int32_t ok = GalLoadSaveRead();
-    ok = ok && AlienLoadSaveRead();
-    ok = ok && EmpLoadSaveRead();
-    if (!ok)
-        return _LoadSaveAbandon(path);
-
-    ViewSoundThreadStartFade(1, 100, 2500);
-    TmrAddTimer(LOADSAVE_MUSIC_CUE_DELAY, 0, _LoadSaveMusicCue, NULL);
-
-    // The remaining blocks in their order.
-    ok = StructLoadSaveRead();
-    ok = ok && OrdersLoad();
-    ok = ok && ResultsLoad() == RESULTS_LOAD_OK;
-    if (ok) {
-        // The previous-turn log starts empty; the player's log of the turn
-        // fills it again below.
-        ResultLogFree(ResultLogGetPlayerLog());
-        ResultLogSetPlayerLog(ResultLogCreate());
-    }
-    ok = ok && TechLoadBlock();
-    if (ok) {
-        // The monster kinds already sent stay sent.
-        const int32_t spawned = GCurrentGame.monstersSpawned;
-        IncidentInit();
-        GCurrentGame.monstersSpawned = spawned;
-    }
-    ok = ok && IncidentLoadSaveRead();
-    ok = ok && DiploLoad();
-    ok = ok && MilitaryLoad();
-    ok = ok && ShipNameLoadBlock();
-    ok = ok && IntelLoad();
-    ok = ok && GameAILoad();
-    if (!ok)
+    if (!_LoadSaveReadBlocks())
         return _LoadSaveAbandon(path);
 
     // The derived state.
@@ -369,11 +392,12 @@ int32_t LoadSaveReadGameFromFile(const char *path)
     _LoadSaveRestartPaths();
     MonsterIndexCreate();
     // The state that steers the draws, as it was saved.
-    SeedTailApply(&tail);
+    SeedTailApply(&_loadSaveTail);
 
     ArcClose(path);
     GCurrentGame.gameInProgress = 1;
 
+    const int32_t player = GCurrentGame.playerEmpire;
     static const int32_t fontSizes[2] = {15, 20};
     for (int32_t i = 0; i < 2; i++) {
         char fontName[EMPIRE_FONT_FILE_NAME_SIZE];

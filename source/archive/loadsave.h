@@ -48,6 +48,30 @@ int32_t LoadSaveReadGame(int32_t slot);
 // The same for a file of any path.
 int32_t LoadSaveReadGameFromFile(const char *path);
 
+struct LoadCheck_t;
+
+// One group of blocks of the saved game. GLoadSaveBlocks lists the groups in
+// the saved game's order: a save writes them in it, the check before a load
+// checks them in it and a load takes them in it, each group's steps around
+// its read; once all are in, the load rebuilds the derived state. The order
+// is part of the format and of the load's draws.
+typedef struct LoadSaveBlock_t {
+    const char *name;                  // the group's first block
+    int32_t (*write)(void);            // its blocks into the archive: 1, or 0
+    // Its blocks checked (loadcheck.h): 1, or 0 with the reason in c. NULL
+    // when the check of a group before it covers it, and for the version.
+    int32_t (*check)(LoadCheck_t *c);
+    void (*beforeRead)(void);          // NULL, or what a load does first
+    // Its blocks taken: 1, or 0 for a file that cannot be taken. NULL for the
+    // version, which a load checks before anything else
+    // (LoadSaveCheckVersion).
+    int32_t (*read)(void);
+    void (*afterRead)(void);           // NULL, or what a load does once read
+} LoadSaveBlock_t;
+
+#define LOADSAVE_BLOCK_GROUPS 16
+extern const LoadSaveBlock_t GLoadSaveBlocks[LOADSAVE_BLOCK_GROUPS];
+
 // The steps of a save, for the tests of a save stopped part-way.
 #define LOADSAVE_STEP_OPEN 1        // "archive.tmp" begun
 #define LOADSAVE_STEP_BLOCKS 2      // the blocks written

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "lib/archive/arc.h"
@@ -13,6 +15,7 @@
 #include "platform/os/osbytes.h"
 #include "source/ai/ai.h"
 #include "source/archive/galsave.h"
+#include "source/archive/loadcheck.h"
 #include "source/archive/loadsave.h"
 #include "source/archive/loadsavetest.h"
 #include "source/archive/saveblocks.h"
@@ -111,10 +114,13 @@ protected:
         GameEnd();
         RandomReset();
     }
-    // A new small game among computer players, played for turns turns.
-    static void PlayNewGame(int32_t seed, int32_t turns, int32_t size = GALAXY_SIZE_SMALL)
+    // A new game among computer players (a small elliptical galaxy unless
+    // told), played for turns turns.
+    static void PlayNewGame(int32_t seed, int32_t turns, int32_t size = GALAXY_SIZE_SMALL,
+                            int32_t shape = GALAXY_SHAPE_ELLIPTICAL)
     {
         AIGameFixtureSetUpGame(seed, size);
+        GCurrentGame.galaxyShape = shape;
         ASSERT_EQ(GameNew(), 1);
         GCurrentGame.gameInProgress = 1;
         PlayTurns(turns);
@@ -146,6 +152,40 @@ TEST_F(LoadSaveTest, SaveLoadSaveGivesTheSameBlocks)
         GameEnd();
     }
 }
+
+// The same on every shape and size of galaxy, at turns 1, 100 and 300 of one
+// game that plays on from each load. Each runs as a test of its own
+// (CMakeLists.txt), as 300 turns take long.
+class LoadSaveGalaxyTest : public LoadSaveTest, public ::testing::WithParamInterface<std::tuple<int32_t, int32_t>> {};
+
+TEST_P(LoadSaveGalaxyTest, SaveLoadSaveGivesTheSameBlocks)
+{
+    const int32_t shape = std::get<0>(GetParam()), size = std::get<1>(GetParam());
+    PlayNewGame(1, 0, size, shape);
+    ASSERT_EQ(GGalaxy.shape, shape);
+    ASSERT_EQ(GGalaxy.size, size);
+    const int32_t start = GCurrentGame.turn;
+    for (int32_t turns : {1, 100, 300}) {
+        SCOPED_TRACE(turns);
+        PlayTurns(start + turns - GCurrentGame.turn);
+        ASSERT_EQ(GCurrentGame.turn, start + turns) << "the game ended early";
+        const std::string a = Path("first.sav"), b = Path("second.sav");
+        ASSERT_EQ(LoadSaveWriteGameToFile(a.c_str(), 0), 1);
+        ASSERT_EQ(LoadSaveReadGameFromFile(a.c_str()), 1);
+        ASSERT_EQ(LoadSaveWriteGameToFile(b.c_str(), 0), 1);
+        ExpectSameSaves(a, b);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGalaxy, LoadSaveGalaxyTest,
+                         ::testing::Combine(::testing::Values(GALAXY_SHAPE_IRREGULAR, GALAXY_SHAPE_ELLIPTICAL,
+                                                              GALAXY_SHAPE_RING, GALAXY_SHAPE_SPIRAL),
+                                            ::testing::Values(GALAXY_SIZE_SMALL, GALAXY_SIZE_MEDIUM,
+                                                              GALAXY_SIZE_LARGE)),
+                         [](const ::testing::TestParamInfo<std::tuple<int32_t, int32_t>> &info) {
+                             return "shape" + std::to_string(std::get<0>(info.param)) + "_size" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // A loaded game plays on exactly as the game it was saved from.
 TEST_F(LoadSaveTest, LoadedGameContinuesAsTheUninterruptedOne)
@@ -183,6 +223,104 @@ TEST_F(LoadSaveTest, BlocksAreWrittenInTheirOrder)
     EXPECT_EQ(at, order.size()) << "out of order after " << (at > 0 ? order[at - 1] : std::string("the start"));
     EXPECT_EQ(names.front(), "version");
     EXPECT_EQ(std::string(GCurrentGame.saveFileName), "game3.sav");
+}
+
+// The names of the blocks looked up in the archive being read.
+std::vector<std::string> gLookedUp;
+
+void RecordLookup(const char *name) { gLookedUp.push_back(name); }
+
+std::set<std::string> LookedUpDuring(const std::function<void()> &step)
+{
+    gLookedUp.clear();
+    ArcSetLookupObserver(RecordLookup);
+    step();
+    ArcSetLookupObserver(NULL);
+    return std::set<std::string>(gLookedUp.begin(), gLookedUp.end());
+}
+
+// The names of a that are in b (inB) or not, for a message.
+std::string NamesOf(const std::set<std::string> &a, bool inB, const std::set<std::string> &b)
+{
+    std::string out;
+    for (const std::string &name : a) {
+        if ((b.count(name) != 0) == inB)
+            out += " " + name;
+    }
+    return out;
+}
+
+std::vector<std::string> BlockNames(const std::string &path)
+{
+    std::vector<std::string> names;
+    for (const StoredBlock &b : ReadBlocks(path))
+        names.push_back(b.name);
+    return names;
+}
+
+// Each group of the block order writes blocks, starting with the one it is
+// named after, and the groups one after another write the whole save; the
+// check before a load looks at every block of it; and each group's read
+// takes every block that the group wrote and none of another group's (the
+// lists that a file may lack are looked up, found or not).
+TEST_F(LoadSaveTest, EveryBlockWrittenIsCheckedAndRead)
+{
+    PlayNewGame(7, 30);
+    const std::string whole = Path("whole.sav");
+    ASSERT_EQ(LoadSaveWriteGameToFile(whole.c_str(), 0), 1);
+    const std::vector<std::string> written = BlockNames(whole);
+
+    std::vector<std::set<std::string>> byGroup;
+    std::vector<std::string> together;
+    for (const LoadSaveBlock_t &group : GLoadSaveBlocks) {
+        SCOPED_TRACE(group.name);
+        const std::string part = Path("group.sav");
+        ASSERT_EQ(ArcOpenNew(part.c_str()), 1);
+        ASSERT_EQ(group.write(), 1);
+        ASSERT_EQ(ArcClose(part.c_str()), 1);
+        const std::vector<std::string> names = BlockNames(part);
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.front(), group.name);
+        together.insert(together.end(), names.begin(), names.end());
+        byGroup.push_back(std::set<std::string>(names.begin(), names.end()));
+    }
+    EXPECT_EQ(together, written);
+
+    // What a load looks at before it takes anything: the version, then the
+    // whole check.
+    ASSERT_EQ(ArcOpen(whole.c_str(), "rb"), 1);
+    const std::set<std::string> checked = LookedUpDuring([&]() {
+        char reason[LOADCHECK_REASON_SIZE];
+        EXPECT_EQ(LoadSaveCheckVersion(), 1);
+        EXPECT_EQ(LoadCheckFile(whole.c_str(), reason, sizeof(reason)), 1) << reason;
+    });
+    const std::set<std::string> all(written.begin(), written.end());
+    EXPECT_EQ(NamesOf(all, false, checked), "") << "written, not checked";
+
+    // Each group's read, as a load takes them.
+    GameEnd();
+    for (size_t i = 0; i < byGroup.size(); i++) {
+        const LoadSaveBlock_t &group = GLoadSaveBlocks[i];
+        SCOPED_TRACE(group.name);
+        const std::set<std::string> read = LookedUpDuring([&]() {
+            if (group.beforeRead != NULL)
+                group.beforeRead();
+            // Only the version has no read: the load checks it first (above).
+            EXPECT_EQ(group.read == NULL, i == 0);
+            EXPECT_EQ(group.read != NULL ? group.read() : LoadSaveCheckVersion(), 1);
+            if (group.afterRead != NULL)
+                group.afterRead();
+        });
+        EXPECT_EQ(NamesOf(byGroup[i], false, read), "") << "written, not read";
+        std::set<std::string> others;
+        for (size_t k = 0; k < byGroup.size(); k++) {
+            if (k != i)
+                others.insert(byGroup[k].begin(), byGroup[k].end());
+        }
+        EXPECT_EQ(NamesOf(read, true, others), "") << "another group's blocks read";
+    }
+    ArcClose(whole.c_str());
+    GameResetState();
 }
 
 // The projection of every system is 0 in the file.
