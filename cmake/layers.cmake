@@ -2,8 +2,9 @@
 #
 # Each tier lists its targets; a target links only targets of its own tier or
 # of a tier below it (the tiers are in order here, lowest first):
-#   platform      the stand-ins (platform/): hv_os, hv_heap, the PNG writer
-#                 and the rendering library
+#   platform      the stand-ins (platform/): hv_os, its window side
+#                 (hv_oswindow), hv_heap, the PNG writer and the rendering
+#                 library
 #   foundation    containers, archives, detmath (lib/); the memory pools,
 #                 timers and assertions (hv_sysbase) and the preferences
 #                 (hv_system) of source/system; source/util; the dictionary
@@ -24,17 +25,18 @@
 # libraries, the tests) is not checked against them.
 #
 # A headless program (autoplay, the model's test suites and benchmark) links
-# none of HV_VIEW_TARGETS, directly or through another target: the game
-# plays with its view services uninstalled. Every test registered from
-# tests/source/{game,universe,archive,comms,ai} is a model suite (hv_test
-# registers it); other programs register with hv_headless().
+# none of HV_VIEW_TARGETS, directly or through another target, and no SDL:
+# the game plays with its view services uninstalled and opens no window.
+# Every test registered from tests/source/{game,universe,archive,comms,ai}
+# is a model suite (hv_test registers it); other programs register with
+# hv_headless().
 #
 # No target links through a link group: the tiers leave no cycle to resolve.
 # hv_check_layers() (run after every target is defined) stops the
 # configuration with a message naming the offending path.
 
 set(HV_TIERS platform foundation engine records combat model ai presentation shell)
-set(HV_TIER_platform hv_os hv_heap hv_png hv_krx)
+set(HV_TIER_platform hv_os hv_oswindow hv_heap hv_png hv_krx)
 set(HV_TIER_foundation hv_containers hv_unzip hv_crc hv_arc hv_detmath hv_sysbase hv_system hv_util hv_lexicon
     hv_lexwords)
 set(HV_TIER_engine hv_render hv_gui)
@@ -45,8 +47,8 @@ set(HV_TIER_ai hv_ai)
 set(HV_TIER_presentation hv_sound hv_ui hv_screens)
 set(HV_TIER_shell hv_main hvvkr)
 
-# The screen, GUI, display, sound and shell targets.
-set(HV_VIEW_TARGETS hv_krx hv_render hv_gui hv_sound hv_ui hv_screens hv_main hvvkr)
+# The screen, window, GUI, display, sound and shell targets.
+set(HV_VIEW_TARGETS hv_oswindow hv_krx hv_render hv_gui hv_sound hv_ui hv_screens hv_main hvvkr)
 
 # The folders of tests/source whose suites test the game model.
 set(HV_MODEL_TEST_FOLDERS game universe archive comms ai)
@@ -126,7 +128,8 @@ function(_hv_all_targets dir out)
   set(${out} "${targets}" PARENT_SCOPE)
 endfunction()
 
-# Fails when program reaches a view target; the message gives the path.
+# Fails when program reaches a view target or SDL; the message gives the
+# path.
 function(_hv_check_headless program)
   set(queue ${program})
   set(seen ${program})
@@ -135,6 +138,12 @@ function(_hv_check_headless program)
   while(queue)
     list(POP_FRONT queue current)
     string(MAKE_C_IDENTIFIER "${current}" from)
+    _hv_raw_links(${current} items)
+    foreach(item IN LISTS items)
+      if(item MATCHES "SDL")
+        message(FATAL_ERROR "Layers: ${program} must link no SDL, but links ${path_${from}} -> ${item}")
+      endif()
+    endforeach()
     _hv_direct_links(${current} links)
     foreach(link IN LISTS links)
       if(link IN_LIST seen)

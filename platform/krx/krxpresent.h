@@ -1,5 +1,5 @@
 // Where the frames of the rendering library go: an SDL window or the
-// capture sink.
+// capture sink, each a backend of its own under present/.
 //
 // The backend is chosen when the device opens: the one set with
 // KRXPresentSetBackend, else the environment variable HVVKR_VIDEO

@@ -25,7 +25,7 @@
 #include "platform/krx/krxpresent.h"
 #include "platform/os/osmsg.h"
 #include "platform/os/osthread.h"
-#include "platform/os/oswindow.h"
+#include "platform/os/window/oswindow.h"
 #include "source/game/economy/economy.h"
 #include "source/game/military/milorder.h"
 #include "source/game/game.h"

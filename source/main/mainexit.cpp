@@ -15,7 +15,7 @@
 #include "platform/os/osmsg.h"
 #include "platform/os/ospath.h"
 #include "platform/os/osthread.h"
-#include "platform/os/oswindow.h"
+#include "platform/os/window/oswindow.h"
 #include "source/comms/multiplayer.h"
 #include "source/game/game.h"
 #include "source/game/gameinfo.h"

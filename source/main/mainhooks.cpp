@@ -7,7 +7,7 @@
 #include "lib/gui/fontmgmt.h"
 #include "lib/gui/picbox.h"
 #include "lib/gui/pushbtn.h"
-#include "platform/os/oswindow.h"
+#include "platform/os/window/oswindow.h"
 #include "source/ai/ai.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"

@@ -15,7 +15,7 @@
 #include "lib/gui/winmsg.h"
 #include "platform/krx/krxpresent.h"
 #include "platform/os/ospath.h"
-#include "platform/os/oswindow.h"
+#include "platform/os/window/oswindow.h"
 #include "source/comms/comms.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"

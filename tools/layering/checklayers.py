@@ -31,8 +31,8 @@ And besides the order of the tiers:
   - lib/ takes from source/ only the memory pools, timers and assertions of
     source/system (LIB_FROM_SOURCE), except the combat engine, which takes
     what its rank may: the records and the foundation (LIB_WITH_RECORDS);
-  - game rules (4a with the combat engine, 4b) include no display, GUI,
-    sound, screen or shell,
+  - game rules (4a with the combat engine, 4b) include no display, window,
+    GUI, sound, screen or shell,
     even where the tier order would let them (VIEW);
   - tools/, tests/ and bench/ are outside the tiers and may include
     anything, but tools/autoplay includes nothing of tiers 5 and 6;
@@ -118,7 +118,7 @@ LIB_WITH_RECORDS = ("lib/tactical/",)
 
 # The game rules and what they never include.
 RULES_RANK = (RECORDS_TIER[0], 4.1, 4.2, 4.5)
-VIEW = ("lib/gui/", "lib/render/", "platform/krx/", "source/sound/", "source/ui/", "source/main/")
+VIEW = ("lib/gui/", "lib/render/", "platform/krx/", "platform/os/window/", "source/sound/", "source/ui/", "source/main/")
 
 # tools/autoplay plays headless: nothing of presentation or the shell.
 AUTOPLAY = "tools/autoplay/"

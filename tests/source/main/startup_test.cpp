@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/os/osmsg.h"
-#include "platform/os/oswindow.h"
+#include "platform/os/window/oswindow.h"
 #include "source/main/main.h"
 #include "source/main/mainexit.h"
 #include "source/ui/screens.h"

@@ -1,7 +1,6 @@
-// The presentation backends: an SDL window with a streaming texture, or the
-// capture sink alone. Both keep the last frame.
-#include "platform/krx/krxpresent.h"
-
+// The SDL backend: one window with SDL's software renderer and a streaming
+// texture of the frame's size, the frame scaled into the window's drawable
+// with its aspect ratio kept (krxpresent.h).
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <strings.h>
@@ -12,15 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "platform/krx/krxpng.h"
-#include "platform/os/osassert.h"
-#include "platform/os/osthread.h"
-
-static int32_t _krxBackendChoice = KRX_BACKEND_DEFAULT;
-static int32_t _krxBackendActive = 0;   // 0 while no device is open
+#include "platform/krx/krxpresent.h"
+#include "platform/krx/present/krxpresentpriv.h"
 
 static SDL_Window *_krxWindow = nullptr;
 static SDL_Renderer *_krxRenderer = nullptr;
@@ -32,47 +26,11 @@ static SDL_Rect _krxShown = {0, 0, 0, 0};
 static int32_t _krxDrawableWidth = 0;
 static int32_t _krxDrawableHeight = 0;
 
-// The capture: the last frame, packed.
-static std::vector<uint16_t> _krxCapture;
-static int32_t _krxCaptureWidth = 0;
-static int32_t _krxCaptureHeight = 0;
-static uint32_t _krxCaptureFrames = 0;
-static std::string _krxAutoPng;
-
-static int32_t _krxBackendResolve(void)
-{
-    if (_krxBackendChoice != KRX_BACKEND_DEFAULT)
-        return _krxBackendChoice;
-    const char *video = std::getenv("HVVKR_VIDEO");
-    if (video != nullptr && strcasecmp(video, "headless") == 0)
-        return KRX_BACKEND_HEADLESS;
-    return KRX_BACKEND_SDL;
-}
-
 static int _krxEnvFlag(const char *name)
 {
     const char *v = std::getenv(name);
     return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
 }
-
-void KRXPresentSetBackend(int32_t backend)
-{
-    if (backend == KRX_BACKEND_DEFAULT || backend == KRX_BACKEND_SDL || backend == KRX_BACKEND_HEADLESS)
-        _krxBackendChoice = backend;
-}
-
-int32_t KRXPresentGetBackend(void)
-{
-    return _krxBackendActive != 0 ? _krxBackendActive : _krxBackendResolve();
-}
-
-SDL_Window *KRXPresentGetWindow(void)
-{
-    return _krxWindow;
-}
-
-// ---------------------------------------------------------------------------
-// SDL
 
 // SDL's drivers that open no window anyone can see. The program never takes
 // them for a display; a test that asks for the SDL backend by name may.
@@ -175,14 +133,14 @@ static void _krxSdlClose(void)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-static int32_t _krxSdlOpen(int32_t width, int32_t height, int32_t fullscreen)
+static int32_t _krxSdlOpen(int32_t width, int32_t height, int32_t fullscreen, int32_t byName)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "krx: cannot start the video: %s\n", SDL_GetError());
         return 0;
     }
     const char *driver = SDL_GetCurrentVideoDriver();
-    if (_krxBackendChoice != KRX_BACKEND_SDL && _krxSdlDriverShowsNothing(driver)) {
+    if (!byName && _krxSdlDriverShowsNothing(driver)) {
         std::fprintf(stderr,
                      "krx: no display to open a window on (SDL found only its \"%s\" driver); "
                      "HVVKR_VIDEO=headless runs without a window\n",
@@ -302,70 +260,15 @@ static int32_t _krxSdlFrame(const uint16_t *pixels, int32_t width, int32_t heigh
     return 1;
 }
 
-// ---------------------------------------------------------------------------
-// Backend entry points
-
-int32_t KRXPresentOpen(int32_t width, int32_t height, int32_t fullscreen)
+static SDL_Window *_krxSdlWindow(void)
 {
-    if (!GASSERT(OsThreadCurrentIsMain()))
-        return 0;
-    if (_krxBackendActive != 0)
-        return 0;
-    int32_t backend = _krxBackendResolve();
-    if (backend == KRX_BACKEND_SDL && !_krxSdlOpen(width, height, fullscreen))
-        return 0;
-    _krxBackendActive = backend;
-    _krxCapture.clear();
-    _krxCaptureWidth = 0;
-    _krxCaptureHeight = 0;
-    _krxCaptureFrames = 0;
-    const char *autoPng = std::getenv("HVVKR_CAPTURE_PNG");
-    if (autoPng != nullptr && autoPng[0] != '\0')
-        KRXCaptureSetAutoPng(autoPng);
-    return 1;
+    return _krxWindow;
 }
 
-void KRXPresentClose(void)
+static void _krxSdlWindowToFrame(int32_t *x, int32_t *y)
 {
-    if (!GASSERT(OsThreadCurrentIsMain()))
-        return;
-    if (_krxBackendActive == KRX_BACKEND_SDL)
-        _krxSdlClose();
-    _krxBackendActive = 0;
-}
-
-int32_t KRXPresentFrame(const uint16_t *pixels, int32_t width, int32_t height, int32_t pitch)
-{
-    if (!GASSERT(OsThreadCurrentIsMain()))
-        return 0;
-    if (_krxBackendActive == 0 || pixels == nullptr || width < 1 || height < 1 || pitch < 2 * width)
-        return 0;
-    _krxCapture.resize((size_t)width * (size_t)height);
-    for (int32_t y = 0; y < height; y++)
-        std::memcpy(_krxCapture.data() + (size_t)y * (size_t)width,
-                    (const uint8_t *)pixels + (size_t)y * (size_t)pitch, (size_t)width * sizeof(uint16_t));
-    _krxCaptureWidth = width;
-    _krxCaptureHeight = height;
-    _krxCaptureFrames++;
-    if (!_krxAutoPng.empty()) {
-        std::string temporary = _krxAutoPng + ".tmp";
-        if (KRXCaptureWritePng(temporary.c_str()))
-            std::rename(temporary.c_str(), _krxAutoPng.c_str());
-    }
-    if (_krxBackendActive == KRX_BACKEND_SDL)
-        return _krxSdlFrame(pixels, width, height, pitch);
-    return 1;
-}
-
-void KRXCaptureSetAutoPng(const char *path)
-{
-    _krxAutoPng = path != nullptr ? path : "";
-}
-
-void KRXPresentWindowToFrame(int32_t *x, int32_t *y)
-{
-    if (_krxBackendActive != KRX_BACKEND_SDL || _krxWindow == nullptr || _krxTextureWidth <= 0 ||
-        _krxTextureHeight <= 0 || _krxShown.w <= 0 || _krxShown.h <= 0)
+    if (_krxWindow == nullptr || _krxTextureWidth <= 0 || _krxTextureHeight <= 0 || _krxShown.w <= 0 ||
+        _krxShown.h <= 0)
         return;
     int64_t px = ((int64_t)*x - _krxShown.x) * _krxTextureWidth / _krxShown.w;
     int64_t py = ((int64_t)*y - _krxShown.y) * _krxTextureHeight / _krxShown.h;
@@ -373,22 +276,18 @@ void KRXPresentWindowToFrame(int32_t *x, int32_t *y)
     *y = (int32_t)(py < 0 ? 0 : py >= _krxTextureHeight ? _krxTextureHeight - 1 : py);
 }
 
-int32_t KRXPresentRedraw(void)
+static int32_t _krxSdlRedraw(void)
 {
-    if (!GASSERT(OsThreadCurrentIsMain()))
-        return 0;
-    if (_krxBackendActive != KRX_BACKEND_SDL || _krxTexture == nullptr)
+    if (_krxTexture == nullptr)
         return 0;
     _krxSdlDraw();
     SDL_RenderPresent(_krxRenderer);
     return 1;
 }
 
-int32_t KRXPresentReadWindow(uint32_t *out, int32_t capacity, int32_t *width, int32_t *height)
+static int32_t _krxSdlReadWindow(uint32_t *out, int32_t capacity, int32_t *width, int32_t *height)
 {
-    if (!GASSERT(OsThreadCurrentIsMain()))
-        return 0;
-    if (_krxBackendActive != KRX_BACKEND_SDL || _krxTexture == nullptr)
+    if (_krxTexture == nullptr)
         return 0;
     _krxSdlDraw();
     *width = _krxDrawableWidth;
@@ -401,31 +300,13 @@ int32_t KRXPresentReadWindow(uint32_t *out, int32_t capacity, int32_t *width, in
                : 0;
 }
 
-// ---------------------------------------------------------------------------
-// Capture
-
-int32_t KRXCaptureGetFrame(const uint16_t **pixels, int32_t *width, int32_t *height)
-{
-    if (_krxCaptureFrames == 0)
-        return 0;
-    if (pixels != nullptr)
-        *pixels = _krxCapture.data();
-    if (width != nullptr)
-        *width = _krxCaptureWidth;
-    if (height != nullptr)
-        *height = _krxCaptureHeight;
-    return 1;
-}
-
-uint32_t KRXCaptureGetFrameCount(void)
-{
-    return _krxCaptureFrames;
-}
-
-int32_t KRXCaptureWritePng(const char *path)
-{
-    if (_krxCaptureFrames == 0)
-        return 0;
-    return KRXPngWrite565(path, _krxCapture.data(), _krxCaptureWidth, _krxCaptureHeight,
-                          _krxCaptureWidth * (int32_t)sizeof(uint16_t));
-}
+const KRXPresentBackend_t _krxPresentSdl = {
+    .id = KRX_BACKEND_SDL,
+    .open = _krxSdlOpen,
+    .close = _krxSdlClose,
+    .frame = _krxSdlFrame,
+    .window = _krxSdlWindow,
+    .windowToFrame = _krxSdlWindowToFrame,
+    .redraw = _krxSdlRedraw,
+    .readWindow = _krxSdlReadWindow,
+};

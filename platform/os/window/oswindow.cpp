@@ -1,4 +1,4 @@
-#include "platform/os/oswindow.h"
+#include "platform/os/window/oswindow.h"
 
 #include <errno.h>
 #include <fcntl.h>
