@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "source/universe/sectorpos.h"
+#include "source/util/fieldtab.h"
 
 #define STARBASE_NAME_SIZE 40
 #define STARBASE_NO_OWNER 0xFFFF
