@@ -21,7 +21,6 @@
 #define RACE_NAME_SIZE 56
 #define RACE_PICTURE_SIZE 12
 #define RACE_FILE_HEADER_SIZE 2    // uint16 record count
-#define RACE_RAIDER 44             // the raiders: a fixed name, no record
 
 #pragma pack(push, 4)
 // A race record as "race.rst" stores it. The description word is a pointer
