@@ -4,6 +4,7 @@
 #include "lexwords.h"
 #include "lib/tactical/tcmodel.h"
 #include "platform/os/osassert.h"
+#include "source/game/monsterkind.h"
 #include "source/lexicon/lexicon.h"
 
 // A part the entity's type does not have.
@@ -118,23 +119,14 @@ const char *TcInfoGetKindName(const TcEntity_t *entity)
     case TC_ENTITY_STARBASE:
         return LexiconGetWord(entity->base.baseData.role == SHIP_ROLE_OUTPOST ? WORD_SHIP_ROLE_NAME_6
                                                                               : WORD_SHIP_ROLE_NAME_7);
-    case TC_ENTITY_MONSTER:
-        switch (entity->monster.monsterData.owner) {
-        case 36:
-            return LexiconGetWord(WORD_COMBAT_KIND_SWARM);
-        case 38:
-        case 41:
-            return LexiconGetWord(WORD_MIL_SHIPS);
-        case 43:
-            return LexiconGetWord(WORD_COMBAT_KIND_WAR_MACHINE);
-        case 37:
-        case 39:
-        case 40:
-        case 42:
-            return _TcInfoRaceName(entity->monster.monsterData.owner);
-        default:
+    case TC_ENTITY_MONSTER: {
+        const MonsterKind_t *kind = MonsterKindOfRace(entity->monster.monsterData.owner);
+        if (kind == nullptr || kind->kindWord == MONSTER_KIND_NO_WORD)
             return "";
-        }
+        if (kind->kindWord == MONSTER_KIND_RACE_NAME)
+            return _TcInfoRaceName(kind->race);
+        return LexiconGetWord(kind->kindWord);
+    }
     default:
         return "";
     }

@@ -10,6 +10,7 @@
 #include "lib/tactical/weapons/energy.h"
 #include "lib/tactical/weapons/weapons.h"
 #include "platform/os/osassert.h"
+#include "source/game/monsterkind.h"
 #include "source/util/random.h"
 
 #define TC_PI 3.14159265358979323846
@@ -21,10 +22,6 @@
 // Members closer than the square root of this push apart with weight 1.
 #define TC_FORMATION_PUSH 0.15
 #define TC_FORMATION_PULL 0.1
-// The owner race whose cloaked units never leave the fight.
-#define TC_RACE_NEVER_OUT_OF_FIGHT 43
-// The first race id of the monsters.
-#define TC_FIRST_MONSTER_RACE 36
 
 // The places of a race's non-empty groups in its frame (forward, lateral,
 // up; forward points away from the centre), taken in order.
@@ -312,7 +309,7 @@ void TcDeploy(void)
         int32_t monsterSide = 0;
         for (int32_t r = 0; r < (int32_t)side->numberOfRaces && r < OOB_MAX_RACES; r++) {
             TcVector_t position = {o * lateral.x + d * forward.x, o * lateral.y + d * forward.y, 0.0};
-            if (side->race[r].id >= TC_FIRST_MONSTER_RACE) {
+            if (side->race[r].id >= RACE_MONSTER_FIRST) {
                 position = TcVector_t{0.0, 0.0, 0.0};
                 monsterSide = 1;
             }
@@ -434,7 +431,7 @@ static void _TcTurnCloaking(void)
             hull->cloakTime = _TcTurnEventSeconds(event);
         } else {
             hull->cloakState = TC_CLOAK_CLOAKED;
-            if (TcEntityOwner(entity) != TC_RACE_NEVER_OUT_OF_FIGHT)
+            if (!MonsterKindDoes(TcEntityOwner(entity), MONSTER_KIND_FIGHTS_CLOAKED))
                 record->flags |= TC_SHIP_OUT_OF_FIGHT;
         }
     }

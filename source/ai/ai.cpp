@@ -29,9 +29,9 @@ static GHeap_t *_AIIdHeapA;
 static GHeap_t *_AIIdHeapB;
 static GdlList_t *_AIMilTargetList;
 static GHeap_t *_AIPosHeap;
-static AIMap_t *_AIInfluencePrev[AI_EMPIRES];
-static AIMap_t *_AIInfluenceCur[AI_EMPIRES];
-static AIMap_t *_AIRangeMap[AI_EMPIRES];
+static AIMap_t *_AIInfluencePrev[MAX_EMPIRES];
+static AIMap_t *_AIInfluenceCur[MAX_EMPIRES];
+static AIMap_t *_AIRangeMap[MAX_EMPIRES];
 static uint32_t AIAgtIdCtr;
 static uint32_t AITaskIdCtr;
 
@@ -194,7 +194,7 @@ GHeap_t *AIIdHeapB(void) { return _AIIdHeapB; }
 GHeap_t *AIPosHeap(void) { return _AIPosHeap; }
 GdlList_t *AIMilTargetList(void) { return _AIMilTargetList; }
 
-static int32_t _AIEmpireValid(int32_t empireId) { return empireId >= 0 && empireId < AI_EMPIRES; }
+static int32_t _AIEmpireValid(int32_t empireId) { return empireId >= 0 && empireId < MAX_EMPIRES; }
 AIMap_t *AIInfluencePrev(int32_t empireId) { return _AIEmpireValid(empireId) ? _AIInfluencePrev[empireId] : NULL; }
 AIMap_t *AIInfluenceCur(int32_t empireId) { return _AIEmpireValid(empireId) ? _AIInfluenceCur[empireId] : NULL; }
 AIMap_t *AIRangeMap(int32_t empireId) { return _AIEmpireValid(empireId) ? _AIRangeMap[empireId] : NULL; }
@@ -264,7 +264,7 @@ void AIInit(void)
         _AIMilTargetList = GdlListCreate(MemoryAllocAI, MemoryFree);
     if (_AIPosHeap == NULL)
         _AIPosHeap = _AIHeapCreate(_AIPosCompareKeep, sizeof(SectorPos_t));
-    for (int32_t e = 0; e < AI_EMPIRES; e++) {
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         if (_AIInfluencePrev[e] == NULL)
             _AIInfluencePrev[e] = AIMapCreateInfluence(e);
         if (_AIInfluenceCur[e] == NULL)
@@ -310,7 +310,7 @@ void AIShutdown(void)
     GdlListDestroy(_AIMilTargetList);
     _AIIdHeapA = _AIIdHeapB = _AIPosHeap = NULL;
     _AIMilTargetList = NULL;
-    for (int32_t e = 0; e < AI_EMPIRES; e++) {
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         AIMapFree(_AIInfluencePrev[e]);
         AIMapFree(_AIInfluenceCur[e]);
         AIMapFree(_AIRangeMap[e]);
@@ -351,7 +351,7 @@ void AIProcessTurn(void)
 {
     if (!AIIsInitialised())
         return;
-    for (int32_t e = 0; e < AI_EMPIRES; e++) {
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         AIMapRecompute(_AIRangeMap[e]);
         GridMap_t *current = AIMapGetGrid(_AIInfluenceCur[e]);
         if (_AIInfluencePrev[e] != NULL && current != NULL) {

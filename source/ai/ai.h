@@ -35,7 +35,6 @@ struct AIMap_t;
 #define AI_SHIP_UNIT_TABLE_BUCKETS 997
 #define AI_ID_HEAP_CAPACITY 100
 #define AI_ID_LIMIT 32768  // ids run 0 to 32,767
-#define AI_EMPIRES 5
 
 // One item of the military target list (24 bytes).
 typedef struct AIMilTarget_t {

@@ -79,9 +79,6 @@ static const _AIDipTemper_t _aiDipTemper[MAX_EMPIRES] = {
 #define _AI_DIPEVAL_ALLIANCE_ACCEPTED 0x10 // proposalsIn: an alliance accepted this turn
 #define _AI_DIPEVAL_SHARED_SYSTEM 120
 #define _AI_DIPEVAL_SHARED_SECTOR 40
-#define _AI_DIPEVAL_MINOR_GUARDIAN 18      // the minor race that tames monster race 42
-#define _AI_DIPEVAL_MONSTER_WILD 42
-#define _AI_DIPEVAL_MONSTER_TAME 40
 
 // ---------------------------------------------------------------------------
 // Small readings
@@ -358,10 +355,10 @@ int32_t AIDipEvalIsThreat(AIAgent_t *agent, int32_t raceId)
     }
     if (raceId <= RACE_NONE)
         return _MinorState(raceId, race) == ALIEN_TREATY_WAR;
-    if (raceId == _AI_DIPEVAL_MONSTER_TAME)
+    if (raceId == MONSTER_RACE_THRENNEL)
         return 0;
-    if (raceId == _AI_DIPEVAL_MONSTER_WILD) {
-        const int32_t state = _MinorState(_AI_DIPEVAL_MINOR_GUARDIAN, race);
+    if (raceId == MONSTER_RACE_GUARDIANS) {
+        const int32_t state = _MinorState(RACE_GUARDED, race);
         return !(state == ALIEN_TREATY_AFFILIATION || state == ALIEN_TREATY_MEMBERSHIP);
     }
     return 1;

@@ -303,7 +303,7 @@ void AIEmpDipFormStatement(AIAgent_t *agent, int32_t saying, int32_t empire, con
         AIEmpDipAppendStatement(dest, destSize, joined);
         return;
     }
-    const char *name = named <= DIPLO_RACE_LAST ? LexiconGetRaceName(named) : NULL;
+    const char *name = named <= RACE_MINOR_LAST ? LexiconGetRaceName(named) : NULL;
     char filled[DIPLO_STATEMENT_SIZE];
     d_charFormat(filled, joined, {name != NULL ? name : ""});
     filled[sizeof(filled) - 1] = '\0';

@@ -50,7 +50,6 @@
 #define _AI_EMPMIL_COLONIES 2
 #define _AI_EMPMIL_TRAINING_BENEFIT 16
 #define _AI_EMPMIL_AGENDA_OFFENSIVE_WAR 7
-#define _AI_EMPMIL_MONSTER_OWNER 35     // owners above are monsters
 #define _AI_EMPMIL_CONTROL_KIND 3
 #define _AI_EMPMIL_PEACEFUL_MINOR 2     // a minor personality that never raids
 
@@ -278,7 +277,7 @@ int32_t AIEmpMilMonsterNearFriend(AIAgent_t *agent, SectorPos_t sector)
     for (const int16_t *id = (const int16_t *)GdlListGetFirst(ext->taskForces); id != NULL;
          id = (const int16_t *)GdlListGetNext(id)) {
         const TaskForce_t *tf = ShipTaskForceFind(*id, 0);
-        if (tf == NULL || tf->owner <= _AI_EMPMIL_MONSTER_OWNER || tf->shipCount < 1)
+        if (tf == NULL || tf->owner <= RACE_NONE || tf->shipCount < 1)
             continue;
         const Ship_t *first = ShipGet(tf->ships[0]);
         if (first == NULL || first->classId != AI_MILEVAL_MENACE_CLASS)

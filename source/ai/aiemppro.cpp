@@ -74,7 +74,7 @@ static const double _aiProDemandFactor[MAX_EMPIRES] = {1.0, 1.0, 1.0, 1.0, 1.0};
 // Reading the terms
 
 static int32_t _AIProIsEmpire(int32_t race) { return race >= 0 && race < MAX_EMPIRES; }
-static int32_t _AIProIsRace(int32_t race) { return race >= 0 && race <= DIPLO_RACE_LAST; }
+static int32_t _AIProIsRace(int32_t race) { return race >= 0 && race <= RACE_MINOR_LAST; }
 static int32_t _AIProAmount(int32_t amount) { return amount > 0 ? amount : 0; }
 // An amount within 0 and what a task's wanted count holds.
 static int32_t _AIProCapAmount(int32_t amount)

@@ -25,19 +25,6 @@
 #include "source/universe/solarsys.h"
 #include "source/util/random.h"
 
-// The behaviour class of each monster race 36-44.
-static const int32_t _aiMonsterClasses[RACE_MONSTER_LAST - RACE_MONSTER_FIRST + 1] = {
-    AI_MONSTER_SETTLE,  // 36
-    AI_MONSTER_WANDER,  // 37
-    AI_MONSTER_SEEK,    // 38
-    AI_MONSTER_SEEK,    // 39
-    AI_MONSTER_WANDER,  // 40
-    AI_MONSTER_SEEK,    // 41
-    AI_MONSTER_STILL,   // 42
-    AI_MONSTER_STILL,   // 43
-    AI_MONSTER_PROWL,   // 44
-};
-
 // A wanderer moves at a draw of at most this, trying this many directions.
 #define _AI_MONSTER_WANDER_CHANCE 0.2
 #define _AI_MONSTER_WANDER_TRIES 20
@@ -67,9 +54,8 @@ static const _AIMonsterStep_t _aiMonsterSteps[AI_MONSTER_WANDER_BANDS] = {
 
 int32_t AIMonsterClassOfRace(int32_t raceId)
 {
-    if (raceId < RACE_MONSTER_FIRST || raceId > RACE_MONSTER_LAST)
-        return -1;
-    return _aiMonsterClasses[raceId - RACE_MONSTER_FIRST];
+    const MonsterKind_t *kind = MonsterKindOfRace(raceId);
+    return kind != NULL ? kind->moves : -1;
 }
 
 int32_t AIMonsterGetClass(const AIAgent_t *agent)
@@ -308,9 +294,9 @@ void AIMonsterSeek(AIAgent_t *agent, int16_t shipId)
     const int32_t taskForceId = force->taskForceId;
     const int32_t behaviour = AIMonsterGetClass(agent);
     if (_AIMonsterInhabitedAt(at)) {
-        if (behaviour == AI_MONSTER_SETTLE)
+        if (behaviour == MONSTER_MOVES_SETTLE)
             return;
-        if ((behaviour == AI_MONSTER_SEEK || behaviour == AI_MONSTER_PROWL) &&
+        if ((behaviour == MONSTER_MOVES_SEEK || behaviour == MONSTER_MOVES_PROWL) &&
             RANDOM_INT() % _AI_MONSTER_LEAVE_ODDS != 0)
             return;
     }
@@ -350,9 +336,10 @@ void AIMonsterRunTurn(AIAgent_t *agent)
         return;
     AIIdSnapshot_t units = AIIdListSnapshot(agent->shipUnits);
     for (int32_t i = 0; i < units.count; i++) {
-        if (behaviour == AI_MONSTER_WANDER)
+        if (behaviour == MONSTER_MOVES_WANDER)
             AIMonsterWander(agent, units.ids[i]);
-        else if (behaviour == AI_MONSTER_SEEK || behaviour == AI_MONSTER_SETTLE || behaviour == AI_MONSTER_PROWL)
+        else if (behaviour == MONSTER_MOVES_SEEK || behaviour == MONSTER_MOVES_SETTLE ||
+                 behaviour == MONSTER_MOVES_PROWL)
             AIMonsterSeek(agent, units.ids[i]);
     }
     AIIdSnapshotFree(&units);

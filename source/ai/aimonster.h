@@ -11,14 +11,11 @@
 #include <cstdint>
 
 #include "source/ai/aiagent.h"
+#include "source/game/monsterkind.h"
 #include "source/universe/galaxy.h"
 
-// Behaviour classes.
-#define AI_MONSTER_STILL 0    // the AI never moves it
-#define AI_MONSTER_WANDER 1   // one sector at random now and then
-#define AI_MONSTER_SEEK 2     // seeks systems, often stays in an inhabited one
-#define AI_MONSTER_SETTLE 3   // seeks systems, stays in an inhabited one
-#define AI_MONSTER_PROWL 4    // seeks systems as class 2
+// The behaviour classes are the kinds' MONSTER_MOVES_... (monsterkind.h). A
+// wanderer's directions.
 #define AI_MONSTER_WANDER_BANDS 8
 
 // The monster agent of a monster race: a ship of the race must be in

@@ -65,7 +65,6 @@
 #define AI_ATTACK_PREFERRED_AVOID 0x12u
 #define AI_ATTACK_REQUIRED_AVOID 0x04u
 #define AI_ATTACK_RANGE_ZONE 1
-#define AI_ATTACK_MENACE_RACE 36           // the race an attack on a menace monster is against
 #define AI_REPAIR_DISTANCE_RANGE 32.0
 #define AI_REPAIR_DISTANCE_SCALE 5.0
 #define AI_REPAIR_BASE_BONUS 4.0
@@ -641,7 +640,7 @@ int32_t AIAttackTargetRace(AITask_t *task)
         if (monster && tf->shipCount > 0) {
             const Ship_t *first = ShipGet(tf->ships[0]);
             if (first != NULL && first->classId == AI_MILEVAL_MENACE_CLASS)
-                return AI_ATTACK_MENACE_RACE;
+                return MONSTER_RACE_BLIGHT;
         }
     }
     const StarBase_t *base = _AIPatrolStarbaseAt(task->destination);

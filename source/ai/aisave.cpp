@@ -264,9 +264,9 @@ int32_t AISave(void)
         ok = ok && _AIWriteHashBlock(t->systems, name, 2, _AIEncodeId);
         ok = ok && _AIWriteWanderList(t);
     }
-    for (int32_t e = 0; ok && e < AI_EMPIRES; e++)
+    for (int32_t e = 0; ok && e < MAX_EMPIRES; e++)
         ok = _AIWriteInfluence(e);
-    for (int32_t e = 0; ok && e < AI_EMPIRES; e++)
+    for (int32_t e = 0; ok && e < MAX_EMPIRES; e++)
         ok = _AIWriteCurrentInfluence(e);
     return ok;
 }
@@ -295,8 +295,8 @@ typedef struct _AISaved_t {
     uint32_t taskCounter = 0;
     std::vector<AISystemUnit_t> systemUnits;
     std::vector<AIShipUnit_t> shipUnits;
-    std::vector<uint8_t> influence[AI_EMPIRES];
-    std::vector<double> current[AI_EMPIRES];  // empty: not in the file
+    std::vector<uint8_t> influence[MAX_EMPIRES];
+    std::vector<double> current[MAX_EMPIRES];  // empty: not in the file
     std::map<int16_t, size_t> agentAt, taskAt, systemAt, shipAt;  // id -> index
 } _AISaved_t;
 
@@ -564,14 +564,14 @@ static int32_t _AIReadTaskLists(_AISaved_t *s, int32_t rows, int32_t cols)
 static int32_t _AIReadInfluence(_AISaved_t *s, int32_t rows, int32_t cols)
 {
     char name[AI_BLOCK_NAME_SIZE];
-    for (int32_t e = 0; e < AI_EMPIRES; e++) {
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         _AIBlockName(name, "SphOfIn", (uint32_t)e);
         if (!_AIReadBlock(name, &s->influence[e]) || s->influence[e].size() != (size_t)rows * (size_t)cols)
             return 0;
     }
     const size_t cells = (size_t)rows * (size_t)cols;
     std::vector<uint8_t> bytes;
-    for (int32_t e = 0; e < AI_EMPIRES; e++) {
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         _AIBlockName(name, "SphCur", (uint32_t)e);
         if (!_AIReadBlock(name, &bytes))
             continue;
@@ -786,7 +786,7 @@ static void _AIInstall(const _AISaved_t *s)
     _AIFillRecordTable(AISystemUnitTable(), s->systemUnits);
     _AIFillRecordTable(AIShipUnitTable(), s->shipUnits);
     const int32_t cols = GalaxyGetNumCols();
-    for (int32_t e = 0; e < AI_EMPIRES; e++) {
+    for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         GridMap_t *grid = AIMapGetGrid(AIInfluencePrev(e));
         for (size_t k = 0; grid != NULL && k < s->influence[e].size(); k++)
             GridMapSetClipped(grid, (double)s->influence[e][k], (int32_t)(k / (size_t)cols), (int32_t)(k % (size_t)cols));

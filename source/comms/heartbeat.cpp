@@ -10,7 +10,7 @@
 #define MP_MSG_HEARTBEAT 113
 
 static uint16_t _heartBeatLocalCrc[4];
-static HeartBeat_t _oldHeartBeats[HEARTBEAT_EMPIRES];
+static HeartBeat_t _oldHeartBeats[MAX_EMPIRES];
 
 void HeartBeatClear(void)
 {
@@ -38,7 +38,7 @@ void HeartBeatSendAndCheck(void)
 
 const HeartBeat_t *HeartBeatGetStored(int32_t empireId)
 {
-    if (empireId < 0 || empireId >= HEARTBEAT_EMPIRES)
+    if (empireId < 0 || empireId >= MAX_EMPIRES)
         return NULL;
     return &_oldHeartBeats[empireId];
 }

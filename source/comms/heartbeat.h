@@ -16,7 +16,6 @@
 
 #include "source/util/random.h"
 
-#define HEARTBEAT_EMPIRES 5
 
 #pragma pack(push, 4)
 // The payload of the heartbeat message.

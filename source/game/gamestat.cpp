@@ -28,8 +28,6 @@
 #define _GAMESTAT_FLAG_STARTSHIPS 0x800
 #define _GAMESTAT_BENEFIT_DEFENCE_A 17
 #define _GAMESTAT_BENEFIT_DEFENCE_B 19
-#define _GAMESTAT_MINOR_FIRST 5
-#define _GAMESTAT_MINOR_LAST 35
 #define _GAMESTAT_SCORE_CAP 4000000000u
 #define _GAMESTAT_FADE_OUT 1
 
@@ -48,7 +46,7 @@ static int32_t _GameStatIsEmpire(int32_t owner) { return owner >= 0 && owner < M
 
 static int32_t _GameStatIsMinorRace(int32_t race)
 {
-    return race >= _GAMESTAT_MINOR_FIRST && race <= _GAMESTAT_MINOR_LAST;
+    return race >= RACE_MINOR_FIRST && race <= RACE_NONE;
 }
 
 static int32_t _GameStatProvinceCount(int32_t empireId)
@@ -330,7 +328,7 @@ static uint8_t _GameStatDomination(void)
     int64_t population[MAX_EMPIRES] = {0};
     for (int32_t id = 0; id < (int32_t)GGalaxy.systemCount; id++) {
         const SolarSystem_t *system = GalaxyGetSystem(id);
-        if (system == NULL || system->inhabitants == _GAMESTAT_MINOR_LAST)
+        if (system == NULL || system->inhabitants == RACE_NONE)
             continue;
         total += system->population;
         if (_GameStatIsEmpire(system->owner))

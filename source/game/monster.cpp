@@ -12,6 +12,7 @@
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
 #include "source/game/military/shipclass.h"
+#include "source/game/monsterkind.h"
 #include "source/game/ship.h"
 #include "source/lexicon/dchar.h"
 #include "source/lexicon/lexicon.h"
@@ -25,27 +26,12 @@
 #include "lexwords.h"
 
 #define _MONSTER_INDEX_CAPACITY 10
-#define _MONSTER_BLIGHT_CLASS 115
 #define _MONSTER_BLIGHT_NAME_NUMBER 502412
 #define _MONSTER_LANTERN_FIRST_ODDS 6    // the lantern's first name: one in six
 #define _MONSTER_SHIP_FLAG_BONDED 0x20
 #define _MONSTER_GAS_GIANT 3
 #define _MONSTER_BARREN 1
-#define _MONSTER_RACE_MAX_PEOPLE 35      // races 0-35 are peoples a monster feeds on
 #define _MONSTER_FLEET_MARGIN 1.25
-
-// Each monster race with its ship class and the word naming it.
-typedef struct _MonsterKind_t {
-    int16_t race;
-    int16_t classId;
-    uint16_t word;
-} _MonsterKind_t;
-
-static const _MonsterKind_t _monsterKinds[] = {
-    {36, 115, WORD_MONSTER_BLIGHT_NAME}, {37, 118, WORD_MONSTER_37},          {38, 117, WORD_MONSTER_LANTERN_NAMES},
-    {39, 116, WORD_MONSTER_39},          {40, 121, WORD_MONSTER_40},          {41, 124, WORD_MONSTER_BLOOM_NAME},
-    {42, 120, WORD_MONSTER_42},          {43, 119, WORD_MONSTER_DRONE_NAME},  {44, 122, WORD_MONSTER_TENDER_NAME},
-};
 
 // The blight's breeding chance by difficulty 1-5: one in o, while fewer than
 // m blights exist.
@@ -60,25 +46,15 @@ static GHeap_t *_monsterIndex;
 static int32_t _monsterBlightCount;
 static MonsterDrawState_t _monsterDraw = {0, MONSTER_BLIGHT_SERIAL_START, MONSTER_DRONE_COUNTER_START};
 
-static const _MonsterKind_t *_MonsterKindOfRace(int32_t race)
-{
-    for (const _MonsterKind_t &kind : _monsterKinds)
-        if (kind.race == race)
-            return &kind;
-    return NULL;
-}
-
 int32_t MonsterRaceOfClass(int32_t classId)
 {
-    for (const _MonsterKind_t &kind : _monsterKinds)
-        if (kind.classId == classId)
-            return kind.race;
-    return -1;
+    const MonsterKind_t *kind = MonsterKindOfClass(classId);
+    return kind != NULL ? kind->race : -1;
 }
 
 int32_t MonsterClassOfRace(int32_t race)
 {
-    const _MonsterKind_t *kind = _MonsterKindOfRace(race);
+    const MonsterKind_t *kind = MonsterKindOfRace(race);
     return kind != NULL ? kind->classId : -1;
 }
 
@@ -105,10 +81,10 @@ static void _MonsterPickOfTwo(const char *names, int32_t first, char *name)
         std::snprintf(name, SHIP_NAME_SIZE, "%s", bar + 1);
 }
 
-static void _MonsterName(const _MonsterKind_t *kind, char *name)
+static void _MonsterName(const MonsterKind_t *kind, char *name)
 {
     // Without a dictionary (the model's tests) the name stays empty.
-    const char *word = kind->word < LexiconGetWordCount() ? LexiconGetWord(kind->word) : NULL;
+    const char *word = kind->nameWord < LexiconGetWordCount() ? LexiconGetWord(kind->nameWord) : NULL;
     if (word == NULL)
         word = "";
     switch (kind->race) {
@@ -116,7 +92,9 @@ static void _MonsterName(const _MonsterKind_t *kind, char *name)
         d_charFormat(name, SHIP_NAME_SIZE, word, {_monsterDraw.blightSerial, _MONSTER_BLIGHT_NAME_NUMBER});
         _monsterDraw.blightSerial += RandomInt("monster", 121) % 5 + 1;
         break;
-    case 38: _MonsterPickOfTwo(word, RandomInt("monster", 131) % _MONSTER_LANTERN_FIRST_ODDS == 0, name); break;
+    case MONSTER_RACE_LANTERN:
+        _MonsterPickOfTwo(word, RandomInt("monster", 131) % _MONSTER_LANTERN_FIRST_ODDS == 0, name);
+        break;
     case MONSTER_RACE_DRONE:
         d_charFormat(name, SHIP_NAME_SIZE, word, {_monsterDraw.droneCounter});
         _monsterDraw.droneCounter++;
@@ -130,7 +108,7 @@ static void _MonsterName(const _MonsterKind_t *kind, char *name)
 
 int32_t MonsterCreate(int32_t row, int32_t col, int32_t race)
 {
-    const _MonsterKind_t *kind = _MonsterKindOfRace(race);
+    const MonsterKind_t *kind = MonsterKindOfRace(race);
     if (!GASSERT_MSG(kind != NULL, "Not a monster I've heard of\n"))
         return -1;
     Ship_t ship;
@@ -138,7 +116,7 @@ int32_t MonsterCreate(int32_t row, int32_t col, int32_t race)
     ShipInitFromClass(&ship, kind->classId);
     ship.owner = kind->race;
     _MonsterName(kind, ship.name);
-    if (race == 40) {
+    if (race == MONSTER_RACE_THRENNEL) {
         ship.bondValue = -1;
         ship.flags = (uint8_t)(ship.flags & ~_MONSTER_SHIP_FLAG_BONDED);
     }
@@ -248,14 +226,16 @@ static void _MonsterTurn(const TaskForce_t *taskForce)
         return;
     const int16_t systemId = sector->systemId;
     SolarSystem_t *system = GalaxyGetSystem(systemId);
-    if (system == NULL || system->inhabitants > _MONSTER_RACE_MAX_PEOPLE)
+    if (system == NULL || system->inhabitants > RACE_NONE)
         return;
     const int32_t owner = system->owner;
-    int32_t race;
+    const MonsterKind_t *kind = MonsterKindOfClass(ship->classId);
+    if (kind == NULL || (kind->behaviour & MONSTER_KIND_FEEDS) == 0)
+        return;
+    const int32_t race = kind->race;
     int32_t killed;
-    switch (ship->classId) {
-    case _MONSTER_BLIGHT_CLASS: {
-        race = MONSTER_RACE_BLIGHT;
+    switch (race) {
+    case MONSTER_RACE_BLIGHT: {
         const uint32_t p = system->population;
         if (p >= 10) {
             killed = (int32_t)((double)p * 0.5);
@@ -270,12 +250,10 @@ static void _MonsterTurn(const TaskForce_t *taskForce)
         }
         break;
     }
-    case 118:
-        race = MONSTER_RACE_WRAITH;
+    case MONSTER_RACE_WRAITH:
         killed = _MonsterFeed(systemId, 0.3, 5);
         break;
-    case 124:
-        race = MONSTER_RACE_BLOOM;
+    case MONSTER_RACE_BLOOM:
         killed = _MonsterFeed(systemId, 0.15, 5);
         break;
     default: return;
@@ -387,7 +365,7 @@ int32_t MonsterIncidentDue(void)
     const int32_t d = _MonsterDifficultyIndex();
     if (d < 4 && _monsterBlightCount > _monsterDueBlights[d])
         return 0;
-    const double limit = _MONSTER_FLEET_MARGIN * (double)ShipClassBuildCost(_MONSTER_BLIGHT_CLASS);
+    const double limit = _MONSTER_FLEET_MARGIN * (double)ShipClassBuildCost(MonsterClassOfRace(MONSTER_RACE_BLIGHT));
     for (int32_t e = 0; e < MAX_EMPIRES; e++) {
         if ((double)GEmpires[e].fleetStrength <= limit)
             continue;
@@ -418,7 +396,7 @@ MonsterRace42_t GMonsterRace42;
 
 int32_t MonsterRace42Present(void)
 {
-    return !RACE_DEAD(MONSTER_RACE_42);
+    return !RACE_DEAD(MONSTER_RACE_GUARDIANS);
 }
 
 int32_t MonsterRace42IsHostileTo(int32_t race)

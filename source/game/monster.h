@@ -11,12 +11,8 @@
 
 #include <cstdint>
 
+#include "source/game/empireids.h"
 #include "source/universe/galaxy.h"
-
-#define MONSTER_RACE_BLIGHT 36   // class 115: feeds, wipes out and breeds
-#define MONSTER_RACE_WRAITH 37   // class 118: feeds
-#define MONSTER_RACE_BLOOM 41    // class 124: feeds
-#define MONSTER_RACE_DRONE 43    // class 119: a numbered name
 
 // The economy result of a monster's feeding: detail code 64, flags 4.
 #define MONSTER_RESULT_ATTACK 64
@@ -97,7 +93,6 @@ void MonsterSetDrawState(const MonsterDrawState_t *state);
 // Monster race 42, the guardians of a home system: its record, present
 // while the race is not in the game record's dead races. Its treaty state
 // toward a race is MONSTER_RACE42_HOSTILE when the guardians fight it.
-#define MONSTER_RACE_42 42
 #define MONSTER_RACE42_HOSTILE 4
 #define MONSTER_RACE42_RACES 45   // treaty states for race ids 0-44
 

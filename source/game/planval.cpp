@@ -13,8 +13,6 @@
 #include "source/system/memory.h"
 #include "source/universe/planets.h"
 
-#define PLANVAL_MINOR_FIRST 5
-#define PLANVAL_MINOR_LAST 34
 
 // A value table: its records, copied out of the file.
 typedef struct PlanetValueTable_t {
@@ -283,7 +281,7 @@ float HabitPlanetValue(int32_t race, int32_t atmosphere, int32_t climate, int32_
     float factor = 1.0f;
     // A minor race lives by its record's factor. Ids beyond the minor races
     // have no record and keep 1.0.
-    if (race >= PLANVAL_MINOR_FIRST && race <= PLANVAL_MINOR_LAST) {
+    if (race >= RACE_MINOR_FIRST && race <= RACE_MINOR_LAST) {
         const RaceDef_t *record = RaceRecord(race);
         if (record != NULL)
             factor = record->habitFactor;

@@ -9,6 +9,7 @@
 #include "platform/os/osbytes.h"
 #include "lib/archive/unzip.h"
 #include "source/game/dbfile.h"
+#include "source/game/monsterkind.h"
 #include "source/game/planet.h"
 #include "source/lexicon/lexicon.h"
 #include "source/system/memory.h"
@@ -23,11 +24,6 @@ static DbFile_t _raceDescriptionFile;
 
 static const char _raceRaiderName[] = "Ossuan Raider";
 
-// The monster kinds 36-43.
-static const int32_t _raceMonsterWords[RACE_MONSTER_LAST - RACE_MONSTER_FIRST + 1] = {
-    WORD_MONSTER_36, WORD_MONSTER_37, WORD_MONSTER_38, WORD_MONSTER_39,
-    WORD_MONSTER_40, WORD_MONSTER_41, WORD_MONSTER_42, WORD_MONSTER_43,
-};
 // The empires' race names while no record is held.
 static const int32_t _raceEmpireWords[MAX_EMPIRES] = {
     WORD_RACE_0, WORD_RACE_1, WORD_RACE_2, WORD_RACE_3, WORD_RACE_4,
@@ -166,10 +162,9 @@ const char *RaceDescription(int32_t race)
 
 const char *RaceName(int32_t race)
 {
-    if (race >= RACE_MONSTER_FIRST && race < RACE_RAIDER)
-        return LexiconGetWord(_raceMonsterWords[race - RACE_MONSTER_FIRST]);
-    if (race == RACE_RAIDER)
-        return _raceRaiderName;
+    const MonsterKind_t *kind = MonsterKindOfRace(race);
+    if (kind != NULL)
+        return kind->raceWord != MONSTER_KIND_NO_WORD ? LexiconGetWord(kind->raceWord) : _raceRaiderName;
     // A race without a record of this game falls back to the dictionary
     // (the empires) rather than failing the record lookup.
     if (race_arry != NULL && _raceIndex(race) >= 0)

@@ -21,7 +21,6 @@
 #define RACE_NAME_SIZE 56
 #define RACE_PICTURE_SIZE 12
 #define RACE_FILE_HEADER_SIZE 2    // uint16 record count
-#define RACE_RAIDER 44             // the raiders: a fixed name, no record
 
 // A race record. "race.rst" stores it as the RACE_RECORD_SIZE-byte image
 // that GRaceDefTable describes (source/game/racedef.cpp, a target of its own

@@ -1,15 +1,9 @@
-// Sets of races: one bit per race id, 0-31 in word 0 and 32-63 in word 1.
-// Race ids: 0-4 the empires, 5-34 the minor races, 35 "no empire" as an
-// owner, 36-44 the monster kinds.
+// Sets of races: one bit per race id (empireids.h), 0-31 in word 0 and 32-63
+// in word 1.
 #pragma once
 
 #include <cstdint>
 #include "source/game/empireids.h"
-
-#define RACE_MAX 35            // empires and minor races: ids 0-34
-#define RACE_NONE 35           // owner of a native minor race's own system
-#define RACE_MONSTER_FIRST 36
-#define RACE_MONSTER_LAST 44
 
 #pragma pack(push, 4)
 struct RaceSet {

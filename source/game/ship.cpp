@@ -31,7 +31,6 @@
 
 #define SHIP_ID_HINTS 65536  // every 16-bit id
 
-#define SHIP_FIRST_MONSTER 36
 #define SHIP_NO_DESTINATION 1000
 
 // ---------------------------------------------------------------------------

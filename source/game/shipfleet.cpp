@@ -181,7 +181,7 @@ int32_t ShipBeamWeaponWord(int32_t level, const ShipClassRecord_t *record)
     case 4: return level < 3 ? 66 : (level > 5 ? 74 : 70);
     default: break;
     }
-    if (record->ownerRace >= 5 && record->ownerRace <= SHIP_NO_OWNER_RACE)
+    if (record->ownerRace >= RACE_MINOR_FIRST && record->ownerRace <= RACE_NONE)
         return 85;
     return _FleetMonsterWord(record, 0);
 }
@@ -198,7 +198,7 @@ int32_t ShipTorpedoWeaponWord(int32_t level, const ShipClassRecord_t *record)
     case 4: return level < 3 ? 938 : (level > 5 ? 944 : 942);
     default: break;
     }
-    if (record->ownerRace >= 5 && record->ownerRace <= SHIP_NO_OWNER_RACE)
+    if (record->ownerRace >= RACE_MINOR_FIRST && record->ownerRace <= RACE_NONE)
         return 953;
     return _FleetMonsterWord(record, 1);
 }
@@ -217,7 +217,7 @@ const char *ShipTorpedoWeaponName(int32_t level, const ShipClassRecord_t *record
 
 const char *ShipOwnerName(int32_t owner)
 {
-    return owner == SHIP_NO_OWNER_RACE ? LexiconGetWord(646) : RaceName(owner);
+    return owner == RACE_NONE ? LexiconGetWord(646) : RaceName(owner);
 }
 
 int32_t ShipTacticWord(int32_t tactic)

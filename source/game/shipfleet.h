@@ -16,7 +16,6 @@ struct Ship_t;
 struct ShipClassRecord_t;
 
 #define SHIP_DUMP_FILE "tf%c%d.txt"
-#define SHIP_NO_OWNER_RACE 35
 
 // 0 for a dead race; else the build cost of every ship, of a class whose role
 // is neither 5 nor 9, in the task forces of the race's list that it owns.

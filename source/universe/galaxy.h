@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "lib/containers/gdllist.h"
+#include "source/game/empireids.h"
 #include "source/universe/sectorpos.h"
 #include "source/util/fieldtab.h"
 
@@ -36,7 +37,7 @@
 #define SECTOR_CELLS 5          // a sector is SECTOR_CELLS x SECTOR_CELLS map cells
 #define GALAXY_MAX_SECTOR_ROWS 18
 #define GALAXY_MAX_SECTOR_COLS 25
-#define GALAXY_RACE_HOME_COUNT 35   // GRaceHomeSystem entries: race ids 0-34
+#define GALAXY_RACE_HOME_COUNT RACE_MAX   // GRaceHomeSystem entries: race ids 0-34
 #define GALAXY_NO_HOME 255          // GRaceHomeSystem entry of a race without a home
 #define GALAXY_STAR_TYPE_COUNT 12
 

@@ -463,12 +463,12 @@ int32_t PlaceLoadProvinceCounts(int32_t out[PLACE_CIV_LEVELS])
 
 int32_t PlaceCheckHomeWorthImage(const uint8_t *data, int32_t size, char *message, int32_t messageSize)
 {
-    if (data == NULL || size != PLACE_RACE_ID_COUNT * 4) {
+    if (data == NULL || size != RACE_MAX * 4) {
         std::snprintf(message, (size_t)messageSize, "%d bytes, not %d figures of 4 bytes", (int)size,
-                      (int)PLACE_RACE_ID_COUNT);
+                      (int)RACE_MAX);
         return 0;
     }
-    for (int32_t race = 0; race < PLACE_RACE_ID_COUNT; race++) {
+    for (int32_t race = 0; race < RACE_MAX; race++) {
         const int32_t worth = LeReadI32(data + race * 4);
         const int32_t high = race < MAX_EMPIRES ? 0 : PLACE_HOME_WORTH_MAX;
         if (worth < 0 || worth > high) {
@@ -480,10 +480,10 @@ int32_t PlaceCheckHomeWorthImage(const uint8_t *data, int32_t size, char *messag
     return 1;
 }
 
-int32_t PlaceLoadHomeWorths(int32_t out[PLACE_RACE_ID_COUNT])
+int32_t PlaceLoadHomeWorths(int32_t out[RACE_MAX])
 {
     return _placeLoadFigures(PLACE_HOME_WORTH_FILE, PlaceCheckHomeWorthImage,
-                             "Cannot read the home systems' worth \"homewrth.bin\"\n", out, PLACE_RACE_ID_COUNT);
+                             "Cannot read the home systems' worth \"homewrth.bin\"\n", out, RACE_MAX);
 }
 
 void PlaceBuildSectorFlags(int32_t *out)
@@ -634,8 +634,8 @@ typedef struct PlaceMinor_t {
 typedef struct PlaceMinorState_t {
     int32_t spacing;
     int32_t count;                         // races placed, the empires included
-    int32_t taken[PLACE_RACE_ID_COUNT];    // ids in use
-    PlaceMinor_t placed[PLACE_RACE_ID_COUNT];
+    int32_t taken[RACE_MAX];    // ids in use
+    PlaceMinor_t placed[RACE_MAX];
     int32_t placedCount;
 } PlaceMinorState_t;
 
@@ -648,7 +648,7 @@ static int32_t _placeMinorAcceptable(const PlaceMinorState_t *st, int32_t system
         if (GRaceHomeSystem[e] == system)
             return 0;
     int32_t row = _placeSectorRow(s), col = _placeSectorCol(s);
-    for (int32_t race = 0; race < PLACE_RACE_ID_COUNT; race++) {
+    for (int32_t race = 0; race < RACE_MAX; race++) {
         if (GRaceHomeSystem[race] == GALAXY_NO_HOME)
             continue;
         const SolarSystem_t *home = GalaxyGetSystem(GRaceHomeSystem[race]);
@@ -684,7 +684,7 @@ static void _placeMinorSettle(PlaceMinorState_t *st, int32_t system)
 {
     int32_t race;
     do {
-        race = RandomInt(PLACE_MODULE, 1318) % PLACE_RACE_ID_COUNT;
+        race = RandomInt(PLACE_MODULE, 1318) % RACE_MAX;
     } while (st->taken[race]);
     st->taken[race] = 1;
     SolarSystem_t *s = GalaxyGetSystem(system);
@@ -730,7 +730,7 @@ void PlaceMinorRaces(int32_t minorRaceSetting)
     st.count = MAX_EMPIRES;
     for (int32_t e = 0; e < MAX_EMPIRES; e++)
         st.taken[e] = 1;
-    PlaceMinor_t best[PLACE_RACE_ID_COUNT];
+    PlaceMinor_t best[RACE_MAX];
     int32_t bestCount = 0;
     int32_t done = 0;
     for (int32_t attempt = 0; attempt < PLACE_MINOR_ATTEMPTS && !done; attempt++) {
@@ -808,9 +808,9 @@ void PlaceSetStartingPopulations(void)
 
 void PlaceSetHomeWorths(void)
 {
-    int32_t worth[PLACE_RACE_ID_COUNT];
+    int32_t worth[RACE_MAX];
     PlaceLoadHomeWorths(worth);
-    for (int32_t race = MAX_EMPIRES; race < PLACE_RACE_ID_COUNT; race++) {
+    for (int32_t race = MAX_EMPIRES; race < RACE_MAX; race++) {
         const int16_t home = GRaceHomeSystem[race];
         if (home == GALAXY_NO_HOME || home < 0 || home >= GGalaxy.systemCount)
             continue;

@@ -40,7 +40,6 @@
 #define PLACE_MINOR_ATTEMPTS 1000
 #define PLACE_MINOR_QUADRANT_PICKS 1000
 #define PLACE_MINOR_SCAN_CHANCE 0.2
-#define PLACE_RACE_ID_COUNT 35         // race ids drawn for a minor race: 0-34
 
 // The sector flag matrix of the starting provinces.
 #define PLACE_SECTOR_EMPTY 0x01
@@ -111,7 +110,7 @@ int32_t PlaceCheckProvinceImage(const uint8_t *data, int32_t size, char *message
 // resource archive: 1 and out[0..34] filled, or a failed assertion ("Cannot
 // read the home systems' worth \"homewrth.bin\"\n" with the member's name
 // and the reason) and 0 with out all 0.
-int32_t PlaceLoadHomeWorths(int32_t out[PLACE_RACE_ID_COUNT]);
+int32_t PlaceLoadHomeWorths(int32_t out[RACE_MAX]);
 // Checks an image of that file: 35 int32 figures, 0 for the empires (ids
 // 0-4) and 0 to PLACE_HOME_WORTH_MAX for the minor races. 1, or 0 with the
 // reason in message.

@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "lib/containers/hashtab.h"
+#include "source/game/empireids.h"
 #include "source/game/building/edifformat.h"
 #include "source/universe/planets.h"
 #include "source/util/fieldtab.h"
@@ -32,7 +33,7 @@ typedef uint16_t StructureId;   // 0-317, STRUCTURE_ID_NONE for none
 #define SOLAR_STRUCTURE_BUCKETS 257
 #define SOLAR_MODE_PROJECTION 0
 #define SOLAR_MODE_ACTUAL 1
-#define SOLAR_OWNER_NONE 35        // owner of a system no empire holds
+#define SOLAR_OWNER_NONE RACE_NONE   // owner of a system no empire holds
 #define SOLAR_INHABITANTS_NONE 0xFFFF
 #define SOLAR_EVENT_COOLDOWN 50    // morale-event cool-down of a fresh or conquered system
 #define SOLAR_FLAG_SPECIAL 0x800   // feature bit 11: a special bonus

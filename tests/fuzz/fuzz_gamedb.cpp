@@ -333,7 +333,7 @@ void _FuzzRaceTech(void)
 void _FuzzRaceWalk(void)
 {
     char name[64];
-    for (int32_t race = 0; race <= RACE_RAIDER + 1; race++) {
+    for (int32_t race = 0; race <= MONSTER_RACE_RAIDER + 1; race++) {
         RaceName(race);
         RaceGetName(race, name, sizeof(name));
         if (race < RACE_MAX) {
@@ -434,10 +434,10 @@ void _FuzzProvinceCounts(void)
 
 void _FuzzHomeWorths(void)
 {
-    int32_t worth[PLACE_RACE_ID_COUNT];
+    int32_t worth[RACE_MAX];
     _FuzzLoading();
     if (PlaceLoadHomeWorths(worth))
-        for (int32_t race = 0; race < PLACE_RACE_ID_COUNT; race++)
+        for (int32_t race = 0; race < RACE_MAX; race++)
             FuzzCheck(worth[race] >= 0 && worth[race] <= PLACE_HOME_WORTH_MAX, "home worths 0 to the most");
     _FuzzUsing();
 }

@@ -18,7 +18,8 @@ The tiers, lowest first; code includes only its own tier and those below:
   4a            the game model, in three ranks, lowest first:
      records    the records the combat engine shares with the model, file
                 by file (RECORDS): the ship, starbase and ship class
-                records, the order of battle, the race and empire ids
+                records, the order of battle, the race and empire ids, the
+                monster kinds
      combat engine  lib/tactical (its entities hold the ship and starbase
                 records; what it asks of the model comes through the hooks
                 the model installs)
@@ -88,6 +89,8 @@ RECORDS = (
     "source/game/military/shipclass.cpp",
     "source/game/military/shipclass.h",
     "source/game/military/shipname.h",
+    "source/game/monsterkind.cpp",
+    "source/game/monsterkind.h",
     "source/game/raceset.h",
     "source/game/ship.h",
     "source/game/starbase.h",

@@ -8,7 +8,6 @@
 #include "tools/resbuild/srctext.h"
 
 #define CIV_CHECK_REPORT_LIMIT 15   // structures one tech report can name
-#define CIV_CHECK_FIRST_MINOR 5
 #define CIV_CHECK_TECH_FIELDS 6     // the fields whose techs post a report
 #define CIV_CHECK_COMBINED_FIELD 6
 #define CIV_CHECK_LEVELS 11
@@ -45,7 +44,7 @@ bool IsMinorsOwn(const StructureDef_t &d)
             return false;
         found = r;
     }
-    return found >= CIV_CHECK_FIRST_MINOR && found < RACE_MAX;
+    return found >= RACE_MINOR_FIRST && found < RACE_MAX;
 }
 
 bool IsWorker(int benefit)
@@ -77,7 +76,7 @@ int CivCheckStructures(const EdifSource_t &source, std::vector<std::string> *err
     const std::string &tn = source.tableName;
 
     // A farm for every minor race at every level.
-    for (int race = CIV_CHECK_FIRST_MINOR; race < RACE_MAX; race++)
+    for (int race = RACE_MINOR_FIRST; race < RACE_MAX; race++)
         for (int level = 0; level < CIV_CHECK_LEVELS; level++) {
             bool found = false;
             for (const EdifRowDef_t &r : source.rows)
@@ -102,7 +101,7 @@ int CivCheckStructures(const EdifSource_t &source, std::vector<std::string> *err
             fail(source.buildSetName, b.line, "structure " + std::to_string(b.entry.structureId) + " does not exist");
     }
     for (int set = 1; set <= CIV_CHECK_BUILD_SETS; set++)
-        for (int empire = 0; empire < CIV_EMPIRES; empire++) {
+        for (int empire = 0; empire < MAX_EMPIRES; empire++) {
             const int jobs = CivStartPopulation(empire, set - 1) / 10;
             int supply = 0;
             for (const EdifBuildSetDef_t &b : source.buildSets) {
@@ -155,7 +154,7 @@ int CivCheckStructures(const EdifSource_t &source, std::vector<std::string> *err
     if (const EdifRowDef_t *farm = FindRow(source, CIV_STRUCTURE_MINOR_FARM)) {
         if (farm->def.benefitType != SB_FOOD_INCREMENTAL)
             fail(tn, farm->line, "structure 144 is the minor races' fallback farm: benefit type 0");
-        for (int race = CIV_CHECK_FIRST_MINOR; race < RACE_MAX; race++)
+        for (int race = RACE_MINOR_FIRST; race < RACE_MAX; race++)
             if (!RaceSetHas(&farm->def.races, race)) {
                 fail(tn, farm->line, "structure 144 is the minor races' fallback farm: every minor race needs it");
                 break;
@@ -164,7 +163,7 @@ int CivCheckStructures(const EdifSource_t &source, std::vector<std::string> *err
 
     // What one tech brings one empire fits its report (only the empires'
     // techs are reported; level 0 is every race's start: no tech reaches it).
-    for (int race = 0; race < CIV_EMPIRES; race++)
+    for (int race = 0; race < MAX_EMPIRES; race++)
         for (int field = 0; field < CIV_CHECK_TECH_FIELDS; field++)
             for (int level = 1; level < CIV_CHECK_LEVELS; level++) {
                 const int n = TechBrings(source, race, field, level) +
@@ -184,7 +183,7 @@ static int _CivCheckClasses(const std::string &displayFolder, const std::vector<
                             std::vector<std::string> *errors)
 {
     int ok = 1;
-    for (int race = 0; race < CIV_EMPIRES; race++)
+    for (int race = 0; race < MAX_EMPIRES; race++)
         for (int field = 0; field < CIV_CHECK_TECH_FIELDS; field++)
             for (int level = 1; level < CIV_CHECK_LEVELS; level++) {
                 int n = 0;

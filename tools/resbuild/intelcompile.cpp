@@ -37,7 +37,7 @@ int IntelCompileTableText(const std::string &displayFolder, const std::string &t
     SrcFile_t file;
     if (!SrcFileFromText(name, text, &file, errors))
         return 0;
-    std::vector<uint8_t> image((size_t)INTEL_KEY_EMPIRES * 24 * 4, 0);
+    std::vector<uint8_t> image((size_t)MAX_EMPIRES * 24 * 4, 0);
     int ok = 1, rows = 0;
     for (size_t n = 0; n < file.lines.size(); n++) {
         const int line = (int)n + 1;
@@ -59,7 +59,7 @@ int IntelCompileTableText(const std::string &displayFolder, const std::string &t
             ok = 0;
             continue;
         }
-        if (empire >= INTEL_KEY_EMPIRES) {
+        if (empire >= MAX_EMPIRES) {
             errors->push_back(SrcFormatError(name, line, "there are five empires, 0 to 4"));
             ok = 0;
             continue;
@@ -80,7 +80,7 @@ int IntelCompileTableText(const std::string &displayFolder, const std::string &t
             LeWrite32(&image[((size_t)empire * 24 + (size_t)v) * 4], (uint32_t)(int32_t)value);
         }
     }
-    if (rows != INTEL_KEY_EMPIRES) {
+    if (rows != MAX_EMPIRES) {
         errors->push_back(SrcFormatError(name, 0, "holds " + std::to_string(rows) + " empires, the game has 5"));
         ok = 0;
     }
@@ -252,8 +252,8 @@ int IntelCheckTextKeys(const std::vector<TdbEntryDef_t> (&entries)[INTEL_TEXT_SO
         need(INTEL_CATEGORY_SUMMARY, u.victimKey, action + " (victim)");
         const int first = u.framable ? 0 : 5, last = u.framable ? 4 : 9;
         for (int g = first; g <= last; g++)
-            for (int a = 0; a < INTEL_KEY_EMPIRES; a++)
-                for (int t = 0; t < INTEL_KEY_EMPIRES; t++) {
+            for (int a = 0; a < MAX_EMPIRES; a++)
+                for (int t = 0; t < MAX_EMPIRES; t++) {
                     if (t == a)
                         continue;
                     need(INTEL_CATEGORY_INTRO, IntelIntroKey(u.key, a, a, g), action + " (intro)");
@@ -265,10 +265,10 @@ int IntelCheckTextKeys(const std::vector<TdbEntryDef_t> (&entries)[INTEL_TEXT_SO
                     if (u.framable)
                         need(INTEL_CATEGORY_BLAME, IntelBlameKey(u.victimKey, INTEL_KEY_NO_EMPIRE, t, INTEL_KEY_NO_EMPIRE, g),
                              action + " (victim's blame, culprit unknown)");
-                    for (int i = 0; i < INTEL_KEY_EMPIRES && u.shared; i++)
+                    for (int i = 0; i < MAX_EMPIRES && u.shared; i++)
                         if (i != a && i != t)
                             need(INTEL_CATEGORY_INTRO, IntelIntroKey(u.key, i, a, g), action + " (ally's intro)");
-                    for (int f = 0; f < INTEL_KEY_EMPIRES && u.framable; f++) {
+                    for (int f = 0; f < MAX_EMPIRES && u.framable; f++) {
                         if (f == a || f == t)
                             continue;
                         need(INTEL_CATEGORY_BLAME, IntelBlameKey(u.key, a, t, f, g), action + " (framed, blame)");
@@ -314,7 +314,7 @@ int IntelCheckStructureRuns(const EdifSource_t &source, std::vector<std::string>
         // A family member's copy is the empire's own member of the family;
         // a structure listed as itself is matched by one listed as itself.
         const int type = first->second->def.buildType;
-        for (int e = 1; e < INTEL_KEY_EMPIRES; e++) {
+        for (int e = 1; e < MAX_EMPIRES; e++) {
             const int copy = id + e * INTEL_FAMILY_STEP;
             const int expected = type < BUILD_TYPE_SPECIAL ? type + e : type;
             const auto it = byId.find(copy);

@@ -174,7 +174,7 @@ int _shipApplyKey(const SrcFile_t &file, int lineNumber, int k, const std::vecto
         if (ok)
             std::memcpy(r.altName, alt.data(), alt.size());
     } else if (key == "race") {
-        whole(0, "id", 0, SHIPCOMPILE_LAST_MONSTER);
+        whole(0, "id", 0, RACE_MONSTER_LAST);
         if (ok && n[0] == RACE_MAX) {
             errors->push_back(_shipAt(file, lineNumber, v[0], "race 35 stands for no race and owns no ships"));
             ok = 0;
@@ -571,7 +571,7 @@ int _shipCheckClasses(const std::string &fileName, const std::vector<const ShipC
         const ShipClassDef_t &c = *defs[(size_t)id];
         const ShipClassRecord_t &r = c.record;
         const int race = c.tech.race;
-        const bool monster = race >= SHIPCOMPILE_FIRST_MONSTER;
+        const bool monster = race >= RACE_MONSTER_FIRST;
         if (monster != (r.role == SHIP_ROLE_MONSTER))
             fail(c.line, _shipClassName(c) + (monster ? ": a monster's class has role 8"
                                                       : ": role 8 is the monsters' (races 36 to 44)"));

@@ -65,8 +65,6 @@
 #define SHIPCOMPILE_DESC_MAX 1000        // bytes of one description
 #define SHIPCOMPILE_RATING_MAX 15868     // the AI's scale of the attack rating
 #define SHIPCOMPILE_SECOND_RATING_MAX 5862
-#define SHIPCOMPILE_FIRST_MONSTER 36     // race ids of the monster kinds
-#define SHIPCOMPILE_LAST_MONSTER 44
 
 // One class as the source gives it.
 struct ShipClassDef_t {

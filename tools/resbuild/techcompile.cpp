@@ -220,7 +220,7 @@ int TechParseRaceTech(const SrcFile_t &file, std::vector<RaceTechDef_t> *records
         def.file = file.name;
         def.line = lineNumber;
         long long race, level;
-        int lineOk = _techNumber(file, lineNumber, parts, 0, "race", 0, RACETECH_RACE_LIMIT - 1, &race, errors) &&
+        int lineOk = _techNumber(file, lineNumber, parts, 0, "race", 0, RACE_MAX - 1, &race, errors) &&
                      _techNumber(file, lineNumber, parts, 1, "level", 0, RACETECH_MINOR_LEVELS - 1, &level, errors);
         for (int f = 0; lineOk && f < TECH_FIELD_COUNT; f++) {
             long long v;
@@ -365,7 +365,7 @@ static bool _techIsStem(const std::string &stem)
 
 static std::string _techRaceText(int race, int level)
 {
-    return (race < RACETECH_FIRST_MINOR ? "empire " : "minor race ") + std::to_string(race) + " at level " +
+    return (race < RACE_MINOR_FIRST ? "empire " : "minor race ") + std::to_string(race) + " at level " +
            std::to_string(level);
 }
 
@@ -482,7 +482,7 @@ int TechBuildFiles(const std::vector<TechDef_t> &techs, const std::vector<TechFi
         int entry = RaceTechEntryIndex(r.race, r.level);
         if (entry < 0) {
             fail(r.file, r.line,
-                 r.race < RACETECH_FIRST_MINOR
+                 r.race < RACE_MINOR_FIRST
                      ? "an empire's civilisation level is 0 to " + std::to_string(RACETECH_EMPIRE_LEVELS - 1)
                      : "a minor race's level is 0 to " + std::to_string(RACETECH_MINOR_LEVELS - 1));
             continue;
@@ -523,7 +523,7 @@ int TechBuildFiles(const std::vector<TechDef_t> &techs, const std::vector<TechFi
         const RaceTechDef_t *r = byEntry[e];
         if (r == NULL) {
             int race = e < RACETECH_MINOR_BASE ? e / RACETECH_EMPIRE_LEVELS
-                                               : RACETECH_FIRST_MINOR + (e - RACETECH_MINOR_BASE) / RACETECH_MINOR_LEVELS;
+                                               : RACE_MINOR_FIRST + (e - RACETECH_MINOR_BASE) / RACETECH_MINOR_LEVELS;
             int level = e < RACETECH_MINOR_BASE ? e % RACETECH_EMPIRE_LEVELS
                                                 : (e - RACETECH_MINOR_BASE) % RACETECH_MINOR_LEVELS;
             fail(raceFile, 0, "the start record of " + _techRaceText(race, level) + " is missing");

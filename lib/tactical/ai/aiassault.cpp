@@ -8,6 +8,7 @@
 #include "lib/tactical/ai/aiutil.h"
 #include "lib/tactical/tcmath/vector.h"
 #include "platform/os/osassert.h"
+#include "source/game/monsterkind.h"
 
 // The turning radius in own radii.
 #define ASSAULT_TURN_RADII 2.0
@@ -18,8 +19,6 @@
 // in this many steps over the time left.
 #define ASSAULT_AIM_COSINE 0.866
 #define ASSAULT_HOLD_STEPS 4
-// The monster race that is followed like a ship.
-#define ASSAULT_FOLLOWED_MONSTER_RACE 43
 // No braking run is planned for less.
 #define ASSAULT_MIN_BRAKING 1.0
 // The search for the curved run's cut gives up after this many steps.
@@ -170,7 +169,8 @@ static void _AssaultApproach(TcEntity_t *entity, TcEntity_t *target, double stan
 static int32_t _AssaultFollows(const TcEntity_t *entity, const TcEntity_t *target, const TcVector_t *d)
 {
     if (!(target->type == TC_ENTITY_SHIP ||
-          (target->type == TC_ENTITY_MONSTER && target->monster.monsterData.owner == ASSAULT_FOLLOWED_MONSTER_RACE)))
+          (target->type == TC_ENTITY_MONSTER &&
+           MonsterKindDoes(target->monster.monsterData.owner, MONSTER_KIND_LEADS_ASSAULT))))
         return 0;
     double distance = VectorLength(d);
     if (!(distance > TC_EPSILON))

@@ -15,13 +15,11 @@
 #include "lib/tactical/tcmath/bspline.h"
 #include "lib/tactical/tcmath/vector.h"
 #include "platform/os/osassert.h"
+#include "source/game/monsterkind.h"
 #include "source/util/random.h"
 
 const int32_t TC_ORDER_DELAY[AIGEN_ORDER_CODES] = {0, 300, 300, 200, 200, 200, 200, 500, 500, 600, 100, 100, 100, 100};
 
-// The monster races planned first, and the one planned last.
-#define AIGEN_FIRST_MONSTER_RACE 36
-#define AIGEN_LAST_MONSTER_RACE 43
 // The races whose group initiative is not their leader's.
 #define AIGEN_RACE_BEST_IN_BATTLE 1
 #define AIGEN_RACE_WORST_IN_GROUP 2
@@ -456,9 +454,10 @@ int32_t AigenPlanningOrder(int32_t *list)
                 at++;
         } else if (entity->type == TC_ENTITY_MONSTER) {
             const int32_t race = entity->monster.monsterData.owner;
-            if (race < AIGEN_FIRST_MONSTER_RACE || race > AIGEN_LAST_MONSTER_RACE)
+            const int32_t last = MonsterKindDoes(race, MONSTER_KIND_PLANNED_LAST);
+            if (!last && !MonsterKindDoes(race, MONSTER_KIND_PLANNED_FIRST))
                 continue;
-            at = race == AIGEN_LAST_MONSTER_RACE ? count : 0;
+            at = last ? count : 0;
         } else {
             continue;
         }

@@ -10,12 +10,10 @@
 #include "lib/tactical/tcmath/vector.h"
 #include "lib/tactical/weapons/weapons.h"
 #include "platform/os/osassert.h"
+#include "source/game/monsterkind.h"
 
 // The approach turns on this many own radii.
 #define RAM_TURN_RADII 1.5
-// The monster races that hold still: a ram at them aims where they are.
-#define RAM_FIRST_STATIC_RACE 36
-#define RAM_LAST_STATIC_RACE 42
 // The search for the moment of contact gives up after this many steps.
 #define RAM_MAX_CONTACT_STEPS 64
 
@@ -62,8 +60,7 @@ static int32_t _RamTargetIsStatic(const TcEntity_t *target)
         return 1;
     if (target->type != TC_ENTITY_MONSTER)
         return 0;
-    const int32_t race = target->monster.monsterData.owner;
-    return race >= RAM_FIRST_STATIC_RACE && race <= RAM_LAST_STATIC_RACE;
+    return MonsterKindDoes(target->monster.monsterData.owner, MONSTER_KIND_HOLDS_STILL);
 }
 
 // Moves the target to the moment within the plan at which an approach

@@ -12,6 +12,7 @@
 #include "lib/tactical/tcmath/vector.h"
 #include "lib/tactical/tcutil/tcutil.h"
 #include "platform/os/osassert.h"
+#include "source/game/monsterkind.h"
 #include "source/util/random.h"
 
 // The module name of the weapons' draws in the combat draw log.
@@ -1121,7 +1122,8 @@ void WeaponsStep(uint32_t startTick, uint32_t endTick)
             WeaponsTorpedoDecide(i, start, end);
     for (int32_t i = 0; i < GTcEntityCount; i++) {
         const TcEntity_t *entity = &GTcEntity[i];
-        if (entity->type == TC_ENTITY_MONSTER && entity->monster.monsterData.owner == WEAPONS_PULSE_RACE) {
+        if (entity->type == TC_ENTITY_MONSTER &&
+            MonsterKindDoes(entity->monster.monsterData.owner, MONSTER_KIND_PULSE)) {
             WeaponsThrennelPulse(i, endTick);
             break;
         }

@@ -38,9 +38,8 @@
 #define WEAPONS_HOLD_STRENGTH 75
 // Seconds a monster tracks a target before it fires for less.
 #define WEAPONS_MONSTER_PATIENCE 4.0
-// The living ship's pulse: its race, and the milliseconds its front takes
-// to reach the monster's beam range, ending with the phase.
-#define WEAPONS_PULSE_RACE 40
+// The living ship's pulse (MONSTER_KIND_PULSE): the milliseconds its front
+// takes to reach the monster's beam range, ending with the phase.
 #define WEAPONS_PULSE_MILLISECONDS 2400
 
 // The draws' lines in the combat draw log.

@@ -195,7 +195,7 @@ static void _DiploPostWithParties(int32_t race, uint32_t detail, const Order_t *
 
 static int32_t _DiploIsEmpire(int32_t race) { return race >= 0 && race < MAX_EMPIRES; }
 static int32_t _DiploIsMinor(int32_t race) { return race >= MAX_EMPIRES && race < RACE_MAX; }
-static int32_t _DiploRaceLive(int32_t race) { return race >= 0 && race <= DIPLO_RACE_LAST && !RACE_DEAD(race); }
+static int32_t _DiploRaceLive(int32_t race) { return race >= 0 && race <= RACE_MINOR_LAST && !RACE_DEAD(race); }
 
 // Copies of every diplomacy order of the sub-type, in list order.
 static GdlList_t *_DiploQuery(int32_t subType)
@@ -472,7 +472,7 @@ void DiploPurgeRace(int32_t race)
 {
     for (Order_t *order : _DiploCollect(DIPLO_ANY, _DiploPickNamingRace, race, 0))
         _DiploUnlink(order);
-    for (int32_t other = 0; other <= DIPLO_RACE_LAST; other++)
+    for (int32_t other = 0; other <= RACE_MINOR_LAST; other++)
         if (other != race)
             _DiploEndSilently(_DiploStandingBetween(race, other));
 }
@@ -752,7 +752,7 @@ static void _DiploUpdateTreaties(void)
 static void _DiploDetachTradeRoutes(void)
 {
     for (int32_t e = 0; e < MAX_EMPIRES; e++)
-        for (int32_t r = 0; r <= DIPLO_RACE_LAST; r++) {
+        for (int32_t r = 0; r <= RACE_MINOR_LAST; r++) {
             if (_DiploIsEmpire(r)) {
                 if (r != e && GEmpires[e].tradePermission[r] == 0)
                     EmpireDetachTradeRoutesFrom(e, r);

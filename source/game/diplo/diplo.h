@@ -34,7 +34,6 @@
 
 #define DIPLO_STATEMENT_SIZE 1024
 #define DIPLO_NO_RACE (-1)
-#define DIPLO_RACE_LAST 34   // parties and targets: ids 0-34
 
 // Result details (sub-kind << RESULT_DETAIL_SHIFT).
 #define DIPLO_RESULT_WAR_DECLARED 0x140000u

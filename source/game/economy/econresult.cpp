@@ -135,7 +135,7 @@ static const char *_EconSystemName(int32_t systemId)
 // Empires, minor races and monsters; NULL for any other id.
 static const char *_EconRaceName(int32_t race)
 {
-    if (race < 0 || race == RACE_NONE || race >= RACE_RAIDER)
+    if (race < 0 || race == RACE_NONE || race >= MONSTER_RACE_RAIDER)
         return NULL;
     return LexiconGetRaceName(race);
 }

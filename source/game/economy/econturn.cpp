@@ -37,7 +37,6 @@
 #define ECON_TECH_FOOD 0
 #define ECON_TECH_INDUSTRY 2
 #define ECON_TECH_ENERGY 3
-#define ECON_RACE_COUNT 35
 
 // The free upkeep factor of each empire, as 32-bit floats.
 static const float _econFreeUpkeepFactor[MAX_EMPIRES] = {0.85f, 0.775f, 0.75f, 0.825f, 0.8f};
@@ -277,7 +276,7 @@ const char *EconomyEconOrderRefusal(const Order_t *order)
     case ECON_CREDIT_TRANSFER:
         if (data->amount <= 0)
             return "it transfers no credits";
-        if (data->targetRace >= ECON_RACE_COUNT)
+        if (data->targetRace >= RACE_MAX)
             return "it names no race";
         return NULL;
     case ECON_BUILD:

@@ -16,7 +16,7 @@
 
 struct Result_t;
 
-#define INTEL_EMPIRES 5
+#define INTEL_EMPIRES MAX_EMPIRES
 #define INTEL_TARGETS 9
 #define INTEL_RIVALS 4
 #define INTEL_AREAS 4

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "source/game/empireids.h"
+
 // The fields of a text key.
 #define INTEL_KEY_SIDE(k) ((k) & 3u)
 #define INTEL_KEY_KIND(k) (((k) >> 2) & 7u)
@@ -18,7 +20,6 @@
 #define INTEL_KEY_VARIANT(k) ((k) >> 27)
 #define INTEL_KEY_MATCH_MASK 0x07FFFFFFu
 #define INTEL_KEY_KEEP 0xF9800000u   // bits 23-24 and 27-31
-#define INTEL_KEY_EMPIRES 5
 #define INTEL_KEY_NO_EMPIRE 255
 
 // Count classes: one thing (for structures: below 2), several.
@@ -119,7 +120,7 @@ static const uint32_t INTEL_ATTACKER_PARTY_ESPIONAGE[5] = {1, 2, 3, 4, 5};
 static const uint32_t INTEL_ATTACKER_PARTY_SABOTAGE[5] = {11, 12, 13, 14, 15};
 static const uint32_t INTEL_OUTCOME_DETAIL[5] = {20, 34, 34, 22, 22};
 
-static inline int32_t _IntelKeyEmpire(int32_t e) { return e >= 0 && e < INTEL_KEY_EMPIRES; }
+static inline int32_t _IntelKeyEmpire(int32_t e) { return e >= 0 && e < MAX_EMPIRES; }
 
 // The intro key of a report of owner with culprit at the attempt's grade.
 static inline uint32_t IntelIntroKey(uint32_t key, int32_t owner, int32_t culprit, int32_t grade)
@@ -148,7 +149,7 @@ static inline uint32_t IntelBlameKey(uint32_t key, int32_t culprit, int32_t race
             party = INTEL_VICTIM_PARTY_ESPIONAGE[race];
         else if (kind == 7 && _IntelKeyEmpire(race))
             party = INTEL_VICTIM_PARTY_SABOTAGE[race];
-        event = INTEL_CULPRIT_EVENT[_IntelKeyEmpire(culprit) ? culprit : INTEL_KEY_EMPIRES];
+        event = INTEL_CULPRIT_EVENT[_IntelKeyEmpire(culprit) ? culprit : MAX_EMPIRES];
     } else {
         const int32_t framed = _IntelKeyEmpire(framingCulprit);
         if ((kind == 4 || (kind == 3 && framed)) && _IntelKeyEmpire(culprit))

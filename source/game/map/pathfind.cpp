@@ -111,7 +111,7 @@ static int32_t _pathFindIsEmpire(int32_t owner) { return owner >= 0 && owner < M
 // Base radii plus the bonus row (0 to PATHFIND_LEVELS - 1).
 static void _pathFindRadiiOfRow(int32_t owner, int32_t row, PathFindRadii_t *out)
 {
-    if (owner > PATHFIND_OWNER_MONSTERS) {
+    if (owner > RACE_NONE) {
         *out = _pathFindOtherBonus[PATHFIND_LEVELS - 1];
         return;
     }
@@ -474,7 +474,7 @@ static int32_t _pathFindPrepareOtherGrid(int32_t owner)
 
 GridMap_t *PathFindGetRangeGrid(int32_t owner)
 {
-    if (!PathFindGridsExist() || owner < 0 || owner >= PATHFIND_OWNER_MONSTERS)
+    if (!PathFindGridsExist() || owner < 0 || owner >= RACE_NONE)
         return NULL;
     if (_pathFindIsEmpire(owner))
         return _pathFindRangeGrid[owner];
@@ -485,7 +485,7 @@ GridMap_t *PathFindGetRangeGrid(int32_t owner)
 // no grid or the sector lies outside it.
 static int32_t _pathFindRangeValue(int32_t owner, SectorPos_t position, double *out)
 {
-    if (owner >= PATHFIND_OWNER_MONSTERS) {
+    if (owner >= RACE_NONE) {
         *out = PATHFIND_CELL_SHORT;
         return PathFindGridsExist() && GridMapInside(_pathFindWorkGrid, position.row, position.col);
     }
@@ -653,7 +653,7 @@ static int32_t _pathFindLoadWorkGrid(int32_t owner)
 {
     if (!PathFindGridsExist())
         return 0;
-    if (owner >= PATHFIND_OWNER_MONSTERS) {
+    if (owner >= RACE_NONE) {
         GridMapFill(_pathFindWorkGrid, PATHFIND_CELL_SHORT);
         return 1;
     }

@@ -46,7 +46,6 @@ struct TaskForce_t;
 
 #define PATHFIND_RANGE_GRIDS 6        // empires 0-4, then every other owner
 #define PATHFIND_LEVELS 11            // rows of the propulsion bonus table
-#define PATHFIND_OWNER_MONSTERS 35    // owners from here on move everywhere
 
 // Object-mask bits (PathFindBuildObjectMask). The owner bits of task
 // forces, starbases and systems are base + owner taken modulo 32, so an

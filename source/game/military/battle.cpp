@@ -32,12 +32,6 @@
 #include "source/universe/solarsys.h"
 #include "source/util/random.h"
 
-// Race entries: below this empires and the minor races' entry, from it on
-// monster kinds.
-#define _BATTLE_FIRST_MONSTER 36
-#define _BATTLE_LAST_MONSTER 44
-#define _BATTLE_THRENNEL 40
-#define _BATTLE_GUARDIANS 42
 #define _BATTLE_UNBONDED (-1)
 #define _BATTLE_OWNER_BITS 64
 #define _BATTLE_NO_KILL_RACE RESULT_RACE_ANY   // a loss no one is credited with
@@ -164,7 +158,7 @@ static int32_t _BattleGuardiansHostile(const OrderOfBattle_t *oob, uint32_t side
         return 0;
     const SolarSystem_t *system = GalaxyGetSystem(sector->systemId);
     const int32_t owner = system->owner;
-    if (!IS_MAJOR_RACE(owner) && system->inhabitants != OBRAN)
+    if (!IS_MAJOR_RACE(owner) && system->inhabitants != RACE_GUARDED)
         return 0;
     for (uint32_t s = 0; s < sideIndex; s++)
         for (uint32_t r = 0; r < oob->side[s].numberOfRaces; r++) {
@@ -177,7 +171,7 @@ static int32_t _BattleGuardiansHostile(const OrderOfBattle_t *oob, uint32_t side
                     relation == EMPIRE_RELATION_PEACE)
                     return 1;
             } else {
-                const int32_t treaty = _BattleTreaty(OBRAN, other);
+                const int32_t treaty = _BattleTreaty(RACE_GUARDED, other);
                 if (treaty == ALIEN_TREATY_NONE || treaty == ALIEN_TREATY_FRIENDSHIP || treaty == ALIEN_TREATY_WAR)
                     return 1;
             }
@@ -212,9 +206,9 @@ int32_t BattleIsHostile(const OrderOfBattle_t *oob)
         for (uint32_t r = 0; r < side->numberOfRaces && r < OOB_MAX_RACES; r++) {
             const OobRace_t *entry = &side->race[r];
             const int32_t id = entry->id;
-            if (!GASSERT(id <= _BATTLE_LAST_MONSTER))
+            if (!GASSERT(id <= RACE_MONSTER_LAST))
                 return 0;
-            if (id < _BATTLE_FIRST_MONSTER && !GASSERT(!monsterSeen))
+            if (id < RACE_MONSTER_FIRST && !GASSERT(!monsterSeen))
                 return 0;
             if (IS_MAJOR_RACE(id)) {
                 if (_BattleEmpireHostile(oob, s, id))
@@ -222,14 +216,14 @@ int32_t BattleIsHostile(const OrderOfBattle_t *oob)
             } else if (id == OOB_MINOR_RACE_ENTRY) {
                 if (_BattleMinorsHostile(oob, s, entry))
                     return 1;
-            } else if (id >= _BATTLE_FIRST_MONSTER) {
+            } else if (id >= RACE_MONSTER_FIRST) {
                 monsterSeen = 1;
-                if (id == _BATTLE_THRENNEL) {
+                if (id == MONSTER_RACE_THRENNEL) {
                     if (_BattleThrennelHostile(oob, s, entry) == 0)
                         return 0;
                     return 1;
                 }
-                if (id == _BATTLE_GUARDIANS) {
+                if (id == MONSTER_RACE_GUARDIANS) {
                     if (_BattleGuardiansHostile(oob, s))
                         return 1;
                     continue;
@@ -490,7 +484,7 @@ void BattleWriteBack(BattleEntry_t *battle)
             record.experience = entity->ship.shipData.experience;
         } else if (entity->type == TC_ENTITY_MONSTER) {
             const Ship_t *monster = &entity->monster.monsterData;
-            if (monster->owner == _BATTLE_THRENNEL && (monster->flags & BATTLEAI_MONSTER_BOND_PENDING)) {
+            if (monster->owner == MONSTER_RACE_THRENNEL && (monster->flags & BATTLEAI_MONSTER_BOND_PENDING)) {
                 record.flags |= BATTLE_RECORD_BONDED;
                 record.race = (uint16_t)monster->bondValue;
                 record.empireMask = battle->empireMask;
@@ -745,7 +739,7 @@ static void _BattleApplyMonsters(void)
             continue;
         ship->hull = record->hull;
         ship->flags |= SHIP_FLAG_PROCESSED;
-        if (ship->owner != _BATTLE_THRENNEL || (record->flags & BATTLE_RECORD_BONDED) == 0)
+        if (ship->owner != MONSTER_RACE_THRENNEL || (record->flags & BATTLE_RECORD_BONDED) == 0)
             continue;
         ship->flags &= (uint8_t)~BATTLEAI_MONSTER_BOND_PENDING;
         ship->bondValue = record->race;

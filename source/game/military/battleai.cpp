@@ -35,14 +35,6 @@
 // The Thrennel bonds on a draw below this percentage.
 #define BATTLEAI_BOND_PERCENT 20
 
-// The monster kinds the battle AI tells apart.
-#define BATTLEAI_MONSTER_RETREATER 38
-#define BATTLEAI_MONSTER_THRENNEL 40
-#define BATTLEAI_MONSTER_HAILER 41
-#define BATTLEAI_MONSTER_GUARDIAN 42
-#define BATTLEAI_MONSTER_FLYBY 43
-#define BATTLEAI_MONSTER_ASSAULT 44
-
 // The fields of an aggression row that the decisions read.
 #define BATTLEAI_AGGRESSION_RETREAT 1
 #define BATTLEAI_AGGRESSION_HAIL 4
@@ -562,7 +554,7 @@ int32_t BattleAIChooseTactic(int32_t kind, int32_t target, int32_t cloaked)
     int32_t row;
     if (entity->type == TC_ENTITY_MONSTER) {
         int32_t race = TcEntityOwner(entity);
-        row = race == BATTLEAI_MONSTER_FLYBY || race == BATTLEAI_MONSTER_ASSAULT ? 0 : 2;
+        row = race == MONSTER_RACE_DRONE || race == MONSTER_RACE_RAIDER ? 0 : 2;
     } else if (entity->type == TC_ENTITY_SHIP) {
         row = GTcGroup[entity->group].kind;
     } else {
@@ -794,8 +786,8 @@ static int32_t _BattleAIWantsToHail(int32_t owner, int32_t side)
             else if ((entity->base.baseFlags & TC_BASE_HOLD_FIRE) == 0)
                 return 0;
         } else if (entity->type == TC_ENTITY_MONSTER) {
-            return other == BATTLEAI_MONSTER_RETREATER || other == BATTLEAI_MONSTER_THRENNEL ||
-                   other == BATTLEAI_MONSTER_HAILER;
+            return other == MONSTER_RACE_LANTERN || other == MONSTER_RACE_THRENNEL ||
+                   other == MONSTER_RACE_BLOOM;
         }
     }
     int32_t chance;
@@ -834,11 +826,11 @@ void BattleAIGiveOrders(int32_t entityIndex, OrderOfBattle_t *orderOfBattle)
         if (entity->type != TC_ENTITY_MONSTER)
             continue;
         const int32_t kind = TcEntityOwner(entity);
-        if (kind == BATTLEAI_MONSTER_RETREATER) {
+        if (kind == MONSTER_RACE_LANTERN) {
             BattleAISetSideOrder(side, TACTIC_RETREAT, -1);
             return;
         }
-        if (kind == BATTLEAI_MONSTER_THRENNEL || kind == BATTLEAI_MONSTER_HAILER) {
+        if (kind == MONSTER_RACE_THRENNEL || kind == MONSTER_RACE_BLOOM) {
             BattleAISetSideOrder(side, TACTIC_HAIL, -1);
             return;
         }
@@ -943,10 +935,10 @@ static int32_t _BattleAIMonsterEngaged(const TcEntity_t *monster)
     return hull->hitPoints < hull->hitPointMax || hull->shields < hull->shieldMax;
 }
 
-// The system the guardians keep: the home of OBRAN; null when there is none.
+// The system the guardians keep: the home of RACE_GUARDED; null when there is none.
 static SolarSystem_t *_BattleAIGuardedSystem(void)
 {
-    const int32_t home = GRaceHomeSystem[OBRAN];
+    const int32_t home = GRaceHomeSystem[RACE_GUARDED];
     if (home == GALAXY_NO_HOME || home < 0 || home >= GGalaxy.systemCount || GGalaxy.systems == NULL)
         return NULL;
     return GalaxyGetSystem(home);
@@ -968,7 +960,7 @@ static int32_t _BattleAIGuardianProvoked(int32_t monsterIndex, int32_t guarded)
         if (!IS_MAJOR_RACE(owner))
             continue;
         if (IS_MAJOR_RACE(guarded) ? _BattleAIAtWar(owner, guarded)
-                                   : GAliens[OBRAN].treatyState[owner] == ALIEN_TREATY_WAR)
+                                   : GAliens[RACE_GUARDED].treatyState[owner] == ALIEN_TREATY_WAR)
             return 1;
     }
     return 0;
@@ -1018,38 +1010,38 @@ void BattleAIMonsterOrders(int32_t entityIndex)
         return;
     Ship_t *record = &monster->monster.monsterData;
     switch (TcEntityOwner(monster)) {
-    case BATTLEAI_MONSTER_RETREATER:
+    case MONSTER_RACE_LANTERN:
         if (!_BattleAIMonsterEngaged(monster) && GTcCombatTurn < 3) {
             if (!_BattleAIEveryShipOrdered())
                 return;
             _BattleAISetHoldFire(record, !_BattleAIMonsterAttacked(entityIndex));
         }
         break;
-    case BATTLEAI_MONSTER_THRENNEL:
+    case MONSTER_RACE_THRENNEL:
         if (_BattleAIEveryShipOrdered())
             _BattleAIThrennelOrders(entityIndex, record);
         return;
-    case BATTLEAI_MONSTER_HAILER:
+    case MONSTER_RACE_BLOOM:
         _BattleAISetHoldFire(record, 1);
         _BattleAIGiveOrder(record, TACTIC_HAIL);
         return;
-    case BATTLEAI_MONSTER_GUARDIAN: {
+    case MONSTER_RACE_GUARDIANS: {
         const SolarSystem_t *system = _BattleAIGuardedSystem();
         if (system == NULL || _BattleAIMonsterEngaged(monster)) {
             _BattleAISetHoldFire(record, 0);
             break;
         }
-        const int32_t guarded = system->owner < MAX_EMPIRES ? system->owner : OBRAN;
+        const int32_t guarded = system->owner < MAX_EMPIRES ? system->owner : RACE_GUARDED;
         _BattleAISetHoldFire(record, !_BattleAIGuardianProvoked(entityIndex, guarded) &&
                                          !_BattleAIMonsterAttacked(entityIndex));
         if (!_BattleAIEveryShipOrdered())
             return;
         break;
     }
-    case BATTLEAI_MONSTER_FLYBY:
+    case MONSTER_RACE_DRONE:
         _BattleAIGiveOrder(record, TACTIC_CLOSE_FLYBY);
         return;
-    case BATTLEAI_MONSTER_ASSAULT:
+    case MONSTER_RACE_RAIDER:
         _BattleAIGiveOrder(record, TACTIC_CLOSE_ASSAULT);
         return;
     default:
@@ -1101,7 +1093,7 @@ int32_t BattleAICanRetreat(int32_t race, int32_t side)
             continue;
         const int32_t owner = TcEntityOwner(entity);
         if (entity->type == TC_ENTITY_MONSTER)
-            return owner >= BATTLEAI_MONSTER_THRENNEL && owner <= BATTLEAI_MONSTER_GUARDIAN;
+            return owner >= MONSTER_RACE_THRENNEL && owner <= MONSTER_RACE_GUARDIANS;
         if ((entity->type != TC_ENTITY_SHIP && entity->type != TC_ENTITY_STARBASE) || TcEntitySide(entity) == side)
             continue;
         if (_BattleAIAtWar(race, owner))

@@ -20,9 +20,6 @@
 
 #include "source/game/military/oob.h"
 
-// The minor race whose home system the monster kind 42 guards.
-#define OBRAN 18
-
 // The values 0-5 of BattleAIHostility.
 #define BATTLEAI_HOSTILITY_MAX 5
 

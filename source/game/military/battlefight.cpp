@@ -24,13 +24,6 @@
 #include "source/universe/sector.h"
 #include "source/universe/stellar.h"
 #include "source/util/random.h"
-
-// Monster kinds the fought battle singles out.
-#define _FIGHT_THRENNEL 40
-#define _FIGHT_GUARDIANS 42
-#define _FIGHT_SHIELDLESS_MONSTER 41
-#define _FIGHT_SLOW_MONSTER 38
-#define _FIGHT_FIRST_MONSTER 36
 #define _FIGHT_MAX_SIDES OOB_MAX_SIDES
 #define _FIGHT_OWNERS 64
 
@@ -98,7 +91,7 @@ void BattleApplyStellarEffects(const Sector_t *sector)
             entity->maxSpeed = entity->maxSpeed / 3.0;
         if (kind == STELLAR_KIND_SPREAD &&
             (entity->type == TC_ENTITY_SHIP || entity->type == TC_ENTITY_STARBASE ||
-             (entity->type == TC_ENTITY_MONSTER && TcEntityOwner(entity) == _FIGHT_SHIELDLESS_MONSTER)))
+             (entity->type == TC_ENTITY_MONSTER && TcEntityOwner(entity) == MONSTER_RACE_BLOOM)))
             TcEntityHull(entity)->shields = 0;
     }
 }
@@ -107,7 +100,7 @@ void BattleArmThrennel(void)
 {
     for (int32_t i = 0; i < GTcEntityCount; i++) {
         TcEntity_t *entity = &GTcEntity[i];
-        if (entity->type != TC_ENTITY_MONSTER || TcEntityOwner(entity) != _FIGHT_THRENNEL)
+        if (entity->type != TC_ENTITY_MONSTER || TcEntityOwner(entity) != MONSTER_RACE_THRENNEL)
             continue;
         TcBeamWeapon_t *beam = TcInfoGetBeamWeapon(entity, 0);
         if (beam == NULL || beam->shots != 0)
@@ -185,7 +178,7 @@ int32_t BattleApplyCloak(void)
         const int32_t ordersGiven = !_FightIsPlayers(entity);
         if (entity->type == TC_ENTITY_MONSTER) {
             monster = 1;
-            if (owner == 41 || owner > 42)
+            if (owner == MONSTER_RACE_BLOOM || owner > MONSTER_RACE_GUARDIANS)
                 _FightHold(entity, i, 1);
         } else if (!cloaked[owner] && entity->type == TC_ENTITY_SHIP) {
             _FightHold(entity, i, ordersGiven);
@@ -387,11 +380,12 @@ static int32_t _FightUnitIsQuiet(const TcEntity_t *entity)
     case TC_ENTITY_STARBASE: return (entity->base.baseFlags & TC_BASE_HOLD_FIRE) != 0;
     default: {
         const int32_t kind = TcEntityOwner(entity);
-        if (kind == 36 || kind == 37 || kind == 39 || kind == 43)
+        if (kind == MONSTER_RACE_BLIGHT || kind == MONSTER_RACE_WRAITH || kind == MONSTER_RACE_SERPENT ||
+            kind == MONSTER_RACE_DRONE)
             return 0;
-        if (kind == _FIGHT_SLOW_MONSTER && GTcCombatTurn > 2)
+        if (kind == MONSTER_RACE_LANTERN && GTcCombatTurn > 2)
             return 0;
-        if (kind == _FIGHT_THRENNEL)
+        if (kind == MONSTER_RACE_THRENNEL)
             return _FightThrennelQuiet(entity);
         return 1;
     }
@@ -514,7 +508,7 @@ void BattleAnnounceMonster(void)
     const int32_t player = GCurrentGame.playerEmpire;
     if (!IS_MAJOR_RACE(player))
         return;
-    if (kind != _FIGHT_FIRST_MONSTER && RaceSetHas(&GEmpires[player].racesMet, kind))
+    if (kind != RACE_MONSTER_FIRST && RaceSetHas(&GEmpires[player].racesMet, kind))
         return;
     const int32_t category = _FightPlayerCategory();
     if (category < 0)

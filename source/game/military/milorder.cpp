@@ -15,7 +15,6 @@
 #include "source/universe/sector.h"
 
 #define MILITARY_TRANSFER_RACES 44     // races 0-43 take part in the transfers
-#define MILITARY_FIRST_MONSTER 35
 
 // ---------------------------------------------------------------------------
 // Helpers
@@ -400,7 +399,7 @@ static int32_t _MilOwnerKind(int32_t owner)
 {
     if (owner < MAX_EMPIRES)
         return TASKFORCE_OWNER_EMPIRE;
-    return owner < MILITARY_FIRST_MONSTER ? TASKFORCE_OWNER_MINOR : TASKFORCE_OWNER_MONSTER;
+    return owner < RACE_NONE ? TASKFORCE_OWNER_MINOR : TASKFORCE_OWNER_MONSTER;
 }
 
 // The issuer's pending move and mission orders naming the planned id name

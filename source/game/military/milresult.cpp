@@ -192,7 +192,7 @@ static const char *_MilSystemName(int32_t systemId)
 // monster kinds.
 static const char *_MilRaceName(int32_t race)
 {
-    if (race < 0 || race == RACE_NONE || race >= RACE_RAIDER)
+    if (race < 0 || race == RACE_NONE || race >= MONSTER_RACE_RAIDER)
         return NULL;
     return EmpireGetRaceName(race);
 }
@@ -315,10 +315,10 @@ static char *_MilTextNew(int32_t word, std::initializer_list<DCharArg_t> args, i
 // The races of a battle side, joined into one list; 0 when none is named.
 static int32_t _MilSideList(const RaceSet *side, char *list, size_t size)
 {
-    char names[RACE_RAIDER + 1][SHIP_NAME_SIZE];
-    const char *texts[RACE_RAIDER + 1];
+    char names[MONSTER_RACE_RAIDER + 1][SHIP_NAME_SIZE];
+    const char *texts[MONSTER_RACE_RAIDER + 1];
     int32_t count = 0;
-    for (int32_t race = 0; race <= RACE_RAIDER; race++) {
+    for (int32_t race = 0; race <= MONSTER_RACE_RAIDER; race++) {
         if (!RaceSetHas(side, race))
             continue;
         if (race < MAX_EMPIRES)

@@ -37,7 +37,6 @@
 #include "source/universe/stellar.h"
 #include "source/util/random.h"
 
-#define MILTURN_NO_OWNER 35            // owners above this are monsters
 #define MILTURN_NO_INHABITANTS 0xFFFF
 #define MILTURN_CLOAK_PENALTY 50
 #define MILTURN_EXPLORED_BONUS 20      // a known sector's hazard is smaller by this
@@ -279,7 +278,7 @@ void MilitaryExploreSector(int32_t race, SectorPos_t position)
     const int32_t owner = system->owner;
     const int32_t inhabitants = system->inhabitants;
     if ((system->exploredBy >> race) & 1u) {
-        if (owner != MILTURN_NO_OWNER)
+        if (owner != RACE_NONE)
             MilitaryRacesMeet(race, owner, position);
         return;
     }
@@ -288,7 +287,7 @@ void MilitaryExploreSector(int32_t race, SectorPos_t position)
         ViewMainGalAddNameLabel(sector->systemId, MAINGAL_LABEL_SYSTEM);
     if (inhabitants != MILTURN_NO_INHABITANTS)
         MilitaryRacesMeet(race, inhabitants, position);
-    if (owner != MILTURN_NO_OWNER && owner != inhabitants)
+    if (owner != RACE_NONE && owner != inhabitants)
         MilitaryRacesMeet(race, owner, position);
 }
 
@@ -616,7 +615,7 @@ static int32_t _MilOwnerKind(int32_t owner)
 {
     if (_MilIsEmpire(owner))
         return TASKFORCE_OWNER_EMPIRE;
-    return owner < MILTURN_NO_OWNER ? TASKFORCE_OWNER_MINOR : TASKFORCE_OWNER_MONSTER;
+    return owner < RACE_NONE ? TASKFORCE_OWNER_MINOR : TASKFORCE_OWNER_MONSTER;
 }
 
 // A new task force of the ships in the sector: its id, -1 when none was made.
@@ -749,7 +748,7 @@ static std::vector<int32_t> _MilHazardTaskForces(SectorPos_t position)
     for (const int16_t *item = (const int16_t *)GdlListGetFirst(ext->taskForces); item != NULL;
          item = (const int16_t *)GdlListGetNext(item)) {
         const TaskForce_t *taskForce = ShipTaskForceFind(*item, 0);
-        if (taskForce != NULL && taskForce->owner <= MILTURN_NO_OWNER)
+        if (taskForce != NULL && taskForce->owner <= RACE_NONE)
             ids.push_back(*item);
     }
     return ids;

@@ -33,8 +33,6 @@
 #include "source/universe/sysquery.h"
 #include "source/util/random.h"
 
-#define MISSION_NO_OWNER 35
-#define MISSION_FIRST_MINOR 5
 #define MISSION_SHIELD_BENEFIT 19
 #define MISSION_TRAINING_BENEFIT 16
 #define MISSION_SHIELD_DEFENSE 15
@@ -331,7 +329,7 @@ void MilitaryColonizeMission(const Order_t *order, TaskForce_t *taskForce)
         return;
     }
     SolarSystem_t *system = GalaxyGetSystem(systemId);
-    if (system->owner != MISSION_NO_OWNER || system->inhabitants != SOLAR_INHABITANTS_NONE)
+    if (system->owner != RACE_NONE || system->inhabitants != SOLAR_INHABITANTS_NONE)
         return;
     if (GalaxyGetSystem(systemId)->planets == NULL) {
         _MissionEnd(order);
@@ -407,12 +405,12 @@ int32_t MilitaryRaidDefenseValue(int16_t systemId)
 // or minor race can hold one.
 static int32_t _MissionTreaty(int32_t a, int32_t b)
 {
-    const int32_t known = (_MissionIsEmpire(a) && b >= 0 && b < MISSION_NO_OWNER) ||
-                          (_MissionIsEmpire(b) && a >= 0 && a < MISSION_NO_OWNER);
+    const int32_t known = (_MissionIsEmpire(a) && b >= 0 && b < RACE_NONE) ||
+                          (_MissionIsEmpire(b) && a >= 0 && a < RACE_NONE);
     return known && AlienHasTreaty(a, b);
 }
 
-static int32_t _MissionIsMinorOrNone(int32_t race) { return race >= MISSION_FIRST_MINOR && race <= MISSION_NO_OWNER; }
+static int32_t _MissionIsMinorOrNone(int32_t race) { return race >= RACE_MINOR_FIRST && race <= RACE_NONE; }
 
 void MilitaryRaidMission(const Order_t *order, TaskForce_t *taskForce)
 {
@@ -450,7 +448,7 @@ void MilitaryRaidMission(const Order_t *order, TaskForce_t *taskForce)
                 system->inhabitants == SOLAR_INHABITANTS_NONE ||
                 (_MissionIsMinorOrNone(system->owner) && _MissionIsMinorOrNone(owner)))
                 continue;
-            const int32_t target = system->owner == MISSION_NO_OWNER ? system->inhabitants : system->owner;
+            const int32_t target = system->owner == RACE_NONE ? system->inhabitants : system->owner;
             if (_MissionTreaty(target, owner))
                 continue;
             const int32_t draw = RandomInt("military", 3073) % 100;

@@ -23,9 +23,6 @@
 #include "source/universe/galaxy.h"
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
-
-// Owners below this are empires and minor races; from it on, monster kinds.
-#define _OOB_FIRST_MONSTER 36
 #define _OOB_OWNER_BITS 64
 // The starbase role the text calls an outpost.
 #define _OOB_OUTPOST_ROLE 6
@@ -232,9 +229,9 @@ void OobBuild(Sector_t *sector, OrderOfBattle_t *orderOfBattle, uint32_t battleN
     int32_t scanStrength[MAX_EMPIRES] = {0, 0, 0, 0, 0};
     for (const TaskForce_t *taskForce : taskForces) {
         const int32_t owner = taskForce->owner;
-        if (owner >= _OOB_FIRST_MONSTER) {
+        if (owner >= RACE_MONSTER_FIRST) {
             aggressors |= _OobBit(owner);
-            if ((owner >= 36 && owner <= 40) || owner == 42)
+            if ((owner >= MONSTER_RACE_BLIGHT && owner <= MONSTER_RACE_THRENNEL) || owner == MONSTER_RACE_GUARDIANS)
                 attackingMonster = 1;
             continue;
         }
@@ -335,7 +332,7 @@ static void _OobDescribeSide(std::string *text, const OobSide_t *side)
 {
     const uint32_t races = std::min<uint32_t>(side->numberOfRaces, OOB_MAX_RACES);
     *text += '\n';
-    if (races > 0 && side->race[0].id >= _OOB_FIRST_MONSTER) {
+    if (races > 0 && side->race[0].id >= RACE_MONSTER_FIRST) {
         const char *name = RaceName(side->race[0].id);
         *text += name != NULL ? name : "";
     } else {

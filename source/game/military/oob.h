@@ -26,7 +26,7 @@ struct TaskForce_t;
 #define OOB_MAX_SIDES (MAX_EMPIRES + 2)
 #define OOB_MAX_RACES (MAX_EMPIRES + 1)
 // The race entry that holds every minor race of a side.
-#define OOB_MINOR_RACE_ENTRY 35
+#define OOB_MINOR_RACE_ENTRY RACE_NONE
 // A role without a ship group (the starbase roles 6 and 7).
 #define OOB_NO_GROUP (-1)
 

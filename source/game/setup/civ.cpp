@@ -430,8 +430,8 @@ static void _CivStartMinorSystem(int16_t systemId, int32_t race)
         RaceSetAdd(&GCurrentGame.racesStarted, race);
     }
     _CivAddStructures(systemId, CIV_STRUCTURE_BATTERY, (int32_t)system->population / 50);
-    if (race == CIV_RACE_WITH_MONSTER)
-        _CivPlaceMonster(systemId, CIV_MONSTER_RACE_18);
+    if (race == RACE_GUARDED)
+        _CivPlaceMonster(systemId, MONSTER_RACE_GUARDIANS);
 }
 
 void CivStartSystem(int16_t systemId, int32_t race)
@@ -550,7 +550,7 @@ static void _CivSpecialSystem(int16_t systemId, int32_t *candidates, int32_t *gu
         return;
     if (!*guarded && r < CIV_SPECIAL_GUARDED) {
         *guarded = 1;
-        _CivPlaceMonster(systemId, CIV_MONSTER_SPECIAL);
+        _CivPlaceMonster(systemId, MONSTER_RACE_DRONE);
         system->artifacts = (int16_t)(RANDOM_INT() % CIV_GUARDED_ARTIFACTS);
         Planet_t *planets = GalaxyGetSystem(systemId)->planets;
         if (planets != NULL && system->planetCount > 0 && LexiconGetWordCount() > WORD_CIV_SPECIAL_PLANET)

@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
+#include "source/game/empireids.h"
+
 #define CIV_LEVELS 5                 // starting civilisation levels 0-4
-#define CIV_EMPIRES 5
 #define CIV_START_VALUES 20          // per empire; the last ten are not read
 #define CIV_START_TREASURY 5         // the first treasury value
 #define CIV_FAMILIES 4
@@ -19,9 +20,6 @@
 #define CIV_STRUCTURE_GARRISON 2
 #define CIV_STRUCTURE_SHIELD 20
 #define CIV_STRUCTURE_MINOR_FARM 144
-#define CIV_MONSTER_SPECIAL 43       // guards the special system
-#define CIV_MONSTER_RACE_18 42       // lives beside race 18's home
-#define CIV_RACE_WITH_MONSTER 18
 #define CIV_HUMAN_MORALE_SHIFT (-20) // difficulty 5
 #define CIV_COMPUTER_MORALE_SHIFT 10
 #define CIV_BONUS_TIMER_4 100        // turns between the computer empires' bonuses
@@ -31,7 +29,7 @@
 
 // Per empire: the home system's population at levels 0-4, then the
 // treasury at levels 0-4.
-static const int32_t CivStartValues[CIV_EMPIRES][CIV_START_VALUES] = {
+static const int32_t CivStartValues[MAX_EMPIRES][CIV_START_VALUES] = {
     {200, 300, 400, 400, 400, 400, 800, 2000, 10000, 20000},
     {210, 310, 335, 335, 335, 1000, 2000, 5000, 17500, 35000},
     {160, 230, 310, 310, 310, 800, 1600, 4000, 20000, 40000},
@@ -67,4 +65,4 @@ static const char *const CivSolAnimations[CIV_SOL_ANIMATIONS][2] = {
 #define CIV_SPECIAL_PLANET_SYMBOL "WORD_CIV_SPECIAL_PLANET"
 
 // The default shipyard of each empire (other races: the minors' yard).
-static const int16_t CivEmpireShipyards[CIV_EMPIRES] = {21, 54, 52, 55, 87};
+static const int16_t CivEmpireShipyards[MAX_EMPIRES] = {21, 54, 52, 55, 87};

@@ -83,9 +83,9 @@ int32_t ResearchFieldLevel(int32_t raceId, int32_t field)
 MinorResearch_t *ResearchMinor(int32_t raceId)
 {
     const int32_t slot = _ResearchSlot(raceId);
-    if (!GASSERT_MSG(slot >= RACETECH_FIRST_MINOR && _researchMinors != NULL, "Invalid minor research index\n"))
+    if (!GASSERT_MSG(slot >= RACE_MINOR_FIRST && _researchMinors != NULL, "Invalid minor research index\n"))
         return NULL;
-    return &_researchMinors[slot - RACETECH_FIRST_MINOR];
+    return &_researchMinors[slot - RACE_MINOR_FIRST];
 }
 
 ResearchAllocation_t *ResearchAllocation(int32_t empireId)
@@ -123,7 +123,7 @@ static void _ResearchReleaseTables(void)
 static int32_t _ResearchAllocTables(int32_t n)
 {
     _ResearchReleaseTables();
-    const int32_t minors = n > RACETECH_FIRST_MINOR ? n - RACETECH_FIRST_MINOR : 0;
+    const int32_t minors = n > RACE_MINOR_FIRST ? n - RACE_MINOR_FIRST : 0;
     if (n > 0) {
         _researchRecords = (ResearchRecord_t *)MemoryAllocStrategic(sizeof(ResearchRecord_t) * (size_t)n);
         if (!GASSERT(_researchRecords != NULL))
@@ -196,8 +196,8 @@ void ResearchInit(void)
         if (next >= n || !RaceTechGetStart(race, level, &_researchRecords[next]))
             continue;
         _researchIndex[race] = (int16_t)next;
-        if (race >= RACETECH_FIRST_MINOR)
-            _researchMinors[next - RACETECH_FIRST_MINOR].level = (int16_t)level;
+        if (race >= RACE_MINOR_FIRST)
+            _researchMinors[next - RACE_MINOR_FIRST].level = (int16_t)level;
         next++;
     }
     RaceTechClose();
@@ -207,8 +207,8 @@ void ResearchInit(void)
     std::memset(_researchAdvanced, 0, sizeof(_researchAdvanced));
     _researchAnyAdvance = 0;
     _ResearchResetAllocations();
-    for (int32_t race = RACETECH_FIRST_MINOR; race < RACE_MAX; race++) {
-        if (_ResearchSlot(race) < RACETECH_FIRST_MINOR)
+    for (int32_t race = RACE_MINOR_FIRST; race < RACE_MAX; race++) {
+        if (_ResearchSlot(race) < RACE_MINOR_FIRST)
             continue;
         MinorResearch_t *m = ResearchMinor(race);
         RaceDef_t def;
@@ -371,7 +371,7 @@ static void _ResearchAdvanceEmpire(int32_t empire)
 
 static void _ResearchAdvanceMinor(int32_t race)
 {
-    if (RACE_DEAD(race) || _ResearchSlot(race) < RACETECH_FIRST_MINOR)
+    if (RACE_DEAD(race) || _ResearchSlot(race) < RACE_MINOR_FIRST)
         return;
     MinorResearch_t *m = ResearchMinor(race);
     if (m->level >= RESEARCH_MINOR_TOP_LEVEL || m->level > GCurrentGame.difficulty + _researchHighest)
@@ -460,7 +460,7 @@ void ResearchTechProcessTurn(void)
         _researchAllocations[e].futureReached = 0;
     for (int32_t e = 0; e < MAX_EMPIRES; e++)
         _ResearchAdvanceEmpire(e);
-    for (int32_t race = RACETECH_FIRST_MINOR; race < RACE_MAX; race++)
+    for (int32_t race = RACE_MINOR_FIRST; race < RACE_MAX; race++)
         if (RaceSetHas(&GCurrentGame.racesInGame, race))
             _ResearchAdvanceMinor(race);
     if (!_researchAnyAdvance)
@@ -589,10 +589,10 @@ const char *ResearchCheckBlock(const uint8_t *block, int32_t size)
             continue;
         if (slot < 0 || slot >= n)
             return "an index entry names no record";
-        if (race >= RACETECH_FIRST_MINOR && slot < RACETECH_FIRST_MINOR)
+        if (race >= RACE_MINOR_FIRST && slot < RACE_MINOR_FIRST)
             return "a minor race's index entry names an empire's record";
     }
-    for (int32_t i = 0; i < n - RACETECH_FIRST_MINOR; i++) {
+    for (int32_t i = 0; i < n - RACE_MINOR_FIRST; i++) {
         const int32_t level = (int16_t)LeRead16(block + RESEARCH_BLOCK_MINORS + 8 * i);
         if (level < 0 || level > RESEARCH_MINOR_TOP_LEVEL)
             return "a minor race's level lies outside 0 to 9";
@@ -615,8 +615,8 @@ int32_t TechSaveBlock(void)
     std::memcpy(block + RESEARCH_BLOCK_ALLOCATIONS, _researchAllocations, sizeof(_researchAllocations));
     int32_t at = RESEARCH_BLOCK_MINORS;
     if (_researchMinors != NULL)
-        std::memcpy(block + at, _researchMinors, sizeof(MinorResearch_t) * (size_t)(n - RACETECH_FIRST_MINOR));
-    at += (int32_t)sizeof(MinorResearch_t) * (n - RACETECH_FIRST_MINOR);
+        std::memcpy(block + at, _researchMinors, sizeof(MinorResearch_t) * (size_t)(n - RACE_MINOR_FIRST));
+    at += (int32_t)sizeof(MinorResearch_t) * (n - RACE_MINOR_FIRST);
     std::memcpy(block + at, _researchRecords, sizeof(ResearchRecord_t) * (size_t)n);
     at += (int32_t)sizeof(ResearchRecord_t) * n;
     GASSERT(at == size);
@@ -643,8 +643,8 @@ int32_t TechLoadBlock(void)
         std::memcpy(_researchAllocations, block + RESEARCH_BLOCK_ALLOCATIONS, sizeof(_researchAllocations));
         int32_t at = RESEARCH_BLOCK_MINORS;
         if (_researchMinors != NULL)
-            std::memcpy(_researchMinors, block + at, sizeof(MinorResearch_t) * (size_t)(n - RACETECH_FIRST_MINOR));
-        at += (int32_t)sizeof(MinorResearch_t) * (n - RACETECH_FIRST_MINOR);
+            std::memcpy(_researchMinors, block + at, sizeof(MinorResearch_t) * (size_t)(n - RACE_MINOR_FIRST));
+        at += (int32_t)sizeof(MinorResearch_t) * (n - RACE_MINOR_FIRST);
         std::memcpy(_researchRecords, block + at, sizeof(ResearchRecord_t) * (size_t)n);
         _researchAllocated = 1;
         _ResearchFindHighest();

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "source/game/empireids.h"
+
 #define TECH_FIELD_COUNT 7           // fields 0-6; 6 is the combined field
 #define TECH_POINT_FIELD_COUNT 6     // fields 0-5 gather research points
 #define TECH_COMBINED_FIELD 6
@@ -33,8 +35,6 @@
 #define RACETECH_TABLE_SIZE (RACETECH_ENTRY_COUNT * 4)
 #define RACETECH_EMPIRE_LEVELS 5     // civilisation levels 0-4
 #define RACETECH_MINOR_LEVELS 10     // tech levels 0-9
-#define RACETECH_FIRST_MINOR 5
-#define RACETECH_RACE_LIMIT 35       // race ids 0-34 have start records
 #define RACETECH_MINOR_BASE 25       // the first minor race entry
 
 #define TECH_SET_WORDS 12            // 384-bit structure sets
@@ -122,11 +122,11 @@ static_assert(offsetof(TechHashEntry_t, descOffset) == 44, "descOffset");
 // The "racetech.tec" entry of a race at a level, -1 outside the table.
 static inline int32_t RaceTechEntryIndex(int32_t race, int32_t level)
 {
-    if (race < 0 || race >= RACETECH_RACE_LIMIT || level < 0)
+    if (race < 0 || race >= RACE_MAX || level < 0)
         return -1;
-    if (race < RACETECH_FIRST_MINOR)
+    if (race < RACE_MINOR_FIRST)
         return level < RACETECH_EMPIRE_LEVELS ? race * RACETECH_EMPIRE_LEVELS + level : -1;
     return level < RACETECH_MINOR_LEVELS
-               ? RACETECH_MINOR_BASE + (race - RACETECH_FIRST_MINOR) * RACETECH_MINOR_LEVELS + level
+               ? RACETECH_MINOR_BASE + (race - RACE_MINOR_FIRST) * RACETECH_MINOR_LEVELS + level
                : -1;
 }

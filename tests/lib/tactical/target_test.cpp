@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/tactical/ai/aitarget.h"
+#include "lib/tactical/tcmodel.h"
 #include "source/game/empire.h"
 #include "source/game/monster.h"
 #include "source/universe/galaxy.h"
@@ -284,7 +285,7 @@ protected:
     {
         TargetTest::SetUp();
         // The monster becomes a guardian of race 42, whose home is system 0.
-        S(kMonster)->owner = MONSTER_RACE_42;
+        S(kMonster)->owner = MONSTER_RACE_GUARDIANS;
         std::memset(&home, 0, sizeof(home));
         home.owner = RACE_NONE;
         GGalaxy.systems = &home;
@@ -325,7 +326,7 @@ TEST_F(Race42Test, HostilityFollowsTheRecord)
         SCOPED_TRACE(c.what);
         RaceSetClear(&GCurrentGame.deadRaces);
         if (c.dead)
-            RaceSetAdd(&GCurrentGame.deadRaces, MONSTER_RACE_42);
+            RaceSetAdd(&GCurrentGame.deadRaces, MONSTER_RACE_GUARDIANS);
         home.owner = (uint8_t)c.homeOwner;
         std::memset(GEmpires, 0, sizeof(GEmpires));
         GEmpires[2].relation[0] = c.relationTo0;
@@ -339,9 +340,37 @@ TEST_F(Race42Test, HostilityFollowsTheRecord)
     }
 }
 
+// The engine asks the model through the table the model installs; without
+// one it knows no guardians' record, so the guardians fight everyone, as
+// the model's answer is without the record.
+TEST_F(Race42Test, WithoutTheModelsTableTheGuardiansFightEveryone)
+{
+    GMonsterRace42.treatyState[1] = 0;   // the model: hostile to neither race
+    ASSERT_EQ(AiutilIsHostile(E(kShipA), E(kMonster)), 0);
+    ASSERT_EQ(AiutilIsHostile(E(kShipD), E(kMonster)), 0);
+    TcModelSetHooks(nullptr);
+    EXPECT_EQ(TcModelGuardiansPresent(), 0);
+    EXPECT_EQ(AiutilIsHostile(E(kShipA), E(kMonster)), 1);
+    EXPECT_EQ(AiutilIsHostile(E(kShipD), E(kMonster)), 1);
+    std::vector<int32_t> list = Candidates(1);
+    EXPECT_EQ(AiutilMonsterTarget(E(kMonster), list.data(), (int32_t)list.size()), kStarbase)
+        << "the first that is not a monster";
+    // Nor does it know the game record, the empires or the races.
+    GEmpires[0].relation[1] = EMPIRE_RELATION_ALLIANCE;
+    EXPECT_EQ(TcModelPlayerLetter(), EMPIRE_LETTERS[0]);
+    EXPECT_EQ(TcModelGameTurn(), 0);
+    EXPECT_EQ(TcModelEmpiresAllied(0, 1), 0);
+    EXPECT_EQ(TcModelRaceName(MONSTER_RACE_THRENNEL), nullptr);
+    BattleAIInstallHooks();
+    EXPECT_EQ(AiutilIsHostile(E(kShipA), E(kMonster)), 0);
+    EXPECT_EQ(TcModelGameTurn(), GCurrentGame.turn);
+    EXPECT_EQ(TcModelEmpiresAllied(0, 1), 1);
+    EXPECT_EQ(TcModelEmpiresAllied(1, 0), 0);
+}
+
 TEST_F(Race42Test, WithoutItsRecordTheGuardianTakesTheFirstNonMonster)
 {
-    RaceSetAdd(&GCurrentGame.deadRaces, MONSTER_RACE_42);
+    RaceSetAdd(&GCurrentGame.deadRaces, MONSTER_RACE_GUARDIANS);
     std::vector<int32_t> list = Candidates(1);
     RandomSeedCombat(77, 1);
     int32_t seed = RandomGetCombatSeed();

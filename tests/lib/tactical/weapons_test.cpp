@@ -19,6 +19,7 @@
 #include "lib/tactical/tcutil/tcutil.h"
 #include "lib/tactical/weapons/energy.h"
 #include "lib/tactical/weapons/weapons.h"
+#include "source/game/empireids.h"
 #include "source/util/random.h"
 #include "source/util/randomtest.h"
 
@@ -1057,7 +1058,7 @@ TEST_F(WeaponsTest, ThrennelPulseReachesOutward)
     std::vector<int32_t> s = Build({{0, 0, 1, 0}, {100, 0, 0, 0}, {0, 400, 0, 0}, {1000, 0, 0, 0}});
     TcEntity_t *monster = E(s[0]);
     monster->type = TC_ENTITY_MONSTER;
-    monster->monster.monsterData.owner = WEAPONS_PULSE_RACE;
+    monster->monster.monsterData.owner = MONSTER_RACE_THRENNEL;
     monster->monster.monsterData.order = TACTIC_CLOSE_ASSAULT;
     monster->monster.side = 1;
     monster->monster.beam = Beam(480.0, 0, 0, 40, 1);

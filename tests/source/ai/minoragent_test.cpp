@@ -558,7 +558,7 @@ TEST_F(AgentGame, SavedAndLoadedMinorAndMonsterAgentsKeepTheirKindData)
         EXPECT_EQ(std::vector<uint8_t>((const uint8_t *)agent->data, (const uint8_t *)agent->data + agent->dataSize),
                   before[i++]);
     }
-    EXPECT_EQ(AIMonsterGetClass(AIAgentGetByRace(36)), AI_MONSTER_SETTLE);
+    EXPECT_EQ(AIMonsterGetClass(AIAgentGetByRace(36)), MONSTER_MOVES_SETTLE);
     EXPECT_EQ(AIMinorIsExplorer(AIAgentGetByRace(minor)), 1);
     EXPECT_TRUE(AIGameFixtureAsserts().empty());
 }
@@ -576,7 +576,7 @@ TEST_F(AgentGame, SavedKindDataOutsideItsRangeIsRefused)
         uint32_t offset;
         int32_t value;
     };
-    for (const Case &c : {Case{minor, 4, 5}, Case{minor, 4, -1}, Case{36, 0, AI_MONSTER_WANDER}}) {
+    for (const Case &c : {Case{minor, 4, 5}, Case{minor, 4, -1}, Case{36, 0, MONSTER_MOVES_WANDER}}) {
         SCOPED_TRACE(c.race);
         AIAgent_t *agent = AIAgentGetByRace(c.race);
         ASSERT_NE(agent, nullptr);

@@ -563,7 +563,7 @@ TEST_F(SaveTest, TheCurrentInfluenceMapComesBackAsSavedOrComputedWhenTheFileHasN
     EXPECT_DOUBLE_EQ(GridMapGetClipped(AIMapGetGrid(AIInfluenceCur(0)), 1, 1), 7.5);
 
     Blocks blocks = ReadBlocks("ai1.sav");
-    for (int32_t e = 0; e < AI_EMPIRES; e++)
+    for (int32_t e = 0; e < MAX_EMPIRES; e++)
         Drop(blocks, Named("SphCur", e));
     WriteBlocks("old.sav", blocks);
     AIShutdown();

@@ -3,6 +3,7 @@
 // the timing of monsters sent against a dominant empire.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "lib/containers/gdllist.h"
 #include "source/game/economy/econresult.h"
 #include "source/game/monster.h"
+#include "source/game/monsterkind.h"
 #include "source/game/ship.h"
 #include "source/lexicon/lexicon.h"
 #include "lexwords.h"
@@ -280,6 +282,39 @@ TEST_F(MonsterWorld, ClassesAndRacesMatch)
     EXPECT_EQ(MonsterRaceOfClass(123), -1);
     EXPECT_EQ(MonsterRaceOfClass(0), -1);
     EXPECT_EQ(MonsterClassOfRace(35), -1);
+}
+
+// The kind table stands in race order, one kind per monster race, and each
+// behaviour belongs to the races the rules give it.
+TEST_F(MonsterWorld, EachMonsterRaceHasItsKindAndBehaviour)
+{
+    EXPECT_EQ(MonsterKindOfRace(RACE_NONE), nullptr);
+    EXPECT_EQ(MonsterKindOfRace(RACE_MONSTER_LAST + 1), nullptr);
+    EXPECT_EQ(MonsterKindDoes(RACE_NONE, 0), 0);
+    for (int32_t race = RACE_MONSTER_FIRST; race <= RACE_MONSTER_LAST; race++) {
+        const MonsterKind_t *kind = MonsterKindOfRace(race);
+        ASSERT_NE(kind, nullptr) << race;
+        EXPECT_EQ(kind->race, race);
+        EXPECT_EQ(MonsterKindOfClass(kind->classId), kind) << race;
+    }
+    const struct {
+        uint32_t behaviour;
+        std::vector<int32_t> races;
+    } cases[] = {
+        {MONSTER_KIND_FEEDS, {36, 37, 41}},
+        {MONSTER_KIND_HOLDS_STILL, {36, 37, 38, 39, 40, 41, 42}},
+        {MONSTER_KIND_PLANNED_FIRST, {36, 37, 38, 39, 40, 41, 42}},
+        {MONSTER_KIND_PLANNED_LAST, {43}},
+        {MONSTER_KIND_LEADS_ASSAULT, {43}},
+        {MONSTER_KIND_FIGHTS_CLOAKED, {43}},
+        {MONSTER_KIND_PULSE, {40}},
+        {MONSTER_KIND_FEEDS | MONSTER_KIND_PULSE, {}},
+    };
+    for (const auto &c : cases)
+        for (int32_t race = RACE_MONSTER_FIRST - 1; race <= RACE_MONSTER_LAST + 1; race++) {
+            const bool listed = std::find(c.races.begin(), c.races.end(), race) != c.races.end();
+            EXPECT_EQ(MonsterKindDoes(race, c.behaviour), listed ? 1 : 0) << race << " " << c.behaviour;
+        }
 }
 
 TEST_F(MonsterWorld, NamesComeFromTheDictionaryWithTheirCounters)

@@ -649,14 +649,14 @@ TEST_F(GalaxyMake, MinorRacesFollowTheSettingAndKeepTheirDistance)
 
 TEST_F(GalaxyMake, MinorHomesTakeTheirRacesWorth)
 {
-    int32_t worth[PLACE_RACE_ID_COUNT];
+    int32_t worth[RACE_MAX];
     ASSERT_EQ(Make(4321, GALAXY_SHAPE_SPIRAL, GALAXY_SIZE_LARGE, 3), 1);
     ASSERT_EQ(PlaceLoadHomeWorths(worth), 1);
     int32_t homes = 0;
     for (int32_t id = 0; id < GGalaxy.systemCount; id++) {
         const SolarSystem_t *system = GalaxyGetSystem(id);
         const int32_t race = system->inhabitants;
-        const bool minorHome = race >= 5 && race < PLACE_RACE_ID_COUNT && GRaceHomeSystem[race] == id;
+        const bool minorHome = race >= 5 && race < RACE_MAX && GRaceHomeSystem[race] == id;
         // Only a minor race's home is worth anything.
         EXPECT_EQ(system->homeWorth, minorHome ? worth[race] : 0) << "system " << id << " race " << race;
         if (minorHome) {

@@ -57,7 +57,7 @@ struct Loader_t {
 StellarKind_t *gTable;
 int32_t gKinds;
 int32_t gProvinces[PLACE_CIV_LEVELS];
-int32_t gWorth[PLACE_RACE_ID_COUNT];
+int32_t gWorth[RACE_MAX];
 
 const Loader_t kLoaders[] = {
     {STELLAR_TABLE_FILE_NAME, "Cannot retrieve the stellar object table\n",

@@ -71,7 +71,7 @@ protected:
     static std::vector<double> ReferenceFlood(SectorPos_t start, int32_t rangeClass, int32_t owner)
     {
         std::vector<double> cells(MAP_ROWS * MAP_COLS, PATHFIND_CELL_SHORT);
-        if (owner < PATHFIND_OWNER_MONSTERS) {
+        if (owner < RACE_NONE) {
             const GridMap_t *grid = PathFindGetRangeGrid(owner);
             std::copy(grid->cells, grid->cells + MAP_ROWS * MAP_COLS, cells.begin());
         }

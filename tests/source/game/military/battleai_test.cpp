@@ -380,7 +380,7 @@ TEST_F(BattleAITest, MonsterKindOrders)
     }
 }
 
-// The guardians of the OBRAN home: they hold their fire unless an empire
+// The guardians of the RACE_GUARDED home: they hold their fire unless an empire
 // at war with the guarded race is in the battle, somebody attacks them or
 // they have been hit; they wait for every ship's orders.
 TEST_F(BattleAITest, GuardianOfTheHome)
@@ -388,13 +388,13 @@ TEST_F(BattleAITest, GuardianOfTheHome)
     SolarSystem_t home;
     std::memset(&home, 0, sizeof(home));
     const GalaxyInfo_t savedGalaxy = GGalaxy;
-    const int16_t savedHome = GRaceHomeSystem[OBRAN];
+    const int16_t savedHome = GRaceHomeSystem[RACE_GUARDED];
     GGalaxy.systemCount = 1;
     GGalaxy.systems = &home;
-    GRaceHomeSystem[OBRAN] = 0;
+    GRaceHomeSystem[RACE_GUARDED] = 0;
     struct Case {
         uint8_t owner;        // of the home system
-        int32_t treaty;       // of OBRAN with empire 0
+        int32_t treaty;       // of RACE_GUARDED with empire 0
         int32_t relation;     // of empire 0 with empire 1
         bool attacked, engaged, ordered;
         bool holdFire;
@@ -411,7 +411,7 @@ TEST_F(BattleAITest, GuardianOfTheHome)
     for (const Case &c : cases) {
         world.Reset();
         home.owner = c.owner;
-        GAliens[OBRAN].treatyState[0] = c.treaty;
+        GAliens[RACE_GUARDED].treatyState[0] = c.treaty;
         GEmpires[0].relation[1] = c.relation;
         Ship_t *a = world.AddShip(0, 0, 0, kWarshipClass, 0, 200);
         world.AddShip(1, 4, 42, kMonsterClass, 0, 1100);
@@ -437,9 +437,9 @@ TEST_F(BattleAITest, GuardianOfTheHome)
         TcCleanupBattle();
         started = false;
     }
-    GAliens[OBRAN].treatyState[0] = 0;
+    GAliens[RACE_GUARDED].treatyState[0] = 0;
     GEmpires[0].relation[1] = 0;
-    GRaceHomeSystem[OBRAN] = savedHome;
+    GRaceHomeSystem[RACE_GUARDED] = savedHome;
     GGalaxy = savedGalaxy;
 }
 
