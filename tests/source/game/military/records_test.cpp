@@ -6,8 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "source/game/military/battlemp.h"
+#include "source/game/military/battlestate.h"
 #include "source/game/military/milorder.h"
 #include "source/game/military/milresult.h"
+#include "source/game/military/shipclass.h"
 #include "source/game/ship.h"
 #include "source/util/fieldtab.h"
 
@@ -42,6 +45,24 @@ const RecordCase kRecords[] = {
       {"raceSet.words", 16}, {"battleSides[0].words", 24}, {"battleSides[1].words", 32}, {"shipCount", 40},
       {"otherRace", 44}, {"sectorPos.row", 48}, {"sectorPos.col", 52}, {"defensesDestroyed", 56},
       {"raidMargin", 72}, {"reserved76", 76}, {"shipIds", 80}, {"name", 116}}},
+    {&GShipClassTable, 288,
+     {{"name", 0}, {"altName", 40}, {"description", 80}, {"descOffset", 84}, {"pictureStem", 88}, {"classId", 102},
+      {"role", 104}, {"nameList", 106}, {"beamBase", 108}, {"torpedoBase", 128}, {"classValue", 148},
+      {"attackRating", 156}, {"hull", 168}, {"defence", 172}, {"abilityFlags", 176}, {"thirdCount", 180},
+      {"thirdPenetration", 196}, {"beamArc", 220}, {"torpedoRange", 244}, {"rangeClass", 260}, {"move", 268},
+      {"scanRange", 276}, {"capacity", 278}, {"ownerRace", 280}, {"buildCost", 284}, {"upkeep", 286}}},
+    {&GShipTechTable, 16, {{"race", 0}, {"classId", 4}, {"replaces", 6}, {"techLevel", 8}}},
+    {&GShipNameStateTable, 12, {{"start", 0}, {"current", 4}, {"pass", 8}, {"pad10", 10}}},
+    {&GBattleOrdersMessageTable, 48,
+     {{"turn", 0}, {"group", 16}, {"unitId", 24}, {"targetShipId", 26}, {"order", 28}, {"baseFlags", 36},
+      {"commanded", 44}}},
+    {&GBattleListCrcMessageTable, 4, {{"empire", 0}, {"crc", 2}}},
+    {&GBattleHeartBeatMessageTable, 20, {{"empireId", 0}, {"battleNumber", 4}, {"seed", 12}, {"crc", 16}}},
+    {&GBattleTurnMessageTable, 8, {{"battleNumber", 0}, {"empireMask", 4}}},
+    {&GBattleEntryTable, 40, {{"empireMask", 12}, {"strengthClass", 16}, {"reported", 36}}},
+    {&GBattleRecordTable, 60,
+     {{"race", 14}, {"flags", 16}, {"survivorsMask", 20}, {"retreatedMask", 44}, {"battleIndex", 52},
+      {"unitId", 56}}},
 };
 
 TEST(FleetRecords, TablesAreWholeAndMatchTheLayouts)
