@@ -73,8 +73,9 @@ struct Workspace {
         ZipWriter_t *zip = ZipWriterOpen("combat.res", &error);
         if (zip == nullptr)
             return;
-        if (!ZipWriterAdd(zip, "shiplist.sst", classes.data(), classes.size() * sizeof(ShipClassRecord_t), 1,
-                          &error) ||
+        std::vector<uint8_t> image(classes.size() * SHIP_CLASS_RECORD_SIZE);
+        FieldTableEncodeArray(&GShipClassTable, classes.data(), classes.size(), image.data());
+        if (!ZipWriterAdd(zip, "shiplist.sst", image.data(), image.size(), 1, &error) ||
             !ZipWriterClose(zip, &error))
             return;
         if (UnzipOpenArchiveChecked("combat.res") != 0 || ShipClassLoadList("shiplist.sst") != 1)

@@ -413,13 +413,13 @@ static void _GHeapPut32(uint8_t *out, uint32_t value)
     out[3] = (uint8_t)(value >> 24);
 }
 
-void GHeapEncodeHeader(const GHeap_t *gHeap, uint8_t out[GHEAP_HEADER_SIZE])
+void GHeapEncodeHeader(const GHeap_t *gHeap, uint32_t fileElementSize, uint8_t out[GHEAP_HEADER_SIZE])
 {
     memset(out, 0, GHEAP_HEADER_SIZE);
     if (!GASSERT(gHeap != NULL))
         return;
     // Offsets 0, 4, 8, 12 (functions), 32 and 36 (arrays) stay 0.
-    _GHeapPut32(out + 16, gHeap->elementSize);
+    _GHeapPut32(out + 16, fileElementSize);
     _GHeapPut32(out + 20, gHeap->capacity);
     _GHeapPut32(out + 24, (uint32_t)gHeap->curSize);
     out[28] = gHeap->flags;

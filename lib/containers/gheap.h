@@ -4,7 +4,7 @@
 // the array is a binary min-heap (the smallest element at index 0): for every
 // element at 1-based position i > 1, compare(element at i / 2, element at i)
 // is not positive. The same record serves as a growable, sortable and
-// searchable array of records, and its elements are saved whole.
+// searchable array of records; their owners save the elements one by one.
 //
 // Growth: a full growable heap grows its array to capacity * 3 / 2 elements;
 // a capacity of 0 or 1 (which that rule would not enlarge) grows to
@@ -105,5 +105,7 @@ uint32_t GHeapGetElementSize(const GHeap_t *gHeap);
 uint32_t GHeapGetHeaderSize(void);
 // Writes the saved header: little-endian, pointer slots (offsets 0, 4, 8, 12,
 // 32, 36) 0, element size at 16, capacity at 20, count at 24, flags at 28
-// followed by three zero bytes.
-void GHeapEncodeHeader(const GHeap_t *gHeap, uint8_t out[GHEAP_HEADER_SIZE]);
+// followed by three zero bytes. The element size is that of the elements'
+// file image, which the saver writes element by element (a native element
+// may be larger than its image).
+void GHeapEncodeHeader(const GHeap_t *gHeap, uint32_t fileElementSize, uint8_t out[GHEAP_HEADER_SIZE]);

@@ -449,8 +449,8 @@ int32_t _LoadCheckHeap(LoadCheck_t *c, const char *nodesName, const char *headNa
 int32_t _LoadCheckTaskForces(LoadCheck_t *c, const LoadCheckHeap_t *heap, const char *name, int32_t real)
 {
     for (int32_t i = 0; i < heap->count; i++) {
-        TaskForce_t t;
-        std::memcpy(&t, heap->nodes.data() + (size_t)i * sizeof(t), sizeof(t));
+        TaskForce_t t{};
+        FieldTableDecode(&GTaskForceTable, heap->nodes.data() + (size_t)i * TASKFORCE_FILE_SIZE, &t);
         if (t.shipCount < 0 || t.shipCount > MAX_SHIPS_PER_TASKFORCE)
             return _LoadCheckFail(c, "%s %d: %d ships", name, (int)t.taskForceId, (int)t.shipCount);
         for (int32_t k = 0; k < t.shipCount; k++) {
@@ -472,12 +472,12 @@ int32_t _LoadCheckTaskForces(LoadCheck_t *c, const LoadCheckHeap_t *heap, const 
 int32_t _LoadCheckFleets(LoadCheck_t *c)
 {
     LoadCheckHeap_t ships, taskForces, working, stasis;
-    if (!_LoadCheckHeap(c, MILITARY_SHIP_NODES, MILITARY_SHIP_HEAD, sizeof(Ship_t), &ships) ||
-        !_LoadCheckHeap(c, MILITARY_TFORCE_NODES, MILITARY_TFORCE_HEAD, sizeof(TaskForce_t), &taskForces) ||
-        !_LoadCheckHeap(c, MILITARY_STASIS_NODES, MILITARY_STASIS_HEAD, sizeof(TaskForce_t), &stasis))
+    if (!_LoadCheckHeap(c, MILITARY_SHIP_NODES, MILITARY_SHIP_HEAD, SHIP_FILE_SIZE, &ships) ||
+        !_LoadCheckHeap(c, MILITARY_TFORCE_NODES, MILITARY_TFORCE_HEAD, TASKFORCE_FILE_SIZE, &taskForces) ||
+        !_LoadCheckHeap(c, MILITARY_STASIS_NODES, MILITARY_STASIS_HEAD, TASKFORCE_FILE_SIZE, &stasis))
         return 0;
     if (!c->multiPlayer &&
-        !_LoadCheckHeap(c, MILITARY_WORKING_NODES, MILITARY_WORKING_HEAD, sizeof(TaskForce_t), &working))
+        !_LoadCheckHeap(c, MILITARY_WORKING_NODES, MILITARY_WORKING_HEAD, TASKFORCE_FILE_SIZE, &working))
         return 0;
     std::vector<uint8_t> bytes;
     int32_t counters[2];
@@ -490,8 +490,8 @@ int32_t _LoadCheckFleets(LoadCheck_t *c)
             return _LoadCheckFail(c, "counter \"%s\" is %d", counterNames[i], (int)counters[i]);
     }
     for (int32_t i = 0; i < ships.count; i++) {
-        Ship_t s;
-        std::memcpy(&s, ships.nodes.data() + (size_t)i * sizeof(s), sizeof(s));
+        Ship_t s{};
+        FieldTableDecode(&GShipTable, ships.nodes.data() + (size_t)i * SHIP_FILE_SIZE, &s);
         if (s.shipId < 0 || s.shipId >= counters[0] || !c->shipIds.insert(s.shipId).second)
             return _LoadCheckFail(c, "ship id %d", (int)s.shipId);
         if (s.classId < 0 || s.classId >= SHIP_CLASS_COUNT)

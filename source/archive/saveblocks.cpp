@@ -95,11 +95,13 @@ void _SaveBlocksMaskOrders(uint8_t *data, int32_t size)
         const int64_t payloadSize = (int64_t)LeRead32(data + at + 28);
         // A move order's stored-path ids, which a load hands out anew as it
         // does the task forces' path words.
-        if (LeRead32(data + at + 16) == ORDER_MILITARY && payloadSize == (int64_t)sizeof(MilitaryOrder_t) &&
+        if (LeRead32(data + at + 16) == ORDER_MILITARY && payloadSize == GMilitaryOrderTable.fileSize &&
             at + ORDER_HEADER_SIZE + payloadSize <= size) {
             uint8_t *payload = data + at + ORDER_HEADER_SIZE;
-            std::memset(payload + offsetof(MilitaryOrder_t, pathList), 0, 4);
-            std::memset(payload + offsetof(MilitaryOrder_t, oldPathList), 0, 4);
+            for (const char *name : {"pathList", "oldPathList"}) {
+                const FieldDesc_t *path = FieldTableFind(&GMilitaryOrderTable, name);
+                std::memset(payload + path->fileOffset, 0, path->width);
+            }
         }
         at += ORDER_HEADER_SIZE + payloadSize;
     }
@@ -143,8 +145,9 @@ void LoadSaveMaskLocalWords(const char *name, uint8_t *data, int32_t size)
 {
     const std::string block(name);
     if (block == MILITARY_TFORCE_NODES || block == MILITARY_WORKING_NODES || block == MILITARY_STASIS_NODES) {
-        for (int64_t at = 0; at + (int64_t)sizeof(TaskForce_t) <= size; at += sizeof(TaskForce_t))
-            std::memset(data + at + offsetof(TaskForce_t, path), 0, 4);
+        const FieldDesc_t *path = FieldTableFind(&GTaskForceTable, "path");
+        for (int64_t at = 0; at + TASKFORCE_FILE_SIZE <= size; at += TASKFORCE_FILE_SIZE)
+            std::memset(data + at + path->fileOffset, 0, path->width);
     } else if (block == "empsInfo") {
         const FieldDesc_t *tally = FieldTableFind(&GEmpireInfoTable, "tally");
         const FieldDesc_t *bonusWords = FieldTableFind(&GEmpireInfoTable, "bonusWords[0]");

@@ -34,6 +34,59 @@
 #define SHIP_NO_DESTINATION 1000
 
 // ---------------------------------------------------------------------------
+// The file images
+
+static const FieldDesc_t _shipFields[] = {
+    FT_BYTES(Ship_t, name, 0),
+    FT_INT(Ship_t, owner, 40),
+    FT_INT(Ship_t, shipId, 42),
+    FT_INTS(Ship_t, experienceBonus, 44),
+    FT_INT(Ship_t, classValue, 56),
+    FT_INT(Ship_t, hull, 60),
+    FT_INT(Ship_t, experience, 64),
+    FT_INT(Ship_t, experienceLevel, 68),
+    FT_INT(Ship_t, order, 72),
+    FT_INT(Ship_t, target, 76),
+    FT_INT(Ship_t, taskForce, 80),
+    FT_INT(Ship_t, classId, 82),
+    FT_PAD("reserved84", 84, 4),
+    FT_INT(Ship_t, flags, 88),
+    FT_PAD("pad89", 89, 3),
+    FT_INT(Ship_t, techValue, 92),
+    FT_INT(Ship_t, combatValue, 96),
+    FT_INT(Ship_t, combatValue2, 100),
+    FT_INT(Ship_t, bondValue, 104),
+    FT_INT(Ship_t, supportValue, 108),
+    FT_INT(Ship_t, cargoValue, 112),
+};
+const FieldTable_t GShipTable = FT_TABLE(Ship_t, "Ship_t", SHIP_FILE_SIZE, _shipFields);
+
+static const FieldDesc_t _taskForceFields[] = {
+    FT_INT(TaskForce_t, taskForceId, 0),
+    FT_PAD("pad2", 2, 2),
+    FT_INT(TaskForce_t, shipCount, 4),
+    FT_INTS(TaskForce_t, ships, 8),
+    FT_INT(TaskForce_t, mission, 44),
+    FT_INT(TaskForce_t, missionData, 48),
+    FT_INT(TaskForce_t, owner, 52),
+    FT_PAD("pad54", 54, 2),
+    FT_INT(TaskForce_t, sectorPos.row, 56),
+    FT_INT(TaskForce_t, sectorPos.col, 60),
+    FT_INT(TaskForce_t, abilityMask, 64),
+    FT_PAD("pad66", 66, 2),
+    FT_INT(TaskForce_t, capacityShip, 68),
+    FT_INT(TaskForce_t, reserved72, 72),
+    FT_INT(TaskForce_t, ownerKind, 76),
+    FT_INT(TaskForce_t, maxCapacity, 80),
+    FT_INT(TaskForce_t, scanRange, 82),
+    FT_INT(TaskForce_t, path, 84),
+    FT_DOUBLE(TaskForce_t, range, 88),
+    FT_DOUBLE(TaskForce_t, speed, 96),
+    FT_INT(TaskForce_t, cloaked, 104),
+};
+const FieldTable_t GTaskForceTable = FT_TABLE(TaskForce_t, "TaskForce_t", TASKFORCE_FILE_SIZE, _taskForceFields);
+
+// ---------------------------------------------------------------------------
 // Small helpers
 
 static int32_t _ShipIsEmpire(int32_t race) { return race >= 0 && race < MAX_EMPIRES; }

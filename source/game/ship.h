@@ -4,7 +4,7 @@
 // withdrawing task forces, the derived values of a task force and the check
 // of its mission, the players' working copies with their planned ids, and
 // the task-force lists of the sectors. The records live in the fleet heaps
-// (milheap.h), saved byte for byte, so every padding byte is explicit and 0.
+// (milheap.h) and are saved and sent through their field tables.
 //
 // Main thread only.
 #pragma once
@@ -14,6 +14,7 @@
 
 #include "source/game/military/shipname.h"
 #include "source/universe/sectorpos.h"
+#include "source/util/fieldtab.h"
 
 #define MAX_SHIPS_PER_TASKFORCE 9
 #define INVALID_TASKFORCE_ID (-1)
@@ -23,7 +24,12 @@
 #define TASKFORCE_OWNER_MINOR 2
 #define TASKFORCE_OWNER_MONSTER 3
 
-#pragma pack(push, 4)
+// The file image of a ship in the ship heap's block (GShipTable).
+#define SHIP_FILE_SIZE 116
+// The file image of a task force in the task-force heaps' blocks and in a
+// ship-update order (GTaskForceTable).
+#define TASKFORCE_FILE_SIZE 108
+
 typedef struct Ship_t {
     char name[SHIP_NAME_SIZE];
     int16_t owner;             // race id; -1 in a fresh record
@@ -37,9 +43,7 @@ typedef struct Ship_t {
     int32_t target;            // in battle: an entity or group index, -1 none; 0 outside
     int16_t taskForce;         // -1 none
     int16_t classId;           // 0-124; -1 in a fresh record
-    uint8_t reserved84[4];
     uint8_t flags;             // 1 cloaked, 4 processed
-    uint8_t pad89[3];
     int32_t techValue;
     int32_t combatValue;
     int32_t combatValue2;
@@ -50,16 +54,13 @@ typedef struct Ship_t {
 
 typedef struct TaskForce_t {
     int16_t taskForceId;       // negative for a planned working task force; -1 fresh
-    uint8_t pad2[2];
     int32_t shipCount;         // 0-9
     int32_t ships[MAX_SHIPS_PER_TASKFORCE];  // ship ids, -1 unused
     int32_t mission;           // 1-14; 0 fresh
     int32_t missionData;       // -1 none
     uint16_t owner;            // race id
-    uint8_t pad54[2];
     SectorPos_t sectorPos;     // -1, -1 fresh
     uint16_t abilityMask;
-    uint8_t pad66[2];
     int32_t capacityShip;      // -1 none
     int32_t reserved72;        // -1
     int32_t ownerKind;         // TASKFORCE_OWNER_...
@@ -70,42 +71,9 @@ typedef struct TaskForce_t {
     double speed;              // 5.0 without ships
     int32_t cloaked;
 } TaskForce_t;
-#pragma pack(pop)
-static_assert(sizeof(Ship_t) == 116, "Ship_t is 116 bytes");
-static_assert(offsetof(Ship_t, owner) == 40);
-static_assert(offsetof(Ship_t, shipId) == 42);
-static_assert(offsetof(Ship_t, experienceBonus) == 44);
-static_assert(offsetof(Ship_t, classValue) == 56);
-static_assert(offsetof(Ship_t, hull) == 60);
-static_assert(offsetof(Ship_t, experienceLevel) == 68);
-static_assert(offsetof(Ship_t, order) == 72);
-static_assert(offsetof(Ship_t, target) == 76);
-static_assert(offsetof(Ship_t, taskForce) == 80);
-static_assert(offsetof(Ship_t, classId) == 82);
-static_assert(offsetof(Ship_t, flags) == 88);
-static_assert(offsetof(Ship_t, techValue) == 92);
-static_assert(offsetof(Ship_t, combatValue) == 96);
-static_assert(offsetof(Ship_t, combatValue2) == 100);
-static_assert(offsetof(Ship_t, bondValue) == 104);
-static_assert(offsetof(Ship_t, supportValue) == 108);
-static_assert(offsetof(Ship_t, cargoValue) == 112);
-static_assert(sizeof(TaskForce_t) == 108, "TaskForce_t is 108 bytes");
-static_assert(offsetof(TaskForce_t, shipCount) == 4);
-static_assert(offsetof(TaskForce_t, ships) == 8);
-static_assert(offsetof(TaskForce_t, mission) == 44);
-static_assert(offsetof(TaskForce_t, missionData) == 48);
-static_assert(offsetof(TaskForce_t, owner) == 52);
-static_assert(offsetof(TaskForce_t, sectorPos) == 56);
-static_assert(offsetof(TaskForce_t, abilityMask) == 64);
-static_assert(offsetof(TaskForce_t, capacityShip) == 68);
-static_assert(offsetof(TaskForce_t, reserved72) == 72);
-static_assert(offsetof(TaskForce_t, ownerKind) == 76);
-static_assert(offsetof(TaskForce_t, maxCapacity) == 80);
-static_assert(offsetof(TaskForce_t, scanRange) == 82);
-static_assert(offsetof(TaskForce_t, path) == 84);
-static_assert(offsetof(TaskForce_t, range) == 88);
-static_assert(offsetof(TaskForce_t, speed) == 96);
-static_assert(offsetof(TaskForce_t, cloaked) == 104);
+
+extern const FieldTable_t GShipTable;
+extern const FieldTable_t GTaskForceTable;
 
 // Ability mask bits of a task force.
 #define TF_ABILITY_COLONIZE 0x0001

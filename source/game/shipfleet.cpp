@@ -240,24 +240,22 @@ static std::vector<uint8_t> _fleetTaskForceBuffer;
 void ShipHeartbeatCrc(uint32_t *taskForceCrc, uint32_t *shipCrc, uint32_t *sectorCrc)
 {
     const int32_t forces = GTForceList != NULL ? GTForceList->curSize : 0;
-    const size_t forceBytes = (size_t)forces * sizeof(TaskForce_t);
+    const size_t forceBytes = (size_t)forces * TASKFORCE_FILE_SIZE;
     if (_fleetTaskForceBuffer.size() < forceBytes)
         _fleetTaskForceBuffer.assign(forceBytes, 0);
     for (int32_t i = 0; i < forces; i++) {
-        TaskForce_t copy;
-        std::memcpy(&copy, GHeapGetElement(GTForceList, i), sizeof(copy));
+        TaskForce_t copy = *(const TaskForce_t *)GHeapGetElement(GTForceList, i);
         copy.path = 0;
-        std::memcpy(&_fleetTaskForceBuffer[(size_t)i * sizeof(copy)], &copy, sizeof(copy));
+        FieldTableEncode(&GTaskForceTable, &copy, &_fleetTaskForceBuffer[(size_t)i * TASKFORCE_FILE_SIZE]);
     }
     *taskForceCrc = Crc16(_fleetTaskForceBuffer.data(), (int32_t)forceBytes);
 
     const int32_t ships = GShipList != NULL ? GShipList->curSize : 0;
-    std::vector<uint8_t> shipBuffer((size_t)ships * sizeof(Ship_t));
+    std::vector<uint8_t> shipBuffer((size_t)ships * SHIP_FILE_SIZE);
     for (int32_t i = 0; i < ships; i++) {
-        Ship_t copy;
-        std::memcpy(&copy, GHeapGetElement(GShipList, i), sizeof(copy));
+        Ship_t copy = *(const Ship_t *)GHeapGetElement(GShipList, i);
         std::memset(copy.name, 0, sizeof(copy.name));
-        std::memcpy(&shipBuffer[(size_t)i * sizeof(copy)], &copy, sizeof(copy));
+        FieldTableEncode(&GShipTable, &copy, &shipBuffer[(size_t)i * SHIP_FILE_SIZE]);
     }
     *shipCrc = Crc16(shipBuffer.data(), (int32_t)shipBuffer.size());
     *sectorCrc = MilitaryEngagedSectorsCrc();

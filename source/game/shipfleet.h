@@ -50,9 +50,9 @@ const char *ShipOwnerName(int32_t owner);
 int32_t ShipTacticWord(int32_t tactic);
 const char *ShipTacticName(int32_t tactic);
 
-// The heartbeat checksums: CRC-16 of every task force in array order with its
-// path word 0, of every ship in array order with its name zeroed, and of the
-// engaged sectors.
+// The heartbeat checksums: CRC-16 of the file images of every task force in
+// array order with its path word 0, of every ship in array order with its
+// name zeroed, and of the engaged sectors.
 void ShipHeartbeatCrc(uint32_t *taskForceCrc, uint32_t *shipCrc, uint32_t *sectorCrc);
 // Multiplayer with the "TURNSTATUS" preference on: writes "tf%c%d.txt" (the
 // player's letter, the dump's number in this turn) anew with every task

@@ -165,13 +165,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             length = size - pos;
         std::vector<uint8_t> payload(data + pos, data + pos + length);
         pos += length;
-        if (type == BATTLE_MSG_HEARTBEAT && payload.size() == sizeof(BattleHeartBeatMessage_t)) {
-            BattleHeartBeatMessage_t beat;
-            std::memcpy(&beat, payload.data(), sizeof(beat));
+        if (type == BATTLE_MSG_HEARTBEAT && payload.size() == GBattleHeartBeatMessageTable.fileSize) {
+            BattleHeartBeatMessage_t beat{};
+            FieldTableDecode(&GBattleHeartBeatMessageTable, payload.data(), &beat);
             beat.combatTurn = GTcCombatTurn;
             beat.seed = RandomGetCombatSeed();
             beat.crc[0] = beat.crc[1] = 0;
-            std::memcpy(payload.data(), &beat, sizeof(beat));
+            FieldTableEncode(&GBattleHeartBeatMessageTable, &beat, payload.data());
         }
         const int32_t id = MultiPlayerReceivePost(sender, type, payload.data(), (int32_t)payload.size());
         FuzzCheck(id > 0, "a message is queued");

@@ -530,7 +530,7 @@ void _FuzzShipNames(void)
     for (int32_t list = 0; list < SHIP_NAME_LIST_COUNT; list++) {
         ShipNameState_t state;
         ShipNameGetState(list, &state);
-        std::memcpy(block + list * sizeof(state), &state, sizeof(state));
+        FieldTableEncode(&GShipNameStateTable, &state, block + list * SHIP_NAME_STATE_SIZE);
     }
     ShipNameCheckBlock(block, SHIP_NAME_BLOCK_SIZE);
     _FuzzUsing();

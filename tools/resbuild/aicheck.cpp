@@ -284,8 +284,8 @@ int AiCheckContent(const std::string &displayFolder, const std::vector<ResMember
         } else {
             std::vector<AiClass_t> classes(SHIP_CLASS_COUNT);
             for (size_t id = 0; id < classes.size(); id++) {
-                std::memcpy(&classes[id].record, list->data() + id * SHIP_CLASS_RECORD_SIZE, sizeof(ShipClassRecord_t));
-                std::memcpy(&classes[id].tech, tech->data() + id * SHIP_TECH_RECORD_SIZE, sizeof(ShipTechRecord_t));
+                FieldTableDecode(&GShipClassTable, list->data() + id * SHIP_CLASS_RECORD_SIZE, &classes[id].record);
+                FieldTableDecode(&GShipTechTable, tech->data() + id * SHIP_TECH_RECORD_SIZE, &classes[id].tech);
             }
             _AiCheckClasses(displayFolder + "/ships", classes, errors);
         }

@@ -68,8 +68,8 @@ int BattleCheckContent(const std::string &displayFolder, const std::vector<ResMe
             break;
         }
         for (int32_t id = 0; id < SHIP_CLASS_COUNT; id++) {
-            ShipClassRecord_t r;
-            std::memcpy(&r, member.data.data() + (size_t)id * SHIP_CLASS_RECORD_SIZE, sizeof(r));
+            ShipClassRecord_t r{};
+            FieldTableDecode(&GShipClassTable, member.data.data() + (size_t)id * SHIP_CLASS_RECORD_SIZE, &r);
             const bool monster = id >= BATTLE_FIRST_MONSTER_CLASS && id <= BATTLE_LAST_MONSTER_CLASS;
             if (monster && r.hull <= 0)
                 errors->push_back(where + ": " + _BattleClassName(id, r) + ": a monster needs hit points to fight");

@@ -6,34 +6,27 @@
 #include "platform/os/osbytes.h"
 #include "source/game/military/shipclass.h"
 
-static int64_t _combatField(const uint8_t *record, size_t offset)
-{
-    return (int32_t)LeRead32(record + offset);
-}
-
-static int64_t _combatOffence(const uint8_t *record)
+static int64_t _combatOffence(const ShipClassRecord_t *record)
 {
     int64_t offence = 0;
-    const size_t groups[3][2] = {
-        {offsetof(ShipClassRecord_t, beamBase), offsetof(ShipClassRecord_t, beamCount)},
-        {offsetof(ShipClassRecord_t, torpedoBase), offsetof(ShipClassRecord_t, torpedoCount)},
-        {offsetof(ShipClassRecord_t, thirdBase), offsetof(ShipClassRecord_t, thirdCount)},
+    const int32_t groups[3][2] = {
+        {record->beamBase, record->beamCount},
+        {record->torpedoBase, record->torpedoCount},
+        {record->thirdBase, record->thirdCount},
     };
     for (const auto &group : groups) {
-        const int64_t base = _combatField(record, group[0]);
-        const int64_t count = _combatField(record, group[1]);
+        const int64_t base = group[0];
+        const int64_t count = group[1];
         if (base > 0 && count > 0)
             offence += base * count;
     }
     return offence;
 }
 
-static int64_t _combatToughness(const uint8_t *record)
+static int64_t _combatToughness(const ShipClassRecord_t *record)
 {
     int64_t toughness = 0;
-    for (size_t offset : {offsetof(ShipClassRecord_t, hull), offsetof(ShipClassRecord_t, classValue),
-                          offsetof(ShipClassRecord_t, defence)}) {
-        const int64_t value = _combatField(record, offset);
+    for (const int64_t value : {record->hull, record->classValue, record->defence}) {
         if (value > 0)
             toughness += value;
     }
@@ -49,11 +42,13 @@ int CombatBuildTable(const std::vector<uint8_t> &classList, std::vector<uint8_t>
                           std::to_string(classList.size()) + " bytes, not " + std::to_string(expected));
         return 0;
     }
+    std::vector<ShipClassRecord_t> classes(SHIP_CLASS_COUNT);
+    FieldTableDecodeArray(&GShipClassTable, classList.data(), SHIP_CLASS_COUNT, classes.data());
     table->assign((size_t)SHIP_CLASS_COUNT * SHIP_CLASS_COUNT * 4, 0);
     for (int a = 0; a < SHIP_CLASS_COUNT; a++) {
-        const int64_t offence = _combatOffence(&classList[(size_t)a * SHIP_CLASS_RECORD_SIZE]);
+        const int64_t offence = _combatOffence(&classes[(size_t)a]);
         for (int b = 0; b < SHIP_CLASS_COUNT; b++) {
-            const int64_t toughness = _combatToughness(&classList[(size_t)b * SHIP_CLASS_RECORD_SIZE]);
+            const int64_t toughness = _combatToughness(&classes[(size_t)b]);
             int64_t worth = offence * 100 / toughness;
             if (worth > INT32_MAX)
                 worth = INT32_MAX;

@@ -829,13 +829,11 @@ int ShipBuildFiles(const std::string &classFile, const std::vector<ShipClassDef_
     std::vector<uint8_t> race(SHIP_RACE_FILE_SIZE, 0);
     for (int id = 0; id < SHIP_CLASS_COUNT; id++) {
         ShipClassRecord_t record = defs[(size_t)id]->record;
-        record.description = 0;
         record.descOffset = (uint32_t)desc.size();
         desc.insert(desc.end(), defs[(size_t)id]->description.begin(), defs[(size_t)id]->description.end());
         desc.push_back(0);
-        std::memcpy(list.data() + (size_t)id * SHIP_CLASS_RECORD_SIZE, &record, sizeof(record));
-        std::memcpy(tech.data() + (size_t)id * SHIP_TECH_RECORD_SIZE, &defs[(size_t)id]->tech,
-                    sizeof(ShipTechRecord_t));
+        FieldTableEncode(&GShipClassTable, &record, list.data() + (size_t)id * SHIP_CLASS_RECORD_SIZE);
+        FieldTableEncode(&GShipTechTable, &defs[(size_t)id]->tech, tech.data() + (size_t)id * SHIP_TECH_RECORD_SIZE);
     }
     for (int r = 0; r < SHIP_RACE_COUNT; r++) {
         int32_t first = -1;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "lib/archive/crc16.h"
 #include "lib/tactical/tc.h"
@@ -26,6 +27,80 @@ typedef struct BattleCrcSlot_t {
     uint8_t pad1;
     uint16_t crc;
 } BattleCrcSlot_t;
+
+static const FieldDesc_t _battleOrdersFields[] = {
+    FT_INT(BattleOrdersMessage_t, turn, 0),
+    FT_INT(BattleOrdersMessage_t, battleNumber, 4),
+    FT_INT(BattleOrdersMessage_t, sectorRow, 8),
+    FT_INT(BattleOrdersMessage_t, sectorCol, 12),
+    FT_INT(BattleOrdersMessage_t, group, 16),
+    FT_INT(BattleOrdersMessage_t, entity, 20),
+    FT_INT(BattleOrdersMessage_t, unitId, 24),
+    FT_INT(BattleOrdersMessage_t, targetShipId, 26),
+    FT_INT(BattleOrdersMessage_t, order, 28),
+    FT_INT(BattleOrdersMessage_t, target, 32),
+    FT_INT(BattleOrdersMessage_t, baseFlags, 36),
+    FT_INT(BattleOrdersMessage_t, targetLocked, 40),
+    FT_INT(BattleOrdersMessage_t, commanded, 44),
+};
+const FieldTable_t GBattleOrdersMessageTable =
+    FT_TABLE(BattleOrdersMessage_t, "BattleOrdersMessage_t", 48, _battleOrdersFields);
+
+static const FieldDesc_t _battleListCrcFields[] = {
+    FT_INT(BattleListCrcMessage_t, empire, 0),
+    FT_PAD("zero1", 1, 1),
+    FT_INT(BattleListCrcMessage_t, crc, 2),
+};
+const FieldTable_t GBattleListCrcMessageTable =
+    FT_TABLE(BattleListCrcMessage_t, "BattleListCrcMessage_t", 4, _battleListCrcFields);
+
+static const FieldDesc_t _battleHeartBeatFields[] = {
+    FT_INT(BattleHeartBeatMessage_t, empireId, 0),
+    FT_PAD("pad1", 1, 3),
+    FT_INT(BattleHeartBeatMessage_t, battleNumber, 4),
+    FT_INT(BattleHeartBeatMessage_t, combatTurn, 8),
+    FT_INT(BattleHeartBeatMessage_t, seed, 12),
+    FT_INTS(BattleHeartBeatMessage_t, crc, 16),
+};
+const FieldTable_t GBattleHeartBeatMessageTable =
+    FT_TABLE(BattleHeartBeatMessage_t, "BattleHeartBeatMessage_t", 20, _battleHeartBeatFields);
+
+static const FieldDesc_t _battleTurnFields[] = {
+    FT_INT(BattleTurnMessage_t, battleNumber, 0),
+    FT_INT(BattleTurnMessage_t, empireMask, 4),
+};
+const FieldTable_t GBattleTurnMessageTable = FT_TABLE(BattleTurnMessage_t, "BattleTurnMessage_t", 8, _battleTurnFields);
+
+static const FieldDesc_t _battleEntryFields[] = {
+    FT_INT(BattleEntry_t, sectorRow, 0),
+    FT_INT(BattleEntry_t, sectorCol, 4),
+    FT_INT(BattleEntry_t, humanCount, 8),
+    FT_INT(BattleEntry_t, empireMask, 12),
+    FT_INT(BattleEntry_t, empireMaskCopy, 13),
+    FT_PAD("pad14", 14, 2),
+    FT_INTS(BattleEntry_t, strengthClass, 16),
+    FT_INT(BattleEntry_t, reported, 36),
+};
+const FieldTable_t GBattleEntryTable = FT_TABLE(BattleEntry_t, "BattleEntry_t", 40, _battleEntryFields);
+
+static const FieldDesc_t _battleRecordFields[] = {
+    FT_INT(BattleRecord_t, kind, 0),
+    FT_INT(BattleRecord_t, hull, 4),
+    FT_INT(BattleRecord_t, experience, 8),
+    FT_INT(BattleRecord_t, empireMask, 12),
+    FT_PAD("zero13", 13, 1),
+    FT_INT(BattleRecord_t, race, 14),
+    FT_INT(BattleRecord_t, flags, 16),
+    FT_PAD("zero17", 17, 3),
+    FT_INTS(BattleRecord_t, survivorsMask, 20),
+    FT_INTS(BattleRecord_t, lostMask, 28),
+    FT_INTS(BattleRecord_t, destroyedMask, 36),
+    FT_INTS(BattleRecord_t, retreatedMask, 44),
+    FT_INT(BattleRecord_t, battleIndex, 52),
+    FT_INT(BattleRecord_t, unitId, 56),
+    FT_PAD("zero58", 58, 2),
+};
+const FieldTable_t GBattleRecordTable = FT_TABLE(BattleRecord_t, "BattleRecord_t", 60, _battleRecordFields);
 
 static OsCriticalSection_t _battleLock;
 static int32_t _battleLockExists;
@@ -174,18 +249,36 @@ static int32_t _BattleSenderEmpire(uint32_t sender, char *reason)
 
 // Takes a message of exactly size bytes out of the receive queue into out;
 // 0 (the reason given) for any other size.
-static int32_t _BattleTakeMessage(int32_t messageId, uint32_t sender, void *out, int32_t size, char *reason)
+// The largest message image of the tables above.
+#define _BATTLE_MESSAGE_MAX 48
+
+// The queued message, one image of the table, decoded into out.
+static int32_t _BattleTakeMessage(int32_t messageId, uint32_t sender, const FieldTable_t *table, void *out,
+                                  char *reason)
 {
+    const int32_t size = (int32_t)table->fileSize;
     const int32_t received = MultiPlayerReceiveGetMessageSize(messageId, sender);
     if (received != size) {
         std::snprintf(reason, _BATTLE_REASON_SIZE, "it is %d bytes long, not %d", (int)received, (int)size);
         return 0;
     }
-    if (!MultiPlayerReceiveGetMessage(messageId, out, sender)) {
+    uint8_t image[_BATTLE_MESSAGE_MAX];
+    if (!GASSERT(size <= _BATTLE_MESSAGE_MAX) || !MultiPlayerReceiveGetMessage(messageId, image, sender)) {
         std::snprintf(reason, _BATTLE_REASON_SIZE, "it is no longer queued");
         return 0;
     }
+    FieldTableDecode(table, image, out);
     return 1;
+}
+
+// Sends the message's image to every other machine.
+static void _BattleSendMessage(int32_t type, const FieldTable_t *table, const void *message)
+{
+    uint8_t image[_BATTLE_MESSAGE_MAX];
+    if (!GASSERT(table->fileSize <= _BATTLE_MESSAGE_MAX))
+        return;
+    FieldTableEncode(table, message, image);
+    MultiPlayerSendToAll(type, image, (int32_t)table->fileSize);
 }
 
 // The phase's battle of that number, NULL (with the reason) when there is
@@ -305,18 +398,19 @@ int32_t BattleCheckListCrc(void)
     if (!_BattleIsMultiplayer())
         return 1;
     BattlePhase_t *phase = BattleGetPhase();
-    const int32_t bytes = phase->battle != NULL && phase->battleCount > 0
-                              ? phase->battleCount * (int32_t)sizeof(BattleEntry_t) : 0;
+    const int32_t count = phase->battle != NULL && phase->battleCount > 0 ? phase->battleCount : 0;
+    std::vector<uint8_t> list((size_t)count * GBattleEntryTable.fileSize);
+    FieldTableEncodeArray(&GBattleEntryTable, phase->battle, (size_t)count, list.data());
     BattleListCrcMessage_t message;
     std::memset(&message, 0, sizeof(message));
     message.empire = GCurrentGame.playerEmpire;
-    message.crc = (uint16_t)Crc16(phase->battle, bytes);
+    message.crc = (uint16_t)Crc16(list.data(), (int32_t)list.size());
     BattleLockEnter();
     _battleCrcSlots[message.empire].empire = message.empire;
     _battleCrcSlots[message.empire].crc = message.crc;
     _battleReceivedCrcMask |= _BattleLocalBit();
     BattleLockLeave();
-    MultiPlayerSendToAll(BATTLE_MSG_LIST_CRC, &message, (int32_t)sizeof(message));
+    _BattleSendMessage(BATTLE_MSG_LIST_CRC, &GBattleListCrcMessageTable, &message);
     _BattleWaitUntil(_BattleAllCrcsArrived, 0, "the other machines' battle lists");
     int32_t same = 1;
     BattleLockEnter();
@@ -343,7 +437,7 @@ void BattleReceiveListCrc(int32_t messageId, uint32_t sender)
     char reason[_BATTLE_REASON_SIZE];
     BattleListCrcMessage_t message;
     const int32_t empire = _BattleSenderEmpire(sender, reason);
-    if (!_BattleTakeMessage(messageId, sender, &message, (int32_t)sizeof(message), reason) || empire < 0) {
+    if (!_BattleTakeMessage(messageId, sender, &GBattleListCrcMessageTable, &message, reason) || empire < 0) {
         _BattleDrop(BATTLE_MSG_LIST_CRC, sender, reason);
         return;
     }
@@ -426,7 +520,7 @@ void BattleSendEntityOrders(int32_t entityIndex)
         message.targetShipId = (uint16_t)_BattleEntityUnitId(&GTcEntity[message.target]);
     else
         message.targetLocked = 0;
-    MultiPlayerSendToAll(BATTLE_MSG_ORDERS, &message, (int32_t)sizeof(message));
+    _BattleSendMessage(BATTLE_MSG_ORDERS, &GBattleOrdersMessageTable, &message);
 }
 
 void BattleReceiveEntityOrders(int32_t messageId, uint32_t sender)
@@ -434,7 +528,7 @@ void BattleReceiveEntityOrders(int32_t messageId, uint32_t sender)
     char reason[_BATTLE_REASON_SIZE];
     BattleOrdersMessage_t message;
     const int32_t empire = _BattleSenderEmpire(sender, reason);
-    if (!_BattleTakeMessage(messageId, sender, &message, (int32_t)sizeof(message), reason) || empire < 0) {
+    if (!_BattleTakeMessage(messageId, sender, &GBattleOrdersMessageTable, &message, reason) || empire < 0) {
         _BattleDrop(BATTLE_MSG_ORDERS, sender, reason);
         return;
     }
@@ -616,7 +710,7 @@ void BattleSendTurnMessage(void)
     if (state != NULL)
         state->turnMask |= _BattleLocalBit();
     BattleLockLeave();
-    MultiPlayerSendToAll(BATTLE_MSG_TURN, &message, (int32_t)sizeof(message));
+    _BattleSendMessage(BATTLE_MSG_TURN, &GBattleTurnMessageTable, &message);
     _BattleWaitUntil(_BattleTurnComplete, 1, "the other players' combat orders");
     BattleApplyReceivedOrders();
 }
@@ -626,7 +720,7 @@ void BattleReceiveTurnMessage(int32_t messageId, uint32_t sender)
     char reason[_BATTLE_REASON_SIZE];
     BattleTurnMessage_t message;
     const int32_t empire = _BattleSenderEmpire(sender, reason);
-    if (!_BattleTakeMessage(messageId, sender, &message, (int32_t)sizeof(message), reason) || empire < 0) {
+    if (!_BattleTakeMessage(messageId, sender, &GBattleTurnMessageTable, &message, reason) || empire < 0) {
         _BattleDrop(BATTLE_MSG_TURN, sender, reason);
         return;
     }
@@ -723,7 +817,7 @@ void BattleSendHeartBeat(void)
         GASSERT_MSG(0, _battleFatalText);
         return;
     }
-    MultiPlayerSendToAll(BATTLE_MSG_HEARTBEAT, &beat, (int32_t)sizeof(beat));
+    _BattleSendMessage(BATTLE_MSG_HEARTBEAT, &GBattleHeartBeatMessageTable, &beat);
     _BattleWaitUntil(_BattleHeartBeatsComplete, 0, "the other machines' combat state");
 }
 
@@ -732,7 +826,7 @@ void BattleReceiveHeartBeat(int32_t messageId, uint32_t sender)
     char reason[_BATTLE_REASON_SIZE];
     BattleHeartBeatMessage_t beat;
     const int32_t empire = _BattleSenderEmpire(sender, reason);
-    if (!_BattleTakeMessage(messageId, sender, &beat, (int32_t)sizeof(beat), reason) || empire < 0) {
+    if (!_BattleTakeMessage(messageId, sender, &GBattleHeartBeatMessageTable, &beat, reason) || empire < 0) {
         _BattleDrop(BATTLE_MSG_HEARTBEAT, sender, reason);
         return;
     }
@@ -798,9 +892,10 @@ void BattleExchangeRecords(void)
     if (!_BattleIsMultiplayer())
         return;
     const BattlePhase_t *phase = BattleGetPhase();
-    const int32_t bytes = phase->record != NULL && phase->recordCount > 0
-                              ? phase->recordCount * (int32_t)sizeof(BattleRecord_t) : 0;
-    MultiPlayerSendToAll(BATTLE_MSG_RECORDS, phase->record, bytes);
+    const int32_t count = phase->record != NULL && phase->recordCount > 0 ? phase->recordCount : 0;
+    std::vector<uint8_t> records((size_t)count * GBattleRecordTable.fileSize);
+    FieldTableEncodeArray(&GBattleRecordTable, phase->record, (size_t)count, records.data());
+    MultiPlayerSendToAll(BATTLE_MSG_RECORDS, records.empty() ? NULL : records.data(), (int32_t)records.size());
     const int32_t show = _BattleOthersFight();
     if (show) {
         ViewTurnCloseProcessingDialog();
@@ -875,13 +970,17 @@ void BattleReceiveRecords(int32_t messageId, uint32_t sender)
             _battleRecordMsgIdRcvCount--;
         reason[0] = '\0';
         BattleRecord_t *data = NULL;
-        const int32_t count = size / (int32_t)sizeof(BattleRecord_t);
-        if (size % (int32_t)sizeof(BattleRecord_t) != 0) {
+        const int32_t recordSize = (int32_t)GBattleRecordTable.fileSize;
+        const int32_t count = size / recordSize;
+        if (size % recordSize != 0) {
             std::snprintf(reason, sizeof(reason), "its %d bytes are not whole records", (int)size);
         } else if (count > 0) {
-            data = (BattleRecord_t *)MemoryAllocStrategic((size_t)size);
-            if (data == NULL || !MultiPlayerReceiveGetMessage(messageId, data, sender))
+            std::vector<uint8_t> images((size_t)size);
+            data = (BattleRecord_t *)MemoryAllocStrategicZeroed((size_t)count * sizeof(BattleRecord_t));
+            if (data == NULL || !MultiPlayerReceiveGetMessage(messageId, images.data(), sender))
                 std::snprintf(reason, sizeof(reason), "its %d bytes could not be taken", (int)size);
+            else
+                FieldTableDecodeArray(&GBattleRecordTable, images.data(), (size_t)count, data);
             for (int32_t i = 0; i < count && reason[0] == '\0'; i++)
                 _BattleRecordIsValid(&data[i], empire, reason);
         }

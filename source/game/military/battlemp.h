@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "source/game/empireids.h"
+#include "source/util/fieldtab.h"
 
 // Message types.
 #define BATTLE_MSG_ORDERS 110
@@ -38,7 +39,8 @@
 #define BATTLE_MSG_HEARTBEAT 134
 #define BATTLE_MSG_TURN 135
 
-#pragma pack(push, 4)
+// Each message travels as the file image of its table (battlemp.cpp);
+// the pad members are 0 and not sent.
 // Message 110: one unit's orders. Fields that do not apply to the unit are 0.
 typedef struct BattleOrdersMessage_t {
     int32_t turn;            // the game turn; -1 marks a free slot
@@ -78,22 +80,10 @@ typedef struct BattleTurnMessage_t {
     uint32_t battleNumber;
     uint32_t empireMask;     // the sender's empire bit alone
 } BattleTurnMessage_t;
-#pragma pack(pop)
-
-static_assert(sizeof(BattleOrdersMessage_t) == 48, "message 110 is 48 bytes");
-static_assert(offsetof(BattleOrdersMessage_t, group) == 16);
-static_assert(offsetof(BattleOrdersMessage_t, unitId) == 24);
-static_assert(offsetof(BattleOrdersMessage_t, targetShipId) == 26);
-static_assert(offsetof(BattleOrdersMessage_t, order) == 28);
-static_assert(offsetof(BattleOrdersMessage_t, baseFlags) == 36);
-static_assert(offsetof(BattleOrdersMessage_t, commanded) == 44);
-static_assert(sizeof(BattleListCrcMessage_t) == 4, "message 112 is 4 bytes");
-static_assert(offsetof(BattleListCrcMessage_t, crc) == 2);
-static_assert(sizeof(BattleHeartBeatMessage_t) == 20, "message 134 is 20 bytes");
-static_assert(offsetof(BattleHeartBeatMessage_t, battleNumber) == 4);
-static_assert(offsetof(BattleHeartBeatMessage_t, seed) == 12);
-static_assert(offsetof(BattleHeartBeatMessage_t, crc) == 16);
-static_assert(sizeof(BattleTurnMessage_t) == 8, "message 135 is 8 bytes");
+extern const FieldTable_t GBattleOrdersMessageTable;     // 48 bytes
+extern const FieldTable_t GBattleListCrcMessageTable;    // 4 bytes
+extern const FieldTable_t GBattleHeartBeatMessageTable;  // 20 bytes
+extern const FieldTable_t GBattleTurnMessageTable;       // 8 bytes
 
 #define BATTLE_MP_NO_EMPIRE 255
 

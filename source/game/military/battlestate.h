@@ -3,8 +3,9 @@
 // battle phase (battle.cpp, battlefight.cpp) and its multiplayer exchange
 // (battlemp.cpp).
 //
-// BattleEntry_t and BattleRecord_t are hashed and sent between machines as
-// they stand: their layout is fixed (little-endian, the zero bytes zero).
+// BattleEntry_t and BattleRecord_t are hashed and sent between machines in
+// their file images (GBattleEntryTable, GBattleRecordTable: little-endian,
+// the zero bytes zero).
 //
 // Main thread only; the exchange's handlers take the battle lock.
 #pragma once
@@ -13,6 +14,7 @@
 #include <cstdint>
 
 #include "source/game/empireids.h"
+#include "source/util/fieldtab.h"
 
 struct OrderOfBattle_t;
 struct Sector_t;
@@ -62,16 +64,9 @@ typedef struct BattleRecord_t {
     uint16_t zero58;
 } BattleRecord_t;
 
-static_assert(sizeof(BattleEntry_t) == 40, "BattleEntry_t is 40 bytes");
-static_assert(offsetof(BattleEntry_t, strengthClass) == 16);
-static_assert(offsetof(BattleEntry_t, reported) == 36);
-static_assert(sizeof(BattleRecord_t) == 60, "BattleRecord_t is 60 bytes");
-static_assert(offsetof(BattleRecord_t, race) == 14);
-static_assert(offsetof(BattleRecord_t, flags) == 16);
-static_assert(offsetof(BattleRecord_t, survivorsMask) == 20);
-static_assert(offsetof(BattleRecord_t, retreatedMask) == 44);
-static_assert(offsetof(BattleRecord_t, battleIndex) == 52);
-static_assert(offsetof(BattleRecord_t, unitId) == 56);
+// The file images the battle exchange sends (battlemp.cpp).
+extern const FieldTable_t GBattleEntryTable;    // 40 bytes
+extern const FieldTable_t GBattleRecordTable;   // 60 bytes
 
 // The state of one battle phase; the arrays exist from the start of the
 // phase to its end (NULL and 0 outside it).

@@ -174,25 +174,25 @@ int32_t MilitaryPeakTaskForceId(void) { return _peakTaskForceId; }
 // ---------------------------------------------------------------------------
 // Saved blocks
 
-static int32_t _MilitaryWriteNodes(const GHeap_t *heap, const char *name)
+// The storage as it is used, element by element in its file image, the
+// slots beyond the count as zeros.
+static int32_t _MilitaryWriteNodes(const GHeap_t *heap, const FieldTable_t *table, const char *name)
 {
-    if (!GASSERT(heap != NULL))
+    if (!GASSERT(heap != NULL && heap->elementSize == table->memSize))
         return 0;
     if (heap->curSize == 0)
         return ArcWriteBlock(NULL, name, 0) >= 0;
-    // The storage as it is used, the slots beyond the count as zeros.
-    const size_t used = (size_t)heap->curSize * heap->elementSize;
-    std::vector<uint8_t> image((size_t)heap->capacity * heap->elementSize, 0);
-    std::memcpy(image.data(), heap->elements, used);
+    std::vector<uint8_t> image((size_t)heap->capacity * table->fileSize, 0);
+    FieldTableEncodeArray(table, heap->elements, (size_t)heap->curSize, image.data());
     return ArcWriteBlock(image.data(), name, (int32_t)image.size()) >= 0;
 }
 
-static int32_t _MilitaryWriteHead(const GHeap_t *heap, const char *name)
+static int32_t _MilitaryWriteHead(const GHeap_t *heap, const FieldTable_t *table, const char *name)
 {
     if (!GASSERT(heap != NULL))
         return 0;
     uint8_t header[GHEAP_HEADER_SIZE];
-    GHeapEncodeHeader(heap, header);
+    GHeapEncodeHeader(heap, table->fileSize, header);
     return ArcWriteBlock(header, name, GHEAP_HEADER_SIZE) >= 0;
 }
 
@@ -205,14 +205,14 @@ static int32_t _MilitaryWriteCounter(int32_t value, const char *name)
 
 int32_t MilitarySave(void)
 {
-    int32_t ok = _MilitaryWriteNodes(GShipList, MILITARY_SHIP_NODES);
-    ok = ok && _MilitaryWriteNodes(GTForceList, MILITARY_TFORCE_NODES);
-    ok = ok && _MilitaryWriteNodes(GWTForce, MILITARY_WORKING_NODES);
-    ok = ok && _MilitaryWriteNodes(GTFStasis, MILITARY_STASIS_NODES);
-    ok = ok && _MilitaryWriteHead(GShipList, MILITARY_SHIP_HEAD);
-    ok = ok && _MilitaryWriteHead(GTForceList, MILITARY_TFORCE_HEAD);
-    ok = ok && _MilitaryWriteHead(GWTForce, MILITARY_WORKING_HEAD);
-    ok = ok && _MilitaryWriteHead(GTFStasis, MILITARY_STASIS_HEAD);
+    int32_t ok = _MilitaryWriteNodes(GShipList, &GShipTable, MILITARY_SHIP_NODES);
+    ok = ok && _MilitaryWriteNodes(GTForceList, &GTaskForceTable, MILITARY_TFORCE_NODES);
+    ok = ok && _MilitaryWriteNodes(GWTForce, &GTaskForceTable, MILITARY_WORKING_NODES);
+    ok = ok && _MilitaryWriteNodes(GTFStasis, &GTaskForceTable, MILITARY_STASIS_NODES);
+    ok = ok && _MilitaryWriteHead(GShipList, &GShipTable, MILITARY_SHIP_HEAD);
+    ok = ok && _MilitaryWriteHead(GTForceList, &GTaskForceTable, MILITARY_TFORCE_HEAD);
+    ok = ok && _MilitaryWriteHead(GWTForce, &GTaskForceTable, MILITARY_WORKING_HEAD);
+    ok = ok && _MilitaryWriteHead(GTFStasis, &GTaskForceTable, MILITARY_STASIS_HEAD);
     ok = ok && _MilitaryWriteCounter(ShipCntr, MILITARY_SHIP_COUNTER);
     ok = ok && _MilitaryWriteCounter(TForceCntr, MILITARY_TFORCE_COUNTER);
     return ok;
@@ -257,10 +257,12 @@ static uint32_t _MilitaryCapacity(const _MilitaryHeapImage_t *image)
     return image->nodeCount > MILITARY_HEAP_CAPACITY ? (uint32_t)image->nodeCount : MILITARY_HEAP_CAPACITY;
 }
 
-static void _MilitaryFill(GHeap_t *heap, const _MilitaryHeapImage_t *image)
+static void _MilitaryFill(GHeap_t *heap, const FieldTable_t *table, const _MilitaryHeapImage_t *image)
 {
-    if (image->count > 0)
-        std::memcpy(heap->elements, image->nodes.data(), (size_t)image->count * heap->elementSize);
+    if (image->count > 0) {
+        std::memset(heap->elements, 0, (size_t)image->count * heap->elementSize);
+        FieldTableDecodeArray(table, image->nodes.data(), (size_t)image->count, heap->elements);
+    }
     GHeapSetSize(heap, image->count);
 }
 
@@ -269,11 +271,11 @@ int32_t MilitaryLoad(void)
     const int32_t multiPlayer = GCurrentGame.multiPlayer != 0;
     _MilitaryHeapImage_t ships, taskForces, working, stasis;
     int32_t shipCounter = 0, taskForceCounter = 0;
-    int32_t ok = _MilitaryReadHeap(MILITARY_SHIP_NODES, MILITARY_SHIP_HEAD, sizeof(Ship_t), &ships);
-    ok = ok && _MilitaryReadHeap(MILITARY_TFORCE_NODES, MILITARY_TFORCE_HEAD, sizeof(TaskForce_t), &taskForces);
-    ok = ok && _MilitaryReadHeap(MILITARY_STASIS_NODES, MILITARY_STASIS_HEAD, sizeof(TaskForce_t), &stasis);
+    int32_t ok = _MilitaryReadHeap(MILITARY_SHIP_NODES, MILITARY_SHIP_HEAD, SHIP_FILE_SIZE, &ships);
+    ok = ok && _MilitaryReadHeap(MILITARY_TFORCE_NODES, MILITARY_TFORCE_HEAD, TASKFORCE_FILE_SIZE, &taskForces);
+    ok = ok && _MilitaryReadHeap(MILITARY_STASIS_NODES, MILITARY_STASIS_HEAD, TASKFORCE_FILE_SIZE, &stasis);
     ok = ok && (multiPlayer ? (working = taskForces, 1)
-                            : _MilitaryReadHeap(MILITARY_WORKING_NODES, MILITARY_WORKING_HEAD, sizeof(TaskForce_t),
+                            : _MilitaryReadHeap(MILITARY_WORKING_NODES, MILITARY_WORKING_HEAD, TASKFORCE_FILE_SIZE,
                                                 &working));
     ok = ok && _MilitaryReadCounter(MILITARY_SHIP_COUNTER, &shipCounter);
     ok = ok && _MilitaryReadCounter(MILITARY_TFORCE_COUNTER, &taskForceCounter);
@@ -282,10 +284,10 @@ int32_t MilitaryLoad(void)
 
     MilitaryCreateHeaps(_MilitaryCapacity(&ships), _MilitaryCapacity(&taskForces), _MilitaryCapacity(&working),
                         _MilitaryCapacity(&stasis));
-    _MilitaryFill(GShipList, &ships);
-    _MilitaryFill(GTForceList, &taskForces);
-    _MilitaryFill(GTFStasis, &stasis);
-    _MilitaryFill(GWTForce, &working);
+    _MilitaryFill(GShipList, &GShipTable, &ships);
+    _MilitaryFill(GTForceList, &GTaskForceTable, &taskForces);
+    _MilitaryFill(GTFStasis, &GTaskForceTable, &stasis);
+    _MilitaryFill(GWTForce, &GTaskForceTable, &working);
     if (multiPlayer) {
         // Every ship of a real task force belongs to it.
         for (int32_t i = 0; i < GTForceList->curSize; i++) {

@@ -68,14 +68,14 @@ int32_t MilitaryPeakShipId(void);
 int32_t MilitaryPeakTaskForceId(void);
 
 // The saved blocks, into the archive open for writing: the four node blocks
-// (each heap's whole element storage, capacity x element size bytes with the
-// unused slots written as 0; an empty heap gives an empty block), the four
-// header blocks (GHeapEncodeHeader) and the two 4-byte counters. 1, or 0
-// when a block could not be written.
+// (each heap's element storage, capacity x the file image's size, each
+// element in its file image and the unused slots written as 0; an empty
+// heap gives an empty block), the four header blocks (GHeapEncodeHeader)
+// and the two 4-byte counters. 1, or 0 when a block could not be written.
 int32_t MilitarySave(void);
 // Reads them back from the archive open for reading. Every block is checked
 // before any heap changes: a node block that is not a whole number of nodes,
-// a header that is not a 40-byte header of the heap's element size, whose
+// a header that is not a 40-byte header of the file image's size, whose
 // count is negative or above its node block's nodes, or a counter block that
 // is not 4 bytes or outside 0..MILITARY_MAX_ID + 1 is damage: 0 then, with
 // the heaps and counters as they were. In a multiplayer game the working

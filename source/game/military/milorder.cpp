@@ -14,6 +14,31 @@
 #include "source/game/turn/mporders.h"
 #include "source/universe/sector.h"
 
+// A ship-update order carries a task force's file image.
+static_assert(ORDER_MP_SHIP_UPDATE_SIZE == TASKFORCE_FILE_SIZE);
+// The order list holds a military payload in ORDER_MILITARY_SIZE bytes.
+static_assert(sizeof(MilitaryOrder_t) == ORDER_MILITARY_SIZE);
+
+static const FieldDesc_t _militaryOrderFields[] = {
+    FT_INT(MilitaryOrder_t, typeId, 0),
+    FT_INT(MilitaryOrder_t, sectorPos.row, 4),
+    FT_INT(MilitaryOrder_t, sectorPos.col, 8),
+    FT_INT(MilitaryOrder_t, startPos.row, 12),
+    FT_INT(MilitaryOrder_t, startPos.col, 16),
+    FT_INT(MilitaryOrder_t, mission, 20),
+    FT_INT(MilitaryOrder_t, afterCombat, 24),
+    FT_INT(MilitaryOrder_t, taskForceId, 28),
+    FT_INT(MilitaryOrder_t, shipId, 30),
+    FT_INT(MilitaryOrder_t, starBaseId, 32),
+    FT_PAD("pad34", 34, 2),
+    FT_INT(MilitaryOrder_t, pathList, 36),
+    FT_INT(MilitaryOrder_t, oldPathList, 40),
+    FT_INT(MilitaryOrder_t, param, 44),
+    FT_INT(MilitaryOrder_t, speed, 48),
+};
+const FieldTable_t GMilitaryOrderTable =
+    FT_TABLE(MilitaryOrder_t, "MilitaryOrder_t", ORDER_MILITARY_SIZE, _militaryOrderFields);
+
 #define MILITARY_TRANSFER_RACES 44     // races 0-43 take part in the transfers
 
 // ---------------------------------------------------------------------------
@@ -57,7 +82,9 @@ static void _MilSubmitImage(const TaskForce_t *taskForce)
     Order_t *order = OrdersNew(ORDER_MP_SHIP_UPDATE, taskForce->owner);
     if (!GASSERT(order != NULL))
         return;
-    OrdersSetShipUpdateData(order, (uint32_t)sizeof(TaskForce_t), taskForce);
+    uint8_t image[TASKFORCE_FILE_SIZE];
+    FieldTableEncode(&GTaskForceTable, taskForce, image);
+    OrdersSetShipUpdateData(order, TASKFORCE_FILE_SIZE, image);
     OrdersSubmit(order);
     OrdersFree(order);
 }
@@ -467,12 +494,12 @@ static void _MilApplyImages(int32_t race)
     GdlList_t *images = OrdersQuery(&templ);
     for (const Order_t *order = (const Order_t *)GdlListGetFirst(images); order != NULL;
          order = (const Order_t *)GdlListGetNext(order)) {
-        if (order->data == NULL || order->size != sizeof(TaskForce_t)) {
+        if (order->data == NULL || order->size != TASKFORCE_FILE_SIZE) {
             MilitaryReportRefusedOrder("ship update", order, "its image is not a task force");
             continue;
         }
-        TaskForce_t image;
-        std::memcpy(&image, order->data, sizeof(image));
+        TaskForce_t image{};
+        FieldTableDecode(&GTaskForceTable, (const uint8_t *)order->data, &image);
         const char *reason = MilitaryImageRefusal(&image, race);
         if (reason != NULL)
             MilitaryReportRefusedOrder("ship update", order, reason);

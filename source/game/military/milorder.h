@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "source/game/turn/orders.h"
+#include "source/util/fieldtab.h"
 #include "source/universe/galaxy.h"
 
 struct TaskForce_t;
@@ -28,9 +29,10 @@ struct TaskForce_t;
 #define MILITARY_ORDER_SCRAP_BASE 4
 #define MILITARY_ORDER_LAST 5
 
-#pragma pack(push, 4)
 // The payload of an ORDER_MILITARY order; it travels in the turn orders and
-// the saved game, so every byte is explicit.
+// the saved game, which carry the payload as it stands in memory: its
+// members keep the file order and every byte is explicit, so that the record
+// is its own file image (GMilitaryOrderTable, checked by the tests).
 typedef struct MilitaryOrder_t {
     int32_t typeId;          // MILITARY_ORDER_...; -1 any
     SectorPos_t sectorPos;   // move: destination; mission: the task force's sector; -1, -1 any
@@ -46,19 +48,8 @@ typedef struct MilitaryOrder_t {
     int32_t param;           // move: range class; missions 1 and 14: mission data; -1 unset
     int32_t speed;           // move: sectors per turn; -1 unset
 } MilitaryOrder_t;
-#pragma pack(pop)
-static_assert(sizeof(MilitaryOrder_t) == ORDER_MILITARY_SIZE, "MilitaryOrder_t is 52 bytes");
-static_assert(offsetof(MilitaryOrder_t, sectorPos) == 4);
-static_assert(offsetof(MilitaryOrder_t, startPos) == 12);
-static_assert(offsetof(MilitaryOrder_t, mission) == 20);
-static_assert(offsetof(MilitaryOrder_t, afterCombat) == 24);
-static_assert(offsetof(MilitaryOrder_t, taskForceId) == 28);
-static_assert(offsetof(MilitaryOrder_t, shipId) == 30);
-static_assert(offsetof(MilitaryOrder_t, starBaseId) == 32);
-static_assert(offsetof(MilitaryOrder_t, pathList) == 36);
-static_assert(offsetof(MilitaryOrder_t, oldPathList) == 40);
-static_assert(offsetof(MilitaryOrder_t, param) == 44);
-static_assert(offsetof(MilitaryOrder_t, speed) == 48);
+
+extern const FieldTable_t GMilitaryOrderTable;
 
 // The military order routines of the order list (default form, match and
 // difference tests): once at program start, beside the economy's.

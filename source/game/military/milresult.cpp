@@ -32,6 +32,37 @@
 // ---------------------------------------------------------------------------
 // The payload and the class routines
 
+// The result list holds a military payload in RESULT_MILITARY_SIZE bytes.
+static_assert(sizeof(MilitaryResult_t) == RESULT_MILITARY_SIZE);
+
+static const FieldDesc_t _militaryResultFields[] = {
+    FT_INT(MilitaryResult_t, actor, 0),
+    FT_PAD("pad1", 1, 1),
+    FT_INTS(MilitaryResult_t, reserved2, 2),
+    FT_INT(MilitaryResult_t, taskForceId, 8),
+    FT_INT(MilitaryResult_t, shipId, 10),
+    FT_INT(MilitaryResult_t, starBaseId, 12),
+    FT_INT(MilitaryResult_t, systemId, 14),
+    FT_INTS(MilitaryResult_t, raceSet.words, 16),
+    FT_INTS(MilitaryResult_t, battleSides[0].words, 24),
+    FT_INTS(MilitaryResult_t, battleSides[1].words, 32),
+    FT_INT(MilitaryResult_t, shipCount, 40),
+    FT_INT(MilitaryResult_t, otherRace, 44),
+    FT_PAD("pad46", 46, 2),
+    FT_INT(MilitaryResult_t, sectorPos.row, 48),
+    FT_INT(MilitaryResult_t, sectorPos.col, 52),
+    FT_INT(MilitaryResult_t, defensesDestroyed, 56),
+    FT_INT(MilitaryResult_t, structuresDestroyed, 60),
+    FT_INT(MilitaryResult_t, populationKilled, 64),
+    FT_INT(MilitaryResult_t, transportsLost, 68),
+    FT_INT(MilitaryResult_t, raidMargin, 72),
+    FT_INT(MilitaryResult_t, reserved76, 76),
+    FT_INTS(MilitaryResult_t, shipIds, 80),
+    FT_BYTES(MilitaryResult_t, name, 116),
+};
+const FieldTable_t GMilitaryResultTable =
+    FT_TABLE(MilitaryResult_t, "MilitaryResult_t", RESULT_MILITARY_SIZE, _militaryResultFields);
+
 void MilitaryResultInit(void *payload)
 {
     MilitaryResult_t *data = (MilitaryResult_t *)payload;

@@ -24,6 +24,7 @@
 
 #include "source/game/raceset.h"
 #include "source/game/turn/results.h"
+#include "source/util/fieldtab.h"
 #include "source/universe/galaxy.h"
 
 // Detail sub-kinds (detail = sub-kind << RESULT_DETAIL_SHIFT), with the
@@ -72,10 +73,10 @@
 #define MIL_RESULT_NAME_SIZE 40
 #define MIL_RESULT_SHIP_IDS 9
 
-#pragma pack(push, 4)
-// The payload of a military result; saved with the result, so its image is
-// a file format. Every byte is written: the fresh form zeroes what it does
-// not set.
+// The payload of a military result; saved with the result as it stands in
+// memory, so its members keep the file order and every byte is explicit:
+// the record is its own file image (GMilitaryResultTable, checked by the
+// tests). The fresh form zeroes what it does not set.
 typedef struct MilitaryResult_t {
     uint8_t actor;                 // the race that acted: raider, new owner, the race that made contact
     uint8_t pad1;
@@ -99,30 +100,8 @@ typedef struct MilitaryResult_t {
     int32_t shipIds[MIL_RESULT_SHIP_IDS];  // retreats: the ships concerned
     char name[MIL_RESULT_NAME_SIZE];       // a ship's or a race's name; battles: four 32-bit masks
 } MilitaryResult_t;
-#pragma pack(pop)
-static_assert(sizeof(MilitaryResult_t) == RESULT_MILITARY_SIZE, "MilitaryResult_t is 156 bytes");
-static_assert(offsetof(MilitaryResult_t, actor) == 0);
-static_assert(offsetof(MilitaryResult_t, pad1) == 1);
-static_assert(offsetof(MilitaryResult_t, reserved2) == 2);
-static_assert(offsetof(MilitaryResult_t, taskForceId) == 8);
-static_assert(offsetof(MilitaryResult_t, shipId) == 10);
-static_assert(offsetof(MilitaryResult_t, starBaseId) == 12);
-static_assert(offsetof(MilitaryResult_t, systemId) == 14);
-static_assert(offsetof(MilitaryResult_t, raceSet) == 16);
-static_assert(offsetof(MilitaryResult_t, battleSides) == 24);
-static_assert(offsetof(MilitaryResult_t, shipCount) == 40);
-static_assert(offsetof(MilitaryResult_t, otherRace) == 44);
-static_assert(offsetof(MilitaryResult_t, pad46) == 46);
-static_assert(offsetof(MilitaryResult_t, sectorPos) == 48);
-static_assert(offsetof(MilitaryResult_t, sectorPos) + offsetof(SectorPos_t, col) == 52);
-static_assert(offsetof(MilitaryResult_t, defensesDestroyed) == 56);
-static_assert(offsetof(MilitaryResult_t, structuresDestroyed) == 60);
-static_assert(offsetof(MilitaryResult_t, populationKilled) == 64);
-static_assert(offsetof(MilitaryResult_t, transportsLost) == 68);
-static_assert(offsetof(MilitaryResult_t, raidMargin) == 72);
-static_assert(offsetof(MilitaryResult_t, reserved76) == 76);
-static_assert(offsetof(MilitaryResult_t, shipIds) == 80);
-static_assert(offsetof(MilitaryResult_t, name) == 116);
+
+extern const FieldTable_t GMilitaryResultTable;
 
 // ---------------------------------------------------------------------------
 // The payload and the class routines

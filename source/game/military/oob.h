@@ -58,11 +58,6 @@ typedef struct OrderOfBattle_t {
     OobSide_t side[OOB_MAX_SIDES];
 } OrderOfBattle_t;
 
-static_assert(offsetof(OobGroup_t, ship) == 16);
-static_assert(offsetof(OobRace_t, group) == 8);
-static_assert(offsetof(OobSide_t, race) == 8);
-static_assert(offsetof(OrderOfBattle_t, battleNumber) == sizeof(Sector_t *));
-
 // Builds the order of battle of the sector (the record is zeroed first;
 // the sector's task-force list is sorted by id). numberOfSides stays 0 when
 // nobody in the sector is aggressive. Every side opened holds a race entry;

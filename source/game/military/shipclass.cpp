@@ -32,6 +32,10 @@ static ShipFile_t _shipClassMem;
 static ShipFile_t _shipTechMem;
 static ShipFile_t _shipRaceIndexMem;
 static ShipFile_t _shipDescMem;
+// The records of the held class and tech files, decoded once when read.
+static ShipClassRecord_t _shipClasses[SHIP_CLASS_COUNT];
+static ShipTechRecord_t _shipTechs[SHIP_CLASS_COUNT];
+
 
 // Name and description words of roles 0-9 (role 8 has the word of any other).
 static const int32_t _shipRoleNameWords[SHIP_CLASS_ROLE_COUNT] = {1105, 232, 204, 1184, 60, 166, 893, 1174, 553, 1367};
@@ -73,11 +77,12 @@ int32_t ShipClassLoadList(const char *fileName)
                       SHIP_CLASS_COUNT, SHIP_CLASS_RECORD_SIZE);
         return DbFileRefuseHeld(&_shipClassMem, SHIP_TEXT_COUNT_FAIL, reason);
     }
+    FieldTableDecodeArray(&GShipClassTable, _shipClassMem.mem, SHIP_CLASS_COUNT, _shipClasses);
     for (int32_t id = 0; id < SHIP_CLASS_COUNT; id++) {
-        const uint8_t *record = _shipClassMem.mem + (size_t)id * SHIP_CLASS_RECORD_SIZE;
-        if (std::memchr(record + offsetof(ShipClassRecord_t, name), 0, SHIP_CLASS_NAME_SIZE) == NULL ||
-            std::memchr(record + offsetof(ShipClassRecord_t, altName), 0, SHIP_CLASS_NAME_SIZE) == NULL ||
-            std::memchr(record + offsetof(ShipClassRecord_t, pictureStem), 0, SHIP_CLASS_PICTURE_SIZE) == NULL) {
+        const ShipClassRecord_t *record = &_shipClasses[id];
+        if (std::memchr(record->name, 0, sizeof(record->name)) == NULL ||
+            std::memchr(record->altName, 0, sizeof(record->altName)) == NULL ||
+            std::memchr(record->pictureStem, 0, sizeof(record->pictureStem)) == NULL) {
             std::snprintf(reason, sizeof(reason), "a text of class record %d is not terminated\n", (int)id);
             return DbFileRefuseHeld(&_shipClassMem, SHIP_TEXT_COUNT_FAIL, reason);
         }
@@ -99,6 +104,7 @@ int32_t ShipClassLoadTech(const char *fileName)
                       SHIP_CLASS_COUNT, SHIP_TECH_RECORD_SIZE);
         return DbFileRefuseHeld(&_shipTechMem, SHIP_TEXT_COUNT_FAIL, reason);
     }
+    FieldTableDecodeArray(&GShipTechTable, _shipTechMem.mem, SHIP_CLASS_COUNT, _shipTechs);
     return 1;
 }
 
@@ -141,8 +147,7 @@ int32_t ShipClassLoadDescriptions(const char *fileName)
     if (_shipDescMem.size == 0 || _shipDescMem.mem[_shipDescMem.size - 1] != 0)
         return DbFileRefuseHeld(&_shipDescMem, SHIP_TEXT_DESC_FAIL, "the last text is not terminated\n");
     for (int32_t id = 0; id < SHIP_CLASS_COUNT; id++) {
-        uint32_t offset = LeRead32(_shipClassMem.mem + (size_t)id * SHIP_CLASS_RECORD_SIZE +
-                                   offsetof(ShipClassRecord_t, descOffset));
+        const uint32_t offset = _shipClasses[id].descOffset;
         if (offset >= (uint32_t)_shipDescMem.size) {
             std::snprintf(reason, sizeof(reason), "the description of class %d (at %u) lies past its %d bytes\n",
                           (int)id, (unsigned)offset, (int)_shipDescMem.size);
@@ -162,24 +167,21 @@ void ShipClassFreeRaces(void) { DbFileReleaseHeld(&_shipRaceIndexMem); }
 
 // The held class record of an id that carries it, NULL otherwise (nothing
 // asserted).
-static const uint8_t *_shipClassRecord(int32_t classId)
+static const ShipClassRecord_t *_shipClassRecord(int32_t classId)
 {
     if (classId < 0 || classId >= SHIP_CLASS_COUNT || _shipClassMem.mem == NULL)
         return NULL;
-    const uint8_t *record = _shipClassMem.mem + (size_t)classId * SHIP_CLASS_RECORD_SIZE;
-    int16_t storedId = (int16_t)LeRead16(record + offsetof(ShipClassRecord_t, classId));
-    return storedId == classId ? record : NULL;
+    return _shipClasses[classId].classId == classId ? &_shipClasses[classId] : NULL;
 }
 
 int32_t ShipClassGet(int32_t classId, ShipClassRecord_t *out)
 {
     if (!GASSERT_MSG(_shipClassMem.mem != NULL, SHIP_TEXT_CLASS_NULL))
         return 0;
-    const uint8_t *record = _shipClassRecord(classId);
+    const ShipClassRecord_t *record = _shipClassRecord(classId);
     if (record == NULL)
         return 0;
-    std::memcpy(out, record, sizeof(*out));
-    out->description = 0;
+    *out = *record;
     return 1;
 }
 
@@ -187,12 +189,9 @@ int32_t ShipClassGetTech(int32_t classId, ShipTechRecord_t *out)
 {
     if (!GASSERT_MSG(_shipTechMem.mem != NULL, SHIP_TEXT_TECH_NULL))
         return 0;
-    if (classId < 0 || classId >= SHIP_CLASS_COUNT)
+    if (classId < 0 || classId >= SHIP_CLASS_COUNT || _shipTechs[classId].classId != classId)
         return 0;
-    const uint8_t *record = _shipTechMem.mem + (size_t)classId * SHIP_TECH_RECORD_SIZE;
-    if ((int16_t)LeRead16(record + offsetof(ShipTechRecord_t, classId)) != classId)
-        return 0;
-    std::memcpy(out, record, sizeof(*out));
+    *out = _shipTechs[classId];
     return 1;
 }
 
@@ -233,80 +232,70 @@ GdlList_t *ShipClassListForRace(GdlList_t *list, int32_t race)
     return list;
 }
 
-// The field accessors read the record in place.
-static const uint8_t *_shipAccess(int32_t classId)
+// The field accessors read the held record.
+static const ShipClassRecord_t *_shipAccess(int32_t classId)
 {
     if (!GASSERT_MSG(_shipClassMem.mem != NULL, SHIP_TEXT_CLASS_NULL))
         return NULL;
     return _shipClassRecord(classId);
 }
 
-static double _shipReadDouble(const uint8_t *at)
-{
-    double value;
-    std::memcpy(&value, at, sizeof(value));
-    return value;
-}
-
 int32_t ShipClassGetRole(int32_t classId)
 {
-    const uint8_t *r = _shipAccess(classId);
-    return r != NULL ? (int16_t)LeRead16(r + offsetof(ShipClassRecord_t, role)) : 0;
+    const ShipClassRecord_t *r = _shipAccess(classId);
+    return r != NULL ? r->role : 0;
 }
 
 double ShipClassGetRange(int32_t classId)
 {
-    const uint8_t *r = _shipAccess(classId);
-    return r != NULL ? _shipReadDouble(r + offsetof(ShipClassRecord_t, rangeClass)) : 0.0;
+    const ShipClassRecord_t *r = _shipAccess(classId);
+    return r != NULL ? r->rangeClass : 0.0;
 }
 
 double ShipClassGetMove(int32_t classId)
 {
-    const uint8_t *r = _shipAccess(classId);
-    return r != NULL ? _shipReadDouble(r + offsetof(ShipClassRecord_t, move)) : 0.0;
+    const ShipClassRecord_t *r = _shipAccess(classId);
+    return r != NULL ? r->move : 0.0;
 }
 
 int32_t ShipClassGetMaxValue(int32_t classId)
 {
-    const uint8_t *r = _shipAccess(classId);
-    return r != NULL ? (int32_t)LeRead16(r + offsetof(ShipClassRecord_t, scanRange)) : 0;
+    const ShipClassRecord_t *r = _shipAccess(classId);
+    return r != NULL ? r->scanRange : 0;
 }
 
 int32_t ShipClassGetCapacity(int32_t classId)
 {
-    const uint8_t *r = _shipAccess(classId);
-    return r != NULL ? (int32_t)LeRead16(r + offsetof(ShipClassRecord_t, capacity)) : 0;
+    const ShipClassRecord_t *r = _shipAccess(classId);
+    return r != NULL ? r->capacity : 0;
 }
 
 int32_t ShipClassGetWeaponBaseSum(int32_t classId)
 {
-    const uint8_t *r = _shipAccess(classId);
-    if (r == NULL)
-        return 0;
-    return LeReadI32(r + offsetof(ShipClassRecord_t, beamBase)) + LeReadI32(r + offsetof(ShipClassRecord_t, torpedoBase)) +
-           LeReadI32(r + offsetof(ShipClassRecord_t, thirdBase));
+    const ShipClassRecord_t *r = _shipAccess(classId);
+    return r != NULL ? r->beamBase + r->torpedoBase + r->thirdBase : 0;
 }
 
 int32_t ShipClassGetRoleAndAbilities(int32_t classId, int32_t *role, uint32_t *abilityFlags)
 {
-    const uint8_t *r = _shipAccess(classId);
+    const ShipClassRecord_t *r = _shipAccess(classId);
     if (r == NULL)
         return 0;
-    *role = (int16_t)LeRead16(r + offsetof(ShipClassRecord_t, role));
-    *abilityFlags = r[offsetof(ShipClassRecord_t, abilityFlags)];
+    *role = r->role;
+    *abilityFlags = r->abilityFlags;
     return 1;
 }
 
 int32_t ShipClassBuildCost(int32_t classId)
 {
-    const uint8_t *r = _shipClassRecord(classId);
-    return r != NULL ? (int32_t)LeRead16(r + offsetof(ShipClassRecord_t, buildCost)) : 0;
+    const ShipClassRecord_t *r = _shipClassRecord(classId);
+    return r != NULL ? r->buildCost : 0;
 }
 
 const char *ShipClassGetName(int32_t classId)
 {
-    const uint8_t *r = _shipClassRecord(classId);
-    return r != NULL ? (const char *)r + offsetof(ShipClassRecord_t, name) : "";
+    const ShipClassRecord_t *r = _shipClassRecord(classId);
+    return r != NULL ? r->name : "";
 }
 
 // ---------------------------------------------------------------------------
@@ -349,9 +338,8 @@ void ShipClassRoleName(int32_t role, char *text, int32_t textSize)
 void ShipClassRoleDescription(int32_t role, int32_t classId, char *text, int32_t textSize)
 {
     _shipCopyWord(ShipClassRoleDescriptionWord(role), text, textSize);
-    const uint8_t *r = _shipAccess(classId);
-    if (r == NULL || !(r[offsetof(ShipClassRecord_t, abilityFlags)] & SHIP_CLASS_ABILITY_CLOAK) || text == NULL ||
-        textSize <= 0)
+    const ShipClassRecord_t *r = _shipAccess(classId);
+    if (r == NULL || !(r->abilityFlags & SHIP_CLASS_ABILITY_CLOAK) || text == NULL || textSize <= 0)
         return;
     const size_t used = std::strlen(text);
     std::snprintf(text + used, (size_t)textSize - used, "  %s", LexiconGetWord(SHIP_WORD_CLOAK));

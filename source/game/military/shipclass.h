@@ -3,15 +3,16 @@
 // class descriptions ("shipdesc.sst"), read whole at start-up and freed at
 // exit.
 //
-// "shiplist.sst"  125 ShipClassRecord_t, record n for class id n
-// "shiptech.sst"  125 ShipTechRecord_t, record n for class id n
+// "shiplist.sst"  125 ShipClassRecord_t images, record n for class id n
+// "shiptech.sst"  125 ShipTechRecord_t images, record n for class id n
 // "shiprace.sst"  35 i32, per race id 0-34 the id of its first class, -1
 //                 for a race without ships
 // "shipdesc.sst"  zero-terminated texts, found by their offset
 //
 // The classes of one race stand together, in ascending id. All files are
 // little-endian; the resource builder (tools/resbuild/shipcompile.h) writes
-// them from data/ships through these same records.
+// them from data/ships through these same tables. The loaders decode the
+// records once; the lookups read the native records.
 //
 // Main thread only; read-only once loaded.
 #pragma once
@@ -20,6 +21,7 @@
 #include <cstdint>
 
 #include "lib/containers/gdllist.h"
+#include "source/util/fieldtab.h"
 
 #define SHIP_CLASS_COUNT 125
 #define SHIP_CLASS_RECORD_SIZE 288
@@ -47,16 +49,14 @@
 #define SHIP_ROLE_TROOPS 9            // capacity: construction, a tenth of it troops
 #define SHIP_COLONY_LEVEL_MAX 8
 
-#pragma pack(push, 4)
-
-// One class of "shiplist.sst". The combat values are kept as stored; the
-// combat engine, the battle view, the screens and the AI give them their
-// meaning.
+// One class of "shiplist.sst" (GShipClassTable: its file image is
+// SHIP_CLASS_RECORD_SIZE bytes, with a description pointer slot at 80 that
+// the file holds as 0). The combat values are kept as stored; the combat
+// engine, the battle view, the screens and the AI give them their meaning.
 typedef struct ShipClassRecord_t {
     char name[SHIP_CLASS_NAME_SIZE];          // zero-terminated
     char altName[SHIP_CLASS_NAME_SIZE];       // second name, shown with the role name
-    uint32_t description;                     // pointer slot: 0 in the file; ShipClassDescription gives the text
-    uint32_t descOffset;                      // of the text in "shipdesc.sst"
+    uint32_t descOffset;                      // of the text in "shipdesc.sst"; ShipClassDescription gives it
     char pictureStem[SHIP_CLASS_PICTURE_SIZE];   // "i_%s170.tga", "i_%sw.tga"
     int16_t classId;                          // must equal the record number
     int16_t role;                             // 0-9
@@ -75,17 +75,14 @@ typedef struct ShipClassRecord_t {
     int32_t shieldRecharge;                   // read by the combat engine
     int32_t attackRating;                     // the AI ranks it by x 100 / 15868
     int32_t secondRating;                     // the AI ranks it by x 100 / 5862
-    uint8_t pad164[4];
     int32_t hull;                             // full hull points
     int32_t defence;                          // of a battle unit
     uint8_t abilityFlags;                     // SHIP_CLASS_ABILITY_CLOAK
-    uint8_t pad177[3];
     int32_t thirdCount;                       // a third weapon group; 0: none
     int32_t thirdBase;
     int32_t thirdDamage;
     int32_t thirdShots;
     int32_t thirdPenetration;
-    uint8_t pad200[20];
     double beamArc;                           // degrees
     double beamRange;                         // 0: the combat engine gives no beams
     double torpedoSpeed;
@@ -96,67 +93,81 @@ typedef struct ShipClassRecord_t {
     uint16_t scanRange;
     uint16_t capacity;                        // role 5: colonisation level; role 9: construction
     int16_t ownerRace;                        // chooses the weapon names
-    uint8_t pad282[2];
     uint16_t buildCost;                       // industry
     uint16_t upkeep;                          // per existing ship or starbase
 } ShipClassRecord_t;
 
-// One class of "shiptech.sst".
+// One class of "shiptech.sst" (GShipTechTable, SHIP_TECH_RECORD_SIZE bytes).
 typedef struct ShipTechRecord_t {
     int16_t race;                             // the race owning the class
-    uint8_t pad2[2];
     int16_t classId;                          // must equal the record number
     int16_t replaces;                         // the class this one replaces, -1 none
     uint8_t techLevel[SHIP_CLASS_TECH_FIELDS];   // required level in tech fields 0-5
-    uint8_t pad14[2];
 } ShipTechRecord_t;
 
-#pragma pack(pop)
+// The two tables stand here, not in shipclass.cpp, because the resource
+// builder writes the files through them without linking the game.
+inline const FieldDesc_t GShipClassFields[] = {
+    FT_BYTES(ShipClassRecord_t, name, 0),
+    FT_BYTES(ShipClassRecord_t, altName, 40),
+    FT_POINTER("description", 80, 0),
+    FT_INT(ShipClassRecord_t, descOffset, 84),
+    FT_BYTES(ShipClassRecord_t, pictureStem, 88),
+    FT_INT(ShipClassRecord_t, classId, 102),
+    FT_INT(ShipClassRecord_t, role, 104),
+    FT_INT(ShipClassRecord_t, nameList, 106),
+    FT_INT(ShipClassRecord_t, beamBase, 108),
+    FT_INT(ShipClassRecord_t, beamCount, 112),
+    FT_INT(ShipClassRecord_t, beamDamage, 116),
+    FT_INT(ShipClassRecord_t, beamShots, 120),
+    FT_INT(ShipClassRecord_t, beamPenetration, 124),
+    FT_INT(ShipClassRecord_t, torpedoBase, 128),
+    FT_INT(ShipClassRecord_t, torpedoCount, 132),
+    FT_INT(ShipClassRecord_t, torpedoDamage, 136),
+    FT_INT(ShipClassRecord_t, torpedoSalvo, 140),
+    FT_INT(ShipClassRecord_t, shieldRating, 144),
+    FT_INT(ShipClassRecord_t, classValue, 148),
+    FT_INT(ShipClassRecord_t, shieldRecharge, 152),
+    FT_INT(ShipClassRecord_t, attackRating, 156),
+    FT_INT(ShipClassRecord_t, secondRating, 160),
+    FT_PAD("pad164", 164, 4),
+    FT_INT(ShipClassRecord_t, hull, 168),
+    FT_INT(ShipClassRecord_t, defence, 172),
+    FT_INT(ShipClassRecord_t, abilityFlags, 176),
+    FT_PAD("pad177", 177, 3),
+    FT_INT(ShipClassRecord_t, thirdCount, 180),
+    FT_INT(ShipClassRecord_t, thirdBase, 184),
+    FT_INT(ShipClassRecord_t, thirdDamage, 188),
+    FT_INT(ShipClassRecord_t, thirdShots, 192),
+    FT_INT(ShipClassRecord_t, thirdPenetration, 196),
+    FT_PAD("pad200", 200, 20),
+    FT_DOUBLE(ShipClassRecord_t, beamArc, 220),
+    FT_DOUBLE(ShipClassRecord_t, beamRange, 228),
+    FT_DOUBLE(ShipClassRecord_t, torpedoSpeed, 236),
+    FT_DOUBLE(ShipClassRecord_t, torpedoRange, 244),
+    FT_DOUBLE(ShipClassRecord_t, thirdRange, 252),
+    FT_DOUBLE(ShipClassRecord_t, rangeClass, 260),
+    FT_DOUBLE(ShipClassRecord_t, move, 268),
+    FT_INT(ShipClassRecord_t, scanRange, 276),
+    FT_INT(ShipClassRecord_t, capacity, 278),
+    FT_INT(ShipClassRecord_t, ownerRace, 280),
+    FT_PAD("pad282", 282, 2),
+    FT_INT(ShipClassRecord_t, buildCost, 284),
+    FT_INT(ShipClassRecord_t, upkeep, 286),
+};
+inline const FieldTable_t GShipClassTable =
+    FT_TABLE(ShipClassRecord_t, "ShipClassRecord_t", SHIP_CLASS_RECORD_SIZE, GShipClassFields);
 
-static_assert(sizeof(ShipClassRecord_t) == SHIP_CLASS_RECORD_SIZE, "ShipClassRecord_t is 288 bytes");
-static_assert(offsetof(ShipClassRecord_t, altName) == 40);
-static_assert(offsetof(ShipClassRecord_t, description) == 80);
-static_assert(offsetof(ShipClassRecord_t, descOffset) == 84);
-static_assert(offsetof(ShipClassRecord_t, pictureStem) == 88);
-static_assert(offsetof(ShipClassRecord_t, classId) == 102);
-static_assert(offsetof(ShipClassRecord_t, role) == 104);
-static_assert(offsetof(ShipClassRecord_t, nameList) == 106);
-static_assert(offsetof(ShipClassRecord_t, beamBase) == 108);
-static_assert(offsetof(ShipClassRecord_t, beamCount) == 112);
-static_assert(offsetof(ShipClassRecord_t, beamDamage) == 116);
-static_assert(offsetof(ShipClassRecord_t, beamShots) == 120);
-static_assert(offsetof(ShipClassRecord_t, beamPenetration) == 124);
-static_assert(offsetof(ShipClassRecord_t, torpedoBase) == 128);
-static_assert(offsetof(ShipClassRecord_t, torpedoCount) == 132);
-static_assert(offsetof(ShipClassRecord_t, torpedoDamage) == 136);
-static_assert(offsetof(ShipClassRecord_t, torpedoSalvo) == 140);
-static_assert(offsetof(ShipClassRecord_t, shieldRating) == 144);
-static_assert(offsetof(ShipClassRecord_t, classValue) == 148);
-static_assert(offsetof(ShipClassRecord_t, shieldRecharge) == 152);
-static_assert(offsetof(ShipClassRecord_t, attackRating) == 156);
-static_assert(offsetof(ShipClassRecord_t, secondRating) == 160);
-static_assert(offsetof(ShipClassRecord_t, hull) == 168);
-static_assert(offsetof(ShipClassRecord_t, defence) == 172);
-static_assert(offsetof(ShipClassRecord_t, abilityFlags) == 176);
-static_assert(offsetof(ShipClassRecord_t, thirdCount) == 180);
-static_assert(offsetof(ShipClassRecord_t, thirdBase) == 184);
-static_assert(offsetof(ShipClassRecord_t, thirdPenetration) == 196);
-static_assert(offsetof(ShipClassRecord_t, beamArc) == 220);
-static_assert(offsetof(ShipClassRecord_t, beamRange) == 228);
-static_assert(offsetof(ShipClassRecord_t, torpedoSpeed) == 236);
-static_assert(offsetof(ShipClassRecord_t, torpedoRange) == 244);
-static_assert(offsetof(ShipClassRecord_t, thirdRange) == 252);
-static_assert(offsetof(ShipClassRecord_t, rangeClass) == 260);
-static_assert(offsetof(ShipClassRecord_t, move) == 268);
-static_assert(offsetof(ShipClassRecord_t, scanRange) == 276);
-static_assert(offsetof(ShipClassRecord_t, capacity) == 278);
-static_assert(offsetof(ShipClassRecord_t, ownerRace) == 280);
-static_assert(offsetof(ShipClassRecord_t, buildCost) == 284);
-static_assert(offsetof(ShipClassRecord_t, upkeep) == 286);
-static_assert(sizeof(ShipTechRecord_t) == SHIP_TECH_RECORD_SIZE, "ShipTechRecord_t is 16 bytes");
-static_assert(offsetof(ShipTechRecord_t, classId) == 4);
-static_assert(offsetof(ShipTechRecord_t, replaces) == 6);
-static_assert(offsetof(ShipTechRecord_t, techLevel) == 8);
+inline const FieldDesc_t GShipTechFields[] = {
+    FT_INT(ShipTechRecord_t, race, 0),
+    FT_PAD("pad2", 2, 2),
+    FT_INT(ShipTechRecord_t, classId, 4),
+    FT_INT(ShipTechRecord_t, replaces, 6),
+    FT_BYTES(ShipTechRecord_t, techLevel, 8),
+    FT_PAD("pad14", 14, 2),
+};
+inline const FieldTable_t GShipTechTable =
+    FT_TABLE(ShipTechRecord_t, "ShipTechRecord_t", SHIP_TECH_RECORD_SIZE, GShipTechFields);
 
 // ---------------------------------------------------------------------------
 // Loading and freeing
@@ -189,10 +200,9 @@ void ShipClassFreeRaces(void);
 // ---------------------------------------------------------------------------
 // Lookups
 
-// The class record of id: 1 with a copy in *out (its description slot 0),
-// 0 for an id outside 0-124 or a record that does not carry its own id (out
-// untouched). Before the class file is held
-// the lookup fails "shipClassMem is NULL\n" and gives 0.
+// The class record of id: 1 with a copy in *out, 0 for an id outside 0-124
+// or a record that does not carry its own id (out untouched). Before the
+// class file is held the lookup fails "shipClassMem is NULL\n" and gives 0.
 int32_t ShipClassGet(int32_t classId, ShipClassRecord_t *out);
 // The same for the tech record ("shipTechMem is NULL\n" before loading).
 int32_t ShipClassGetTech(int32_t classId, ShipTechRecord_t *out);

@@ -18,6 +18,15 @@
 
 static ShipNameState_t _shipNameState[SHIP_NAME_LIST_COUNT];
 
+static const FieldDesc_t _shipNameStateFields[] = {
+    FT_INT(ShipNameState_t, start, 0),
+    FT_INT(ShipNameState_t, current, 4),
+    FT_INT(ShipNameState_t, pass, 8),
+    FT_BYTES(ShipNameState_t, pad10, 10),
+};
+const FieldTable_t GShipNameStateTable =
+    FT_TABLE(ShipNameState_t, "ShipNameState_t", SHIP_NAME_STATE_SIZE, _shipNameStateFields);
+
 // 1 when the names of list never take a pass letter.
 static int _shipNameUnlettered(int32_t list) { return list == 0 || list == 50 || list == 51; }
 
@@ -125,7 +134,9 @@ int32_t ShipNameNext(int32_t list, char *name)
 
 int32_t ShipNameSaveBlock(void)
 {
-    return ArcWriteBlock(_shipNameState, SHIP_NAME_BLOCK, SHIP_NAME_BLOCK_SIZE) >= 0;
+    uint8_t block[SHIP_NAME_BLOCK_SIZE];
+    FieldTableEncodeArray(&GShipNameStateTable, _shipNameState, SHIP_NAME_LIST_COUNT, block);
+    return ArcWriteBlock(block, SHIP_NAME_BLOCK, SHIP_NAME_BLOCK_SIZE) >= 0;
 }
 
 const char *ShipNameCheckBlock(const uint8_t *block, int32_t size)
@@ -141,10 +152,11 @@ const char *ShipNameCheckBlock(const uint8_t *block, int32_t size)
         return "the name lists cannot be read";
     const char *result = NULL;
     for (int32_t list = 0; list < SHIP_NAME_LIST_COUNT && result == NULL; list++) {
-        const uint8_t *at = block + (size_t)list * sizeof(ShipNameState_t);
-        const int32_t start = (int32_t)LeRead32(at + offsetof(ShipNameState_t, start));
-        const int32_t current = (int32_t)LeRead32(at + offsetof(ShipNameState_t, current));
-        const int32_t pass = (int16_t)LeRead16(at + offsetof(ShipNameState_t, pass));
+        ShipNameState_t state{};
+        FieldTableDecode(&GShipNameStateTable, block + (size_t)list * SHIP_NAME_STATE_SIZE, &state);
+        const int32_t start = state.start;
+        const int32_t current = state.current;
+        const int32_t pass = state.pass;
         const int32_t n = _shipNameCount(data, list);
         const int fresh = start == -1 && current == -1 && pass == -1;
         const int walking = start >= 0 && start < n && current >= 0 && current < n && pass >= 0 &&
@@ -166,6 +178,6 @@ int32_t ShipNameLoadBlock(void)
     uint8_t block[SHIP_NAME_BLOCK_SIZE];
     if (ArcReadBlock(block, SHIP_NAME_BLOCK) < 0 || ShipNameCheckBlock(block, SHIP_NAME_BLOCK_SIZE) != NULL)
         return 0;
-    std::memcpy(_shipNameState, block, sizeof(_shipNameState));
+    FieldTableDecodeArray(&GShipNameStateTable, block, SHIP_NAME_LIST_COUNT, _shipNameState);
     return 1;
 }

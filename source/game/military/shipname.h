@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "source/util/fieldtab.h"
+
 #define SHIP_NAME_FILE "shipname.bin"
 #define SHIP_NAME_BLOCK "shipname.dat"
 #define SHIP_NAME_LIST_COUNT 62
@@ -30,22 +32,19 @@
 #define SHIP_NAME_TEXT_MAX 37             // the longest name that keeps room for " Z"
 #define SHIP_NAME_STRIDE_LIMIT 998        // longer lists cannot be walked whole
 
-#pragma pack(push, 4)
-// The walking state of one list.
+// The walking state of one list; its file image (GShipNameStateTable) is
+// SHIP_NAME_STATE_SIZE bytes.
 typedef struct ShipNameState_t {
     int32_t start;        // index where the current pass began, -1 before the first name
     int32_t current;      // index of the name last given, -1 before the first name
     int16_t pass;         // -1 before the first name, then 0 to 25
     uint8_t pad10[2];     // not set by the reset; saved and loaded as they are
 } ShipNameState_t;
-#pragma pack(pop)
 
-static_assert(sizeof(ShipNameState_t) == 12, "ShipNameState_t is 12 bytes");
-static_assert(offsetof(ShipNameState_t, current) == 4);
-static_assert(offsetof(ShipNameState_t, pass) == 8);
+extern const FieldTable_t GShipNameStateTable;
 
-#define SHIP_NAME_BLOCK_SIZE ((int32_t)(SHIP_NAME_LIST_COUNT * sizeof(ShipNameState_t)))
-static_assert(SHIP_NAME_BLOCK_SIZE == 744, "the name block is 744 bytes");
+#define SHIP_NAME_STATE_SIZE 12
+#define SHIP_NAME_BLOCK_SIZE (SHIP_NAME_LIST_COUNT * SHIP_NAME_STATE_SIZE)   // 744 bytes
 
 // New game: every list's start, current and pass become -1.
 void ShipNameReset(void);

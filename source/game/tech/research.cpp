@@ -12,6 +12,7 @@
 #include "source/game/economy/economy.h"
 #include "source/game/empire.h"
 #include "source/game/gameinfo.h"
+#include "source/game/military/shipclass.h"
 #include "source/game/race.h"
 #include "source/game/setup/civ.h"
 #include "source/game/tech/techdb.h"
@@ -439,12 +440,12 @@ static void _ResearchRefitObsoleteShips(int32_t empire)
         TechTreeRecord_t tech;
         if (!TechHashFind(name, &entry) || entry.kind != TECH_HASH_KIND_TECH || !TechTreeGetByIndex(entry.index, &tech))
             continue;
-        uint8_t classes[RESEARCH_REFIT_LIMIT][TECH_RESULT_CLASS_RECORD_SIZE];
+        ShipClassRecord_t classes[RESEARCH_REFIT_LIMIT];
         const int32_t shipCount = TechResultNewShipClasses(empire, &tech, classes, RESEARCH_REFIT_LIMIT);
         if (!GASSERT(shipCount < RESEARCH_REFIT_LIMIT))
             continue;
         for (int32_t i = 0; i < shipCount; i++)
-            TechResultRefitShips(empire, classes[i]);
+            TechResultRefitShips(empire, &classes[i]);
     }
     ResultsFreeQuery(results);
 }

@@ -372,7 +372,7 @@ int32_t TechResultShipOfRole(int32_t race, int32_t role)
     return TECH_SHIP_NO_CLASS;
 }
 
-int32_t TechResultNewShipClasses(int32_t race, const void *techRecord, void *out, int32_t max)
+int32_t TechResultNewShipClasses(int32_t race, const void *techRecord, ShipClassRecord_t *out, int32_t max)
 {
     const TechTreeRecord_t *tech = (const TechTreeRecord_t *)techRecord;
     if (tech == NULL || tech->techField >= SHIP_CLASS_TECH_FIELDS || race < 0 || race >= RACE_MAX)
@@ -386,9 +386,7 @@ int32_t TechResultNewShipClasses(int32_t race, const void *techRecord, void *out
          entry = (const ShipTechRecord_t *)GdlListGetNext(entry)) {
         if (!_TechResultHasLevels(race, entry) || entry->techLevel[tech->techField] != tech->techLevel)
             continue;
-        if (out != NULL && count < max &&
-            !ShipClassGet(entry->classId, (ShipClassRecord_t *)((uint8_t *)out +
-                                                                (size_t)count * TECH_RESULT_CLASS_RECORD_SIZE)))
+        if (out != NULL && count < max && !ShipClassGet(entry->classId, &out[count]))
             continue;
         count++;
     }
@@ -447,7 +445,6 @@ int32_t TechResultComposeReport(const Result_t *result, TechReport_t *out)
                      "Building count for tech advancement pop up is too large\n"))
         return 0;
     static ShipClassRecord_t classes[TECH_RESULT_REPORT_LIMIT + 1];
-    static_assert(sizeof(ShipClassRecord_t) == TECH_RESULT_CLASS_RECORD_SIZE);
     const int32_t classCount = TechResultNewShipClasses(race, &tech, classes, TECH_RESULT_REPORT_LIMIT + 1);
     if (!GASSERT_MSG(classCount <= TECH_RESULT_REPORT_LIMIT, "Ship count for tech advancement pop up is too large\n"))
         return 0;

@@ -119,9 +119,8 @@ void TechResultUpdateShips(int32_t race);
 // The ship classes that the tech brings the race: every class of the race
 // whose six required levels the race has reached and whose required level
 // in the tech's field is the tech's level, in class order, at most max
-// 288-byte class records copied into out; the count.
-int32_t TechResultNewShipClasses(int32_t race, const void *techRecord, void *out, int32_t max);
-#define TECH_RESULT_CLASS_RECORD_SIZE 288
+// class records copied into out; the count.
+int32_t TechResultNewShipClasses(int32_t race, const void *techRecord, struct ShipClassRecord_t *out, int32_t max);
 // The race's buildable list of ShipTechRecord_t (NULL when it has none) and
 // the first class on it of the given role, TECH_SHIP_NO_CLASS when none.
 GdlList_t *TechResultBuildableShips(int32_t race);

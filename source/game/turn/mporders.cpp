@@ -78,14 +78,6 @@ int32_t OrdersSendPacket(void)
 // ---------------------------------------------------------------------------
 // The checks of a received packet
 
-// The fields of a military order's payload that a move order is checked by,
-// read from the packet's bytes (a wire format) at the record's offsets.
-#define ORDERS_MOVE_AT_KIND offsetof(MilitaryOrder_t, typeId)
-#define ORDERS_MOVE_AT_TASKFORCE offsetof(MilitaryOrder_t, taskForceId)
-#define ORDERS_MOVE_AT_RANGE offsetof(MilitaryOrder_t, param)
-#define ORDERS_MOVE_AT_SPEED offsetof(MilitaryOrder_t, speed)
-// The task-force image of a ship-update order: its id.
-#define ORDERS_IMAGE_AT_ID offsetof(TaskForce_t, taskForceId)
 
 #define ORDERS_REFUSAL_SIZE 128
 
@@ -106,11 +98,14 @@ static int32_t _OrdersMovedTaskForce(const uint8_t *orders, int32_t length, int3
         Order_t header;
         _OrdersPeekHeader(orders, pos, &header);
         const uint8_t *payload = orders + pos + ORDER_HEADER_SIZE;
-        if (header.typeId == ORDER_MP_SHIP_UPDATE && header.size == sizeof(TaskForce_t) &&
-            (int16_t)LeRead16(payload + ORDERS_IMAGE_AT_ID) == taskForceId) {
-            std::memcpy(out, payload, sizeof(TaskForce_t));
-            ShipTaskForceRecalculate(out);
-            found = 1;
+        if (header.typeId == ORDER_MP_SHIP_UPDATE && header.size == TASKFORCE_FILE_SIZE) {
+            TaskForce_t image{};
+            FieldTableDecode(&GTaskForceTable, payload, &image);
+            if (image.taskForceId == taskForceId) {
+                *out = image;
+                ShipTaskForceRecalculate(out);
+                found = 1;
+            }
         }
         pos += ORDER_HEADER_SIZE + (int32_t)header.size;
     }
@@ -128,14 +123,16 @@ static int32_t _OrdersMovedTaskForce(const uint8_t *orders, int32_t length, int3
 static int32_t _OrdersMoveRefused(const uint8_t *orders, int32_t length, const uint8_t *payload, int32_t sender,
                                   char *reason)
 {
-    if (LeReadI32(payload + ORDERS_MOVE_AT_KIND) != MILITARY_ORDER_MOVE)
+    MilitaryOrder_t move{};
+    FieldTableDecode(&GMilitaryOrderTable, payload, &move);
+    if (move.typeId != MILITARY_ORDER_MOVE)
         return 0;
-    const int32_t taskForceId = (int16_t)LeRead16(payload + ORDERS_MOVE_AT_TASKFORCE);
+    const int32_t taskForceId = move.taskForceId;
     TaskForce_t taskForce;
     if (!_OrdersMovedTaskForce(orders, length, taskForceId, &taskForce))
         return 0;
-    const int32_t speed = LeReadI32(payload + ORDERS_MOVE_AT_SPEED);
-    const int32_t range = LeReadI32(payload + ORDERS_MOVE_AT_RANGE);
+    const int32_t speed = move.speed;
+    const int32_t range = move.param;
     if (taskForce.owner != sender)
         std::snprintf(reason, ORDERS_REFUSAL_SIZE, "a move of task force %d of race %d", taskForceId,
                       (int)taskForce.owner);

@@ -556,13 +556,12 @@ TEST(GHeap, EncodedHeaderHasTheSavedLayout)
 {
     GHeap_t *h = GHeapCreate(CompareDue, nullptr, nullptr, nullptr, sizeof(Timer), 0, GHEAP_GROWABLE);
     // Values only, to see every byte land; restored before the heap goes.
-    h->elementSize = 0x01020304u;
     h->capacity = 0x0A0B0C0Du;
     h->curSize = 0x11223344;
     h->flags = GHEAP_GROWABLE | GHEAP_SORTED;
     uint8_t out[GHEAP_HEADER_SIZE];
     memset(out, 0xEE, sizeof out);
-    GHeapEncodeHeader(h, out);
+    GHeapEncodeHeader(h, 0x01020304u, out);
     uint8_t expected[GHEAP_HEADER_SIZE] = {
         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    // compare, alloc, realloc, free
         0x04, 0x03, 0x02, 0x01,                            // element size
@@ -572,7 +571,6 @@ TEST(GHeap, EncodedHeaderHasTheSavedLayout)
         0, 0, 0, 0, 0, 0, 0, 0,                            // elements, scratch
     };
     EXPECT_EQ(memcmp(out, expected, sizeof out), 0);
-    h->elementSize = sizeof(Timer);
     h->capacity = 0;
     h->curSize = 0;
     GHeapDestroy(h);

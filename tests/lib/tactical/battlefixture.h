@@ -128,8 +128,8 @@ inline std::vector<ShipClassRecord_t> BattleClasses(void)
 
 inline std::vector<uint8_t> BattleClassImage(const std::vector<ShipClassRecord_t> &classes)
 {
-    std::vector<uint8_t> image(classes.size() * sizeof(ShipClassRecord_t));
-    std::memcpy(image.data(), classes.data(), image.size());
+    std::vector<uint8_t> image(classes.size() * SHIP_CLASS_RECORD_SIZE);
+    FieldTableEncodeArray(&GShipClassTable, classes.data(), classes.size(), image.data());
     return image;
 }
 

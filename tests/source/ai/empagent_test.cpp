@@ -376,7 +376,7 @@ TEST_F(EmpireAgent, TheExpensesTally)
     // a class file of this test.
     std::vector<uint8_t> classes = EvalShipClasses();
     for (int32_t n : {12, 16, 17})
-        LeWrite16(classes.data() + (size_t)n * SHIP_CLASS_RECORD_SIZE + offsetof(ShipClassRecord_t, upkeep),
+        LeWrite16(classes.data() + (size_t)n * SHIP_CLASS_RECORD_SIZE + FieldTableFind(&GShipClassTable, "upkeep")->fileOffset,
                   (uint16_t)(n - 10));
     ShipClassFreeList();
     UnzipCloseArchive();
@@ -566,15 +566,15 @@ TEST_F(EmpireAgent, ResearchSharesAre80And4)
 // classes 0-49) requiring the levels given for the first classes.
 std::vector<uint8_t> TechRecords(const std::vector<std::vector<uint8_t>> &levels)
 {
-    std::vector<uint8_t> file((size_t)SHIP_CLASS_COUNT * sizeof(ShipTechRecord_t), 0);
+    std::vector<uint8_t> file((size_t)SHIP_CLASS_COUNT * SHIP_TECH_RECORD_SIZE, 0);
     for (int32_t n = 0; n < SHIP_CLASS_COUNT; n++) {
-        uint8_t *r = file.data() + (size_t)n * sizeof(ShipTechRecord_t);
-        LeWrite16(r + offsetof(ShipTechRecord_t, race), (uint16_t)(n < 50 ? n / 10 : 34));
-        LeWrite16(r + offsetof(ShipTechRecord_t, classId), (uint16_t)n);
-        LeWrite16(r + offsetof(ShipTechRecord_t, replaces), 0xFFFF);
+        uint8_t *r = file.data() + (size_t)n * SHIP_TECH_RECORD_SIZE;
+        LeWrite16(r + FieldTableFind(&GShipTechTable, "race")->fileOffset, (uint16_t)(n < 50 ? n / 10 : 34));
+        LeWrite16(r + FieldTableFind(&GShipTechTable, "classId")->fileOffset, (uint16_t)n);
+        LeWrite16(r + FieldTableFind(&GShipTechTable, "replaces")->fileOffset, 0xFFFF);
         if ((size_t)n < levels.size())
             for (int32_t f = 0; f < SHIP_CLASS_TECH_FIELDS; f++)
-                r[offsetof(ShipTechRecord_t, techLevel) + f] = levels[n][f];
+                r[FieldTableFind(&GShipTechTable, "techLevel")->fileOffset + f] = levels[n][f];
     }
     return file;
 }

@@ -28,7 +28,7 @@ std::vector<uint8_t> UpkeepClasses()
 {
     std::vector<uint8_t> file = EvalShipClasses();
     for (int32_t n = 0; n < SHIP_CLASS_COUNT; n++)
-        LeWrite16(file.data() + (size_t)n * SHIP_CLASS_RECORD_SIZE + offsetof(ShipClassRecord_t, upkeep),
+        LeWrite16(file.data() + (size_t)n * SHIP_CLASS_RECORD_SIZE + FieldTableFind(&GShipClassTable, "upkeep")->fileOffset,
                   (uint16_t)(n / 10));
     return file;
 }

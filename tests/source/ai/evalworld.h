@@ -73,13 +73,13 @@ inline std::vector<uint8_t> EvalShipClasses()
     for (int32_t n = 0; n < SHIP_CLASS_COUNT; n++) {
         uint8_t *record = file.data() + (size_t)n * SHIP_CLASS_RECORD_SIZE;
         std::snprintf((char *)record, 40, "class %d", (int)n);
-        LeWrite16(record + offsetof(ShipClassRecord_t, classId), (uint16_t)n);
-        LeWrite16(record + offsetof(ShipClassRecord_t, role), (uint16_t)(n % 10));
-        LeWrite16(record + offsetof(ShipClassRecord_t, buildCost), (uint16_t)n);
+        LeWrite16(record + FieldTableFind(&GShipClassTable, "classId")->fileOffset, (uint16_t)n);
+        LeWrite16(record + FieldTableFind(&GShipClassTable, "role")->fileOffset, (uint16_t)(n % 10));
+        LeWrite16(record + FieldTableFind(&GShipClassTable, "buildCost")->fileOffset, (uint16_t)n);
         if (n >= EVAL_CLASS_ARMED_FROM)
-            LeWrite32(record + offsetof(ShipClassRecord_t, beamBase), 5);
+            LeWrite32(record + FieldTableFind(&GShipClassTable, "beamBase")->fileOffset, 5);
         if (n == EVAL_CLASS_CLOAKED)
-            record[offsetof(ShipClassRecord_t, abilityFlags)] = SHIP_CLASS_ABILITY_CLOAK;
+            record[FieldTableFind(&GShipClassTable, "abilityFlags")->fileOffset] = SHIP_CLASS_ABILITY_CLOAK;
     }
     return file;
 }

@@ -25,12 +25,12 @@ std::vector<uint8_t> UnitOpsShipClasses()
     for (int32_t n = 0; n < SHIP_CLASS_COUNT; n++) {
         uint8_t *record = file.data() + (size_t)n * SHIP_CLASS_RECORD_SIZE;
         if (n >= 40 && n < 60)
-            record[offsetof(ShipClassRecord_t, abilityFlags)] = SHIP_CLASS_ABILITY_CLOAK;
-        LeWrite32(record + offsetof(ShipClassRecord_t, beamBase), (uint32_t)n);
+            record[FieldTableFind(&GShipClassTable, "abilityFlags")->fileOffset] = SHIP_CLASS_ABILITY_CLOAK;
+        LeWrite32(record + FieldTableFind(&GShipClassTable, "beamBase")->fileOffset, (uint32_t)n);
         const double range = (double)(n % 3);
         const double move = (double)(1 + n % 4);
-        std::memcpy(record + offsetof(ShipClassRecord_t, rangeClass), &range, sizeof(range));
-        std::memcpy(record + offsetof(ShipClassRecord_t, move), &move, sizeof(move));
+        std::memcpy(record + FieldTableFind(&GShipClassTable, "rangeClass")->fileOffset, &range, sizeof(range));
+        std::memcpy(record + FieldTableFind(&GShipClassTable, "move")->fileOffset, &move, sizeof(move));
     }
     return file;
 }

@@ -86,11 +86,12 @@ void ExpectSameSaves(const std::string &a, const std::string &b)
 // The masks leave nothing else out: a change of a real word shows.
 TEST(SaveBlocks, MaskKeepsEveryWordButTheLocalOnes)
 {
-    Bytes taskForces(2 * sizeof(TaskForce_t), 0x11);
+    Bytes taskForces(2 * TASKFORCE_FILE_SIZE, 0x11);
     LoadSaveMaskLocalWords(MILITARY_TFORCE_NODES, taskForces.data(), (int32_t)taskForces.size());
+    const uint32_t pathAt = FieldTableFind(&GTaskForceTable, "path")->fileOffset;
     for (size_t i = 0; i < taskForces.size(); i++) {
-        const size_t in = i % sizeof(TaskForce_t);
-        const bool path = in >= offsetof(TaskForce_t, path) && in < offsetof(TaskForce_t, path) + 4;
+        const size_t in = i % TASKFORCE_FILE_SIZE;
+        const bool path = in >= pathAt && in < pathAt + 4;
         EXPECT_EQ(taskForces[i], path ? 0 : 0x11) << "byte " << i;
     }
     Bytes other(64, 0x22);
@@ -566,12 +567,12 @@ TEST_F(LoadSaveTest, DamagedSavesAreRefusedAndTheGameGoesOn)
         {"a task force of 10 ships",
          [](const std::string &p) {
              RewriteBlock(p, MILITARY_TFORCE_NODES,
-                          [](Bytes *d) { LeWrite32(d->data() + offsetof(TaskForce_t, shipCount), 10); });
+                          [](Bytes *d) { LeWrite32(d->data() + FieldTableFind(&GTaskForceTable, "shipCount")->fileOffset, 10); });
          }},
         {"a sector outside the grid",
          [](const std::string &p) {
              RewriteBlock(p, MILITARY_TFORCE_NODES,
-                          [](Bytes *d) { LeWrite32(d->data() + offsetof(TaskForce_t, sectorPos), 40); });
+                          [](Bytes *d) { LeWrite32(d->data() + FieldTableFind(&GTaskForceTable, "sectorPos.row")->fileOffset, 40); });
          }},
         {"a bad check value",
          [](const std::string &p) {
@@ -579,13 +580,13 @@ TEST_F(LoadSaveTest, DamagedSavesAreRefusedAndTheGameGoesOn)
          }},
         {"a ship of class 125",
          [](const std::string &p) {
-             RewriteBlock(p, MILITARY_SHIP_NODES, [](Bytes *d) { LeWrite16(d->data() + offsetof(Ship_t, classId), 125); });
+             RewriteBlock(p, MILITARY_SHIP_NODES, [](Bytes *d) { LeWrite16(d->data() + FieldTableFind(&GShipTable, "classId")->fileOffset, 125); });
          }},
         {"a task force naming a ship that does not exist",
          [](const std::string &p) {
              RewriteBlock(p, MILITARY_TFORCE_NODES, [](Bytes *d) {
-                 LeWrite32(d->data() + offsetof(TaskForce_t, shipCount), 1);
-                 LeWrite32(d->data() + offsetof(TaskForce_t, ships), 30000);
+                 LeWrite32(d->data() + FieldTableFind(&GTaskForceTable, "shipCount")->fileOffset, 1);
+                 LeWrite32(d->data() + FieldTableFind(&GTaskForceTable, "ships")->fileOffset, 30000);
              });
          }},
         {"a system of morale 0",
@@ -612,7 +613,7 @@ TEST_F(LoadSaveTest, DamagedSavesAreRefusedAndTheGameGoesOn)
         {"a mission out of range",
          [](const std::string &p) {
              RewriteBlock(p, MILITARY_TFORCE_NODES,
-                          [](Bytes *d) { LeWrite32(d->data() + offsetof(TaskForce_t, mission), 99); });
+                          [](Bytes *d) { LeWrite32(d->data() + FieldTableFind(&GTaskForceTable, "mission")->fileOffset, 99); });
          }},
         {"a treaty group counting more treaties than it holds",
          [](const std::string &p) {

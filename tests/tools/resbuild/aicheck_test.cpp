@@ -67,13 +67,13 @@ Edit Class(int32_t id, std::function<void(ShipClassRecord_t &, ShipTechRecord_t 
     return [id, change](std::vector<ResMember_t> &members) {
         uint8_t *list = Member(members, SHIP_CLASS_LIST_FILE).data() + (size_t)id * SHIP_CLASS_RECORD_SIZE;
         uint8_t *tech = Member(members, SHIP_CLASS_TECH_FILE).data() + (size_t)id * SHIP_TECH_RECORD_SIZE;
-        ShipClassRecord_t r;
-        ShipTechRecord_t t;
-        std::memcpy(&r, list, sizeof(r));
-        std::memcpy(&t, tech, sizeof(t));
+        ShipClassRecord_t r{};
+        ShipTechRecord_t t{};
+        FieldTableDecode(&GShipClassTable, list, &r);
+        FieldTableDecode(&GShipTechTable, tech, &t);
         change(r, t);
-        std::memcpy(list, &r, sizeof(r));
-        std::memcpy(tech, &t, sizeof(t));
+        FieldTableEncode(&GShipClassTable, &r, list);
+        FieldTableEncode(&GShipTechTable, &t, tech);
     };
 }
 

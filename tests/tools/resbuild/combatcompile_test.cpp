@@ -33,20 +33,20 @@ TEST(CombatCompile, WorthOfEveryPair)
     std::vector<uint8_t> list = ClassList();
     // Class 1: beams 6 x 2 and torpedoes 5 x 3 (offence 27); a third group
     // with a count of 0 adds nothing.
-    Put(list, 1, offsetof(ShipClassRecord_t, beamBase), 6);
-    Put(list, 1, offsetof(ShipClassRecord_t, beamCount), 2);
-    Put(list, 1, offsetof(ShipClassRecord_t, torpedoBase), 5);
-    Put(list, 1, offsetof(ShipClassRecord_t, torpedoCount), 3);
-    Put(list, 1, offsetof(ShipClassRecord_t, thirdBase), 1000);
+    Put(list, 1, FieldTableFind(&GShipClassTable, "beamBase")->fileOffset, 6);
+    Put(list, 1, FieldTableFind(&GShipClassTable, "beamCount")->fileOffset, 2);
+    Put(list, 1, FieldTableFind(&GShipClassTable, "torpedoBase")->fileOffset, 5);
+    Put(list, 1, FieldTableFind(&GShipClassTable, "torpedoCount")->fileOffset, 3);
+    Put(list, 1, FieldTableFind(&GShipClassTable, "thirdBase")->fileOffset, 1000);
     // Class 2: toughness 50 + 20 + 5 = 75; a negative base is no offence.
-    Put(list, 2, offsetof(ShipClassRecord_t, hull), 50);
-    Put(list, 2, offsetof(ShipClassRecord_t, classValue), 20);
-    Put(list, 2, offsetof(ShipClassRecord_t, defence), 5);
-    Put(list, 2, offsetof(ShipClassRecord_t, beamBase), -7);
-    Put(list, 2, offsetof(ShipClassRecord_t, beamCount), 4);
+    Put(list, 2, FieldTableFind(&GShipClassTable, "hull")->fileOffset, 50);
+    Put(list, 2, FieldTableFind(&GShipClassTable, "classValue")->fileOffset, 20);
+    Put(list, 2, FieldTableFind(&GShipClassTable, "defence")->fileOffset, 5);
+    Put(list, 2, FieldTableFind(&GShipClassTable, "beamBase")->fileOffset, -7);
+    Put(list, 2, FieldTableFind(&GShipClassTable, "beamCount")->fileOffset, 4);
     // Class 3: a huge offence against the toughness of 1 of an empty class.
-    Put(list, 3, offsetof(ShipClassRecord_t, thirdBase), 2000000000);
-    Put(list, 3, offsetof(ShipClassRecord_t, thirdCount), 2);
+    Put(list, 3, FieldTableFind(&GShipClassTable, "thirdBase")->fileOffset, 2000000000);
+    Put(list, 3, FieldTableFind(&GShipClassTable, "thirdCount")->fileOffset, 2);
     std::vector<uint8_t> table;
     std::vector<std::string> errors;
     ASSERT_EQ(CombatBuildTable(list, &table, &errors), 1);

@@ -74,14 +74,14 @@ TEST(ShipCompile, TheCommittedSourcesBuildTheFiveFiles)
     ASSERT_EQ(tech->size(), 125u * 16u);
     ASSERT_EQ(race->size(), 35u * 4u);
     for (int32_t id = 0; id < 125; id++) {
-        ShipClassRecord_t r;
-        ShipTechRecord_t t;
-        std::memcpy(&r, list->data() + id * 288, sizeof(r));
-        std::memcpy(&t, tech->data() + id * 16, sizeof(t));
+        ShipClassRecord_t r{};
+        ShipTechRecord_t t{};
+        FieldTableDecode(&GShipClassTable, list->data() + id * 288, &r);
+        FieldTableDecode(&GShipTechTable, tech->data() + id * 16, &t);
         EXPECT_EQ(r.classId, id);
         EXPECT_EQ(t.classId, id);
         EXPECT_EQ(r.ownerRace, t.race) << id;
-        EXPECT_EQ(r.description, 0u);
+        EXPECT_EQ(LeRead32(list->data() + id * 288 + 80), 0u) << "the description slot";
         ASSERT_LT(r.descOffset, desc->size());
         EXPECT_GT(std::strlen((const char *)desc->data() + r.descOffset), 0u) << id;
     }
@@ -92,11 +92,11 @@ TEST(ShipCompile, TheCommittedSourcesBuildTheFiveFiles)
             EXPECT_EQ(first, -1);
             continue;
         }
-        ShipTechRecord_t t;
-        std::memcpy(&t, tech->data() + first * 16, sizeof(t));
+        ShipTechRecord_t t{};
+        FieldTableDecode(&GShipTechTable, tech->data() + first * 16, &t);
         EXPECT_EQ(t.race, r);
         if (first > 0) {
-            std::memcpy(&t, tech->data() + (first - 1) * 16, sizeof(t));
+            FieldTableDecode(&GShipTechTable, tech->data() + (first - 1) * 16, &t);
             EXPECT_NE(t.race, r) << "the first class has no class of its race before it";
         }
     }
@@ -319,16 +319,16 @@ TEST(ShipCompile, TheMonsterClassesAreTheGamesAndStandInTheCommittedClasses)
         const int32_t id = ShipCompileMonsterClass(race);
         ASSERT_GE(id, 115) << race;
         ASSERT_LE(id, 124) << race;
-        ShipClassRecord_t r;
-        std::memcpy(&r, list->data() + id * 288, sizeof(r));
+        ShipClassRecord_t r{};
+        FieldTableDecode(&GShipClassTable, list->data() + id * 288, &r);
         EXPECT_EQ(r.ownerRace, race) << id;
         EXPECT_EQ(r.role, 8) << id;
         EXPECT_EQ(MonsterRaceOfClass(id), race) << id;
     }
     // The minor races' classes are of roles 0-5 and 9 only.
     for (int32_t id = 0; id < 125; id++) {
-        ShipClassRecord_t r;
-        std::memcpy(&r, list->data() + id * 288, sizeof(r));
+        ShipClassRecord_t r{};
+        FieldTableDecode(&GShipClassTable, list->data() + id * 288, &r);
         if (r.ownerRace >= 5 && r.ownerRace < 35) {
             EXPECT_TRUE((r.role >= 0 && r.role <= 5) || r.role == 9) << id << " role " << r.role;
         }

@@ -37,10 +37,10 @@ protected:
         UnzipCloseArchive();
         std::vector<uint8_t> list(SHIP_CLASS_COUNT * SHIP_CLASS_RECORD_SIZE, 0);
         for (int32_t id = 0; id < SHIP_CLASS_COUNT; id++)
-            LeWrite16(&list[(size_t)id * SHIP_CLASS_RECORD_SIZE + offsetof(ShipClassRecord_t, classId)],
+            LeWrite16(&list[(size_t)id * SHIP_CLASS_RECORD_SIZE + FieldTableFind(&GShipClassTable, "classId")->fileOffset],
                       (uint16_t)id);
         for (const auto &[id, range] : {std::pair<int16_t, int32_t>{kRange1, 1}, {kRange2, 2}, {kRange3, 3}})
-            LeWrite16(&list[(size_t)id * SHIP_CLASS_RECORD_SIZE + offsetof(ShipClassRecord_t, scanRange)],
+            LeWrite16(&list[(size_t)id * SHIP_CLASS_RECORD_SIZE + FieldTableFind(&GShipClassTable, "scanRange")->fileOffset],
                       (uint16_t)range);
         ASSERT_NE(TestArchiveOpen("scan_test.res", std::vector<TestArchiveMember_t>{{"shiplist.sst", list}}), "");
         ASSERT_EQ(ShipClassLoadList("shiplist.sst"), 1);

@@ -81,11 +81,18 @@ int32_t gWaitClosed = 0;
 void CountWaitShown() { gWaitShown++; }
 void CountWaitClosed() { gWaitClosed++; }
 
+// The file image of a message as the exchange sends it.
+const FieldTable_t *TableOf(const BattleOrdersMessage_t &) { return &GBattleOrdersMessageTable; }
+const FieldTable_t *TableOf(const BattleListCrcMessage_t &) { return &GBattleListCrcMessageTable; }
+const FieldTable_t *TableOf(const BattleHeartBeatMessage_t &) { return &GBattleHeartBeatMessageTable; }
+const FieldTable_t *TableOf(const BattleTurnMessage_t &) { return &GBattleTurnMessageTable; }
+
 template <typename T>
 std::vector<uint8_t> Bytes(const T &value)
 {
-    const uint8_t *bytes = (const uint8_t *)&value;
-    return std::vector<uint8_t>(bytes, bytes + sizeof(T));
+    std::vector<uint8_t> image(TableOf(value)->fileSize);
+    FieldTableEncode(TableOf(value), &value, image.data());
+    return image;
 }
 
 // A message arrives from the player and is dispatched.
@@ -284,8 +291,9 @@ public:
 
     static std::vector<uint8_t> RecordBytes(const std::vector<BattleRecord_t> &records)
     {
-        const uint8_t *bytes = (const uint8_t *)records.data();
-        return std::vector<uint8_t>(bytes, bytes + records.size() * sizeof(BattleRecord_t));
+        std::vector<uint8_t> images(records.size() * GBattleRecordTable.fileSize);
+        FieldTableEncodeArray(&GBattleRecordTable, records.data(), records.size(), images.data());
+        return images;
     }
 
     // Everything a dropped message could have changed.
@@ -398,8 +406,8 @@ TEST_F(BattleExchange, AShipsOrdersGoOutAsOneMessage)
     ASSERT_EQ(gSent.size(), 1u);
     ASSERT_EQ(gSent[0].type, BATTLE_MSG_ORDERS);
     ASSERT_EQ(gSent[0].payload.size(), 48u);
-    BattleOrdersMessage_t message;
-    std::memcpy(&message, gSent[0].payload.data(), sizeof(message));
+    BattleOrdersMessage_t message{};
+    FieldTableDecode(&GBattleOrdersMessageTable, gSent[0].payload.data(), &message);
     EXPECT_EQ(message.turn, kTurn);
     EXPECT_EQ(message.battleNumber, 0);
     EXPECT_EQ(message.sectorRow, kBattleHere.row);
@@ -422,8 +430,8 @@ TEST_F(BattleExchange, AGroupTargetCarriesNoTargetId)
     own->ship.shipData.target = 1;  // group 1
     BattleSendEntityOrders(kOwnShip);
     ASSERT_EQ(gSent.size(), 1u);
-    BattleOrdersMessage_t message;
-    std::memcpy(&message, gSent[0].payload.data(), sizeof(message));
+    BattleOrdersMessage_t message{};
+    FieldTableDecode(&GBattleOrdersMessageTable, gSent[0].payload.data(), &message);
     EXPECT_EQ(message.target, 1);
     EXPECT_EQ(message.targetLocked, 0);
     EXPECT_EQ(message.targetShipId, 0);
@@ -734,7 +742,9 @@ TEST_F(BattleExchange, EveryMalformedOrForgedMessageIsDroppedAndTheGameGoesOn)
 TEST_F(BattleExchange, ASecondListCheckOfOneSenderIsDropped)
 {
     const BattlePhase_t *phase = BattleGetPhase();
-    const uint16_t crc = (uint16_t)Crc16(phase->battle, phase->battleCount * (int32_t)sizeof(BattleEntry_t));
+    std::vector<uint8_t> list((size_t)phase->battleCount * GBattleEntryTable.fileSize);
+    FieldTableEncodeArray(&GBattleEntryTable, phase->battle, (size_t)phase->battleCount, list.data());
+    const uint16_t crc = (uint16_t)Crc16(list.data(), (int32_t)list.size());
     Deliver(kPlayerId[1], BATTLE_MSG_LIST_CRC, Bytes(BattleListCrcMessage_t{1, 0, crc}));
     Deliver(kPlayerId[2], BATTLE_MSG_LIST_CRC, Bytes(BattleListCrcMessage_t{2, 0, crc}));
     EXPECT_EQ(BattleGetReceivedCrcMask(), 0x07);

@@ -81,10 +81,13 @@ protected:
         ASSERT_GE(ArcClose(kSave), 0);
     }
 
-    // The used elements of a heap, byte for byte.
+    // The used elements of a heap, in their file images.
     static std::vector<uint8_t> Elements(const GHeap_t *heap)
     {
-        return std::vector<uint8_t>(heap->elements, heap->elements + (size_t)heap->curSize * heap->elementSize);
+        const FieldTable_t *table = heap == GShipList ? &GShipTable : &GTaskForceTable;
+        std::vector<uint8_t> out((size_t)heap->curSize * table->fileSize);
+        FieldTableEncodeArray(table, heap->elements, (size_t)heap->curSize, out.data());
+        return out;
     }
 
     // A fleet with gaps: ships and task forces made and some removed again,
@@ -133,11 +136,11 @@ TEST_F(MilHeapTest, TheBlocksRoundTripByteForByte)
 
     // A node block is the whole storage, the slots past the count as zeros.
     const std::vector<uint8_t> nodes = Block(kSave, MILITARY_SHIP_NODES);
-    ASSERT_EQ(nodes.size(), (size_t)GHeapGetCapacity(GShipList) * sizeof(Ship_t));
+    ASSERT_EQ(nodes.size(), (size_t)GHeapGetCapacity(GShipList) * SHIP_FILE_SIZE);
     EXPECT_TRUE(std::equal(ships.begin(), ships.end(), nodes.begin()));
     EXPECT_TRUE(std::all_of(nodes.begin() + (long)ships.size(), nodes.end(), [](uint8_t b) { return b == 0; }));
     uint8_t header[GHEAP_HEADER_SIZE];
-    GHeapEncodeHeader(GTForceList, header);
+    GHeapEncodeHeader(GTForceList, TASKFORCE_FILE_SIZE, header);
     EXPECT_EQ(Block(kSave, MILITARY_TFORCE_HEAD), std::vector<uint8_t>(header, header + sizeof(header)));
     EXPECT_EQ(LeReadI32(Block(kSave, MILITARY_SHIP_COUNTER).data()), shipCounter);
 
@@ -174,12 +177,12 @@ TEST_F(MilHeapTest, TheLoadedCapacityFollowsTheNodeBlock)
 {
     ASSERT_EQ(Save(kSave), 1);
     for (const int32_t nodes : {40, 10}) {
-        std::vector<uint8_t> block((size_t)nodes * sizeof(TaskForce_t), 0);
+        std::vector<uint8_t> block((size_t)nodes * TASKFORCE_FILE_SIZE, 0);
         for (int32_t n = 0; n < nodes; n++) {
             TaskForce_t taskForce;
             ShipTaskForceInit(&taskForce);
             taskForce.taskForceId = (int16_t)(nodes - n);
-            std::memcpy(&block[(size_t)n * sizeof(taskForce)], &taskForce, sizeof(taskForce));
+            FieldTableEncode(&GTaskForceTable, &taskForce, &block[(size_t)n * TASKFORCE_FILE_SIZE]);
         }
         std::vector<uint8_t> header = Block(kSave, MILITARY_TFORCE_HEAD);
         LeWrite32(&header[24], (uint32_t)nodes);

@@ -51,7 +51,9 @@ protected:
     static void SubmitImage(int32_t empire, const TaskForce_t &image)
     {
         Order_t *order = OrdersNew(ORDER_MP_SHIP_UPDATE, empire);
-        OrdersSetShipUpdateData(order, sizeof(image), &image);
+        uint8_t bytes[TASKFORCE_FILE_SIZE];
+        FieldTableEncode(&GTaskForceTable, &image, bytes);
+        OrdersSetShipUpdateData(order, sizeof(bytes), bytes);
         ASSERT_EQ(OrdersSubmit(order), 1);
         OrdersFree(order);
     }

@@ -107,7 +107,6 @@ TEST_F(ShipClassDb, EveryRecordIsItsSourceRoundTripped)
         expected.descOffset = record.descOffset;
         EXPECT_EQ(std::memcmp(&record, &expected, sizeof(record)), 0) << record.name;
         EXPECT_EQ(std::memcmp(&tech, &source[(size_t)id].tech, sizeof(tech)), 0) << record.name;
-        EXPECT_EQ(record.description, 0u);
         EXPECT_STREQ(ShipClassDescription(&record), source[(size_t)id].description.c_str());
         EXPECT_STREQ(ShipClassGetName(id), source[(size_t)id].record.name);
         // The accessors read the same record.
@@ -380,7 +379,7 @@ TEST_F(ShipClassLoad, DescriptionsNeedTheClassesFirst)
 TEST_F(ShipClassLoad, ARecordThatDoesNotCarryItsIdIsNotFound)
 {
     std::vector<uint8_t> list = (*real)[SHIP_CLASS_LIST_FILE];
-    LeWrite16(list.data() + 7 * SHIP_CLASS_RECORD_SIZE + offsetof(ShipClassRecord_t, classId), 8);
+    LeWrite16(list.data() + 7 * SHIP_CLASS_RECORD_SIZE + FieldTableFind(&GShipClassTable, "classId")->fileOffset, 8);
     Open(SHIP_CLASS_LIST_FILE, &list);
     ASSERT_EQ(ShipClassLoadList(SHIP_CLASS_LIST_FILE), 1);
     ShipClassRecord_t record;
@@ -402,10 +401,10 @@ const ShipLoader kLoaders[] = {
     {SHIP_CLASS_DESC_FILE, ShipClassLoadDescriptions, "Cannot retrieve ship description binary data\n"},
 };
 
-const size_t kName = offsetof(ShipClassRecord_t, name);
-const size_t kAlt = offsetof(ShipClassRecord_t, altName);
-const size_t kPicture = offsetof(ShipClassRecord_t, pictureStem);
-const size_t kDesc = offsetof(ShipClassRecord_t, descOffset);
+const size_t kName = FieldTableFind(&GShipClassTable, "name")->fileOffset;
+const size_t kAlt = FieldTableFind(&GShipClassTable, "altName")->fileOffset;
+const size_t kPicture = FieldTableFind(&GShipClassTable, "pictureStem")->fileOffset;
+const size_t kDesc = FieldTableFind(&GShipClassTable, "descOffset")->fileOffset;
 
 const DbDamage_t kDamages[] = {
     {"a class record short", SHIP_CLASS_LIST_FILE, DbDamageCutBy(1), "not 125 class records of 288"},

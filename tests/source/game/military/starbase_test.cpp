@@ -312,13 +312,13 @@ TEST_F(StarbaseTest, TheHeartbeatChecksIgnoreNamesAndPathWords)
     EXPECT_NE(forces2, forces);
     EXPECT_NE(ships2, ships);
 
-    // The task-force check is the CRC of the records as they stand, path 0.
-    std::vector<uint8_t> bytes;
+    // The task-force check is the CRC of the records' file images as they
+    // stand, path 0.
+    std::vector<uint8_t> bytes((size_t)GHeapGetSize(GTForceList) * TASKFORCE_FILE_SIZE);
     for (int32_t i = 0; i < GHeapGetSize(GTForceList); i++) {
         TaskForce_t copy = *(const TaskForce_t *)GHeapGetElement(GTForceList, i);
         copy.path = 0;
-        const uint8_t *p = (const uint8_t *)&copy;
-        bytes.insert(bytes.end(), p, p + sizeof(copy));
+        FieldTableEncode(&GTaskForceTable, &copy, &bytes[(size_t)i * TASKFORCE_FILE_SIZE]);
     }
     EXPECT_EQ(forces2, Crc16(bytes.data(), (int32_t)bytes.size()));
 }

@@ -433,7 +433,7 @@ TEST_F(TechResultShips, TheClassesATechBrings)
         for (int32_t level = 1; level <= 10; level++) {
             TechTreeRecord_t tech;
             ASSERT_EQ(TechTreeGet(field, level, &tech), 1);
-            uint8_t out[15][TECH_RESULT_CLASS_RECORD_SIZE];
+            ShipClassRecord_t out[15];
             const int32_t n = TechResultNewShipClasses(1, &tech, out, 15);
             int32_t expected = 0;
             for (int32_t id = 0; id < SHIP_CLASS_COUNT; id++) {
@@ -443,8 +443,7 @@ TEST_F(TechResultShips, TheClassesATechBrings)
             }
             ASSERT_EQ(n, expected) << "field " << field << " level " << level;
             for (int32_t i = 0; i < n; i++) {
-                ShipClassRecord_t record;
-                std::memcpy(&record, out[i], sizeof(record));
+                const ShipClassRecord_t &record = out[i];
                 ShipTechRecord_t t;
                 ASSERT_EQ(ShipClassGetTech(record.classId, &t), 1);
                 EXPECT_EQ(t.race, 1);

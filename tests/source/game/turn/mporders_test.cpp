@@ -212,7 +212,8 @@ TEST_F(ExchangeTest, MalformedAndForgedPacketsAreDroppedWholeTheSameEverywhere)
     planned.ships[0] = NewShip(1, 2);
     planned.speed = 9.0;
     planned.range = 9.0;
-    Bytes image((const uint8_t *)&planned, (const uint8_t *)&planned + sizeof(planned));
+    Bytes image(TASKFORCE_FILE_SIZE);
+    FieldTableEncode(&GTaskForceTable, &planned, image.data());
     const Bytes update = Image(n + 1, 1, ORDER_MP_SHIP_UPDATE, image);
 
     struct Case {
