@@ -412,7 +412,7 @@ int32_t _LoadCheckResearch(LoadCheck_t *c)
     if (!_LoadCheckRead(c, INCIDENT_BLOCK, &bytes, 0))
         return 0;
     if (!bytes.empty() &&
-        (bytes.size() < 4 || (uint64_t)LeRead32(bytes.data()) * sizeof(Incident_t) + 4 != bytes.size()))
+        (bytes.size() < 4 || (uint64_t)LeRead32(bytes.data()) * INCIDENT_ITEM_SIZE + 4 != bytes.size()))
         return _LoadCheckFail(c, "block \"%s\": its count does not fit its size", INCIDENT_BLOCK);
     return 1;
 }
