@@ -168,19 +168,19 @@ int32_t _LoadCheckValues(LoadCheck_t *c, const char *path)
 int32_t _LoadCheckRecord(LoadCheck_t *c)
 {
     std::vector<uint8_t> bytes;
-    if (!_LoadCheckExact(c, RANDOM_STATE_BLOCK, &bytes, sizeof(SeedInfo_t)))
+    if (!_LoadCheckExact(c, RANDOM_STATE_BLOCK, &bytes, RANDOM_STATE_SIZE))
         return 0;
-    SeedInfo_t seeds;
-    std::memcpy(&seeds, bytes.data(), sizeof(seeds));
+    SeedInfo_t seeds{};
+    FieldTableDecode(&GSeedInfoTable, bytes.data(), &seeds);
     if (!RandomStateIsValid(&seeds))
         return _LoadCheckFail(c, "the generator state is damaged");
     SeedTail_t tail;
     if (!SeedTailDecode(seeds.tail, &tail))
         return _LoadCheckFail(c, "the monster and event state in \"%s\" is damaged", RANDOM_STATE_BLOCK);
-    if (!_LoadCheckExact(c, GAME_INFO_BLOCK_NAME, &bytes, sizeof(GameInfo_t)))
+    if (!_LoadCheckExact(c, GAME_INFO_BLOCK_NAME, &bytes, GAME_INFO_SIZE))
         return 0;
-    GameInfo_t record;
-    std::memcpy(&record, bytes.data(), sizeof(record));
+    GameInfo_t record{};
+    FieldTableDecode(&GGameInfoTable, bytes.data(), &record);
     if (record.playerEmpire >= MAX_EMPIRES && !(record.multiPlayer && record.playerEmpire == GAME_EMPIRE_NONE))
         return _LoadCheckFail(c, "player empire %d", (int)record.playerEmpire);
     c->multiPlayer = record.multiPlayer != 0;
@@ -414,7 +414,7 @@ int32_t _LoadCheckResearch(LoadCheck_t *c)
     if (!_LoadCheckRead(c, INCIDENT_BLOCK, &bytes, 0))
         return 0;
     if (!bytes.empty() &&
-        (bytes.size() < 4 || (uint64_t)LeRead32(bytes.data()) * sizeof(Incident_t) + 4 != bytes.size()))
+        (bytes.size() < 4 || (uint64_t)LeRead32(bytes.data()) * INCIDENT_ITEM_SIZE + 4 != bytes.size()))
         return _LoadCheckFail(c, "block \"%s\": its count does not fit its size", INCIDENT_BLOCK);
     return 1;
 }

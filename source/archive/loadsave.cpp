@@ -108,9 +108,14 @@ int32_t LoadSaveReadGameInfoFromFile(const char *fileName, GameInfo_t *record)
 {
     if (ArcOpen(fileName, "rb") < 0)
         return 0;
-    int32_t ok = ArcGetBlockSize(GAME_INFO_BLOCK_NAME) == (int32_t)sizeof(GameInfo_t) &&
-                 ArcReadBlock(record, GAME_INFO_BLOCK_NAME) >= 0;
+    uint8_t bytes[GAME_INFO_SIZE];
+    int32_t ok = ArcGetBlockSize(GAME_INFO_BLOCK_NAME) == GAME_INFO_SIZE &&
+                 ArcReadBlock(bytes, GAME_INFO_BLOCK_NAME) >= 0;
     ArcClose(fileName);
+    if (ok) {
+        *record = GameInfo_t{};
+        FieldTableDecode(&GGameInfoTable, bytes, record);
+    }
     return ok;
 }
 
@@ -129,13 +134,11 @@ int32_t LoadSaveWriteGameInfo(int32_t slot, const GameInfo_t *record)
     LoadSaveGetSlotFileName(slot, fileName);
     if (fileName[0] == 0)
         return 0;
-    // The session's password never reaches a file.
-    GameInfo_t image;
-    std::memcpy(&image, record, sizeof(image));
-    std::memset(image.password, 0, sizeof(image.password));
+    uint8_t image[GAME_INFO_SIZE];
+    FieldTableEncode(&GGameInfoTable, record, image);
     if (ArcOpenNew(fileName) < 0)
         return 0;
-    if (ArcWriteBlock(&image, GAME_INFO_BLOCK_NAME, (int32_t)sizeof(GameInfo_t)) < 0) {
+    if (ArcWriteBlock(image, GAME_INFO_BLOCK_NAME, GAME_INFO_SIZE) < 0) {
         ArcClose(NULL);
         return 0;
     }

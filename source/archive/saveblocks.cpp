@@ -9,6 +9,7 @@
 
 #include "lib/archive/arc.h"
 #include "lib/archive/lzss.h"
+#include "platform/os/osassert.h"
 #include "platform/os/osbytes.h"
 #include "platform/os/ospath.h"
 #include "source/game/empire.h"
@@ -64,6 +65,14 @@ int32_t _SaveBlocksDecodeParts(const uint8_t *stored, int32_t storedSize, int32_
     return at == storedSize && (int64_t)out->size() == size;
 }
 
+// Zeroes a field of a record's image.
+void _SaveBlocksZeroField(const FieldTable_t *table, const char *name, uint8_t *image)
+{
+    const FieldDesc_t *field = FieldTableFind(table, name);
+    if (GASSERT(field != NULL))
+        std::memset(image + field->fileOffset, 0, (size_t)field->width * field->count);
+}
+
 // The results: a count, then per result its record, its payload, and its
 // order's header and payload when it has an order.
 void _SaveBlocksMaskResults(uint8_t *data, int32_t size)
@@ -71,15 +80,18 @@ void _SaveBlocksMaskResults(uint8_t *data, int32_t size)
     int64_t at = 4;
     while (at + RESULT_RECORD_SIZE <= size) {
         uint8_t *record = data + at;
-        const uint32_t hasOrder = LeRead32(record + 28);
-        const uint32_t payload = LeRead32(record + 36);
-        std::memset(record, 0, 4);
-        at += RESULT_RECORD_SIZE + (int64_t)payload;
-        if (hasOrder != 0) {
+        Result_t result;
+        ResultDecode(record, &result);
+        const int32_t hasOrder = ResultImageHasOrder(record);
+        _SaveBlocksZeroField(&GResultTable, "id", record);
+        at += RESULT_RECORD_SIZE + (int64_t)result.size;
+        if (hasOrder) {
             if (at + ORDER_HEADER_SIZE > size)
                 return;
-            std::memset(data + at, 0, 4);
-            at += ORDER_HEADER_SIZE + (int64_t)LeRead32(data + at + 28);
+            Order_t order;
+            OrderDecodeHeader(data + at, &order);
+            _SaveBlocksZeroField(&GOrderTable, "seqno", data + at);
+            at += ORDER_HEADER_SIZE + (int64_t)order.size;
         }
     }
 }
@@ -91,11 +103,13 @@ void _SaveBlocksMaskOrders(uint8_t *data, int32_t size)
 {
     int64_t at = 0;
     while (at + ORDER_HEADER_SIZE <= size) {
-        std::memset(data + at, 0, 4);
-        const int64_t payloadSize = (int64_t)LeRead32(data + at + 28);
+        Order_t order;
+        OrderDecodeHeader(data + at, &order);
+        _SaveBlocksZeroField(&GOrderTable, "seqno", data + at);
+        const int64_t payloadSize = (int64_t)order.size;
         // A move order's stored-path ids, which a load hands out anew as it
         // does the task forces' path words.
-        if (LeRead32(data + at + 16) == ORDER_MILITARY && payloadSize == GMilitaryOrderTable.fileSize &&
+        if (order.typeId == ORDER_MILITARY && payloadSize == GMilitaryOrderTable.fileSize &&
             at + ORDER_HEADER_SIZE + payloadSize <= size) {
             uint8_t *payload = data + at + ORDER_HEADER_SIZE;
             for (const char *name : {"pathList", "oldPathList"}) {
@@ -161,7 +175,7 @@ void LoadSaveMaskLocalWords(const char *name, uint8_t *data, int32_t size)
         _SaveBlocksMaskOrders(data, size);
     } else if (block == INCIDENT_BLOCK) {
         // After the 4-byte count, the timer word of each pending event.
-        for (int64_t at = 4; at + (int64_t)sizeof(Incident_t) <= size; at += sizeof(Incident_t))
-            std::memset(data + at + offsetof(Incident_t, timerId), 0, 4);
+        for (int64_t at = 4; at + INCIDENT_ITEM_SIZE <= size; at += INCIDENT_ITEM_SIZE)
+            _SaveBlocksZeroField(&GIncidentTable, "timerId", data + at);
     }
 }

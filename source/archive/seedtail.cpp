@@ -94,13 +94,15 @@ int32_t SeedInfoWrite(void)
     SeedTail_t tail;
     SeedTailCollect(&tail);
     SeedTailEncode(&tail, state.tail);
-    return ArcWriteBlock(&state, RANDOM_STATE_BLOCK, (int32_t)sizeof(state)) >= 0;
+    uint8_t image[RANDOM_STATE_SIZE];
+    FieldTableEncode(&GSeedInfoTable, &state, image);
+    return ArcWriteBlock(image, RANDOM_STATE_BLOCK, RANDOM_STATE_SIZE) >= 0;
 }
 
 int32_t SeedInfoRead(SeedTail_t *tail)
 {
     SeedInfo_t stored;
-    if (ArcGetBlockSize(RANDOM_STATE_BLOCK) != (int32_t)sizeof(stored) || ArcReadBlock(&stored, RANDOM_STATE_BLOCK) < 0)
+    if (!RandomReadStateBlock(&stored))
         return 0;
     SeedTail_t decoded;
     if (!SeedTailDecode(stored.tail, &decoded))

@@ -11,31 +11,26 @@
 // Main thread only.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
+#include "source/util/fieldtab.h"
 #include "source/util/random.h"
 
 
-#pragma pack(push, 4)
-// The payload of the heartbeat message.
+// The payload of the heartbeat message, sent as the 304-byte image of
+// GHeartBeatTable.
 typedef struct HeartBeat_t {
     int32_t turn;             // the turn just processed; -1 in an empty slot
     SeedInfo_t generator;     // the game generator's state, the other seeds 0
     uint8_t senderEmpire;
-    uint8_t pad293;
     uint16_t crcTF;
     uint16_t crcShip;
     uint16_t crcMilSector;
     uint16_t crcSolarBld;
-    uint16_t pad302;
 } HeartBeat_t;
-#pragma pack(pop)
-static_assert(sizeof(HeartBeat_t) == 304, "HeartBeat_t is 304 bytes");
-static_assert(offsetof(HeartBeat_t, generator) == 4);
-static_assert(offsetof(HeartBeat_t, senderEmpire) == 292);
-static_assert(offsetof(HeartBeat_t, crcTF) == 294);
-static_assert(offsetof(HeartBeat_t, crcSolarBld) == 300);
+
+#define HEARTBEAT_SIZE 304
+extern const FieldTable_t GHeartBeatTable;
 
 // Sets the four local checksums to 0 and empties the five stored heartbeats
 // (all bytes 0xFF).

@@ -41,6 +41,93 @@
 
 GameInfo_t GCurrentGame;
 
+static const FieldDesc_t _playerInfoFields[] = {
+    FT_BYTES(PlayerInfo_t, name, 0),
+    FT_INT(PlayerInfo_t, playerId, 40),
+    FT_INT(PlayerInfo_t, empire, 44),
+    FT_PAD("pad45", 45, 3),
+    FT_PAD("reserved", 48, 4),
+};
+const FieldTable_t GPlayerInfoTable = FT_TABLE(PlayerInfo_t, "PlayerInfo_t", 52, _playerInfoFields);
+
+static const FieldDesc_t _gameInfoFields[] = {
+    FT_BYTES(GameInfo_t, saveFileName, 0),
+    FT_BYTES(GameInfo_t, saveTitle, 13),
+    FT_INT(GameInfo_t, turn, 64),
+    FT_INT(GameInfo_t, turnState, 68),
+    FT_INT(GameInfo_t, gameInProgress, 72),
+    FT_INT(GameInfo_t, multiPlayer, 76),
+    FT_BYTES(GameInfo_t, gameName, 80),
+    FT_BYTES(GameInfo_t, playerName, 120),
+    FT_PAD("password", 160, GAME_PASSWORD_SIZE),
+    FT_INT(GameInfo_t, isHost, 184),
+    FT_INT(GameInfo_t, newPlayersPending, 188),
+    FT_INT(GameInfo_t, newcomerEmpireMask, 192),
+    FT_INT(GameInfo_t, freeEmpireMask, 193),
+    FT_PAD("pad194", 194, 2),
+    FT_INT(GameInfo_t, connectionType, 196),
+    FT_BYTES(GameInfo_t, networkAddress, 200),
+    FT_BYTES(GameInfo_t, phoneNumber, 240),
+    FT_INT(GameInfo_t, serialSpeed, 280),
+    FT_INT(GameInfo_t, serialPort, 284),
+    FT_PAD("pad285", 285, 3),
+    FT_RECORD(GameInfo_t, pInfo, 288, GPlayerInfoTable),
+    FT_INT(GameInfo_t, newPlayers.waiting, 548),
+    FT_INT(GameInfo_t, newPlayers.entryGranted, 552),
+    FT_INT(GameInfo_t, newPlayers.entryTurn, 556),
+    FT_INTS(GameInfo_t, newPlayers.ready, 560),
+    FT_INTS(GameInfo_t, newPlayers.playerId, 572),
+    FT_INTS(GameInfo_t, teams, 584),
+    FT_PAD("pad589", 589, 3),
+    FT_INT(GameInfo_t, humanMask, 592),
+    FT_INT(GameInfo_t, lostMask, 593),
+    FT_INT(GameInfo_t, playerEmpire, 594),
+    FT_INT(GameInfo_t, minorTechLevel, 595),
+    FT_INTS(GameInfo_t, civLevel, 596),
+    FT_PAD("pad601", 601, 3),
+    FT_INT(GameInfo_t, seed, 604),
+    FT_INT(GameInfo_t, galaxyShape, 608),
+    FT_INT(GameInfo_t, galaxySize, 612),
+    FT_INT(GameInfo_t, minorRaces, 616),
+    FT_INT(GameInfo_t, difficulty, 620),
+    FT_INT(GameInfo_t, randomEvents, 622),
+    FT_PAD("pad623", 623, 1),
+    FT_INTS(GameInfo_t, racesInGame.words, 624),
+    FT_INTS(GameInfo_t, deadRaces.words, 632),
+    FT_INTS(GameInfo_t, racesStarted.words, 640),
+    FT_POINTER("prevTurnResults", 648, 0),
+    FT_POINTER("reserved", 652, 0),
+    FT_INT(GameInfo_t, tacticalMode, 656),
+    FT_INT(GameInfo_t, debugFlags, 660),
+    FT_INT(GameInfo_t, incidentFlags, 664),
+    FT_INT(GameInfo_t, battleInProgress, 668),
+    FT_INT(GameInfo_t, monstersSpawned, 672),
+    FT_INT(GameInfo_t, turnTimeLimit, 676),
+    FT_INT(GameInfo_t, tacticalTimeLimit, 680),
+    FT_INT(GameInfo_t, stats.scoreWritePos, 684),
+    FT_INTS(GameInfo_t, stats.lastScoreGain, 686),
+    FT_INTS(GameInfo_t, stats.scoreHistory, 696),
+    FT_INT(GameInfo_t, stats.historyHalvings, 3196),
+    FT_PAD("pad3198", 3198, 2),
+    FT_INT(GameInfo_t, stats.lastSampleTurn, 3200),
+    FT_INTS(GameInfo_t, stats.startScore, 3204),
+    FT_INTS(GameInfo_t, stats.gainRank, 3214),
+    FT_INTS(GameInfo_t, stats.power1, 3224),
+    FT_INTS(GameInfo_t, stats.power1History, 3234),
+    FT_INTS(GameInfo_t, stats.power1Companion, 3334),
+    FT_INTS(GameInfo_t, stats.power2, 3344),
+    FT_INTS(GameInfo_t, stats.power2Companion, 3354),
+    FT_INTS(GameInfo_t, stats.power2History, 3364),
+    FT_INTS(GameInfo_t, stats.power3, 3464),
+    FT_INTS(GameInfo_t, stats.power3Companion, 3474),
+    FT_INTS(GameInfo_t, stats.minorSystemsHeld, 3484),
+    FT_INTS(GameInfo_t, stats.systemsOwned, 3494),
+    FT_INTS(GameInfo_t, stats.systemsStatusBit3, 3504),
+    FT_PAD("pad3514", 3514, 2),
+    FT_INT(GameInfo_t, victory, 3516),
+};
+const FieldTable_t GGameInfoTable = FT_TABLE(GameInfo_t, "GameInfo_t", GAME_INFO_SIZE, _gameInfoFields);
+
 static int32_t _screensSuspended = 0;       // the last game ended through ScreensSuspend
 static char _sessionPassword[GAME_PASSWORD_SIZE];
 static char _loadPictureName[16];           // the loading screen's picture, kept for its activation
@@ -106,20 +193,11 @@ void GameSetSessionPassword(const char *password)
     memset(_sessionPassword, 0, sizeof(_sessionPassword));
     if (password != NULL)
         strncpy(_sessionPassword, password, sizeof(_sessionPassword) - 1);
-    memset(GCurrentGame.password, 0, sizeof(GCurrentGame.password));
 }
 
 const char *GameGetSessionPassword(void)
 {
     return _sessionPassword;
-}
-
-void GameCopyInfoForWire(GameInfo_t *out)
-{
-    memcpy(out, &GCurrentGame, sizeof(*out));
-    out->prevTurnResults = 0;
-    out->reserved = 0;
-    memset(out->password, 0, sizeof(out->password));
 }
 
 int32_t GameGetScreensSuspended(void)
@@ -285,7 +363,6 @@ int32_t GameNew(void)
     // 4. The player's previous-turn result log, empty.
     ResultLogFree(ResultLogGetPlayerLog());
     ResultLogSetPlayerLog(ResultLogCreate());
-    GCurrentGame.prevTurnResults = 0;
 
     // 5. The game-wide tables.
     ShipNameReset();
@@ -389,7 +466,6 @@ void GameResetState(void)
     ResultLogClear(log);
     ResultLogFree(log);
     ResultLogSetPlayerLog(NULL);
-    GCurrentGame.prevTurnResults = 0;
 
     // 6. The record; the session is gone with its password.
     memset(&GCurrentGame, 0, sizeof(GCurrentGame));
@@ -420,19 +496,21 @@ void GameEndAndClearAutoSave(void)
 
 int32_t GameWriteInfo(void)
 {
-    GameInfo_t image;
-    GameCopyInfoForWire(&image);
-    return ArcWriteBlock(&image, GAME_INFO_BLOCK_NAME, (int32_t)sizeof(image));
+    uint8_t image[GAME_INFO_SIZE];
+    FieldTableEncode(&GGameInfoTable, &GCurrentGame, image);
+    return ArcWriteBlock(image, GAME_INFO_BLOCK_NAME, GAME_INFO_SIZE);
 }
 
 int32_t GameReadInfo(void)
 {
     // A block of another size is damaged data: refused before anything changes.
-    if (ArcGetBlockSize(GAME_INFO_BLOCK_NAME) != (int32_t)sizeof(GameInfo_t))
+    if (ArcGetBlockSize(GAME_INFO_BLOCK_NAME) != GAME_INFO_SIZE)
         return 0;
-    GameInfo_t image;
-    if (ArcReadBlock(&image, GAME_INFO_BLOCK_NAME) < 0)
+    uint8_t bytes[GAME_INFO_SIZE];
+    if (ArcReadBlock(bytes, GAME_INFO_BLOCK_NAME) < 0)
         return 0;
+    GameInfo_t image{};
+    FieldTableDecode(&GGameInfoTable, bytes, &image);
 
     // 1. The previous turn's results of the game being replaced.
     if (GCurrentGame.gameInProgress == 1)
@@ -441,10 +519,7 @@ int32_t GameReadInfo(void)
     TurnTimerCreateQueue();
     // 3. The record, keeping this machine's empire aside.
     uint8_t localEmpire = GCurrentGame.playerEmpire;
-    memcpy(&GCurrentGame, &image, sizeof(GCurrentGame));
-    GCurrentGame.prevTurnResults = 0;
-    GCurrentGame.reserved = 0;
-    memset(GCurrentGame.password, 0, sizeof(GCurrentGame.password));
+    GCurrentGame = image;
     // 4. A game saved before it started gets an empty log; otherwise the
     // result blocks read later rebuild it.
     if (GCurrentGame.gameInProgress == 0) {

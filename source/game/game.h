@@ -8,9 +8,8 @@
 // saved game's "gameInfo" block.
 //
 // The session password is never part of the record that is saved or sent:
-// the session keeps its own copy here, and the record's password bytes stay
-// zero in memory, in the saved block and in the copy sent to other machines
-// (GameCopyInfoForWire).
+// the session keeps its own copy here, and the record's image
+// (GGameInfoTable) holds zero password bytes.
 //
 // Main thread only.
 #pragma once
@@ -55,10 +54,6 @@ int32_t GameIsHost(void);
 // texts are cut). Never stored in GCurrentGame.
 void GameSetSessionPassword(const char *password);
 const char *GameGetSessionPassword(void);
-
-// The image of the record that leaves this machine (saved block, network):
-// GCurrentGame with the two pointer words and the password bytes zero.
-void GameCopyInfoForWire(GameInfo_t *out);
 
 // Lifecycle.
 

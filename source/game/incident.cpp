@@ -33,7 +33,6 @@
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
 #include "source/universe/sysquery.h"
-#include "platform/os/osbytes.h"
 #include "source/util/random.h"
 
 #define _INCIDENT_SOURCE "incident"
@@ -50,7 +49,6 @@
 #define _INCIDENT_DISASTER_FLAGS 4
 #define _INCIDENT_INCIDENT_EASED 69
 #define _INCIDENT_INCIDENT_HURT 65
-#define _INCIDENT_ITEM_SIZE 24
 #define _INCIDENT_SECTOR_TRIES 100000  // a galaxy with no free sector gets no monster
 
 // The system flags of the events that only mark a system.
@@ -758,42 +756,41 @@ void IncidentReportNext(void)
 // ---------------------------------------------------------------------------
 // The saved game
 
+static const FieldDesc_t _incidentFields[] = {
+    FT_INT(Incident_t, kind, 0),
+    FT_INT(Incident_t, system, 4),
+    FT_PAD("pad6", 6, 2),
+    FT_INT(Incident_t, startTurn, 8),
+    FT_INT(Incident_t, timerId, 12),
+    FT_INT(Incident_t, delay, 16),
+    FT_INT(Incident_t, repeat, 20),
+};
+const FieldTable_t GIncidentTable = FT_TABLE(Incident_t, "Incident_t", INCIDENT_ITEM_SIZE, _incidentFields);
+
 static int32_t _IncidentCopy(const void *item, uint8_t *destination, void *userValue)
 {
     (void)userValue;
-    const Incident_t *incident = (const Incident_t *)item;
-    std::memset(destination, 0, _INCIDENT_ITEM_SIZE);
-    LeWrite32(destination + 0, incident->kind);
-    LeWrite16(destination + 4, (uint16_t)incident->system);
-    LeWrite32(destination + 8, (uint32_t)incident->startTurn);
-    LeWrite32(destination + 12, (uint32_t)incident->timerId);
-    LeWrite32(destination + 16, (uint32_t)incident->delay);
-    LeWrite32(destination + 20, (uint32_t)incident->repeat);
-    return _INCIDENT_ITEM_SIZE;
+    FieldTableEncode(&GIncidentTable, item, destination);
+    return INCIDENT_ITEM_SIZE;
 }
 
 int32_t IncidentLoadSaveWrite(void)
 {
-    return GdlLoadSaveWrite(_incidentPending, INCIDENT_BLOCK, _IncidentCopy, _INCIDENT_ITEM_SIZE, NULL);
+    return GdlLoadSaveWrite(_incidentPending, INCIDENT_BLOCK, _IncidentCopy, INCIDENT_ITEM_SIZE, NULL);
 }
 
 static int32_t _IncidentRead(GdlList_t *list, const uint8_t *at, int32_t left, void *userData)
 {
     (void)userData;
-    if (left < _INCIDENT_ITEM_SIZE)
+    if (left < INCIDENT_ITEM_SIZE)
         return 0;
     Incident_t *item = (Incident_t *)GdlListAllocItem(list, sizeof(Incident_t));
     if (!GASSERT(item != NULL))
         return 0;
     std::memset(item, 0, sizeof(*item));
-    item->kind = LeRead32(at + 0);
-    item->system = (int16_t)LeRead16(at + 4);
-    item->startTurn = (int32_t)LeRead32(at + 8);
-    item->timerId = (int32_t)LeRead32(at + 12);
-    item->delay = (int32_t)LeRead32(at + 16);
-    item->repeat = (int32_t)LeRead32(at + 20);
+    FieldTableDecode(&GIncidentTable, at, item);
     GdlListAppend(list, item);
-    return _INCIDENT_ITEM_SIZE;
+    return INCIDENT_ITEM_SIZE;
 }
 
 int32_t IncidentLoadSaveRead(void)

@@ -12,10 +12,10 @@
 // Main thread only.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "source/game/turn/results.h"
+#include "source/util/fieldtab.h"
 
 // Event kinds (the result's flags word).
 #define INCIDENT_TRADE_STOP 0x1u
@@ -55,24 +55,18 @@
 // The saved block of the pending events.
 #define INCIDENT_BLOCK "incident.dat"
 
-#pragma pack(push, 4)
-// A pending event, saved as it stands (little-endian).
+// A pending event, saved as the 24-byte image of GIncidentTable.
 typedef struct Incident_t {
     uint32_t kind;       // INCIDENT_TRADE_STOP or INCIDENT_MOVEMENT_STOP
     int16_t system;      // -1 none
-    uint8_t pad6[2];
     int32_t startTurn;   // the turn the event began
     int32_t timerId;     // its turn timer (machine-local)
     int32_t delay;       // turns from startTurn until it ends
     int32_t repeat;      // the timer's repeat flag
 } Incident_t;
-#pragma pack(pop)
-static_assert(sizeof(Incident_t) == 24, "Incident_t is 24 bytes");
-static_assert(offsetof(Incident_t, system) == 4);
-static_assert(offsetof(Incident_t, startTurn) == 8);
-static_assert(offsetof(Incident_t, timerId) == 12);
-static_assert(offsetof(Incident_t, delay) == 16);
-static_assert(offsetof(Incident_t, repeat) == 20);
+
+#define INCIDENT_ITEM_SIZE 24
+extern const FieldTable_t GIncidentTable;
 
 // What the reports show and say goes through the view services
 // (incidentShowDialog, incidentAnnounceTurnEvents, incidentVoiceSay); with no

@@ -64,20 +64,16 @@ typedef struct FieldTable_t {
     size_t fieldCount;
 } FieldTable_t;
 
+// An array member of several dimensions counts as one flat array of its
+// innermost elements, in memory order (int16_t history[5][10]: 50 int16s).
 namespace fieldtab_detail {
 template <typename M> constexpr size_t Elements()
 {
-    if constexpr (std::is_array_v<M>)
-        return std::extent_v<M>;
-    else
-        return 1;
+    return sizeof(M) / sizeof(std::remove_all_extents_t<M>);
 }
 template <typename M> constexpr size_t ElementSize()
 {
-    if constexpr (std::is_array_v<M>)
-        return sizeof(std::remove_extent_t<M>);
-    else
-        return sizeof(M);
+    return sizeof(std::remove_all_extents_t<M>);
 }
 }  // namespace fieldtab_detail
 
@@ -98,7 +94,7 @@ template <typename M> constexpr size_t ElementSize()
     FT_ONE_(T, m, off, std::is_signed_v<FT_MEMBER_TYPE_(T, m)> ? FIELD_INT : FIELD_UINT, width)
 // An array of integers, each as wide in the file as in the record.
 #define FT_INTS(T, m, off)                                                                                \
-    FT_MANY_(T, m, off, std::is_signed_v<std::remove_extent_t<FT_MEMBER_TYPE_(T, m)>> ? FIELD_INT : FIELD_UINT, \
+    FT_MANY_(T, m, off, std::is_signed_v<std::remove_all_extents_t<FT_MEMBER_TYPE_(T, m)>> ? FIELD_INT : FIELD_UINT, \
              fieldtab_detail::ElementSize<FT_MEMBER_TYPE_(T, m)>())
 #define FT_FLOAT(T, m, off) FT_ONE_(T, m, off, FIELD_FLOAT, 4)
 #define FT_FLOATS(T, m, off) FT_MANY_(T, m, off, FIELD_FLOAT, 4)

@@ -22,6 +22,19 @@
 #define RANDOM_REAL_CAP 0.99999988
 
 static SeedInfo_t _randomState;
+
+static const FieldDesc_t _seedInfoFields[] = {
+    FT_INT(SeedInfo_t, seed, 0),
+    FT_PAD("reserved", 4, 4),
+    FT_INT(SeedInfo_t, localSeed, 8),
+    FT_INT(SeedInfo_t, combatSeed, 12),
+    FT_INT(SeedInfo_t, useStartingSeed, 16),
+    FT_INT(SeedInfo_t, startingSeed, 20),
+    FT_INT(SeedInfo_t, shuffleOut, 24),
+    FT_INTS(SeedInfo_t, shuffleTable, 28),
+    FT_BYTES(SeedInfo_t, tail, 156),
+};
+const FieldTable_t GSeedInfoTable = FT_TABLE(SeedInfo_t, "SeedInfo_t", RANDOM_STATE_SIZE, _seedInfoFields);
 static RandomContextProvider_t _randomContextProvider = NULL;
 static RandomTimeSource_t _randomTimeSource = NULL;
 
@@ -235,15 +248,25 @@ int32_t RandomRestoreState(const SeedInfo_t *src)
 
 int32_t RandomSaveState(void)
 {
-    return ArcWriteBlock(&_randomState, RANDOM_STATE_BLOCK, (int32_t)sizeof(_randomState)) >= 0;
+    uint8_t image[RANDOM_STATE_SIZE];
+    FieldTableEncode(&GSeedInfoTable, &_randomState, image);
+    return ArcWriteBlock(image, RANDOM_STATE_BLOCK, RANDOM_STATE_SIZE) >= 0;
+}
+
+int32_t RandomReadStateBlock(SeedInfo_t *out)
+{
+    uint8_t image[RANDOM_STATE_SIZE];
+    if (ArcGetBlockSize(RANDOM_STATE_BLOCK) != RANDOM_STATE_SIZE || ArcReadBlock(image, RANDOM_STATE_BLOCK) < 0)
+        return 0;
+    *out = SeedInfo_t{};
+    FieldTableDecode(&GSeedInfoTable, image, out);
+    return 1;
 }
 
 int32_t RandomLoadState(void)
 {
     SeedInfo_t stored;
-    if (ArcGetBlockSize(RANDOM_STATE_BLOCK) != (int32_t)sizeof(stored) || ArcReadBlock(&stored, RANDOM_STATE_BLOCK) < 0)
-        return 0;
-    if (!RandomRestoreState(&stored))
+    if (!RandomReadStateBlock(&stored) || !RandomRestoreState(&stored))
         return 0;
     RandomEmptyDrawLogs();
     return 1;

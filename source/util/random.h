@@ -20,19 +20,19 @@
 // diagnostics are on.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+
+#include "source/util/fieldtab.h"
 
 #define RANDOM_SHUFFLE_SIZE 32
 #define RANDOM_SEED_MAX 2147483646
 #define RANDOM_SEED_TAIL_SIZE 132
 
 // The whole generator state, saved as the block "SeedInfo" of a saved game
-// and copied whole into the multiplayer heartbeat. All fields 0 at start.
-#pragma pack(push, 4)
+// and copied whole into the multiplayer heartbeat, as the 288-byte image of
+// GSeedInfoTable (its word at 4 reserved, 0). All fields 0 at start.
 typedef struct SeedInfo_t {
     int32_t seed;                              // game seed
-    int32_t reserved;                          // always 0
     int32_t localSeed;                         // presentation seed
     int32_t combatSeed;                        // combat seed
     int32_t useStartingSeed;                   // 1 after the "-n" switch
@@ -41,18 +41,9 @@ typedef struct SeedInfo_t {
     int32_t shuffleTable[RANDOM_SHUFFLE_SIZE];
     uint8_t tail[RANDOM_SEED_TAIL_SIZE];       // cleared when a game is seeded, not read
 } SeedInfo_t;
-#pragma pack(pop)
 
-static_assert(sizeof(SeedInfo_t) == 288, "SeedInfo_t is 288 bytes");
-static_assert(offsetof(SeedInfo_t, seed) == 0, "SeedInfo_t layout");
-static_assert(offsetof(SeedInfo_t, reserved) == 4, "SeedInfo_t layout");
-static_assert(offsetof(SeedInfo_t, localSeed) == 8, "SeedInfo_t layout");
-static_assert(offsetof(SeedInfo_t, combatSeed) == 12, "SeedInfo_t layout");
-static_assert(offsetof(SeedInfo_t, useStartingSeed) == 16, "SeedInfo_t layout");
-static_assert(offsetof(SeedInfo_t, startingSeed) == 20, "SeedInfo_t layout");
-static_assert(offsetof(SeedInfo_t, shuffleOut) == 24, "SeedInfo_t layout");
-static_assert(offsetof(SeedInfo_t, shuffleTable) == 28, "SeedInfo_t layout");
-static_assert(offsetof(SeedInfo_t, tail) == 156, "SeedInfo_t layout");
+#define RANDOM_STATE_SIZE 288
+extern const FieldTable_t GSeedInfoTable;
 
 // What the generators need to know of the running game. The game record, the
 // preferences and the empire module install a provider once they exist;
@@ -115,6 +106,9 @@ int32_t RandomStateIsValid(const SeedInfo_t *state);
 // Writes the state into the block archive open for writing: 1, or 0 when
 // the block could not be written.
 int32_t RandomSaveState(void);
+// Reads the block from the archive open for reading into *out without
+// restoring it: 1, or 0 for a missing block or one of another size.
+int32_t RandomReadStateBlock(SeedInfo_t *out);
 // Reads the state back from the archive open for reading and restores it,
 // then empties both draw logs (RandomEmptyDrawLogs). A missing block, one of
 // another size or a damaged state changes nothing and gives 0; 1 on success.

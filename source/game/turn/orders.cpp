@@ -512,34 +512,29 @@ static void _OrdersWritePayload(const Order_t *order, uint8_t *out)
         std::memset(out, 0, order->size);
 }
 
+static const FieldDesc_t _orderFields[] = {
+    FT_INT(Order_t, seqno, 0),
+    FT_INT(Order_t, turnStamp, 4),
+    FT_INT(Order_t, empire, 8),
+    FT_INT(Order_t, excludeMask, 10),
+    FT_INT(Order_t, pad11, 11),
+    FT_INT(Order_t, excludeFlags, 12),
+    FT_INT(Order_t, typeId, 16),
+    FT_POINTER("data", 20, 0),
+    FT_INT(Order_t, reserved, 24),
+    FT_INT(Order_t, size, 28),
+};
+const FieldTable_t GOrderTable = FT_TABLE(Order_t, "Order_t", ORDER_HEADER_SIZE, _orderFields);
+
 void OrderEncodeHeader(const Order_t *order, uint8_t out[ORDER_HEADER_SIZE])
 {
-    std::memset(out, 0, ORDER_HEADER_SIZE);
-    LeWrite32(out + 0, order->seqno);
-    LeWrite32(out + 4, (uint32_t)order->turnStamp);
-    LeWrite16(out + 8, order->empire);
-    out[10] = order->excludeMask;
-    out[11] = order->pad11;
-    LeWrite32(out + 12, order->excludeFlags);
-    LeWrite32(out + 16, (uint32_t)order->typeId);
-    LeWrite32(out + 20, 0);
-    LeWrite32(out + 24, order->reserved);
-    LeWrite32(out + 28, order->size);
+    FieldTableEncode(&GOrderTable, order, out);
 }
 
 void OrderDecodeHeader(const uint8_t in[ORDER_HEADER_SIZE], Order_t *order)
 {
     std::memset(order, 0, sizeof(*order));
-    order->seqno = LeRead32(in + 0);
-    order->turnStamp = LeReadI32(in + 4);
-    order->empire = LeRead16(in + 8);
-    order->excludeMask = in[10];
-    order->pad11 = in[11];
-    order->excludeFlags = LeRead32(in + 12);
-    order->typeId = LeReadI32(in + 16);
-    order->data = NULL;
-    order->reserved = LeRead32(in + 24);
-    order->size = LeRead32(in + 28);
+    FieldTableDecode(&GOrderTable, in, order);
 }
 
 int32_t OrdersEncodeList(const GdlListHead_t *list, uint8_t *out, int32_t capacity)

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "lib/containers/gdllist.h"
+#include "source/util/fieldtab.h"
 
 // Order types.
 #define ORDER_INVALID (-1)
@@ -79,7 +80,8 @@
 #define ORDER_BAD_EMPIRE 3    // issuer is not the sending empire
 #define ORDER_BAD_SEQNO 4     // number outside the issuer's range
 
-// An order header with its payload.
+// An order header with its payload; its 32-byte image is GOrderTable's (the
+// payload pointer written as 0).
 typedef struct Order_t {
     uint32_t seqno;          // number from the issuer's range
     int32_t turnStamp;       // turn when it was made
@@ -92,6 +94,8 @@ typedef struct Order_t {
     uint32_t reserved;       // 0 when made; carried by every copy
     uint32_t size;           // payload bytes
 } Order_t;
+
+extern const FieldTable_t GOrderTable;
 
 // Payload routines of a type. Every member may be NULL.
 typedef struct OrderPayloadFuncs_t {

@@ -358,36 +358,54 @@ static int32_t _ResultsOrderHasPayload(const Order_t *order)
     return order->data != NULL && order->size > 0;
 }
 
+static const FieldDesc_t _resultFields[] = {
+    FT_INT(Result_t, id, 0),
+    FT_INT(Result_t, race, 4),
+    FT_INT(Result_t, pad6, 6),
+    FT_INT(Result_t, resultClass, 8),
+    FT_INT(Result_t, visibleMask, 12),
+    FT_BYTES(Result_t, pad13, 13),
+    FT_INT(Result_t, subjectId, 16),
+    FT_INT(Result_t, detail, 20),
+    FT_INT(Result_t, flags, 24),
+    FT_POINTER("order", 28, 0),
+    FT_POINTER("data", 32, 0),
+    FT_INT(Result_t, size, 36),
+};
+const FieldTable_t GResultTable = FT_TABLE(Result_t, "Result_t", RESULT_RECORD_SIZE, _resultFields);
+
+// A pointer slot of an image that holds 1 when the pointer is set.
+static void _ResultsWriteSlotFlag(const FieldTable_t *table, const char *slot, int32_t present, uint8_t *out)
+{
+    const FieldDesc_t *field = FieldTableFind(table, slot);
+    if (GASSERT(field != NULL && field->kind == FIELD_POINTER))
+        LeWrite32(out + field->fileOffset, present ? 1u : 0u);
+}
+
+int32_t ResultImageHasOrder(const uint8_t in[RESULT_RECORD_SIZE])
+{
+    const FieldDesc_t *field = FieldTableFind(&GResultTable, "order");
+    return GASSERT(field != NULL && field->kind == FIELD_POINTER) && LeRead32(in + field->fileOffset) != 0;
+}
+
+// The header of a result's order copy, its payload slot 1 when it has one.
+static void _ResultsEncodeOrder(const Order_t *order, uint8_t out[ORDER_HEADER_SIZE])
+{
+    OrderEncodeHeader(order, out);
+    _ResultsWriteSlotFlag(&GOrderTable, "data", _ResultsOrderHasPayload(order), out);
+}
+
 void ResultEncode(const Result_t *result, uint8_t out[RESULT_RECORD_SIZE])
 {
-    std::memset(out, 0, RESULT_RECORD_SIZE);
-    LeWrite32(out + 0, result->id);
-    LeWrite16(out + 4, result->race);
-    LeWrite16(out + 6, result->pad6);
-    LeWrite32(out + 8, result->resultClass);
-    out[12] = result->visibleMask;
-    std::memcpy(out + 13, result->pad13, sizeof(result->pad13));
-    LeWrite32(out + 16, (uint32_t)result->subjectId);
-    LeWrite32(out + 20, result->detail);
-    LeWrite32(out + 24, result->flags);
-    LeWrite32(out + 28, result->order != NULL ? 1u : 0u);
-    LeWrite32(out + 32, _ResultsHasPayload(result) ? 1u : 0u);
-    LeWrite32(out + 36, result->size);
+    FieldTableEncode(&GResultTable, result, out);
+    _ResultsWriteSlotFlag(&GResultTable, "order", result->order != NULL, out);
+    _ResultsWriteSlotFlag(&GResultTable, "data", _ResultsHasPayload(result), out);
 }
 
 void ResultDecode(const uint8_t in[RESULT_RECORD_SIZE], Result_t *result)
 {
     std::memset(result, 0, sizeof(*result));
-    result->id = LeRead32(in + 0);
-    result->race = LeRead16(in + 4);
-    result->pad6 = LeRead16(in + 6);
-    result->resultClass = LeRead32(in + 8);
-    result->visibleMask = in[12];
-    std::memcpy(result->pad13, in + 13, sizeof(result->pad13));
-    result->subjectId = LeReadI32(in + 16);
-    result->detail = LeRead32(in + 20);
-    result->flags = LeRead32(in + 24);
-    result->size = LeRead32(in + 36);
+    FieldTableDecode(&GResultTable, in, result);
 }
 
 int32_t ResultsEncodeList(const GdlListHead_t *list, uint8_t *out, int32_t capacity)
@@ -410,8 +428,7 @@ int32_t ResultsEncodeList(const GdlListHead_t *list, uint8_t *out, int32_t capac
                 at += payload;
             }
             if (order != NULL) {
-                OrderEncodeHeader(order, at);
-                LeWrite32(at + 20, orderPayload > 0 ? 1u : 0u);
+                _ResultsEncodeOrder(order, at);
                 at += ORDER_HEADER_SIZE;
                 if (orderPayload > 0)
                     std::memcpy(at, order->data, orderPayload);
@@ -446,9 +463,8 @@ int32_t ResultsSave(void)
             ok = ArcWriteBlockPart(result->data, RESULT_BLOCK_NAME, (int32_t)result->size) >= 0;
         if (ok && result->order != NULL) {
             uint8_t header[ORDER_HEADER_SIZE];
-            OrderEncodeHeader(result->order, header);
+            _ResultsEncodeOrder(result->order, header);
             int32_t hasPayload = _ResultsOrderHasPayload(result->order);
-            LeWrite32(header + 20, hasPayload ? 1u : 0u);
             ok = ArcWriteBlockPart(header, RESULT_BLOCK_NAME, ORDER_HEADER_SIZE) >= 0;
             if (ok && hasPayload)
                 ok = ArcWriteBlockPart(result->order->data, RESULT_BLOCK_NAME, (int32_t)result->order->size) >= 0;
@@ -471,7 +487,7 @@ static Result_t *_ResultsLoadOne(void)
         return NULL;
     if (saved.size != 0 && saved.size != ResultsGetClassSize(saved.resultClass))
         return NULL;
-    uint32_t savedOrder = LeRead32(record + 28);
+    const int32_t savedOrder = ResultImageHasOrder(record);
     Result_t *result = ResultsNew(saved.resultClass, NULL);
     if (result == NULL)
         return NULL;

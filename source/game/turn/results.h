@@ -66,6 +66,10 @@ typedef struct Result_t {
     uint32_t size;           // payload bytes
 } Result_t;
 
+// The 40-byte image of a result; its two pointer slots hold 1 when the
+// result carries an order copy or a payload (ResultEncode writes them).
+extern const FieldTable_t GResultTable;
+
 typedef struct ResultClassFuncs_t {
     // Fills a fresh payload (zeroed, the class's size) with its empty form.
     void (*init)(void *payload);
@@ -121,6 +125,9 @@ uint32_t ResultsGetNextId(int32_t race);
 void ResultEncode(const Result_t *result, uint8_t out[RESULT_RECORD_SIZE]);
 // Reads an image; order and data are left NULL.
 void ResultDecode(const uint8_t in[RESULT_RECORD_SIZE], Result_t *result);
+// 1 when the image of a result says that the header of its order copy
+// follows it (after its payload).
+int32_t ResultImageHasOrder(const uint8_t in[RESULT_RECORD_SIZE]);
 // Writes every result of a list into out (at most capacity bytes): its
 // image, its payload, its order copy's header image and that order's
 // payload. Returns the bytes the whole list needs; out may be NULL.

@@ -485,20 +485,33 @@ TEST_F(LoadSaveTest, WorkingTaskForcesKeepSharingTheirRealOnesPaths)
     }
 }
 
-// The game record of a file for a multiplayer start holds no password.
+// The game record of a file for a multiplayer start comes back whole, with no
+// password in the file.
 TEST_F(LoadSaveTest, GameRecordFileHoldsNoPassword)
 {
-    GameInfo_t record;
-    std::memset(&record, 0, sizeof(record));
-    std::memset(record.password, 'p', sizeof(record.password));
+    GameInfo_t record{};
+    GameSetSessionPassword("pppp");
     record.turn = 33;
+    std::strcpy(record.gameName, "session");
+    record.pInfo[2].playerId = 77;
     ASSERT_EQ(LoadSaveWriteGameInfo(3, &record), 1);
     GameInfo_t back;
     std::memset(&back, 0xA5, sizeof(back));
     ASSERT_EQ(LoadSaveReadSlotGameInfo(3, &back), 1);
     EXPECT_EQ(back.turn, 33);
-    const Bytes zero(sizeof(back.password), 0);
-    EXPECT_EQ(0, std::memcmp(back.password, zero.data(), zero.size()));
+    EXPECT_STREQ(back.gameName, "session");
+    EXPECT_EQ(back.pInfo[2].playerId, 77u);
+    EXPECT_EQ(back.victory, 0);
+
+    char fileName[LOADSAVE_FILE_NAME_SIZE];
+    LoadSaveGetSlotFileName(3, fileName);
+    ASSERT_EQ(ArcOpen(fileName, "rb"), 1);
+    Bytes block((size_t)GAME_INFO_SIZE);
+    ASSERT_EQ(ArcGetBlockSize(GAME_INFO_BLOCK_NAME), GAME_INFO_SIZE);
+    ASSERT_GE(ArcReadBlock(block.data(), GAME_INFO_BLOCK_NAME), 0);
+    ArcClose(fileName);
+    EXPECT_EQ(Bytes(block.begin() + 160, block.begin() + 184), Bytes(24, 0));
+    GameSetSessionPassword(NULL);
 }
 
 // ---------------------------------------------------------------------------

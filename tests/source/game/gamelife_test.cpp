@@ -124,7 +124,6 @@ TEST_F(GameLifeTest, NewSinglePlayerGame)
     EXPECT_EQ(GCurrentGame.seed, 777);
     EXPECT_EQ(GCurrentGame.turn, 0);
     EXPECT_EQ(GCurrentGame.saveFileName[0], '\0');
-    EXPECT_EQ(GCurrentGame.prevTurnResults, 0u);
     EXPECT_EQ(TurnTimerQueueExists(), 1);
     ASSERT_NE(ResultLogGetPlayerLog(), nullptr);
     EXPECT_EQ(ResultLogGetCount(ResultLogGetPlayerLog()), 0);

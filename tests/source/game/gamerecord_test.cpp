@@ -16,6 +16,7 @@
 #include "source/system/pref.h"
 #include "source/util/random.h"
 #include "source/util/randomtest.h"
+#include "tests/support/fieldtabtest.h"
 #include "tests/support/gamefixture.h"
 
 namespace {
@@ -178,31 +179,6 @@ TEST_F(GameRecordTest, TeamPairsComeInTeamThenEmpireOrder)
     EXPECT_EQ(seconds[1], 2);
 }
 
-TEST_F(GameRecordTest, PasswordNeverLeavesTheMachine)
-{
-    strcpy(GCurrentGame.password, "typed");
-    GCurrentGame.prevTurnResults = 0x1234;
-    GCurrentGame.reserved = 0x5678;
-    GCurrentGame.turn = 9;
-    GameSetSessionPassword("open sesame");
-    EXPECT_STREQ(GameGetSessionPassword(), "open sesame");
-    EXPECT_TRUE(AllZero(GCurrentGame.password, sizeof(GCurrentGame.password)));
-
-    strcpy(GCurrentGame.password, "again");  // whatever wrote it here
-    GameInfo_t wire;
-    GameCopyInfoForWire(&wire);
-    EXPECT_TRUE(AllZero(wire.password, sizeof(wire.password)));
-    EXPECT_EQ(wire.prevTurnResults, 0u);
-    EXPECT_EQ(wire.reserved, 0u);
-    EXPECT_EQ(wire.turn, 9);
-
-    // At most 23 characters are kept.
-    GameSetSessionPassword("abcdefghijklmnopqrstuvwxyz");
-    EXPECT_STREQ(GameGetSessionPassword(), "abcdefghijklmnopqrstuvw");
-    GameClearInfo();
-    EXPECT_STREQ(GameGetSessionPassword(), "");
-}
-
 // Writes GCurrentGame as a saved game's "gameInfo" block and reads the
 // stored bytes back raw.
 std::vector<uint8_t> WriteInfoBlock(const char *path)
@@ -219,20 +195,65 @@ std::vector<uint8_t> WriteInfoBlock(const char *path)
     return bytes;
 }
 
-TEST_F(GameRecordTest, InfoBlockHasZeroPointerWordsAndPassword)
+TEST_F(GameRecordTest, PasswordNeverLeavesTheMachine)
+{
+    GCurrentGame.turn = 9;
+    GameSetSessionPassword("open sesame");
+    EXPECT_STREQ(GameGetSessionPassword(), "open sesame");
+    std::vector<uint8_t> bytes = WriteInfoBlock("password.sav");
+    ASSERT_EQ(bytes.size(), (size_t)GAME_INFO_SIZE);
+    EXPECT_TRUE(AllZero(&bytes[160], GAME_PASSWORD_SIZE));
+    EXPECT_EQ(bytes[64], 9);
+
+    // At most 23 characters are kept.
+    GameSetSessionPassword("abcdefghijklmnopqrstuvwxyz");
+    EXPECT_STREQ(GameGetSessionPassword(), "abcdefghijklmnopqrstuvw");
+    GameClearInfo();
+    EXPECT_STREQ(GameGetSessionPassword(), "");
+}
+
+// The bytes of the image that hold no field of the record: the password, the
+// two pointer words and the paddings, those of the five player rows included.
+bool IsZeroInTheImage(size_t at)
+{
+    const struct {
+        size_t from, to;
+    } zeroes[] = {{160, 184}, {194, 196}, {285, 288}, {589, 592}, {601, 604},
+                  {623, 624}, {648, 656}, {3198, 3200}, {3514, 3516}};
+    for (const auto &z : zeroes)
+        if (at >= z.from && at < z.to)
+            return true;
+    return at >= 288 && at < 548 && (at - 288) % 52 >= 45;
+}
+
+TEST_F(GameRecordTest, InfoBlockHoldsZeroWhereTheRecordHasNoField)
 {
     memset(&GCurrentGame, 0xA5, sizeof(GCurrentGame));
     std::vector<uint8_t> bytes = WriteInfoBlock("info.sav");
     ASSERT_EQ(bytes.size(), (size_t)GAME_INFO_SIZE);
-    EXPECT_TRUE(AllZero(&bytes[648], 8));   // previous-turn result list and the reserved word
-    EXPECT_TRUE(AllZero(&bytes[160], 24));  // password
-    for (size_t i = 0; i < bytes.size(); i++) {
-        if (!(i >= 648 && i < 656) && !(i >= 160 && i < 184)) {
-            ASSERT_EQ(bytes[i], 0xA5) << "byte " << i;
-        }
-    }
-    // The record itself is left as it was.
-    EXPECT_EQ(GCurrentGame.reserved, 0xA5A5A5A5u);
+    for (size_t i = 0; i < bytes.size(); i++)
+        ASSERT_EQ(bytes[i], IsZeroInTheImage(i) ? 0 : 0xA5) << "byte " << i;
+}
+
+TEST_F(GameRecordTest, InfoTablesMatchTheImage)
+{
+    FieldTabExpectLayout(GGameInfoTable, 3520,
+                         {{"turn", 64},
+                          {"password", 160},
+                          {"pInfo", 288},
+                          {"newPlayers.waiting", 548},
+                          {"teams", 584},
+                          {"playerEmpire", 594},
+                          {"seed", 604},
+                          {"racesInGame.words", 624},
+                          {"prevTurnResults", 648},
+                          {"tacticalMode", 656},
+                          {"stats.scoreHistory", 696},
+                          {"stats.lastSampleTurn", 3200},
+                          {"stats.systemsStatusBit3", 3504},
+                          {"victory", 3516}});
+    FieldTabExpectLayout(GPlayerInfoTable, 52, {{"playerId", 40}, {"empire", 44}});
+    FieldTabExpectRoundTrip(GGameInfoTable);
 }
 
 TEST_F(GameRecordTest, ReadInfoKeepsTheLocalEmpireOnlyInMultiplayer)
@@ -289,7 +310,6 @@ TEST_F(GameRecordTest, ReadInfoOfAGameNotStartedMakesAnEmptyResultLog)
         EXPECT_EQ(GameReadInfo(), 1);
         ArcClose("log.sav");
         EXPECT_EQ(ResultLogGetPlayerLog() != nullptr, c.freshLog);
-        EXPECT_EQ(GCurrentGame.prevTurnResults, 0u);
         TurnTimerDestroyQueue();
     }
     ResultLogFree(ResultLogGetPlayerLog());

@@ -31,6 +31,7 @@
 #include "source/universe/planets.h"
 #include "source/universe/sysquery.h"
 #include "tests/source/game/military/fleetworld.h"
+#include "tests/support/fieldtabtest.h"
 
 namespace {
 
@@ -894,4 +895,21 @@ TEST_F(IncidentWorld, ANewGameStartsWithAFreshDrawState)
     EXPECT_EQ(now.lastMonsterTurn, 0);
     EXPECT_EQ(now.blightSerial, MONSTER_BLIGHT_SERIAL_START);
     EXPECT_EQ(now.droneCounter, MONSTER_DRONE_COUNTER_START);
+}
+
+TEST(IncidentRecord, ImageIsTheSavedItem)
+{
+    FieldTabExpectLayout(GIncidentTable, 24,
+                         {{"kind", 0}, {"system", 4}, {"startTurn", 8}, {"timerId", 12}, {"delay", 16}, {"repeat", 20}});
+    const std::vector<uint8_t> image = FieldTabExpectRoundTrip(GIncidentTable);
+    EXPECT_EQ(image[6], 0);
+    EXPECT_EQ(image[7], 0);
+    // A system of -1 is read back as -1.
+    Incident_t none{};
+    none.system = INCIDENT_NO_SYSTEM;
+    uint8_t bytes[INCIDENT_ITEM_SIZE];
+    FieldTableEncode(&GIncidentTable, &none, bytes);
+    Incident_t back{};
+    FieldTableDecode(&GIncidentTable, bytes, &back);
+    EXPECT_EQ(back.system, INCIDENT_NO_SYSTEM);
 }

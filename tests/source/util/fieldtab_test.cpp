@@ -109,6 +109,32 @@ TEST(FieldTable, DecodesWhatItEncodedAndLeavesPointersAlone)
     EXPECT_EQ(200, back[1].inner[1].b);
 }
 
+TEST(FieldTable, ArraysOfSeveralDimensionsAreFlat)
+{
+    struct Grid {
+        int16_t cells[2][3];
+        uint8_t rows[2][2];
+    };
+    const FieldDesc_t fields[] = {FT_INTS(Grid, cells, 0), FT_INTS(Grid, rows, 12)};
+    const FieldTable_t table = FT_TABLE(Grid, "Grid", 16, fields);
+    char reason[128];
+    ASSERT_TRUE(FieldTableCheck(&table, reason, sizeof(reason))) << reason;
+    EXPECT_EQ(6u, fields[0].count);
+    EXPECT_EQ(2u, fields[0].width);
+    EXPECT_EQ(FIELD_INT, fields[0].kind);
+    EXPECT_EQ(FIELD_UINT, fields[1].kind);
+
+    const Grid grid = {{{1, -2, 3}, {-4, 5, -6}}, {{7, 8}, {9, 250}}};
+    uint8_t out[16];
+    FieldTableEncode(&table, &grid, out);
+    const uint8_t expected[16] = {1, 0, 0xFE, 0xFF, 3, 0, 0xFC, 0xFF, 5, 0, 0xFA, 0xFF, 7, 8, 9, 250};
+    EXPECT_EQ(0, std::memcmp(out, expected, sizeof(out)));
+    Grid back{};
+    FieldTableDecode(&table, out, &back);
+    EXPECT_EQ(-6, back.cells[1][2]);
+    EXPECT_EQ(250, back.rows[1][1]);
+}
+
 TEST(FieldTable, RefusesTablesThatAreNotWhole)
 {
     struct Case {

@@ -8,8 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "lib/archive/arc.h"
 #include "source/util/random.h"
 #include "source/util/randomtest.h"
+#include "tests/support/fieldtabtest.h"
 
 namespace {
 
@@ -355,6 +357,40 @@ TEST_F(Random, CopyAndRestoreReplayTheSameDraws)
         EXPECT_EQ(RandomReal("t", 2), first[i]) << i;
         EXPECT_EQ(RandomInt("t", 3), ints[i]) << i;
     }
+}
+
+TEST_F(Random, StateImageIsTheSavedBlock)
+{
+    FieldTabExpectLayout(GSeedInfoTable, 288,
+                         {{"seed", 0},
+                          {"reserved", 4},
+                          {"localSeed", 8},
+                          {"combatSeed", 12},
+                          {"useStartingSeed", 16},
+                          {"startingSeed", 20},
+                          {"shuffleOut", 24},
+                          {"shuffleTable", 28},
+                          {"tail", 156}});
+    const std::vector<uint8_t> image = FieldTabExpectRoundTrip(GSeedInfoTable);
+    EXPECT_EQ(std::vector<uint8_t>(image.begin() + 4, image.begin() + 8), std::vector<uint8_t>(4, 0));
+
+    // The block the generator writes is read back as the same state.
+    RandomSeedGame(4242, 1);
+    for (int i = 0; i < 5; i++)
+        RandomReal("t", 1);
+    RandomSeedLocal(99, 1);
+    const SeedInfo_t saved = State();
+    ASSERT_EQ(ArcOpen("seedinfo.sav", "wb"), 1);
+    ASSERT_EQ(RandomSaveState(), 1);
+    ASSERT_EQ(ArcClose("seedinfo.sav"), 1);
+    ASSERT_EQ(ArcOpen("seedinfo.sav", "rb"), 1);
+    EXPECT_EQ(ArcGetBlockSize(RANDOM_STATE_BLOCK), 288);
+    SeedInfo_t back;
+    std::memset(&back, 0x5A, sizeof(back));
+    ASSERT_EQ(RandomReadStateBlock(&back), 1);
+    ArcClose("seedinfo.sav");
+    EXPECT_EQ(std::memcmp(&back, &saved, sizeof(back)), 0);
+    std::remove("seedinfo.sav");
 }
 
 TEST_F(Random, RestoreRefusesNegativeShuffleValues)

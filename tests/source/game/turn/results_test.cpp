@@ -12,6 +12,7 @@
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
 #include "source/system/memory.h"
+#include "tests/support/fieldtabtest.h"
 #include "tests/support/gamefixture.h"
 
 namespace {
@@ -343,6 +344,7 @@ TEST_F(ResultsTest, EncodedRecordLayout)
     EXPECT_EQ(LeRead32(bytes + 28), 1u);
     EXPECT_EQ(LeRead32(bytes + 32), 1u);
     EXPECT_EQ(LeRead32(bytes + 36), 16u);
+    EXPECT_EQ(ResultImageHasOrder(bytes), 1);
     Result_t back;
     ResultDecode(bytes, &back);
     EXPECT_EQ(back.subjectId, -5);
@@ -351,6 +353,22 @@ TEST_F(ResultsTest, EncodedRecordLayout)
     ResultsAdd(r);
     EXPECT_EQ(ResultsEncodeAll(NULL, 0), 40 + 16 + 32 + 4);
     ResultsClear();
+}
+
+// The order and result headers as the saved blocks and the order exchange hold them.
+TEST(TurnRecords, TablesMatchTheImages)
+{
+    FieldTabExpectLayout(GOrderTable, ORDER_HEADER_SIZE,
+                         {{"seqno", 0}, {"turnStamp", 4}, {"empire", 8}, {"excludeMask", 10}, {"excludeFlags", 12},
+                          {"typeId", 16}, {"data", 20}, {"reserved", 24}, {"size", 28}});
+    FieldTabExpectLayout(GResultTable, RESULT_RECORD_SIZE,
+                         {{"id", 0}, {"race", 4}, {"resultClass", 8}, {"visibleMask", 12}, {"subjectId", 16},
+                          {"detail", 20}, {"flags", 24}, {"order", 28}, {"data", 32}, {"size", 36}});
+    const std::vector<uint8_t> order = FieldTabExpectRoundTrip(GOrderTable);
+    const std::vector<uint8_t> result = FieldTabExpectRoundTrip(GResultTable);
+    // The table writes the pointer slots as 0; ResultEncode puts in the flags.
+    EXPECT_EQ(LeRead32(order.data() + 20), 0u);
+    EXPECT_EQ(ResultImageHasOrder(result.data()), 0);
 }
 
 }  // namespace

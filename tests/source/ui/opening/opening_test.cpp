@@ -550,7 +550,7 @@ TEST_F(Opening, ALobbyStartWithAnUnreadableAutosaveGoesOnWithoutIt)
     // A block archive of this game's kind whose record has another size (a
     // file of another version).
     ASSERT_EQ(ArcOpen(LOADSAVE_AUTOSAVE_FILE, "wb"), 1);
-    static uint8_t shortRecord[sizeof(GameInfo_t) - 4];
+    static uint8_t shortRecord[GAME_INFO_SIZE - 4];
     ASSERT_GE(ArcWriteBlock(shortRecord, "gameInfo", (int32_t)sizeof(shortRecord)), 0);
     ASSERT_EQ(ArcClose(LOADSAVE_AUTOSAVE_FILE), 1);
     const std::string otherVersion = ReadFile(LOADSAVE_AUTOSAVE_FILE);
