@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "source/comms/heartbeat.h"
+#include "source/game/empireids.h"
 #include "tests/support/fieldtabtest.h"
 
 namespace {
@@ -44,12 +45,12 @@ TEST(HeartBeat, ImageHoldsTheGeneratorAndTheChecksums)
 TEST(HeartBeat, ClearedStoreHoldsNoTurn)
 {
     HeartBeatClear();
-    for (int32_t empire = 0; empire < HEARTBEAT_EMPIRES; empire++) {
+    for (int32_t empire = 0; empire < MAX_EMPIRES; empire++) {
         ASSERT_NE(HeartBeatGetStored(empire), nullptr);
         EXPECT_EQ(HeartBeatGetStored(empire)->turn, -1) << empire;
     }
     EXPECT_EQ(HeartBeatGetStored(-1), nullptr);
-    EXPECT_EQ(HeartBeatGetStored(HEARTBEAT_EMPIRES), nullptr);
+    EXPECT_EQ(HeartBeatGetStored(MAX_EMPIRES), nullptr);
 }
 
 }  // namespace
