@@ -165,7 +165,9 @@ int32_t _LoadCheckValues(LoadCheck_t *c, const char *path)
 // ---------------------------------------------------------------------------
 // The game record and the generator
 
-int32_t _LoadCheckRecord(LoadCheck_t *c)
+}  // namespace
+
+int32_t LoadCheckRecord(LoadCheck_t *c)
 {
     std::vector<uint8_t> bytes;
     if (!_LoadCheckExact(c, RANDOM_STATE_BLOCK, &bytes, RANDOM_STATE_SIZE))
@@ -186,6 +188,8 @@ int32_t _LoadCheckRecord(LoadCheck_t *c)
     c->multiPlayer = record.multiPlayer != 0;
     return 1;
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // The galaxy
@@ -229,7 +233,9 @@ int32_t _LoadCheckSystems(LoadCheck_t *c)
     return 1;
 }
 
-int32_t _LoadCheckGalaxy(LoadCheck_t *c)
+}  // namespace
+
+int32_t LoadCheckGalaxy(LoadCheck_t *c)
 {
     std::vector<uint8_t> bytes;
     if (!_LoadCheckExact(c, GAL_INFO_BLOCK, &bytes, GALAXY_INFO_FILE_SIZE))
@@ -298,6 +304,8 @@ int32_t _LoadCheckGalaxy(LoadCheck_t *c)
     return 1;
 }
 
+namespace {
+
 // A block of a count and as many 2-byte ids; absent is an empty list.
 int32_t _LoadCheckIdList(LoadCheck_t *c, const char *name, std::vector<int16_t> *ids)
 {
@@ -317,7 +325,9 @@ int32_t _LoadCheckIdList(LoadCheck_t *c, const char *name, std::vector<int16_t> 
 // ---------------------------------------------------------------------------
 // Races, empires, structures
 
-int32_t _LoadCheckEmpires(LoadCheck_t *c)
+}  // namespace
+
+int32_t LoadCheckEmpires(LoadCheck_t *c)
 {
     std::vector<uint8_t> bytes;
     if (!_LoadCheckExact(c, ALIEN_INFO_BLOCK, &bytes, (uint64_t)ALIEN_RECORD_COUNT * GAlienInfoTable.fileSize))
@@ -346,7 +356,7 @@ int32_t _LoadCheckEmpires(LoadCheck_t *c)
     return 1;
 }
 
-int32_t _LoadCheckStructures(LoadCheck_t *c)
+int32_t LoadCheckStructures(LoadCheck_t *c)
 {
     std::vector<uint8_t> block;
     if (!_LoadCheckRead(c, STRUCT_BLOCK, &block, 1))
@@ -376,9 +386,9 @@ int32_t _LoadCheckStructures(LoadCheck_t *c)
 }
 
 // ---------------------------------------------------------------------------
-// Orders, results, research
+// Orders, results, research, the pending events
 
-int32_t _LoadCheckOrders(LoadCheck_t *c)
+int32_t LoadCheckOrders(LoadCheck_t *c)
 {
     std::vector<uint8_t> block;
     if (!_LoadCheckRead(c, "ordInfo", &block, 0))
@@ -399,17 +409,28 @@ int32_t _LoadCheckOrders(LoadCheck_t *c)
     return 1;
 }
 
-int32_t _LoadCheckResearch(LoadCheck_t *c)
+int32_t LoadCheckResults(LoadCheck_t *c)
 {
-    std::vector<uint8_t> bytes;
     // The results are a block in parts that starts with its 4-byte count.
     if (ArcGetBlockSize("result.lst") < 4)
         return _LoadCheckFail(c, "block \"result.lst\" is missing");
+    return 1;
+}
+
+int32_t LoadCheckResearch(LoadCheck_t *c)
+{
+    std::vector<uint8_t> bytes;
     if (!_LoadCheckRead(c, RESEARCH_BLOCK, &bytes, 1))
         return 0;
     const char *problem = ResearchCheckBlock(bytes.data(), (int32_t)bytes.size());
     if (problem != NULL)
         return _LoadCheckFail(c, "research: %s", problem);
+    return 1;
+}
+
+int32_t LoadCheckIncidents(LoadCheck_t *c)
+{
+    std::vector<uint8_t> bytes;
     // The pending events: a list block of 24-byte items (it may be missing).
     if (!_LoadCheckRead(c, INCIDENT_BLOCK, &bytes, 0))
         return 0;
@@ -418,6 +439,8 @@ int32_t _LoadCheckResearch(LoadCheck_t *c)
         return _LoadCheckFail(c, "block \"%s\": its count does not fit its size", INCIDENT_BLOCK);
     return 1;
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // Fleets
@@ -469,7 +492,9 @@ int32_t _LoadCheckTaskForces(LoadCheck_t *c, const LoadCheckHeap_t *heap, const 
     return 1;
 }
 
-int32_t _LoadCheckFleets(LoadCheck_t *c)
+}  // namespace
+
+int32_t LoadCheckFleets(LoadCheck_t *c)
 {
     LoadCheckHeap_t ships, taskForces, working, stasis;
     if (!_LoadCheckHeap(c, MILITARY_SHIP_NODES, MILITARY_SHIP_HEAD, SHIP_FILE_SIZE, &ships) ||
@@ -522,7 +547,7 @@ int32_t _LoadCheckFleets(LoadCheck_t *c)
     return 1;
 }
 
-int32_t _LoadCheckShipNames(LoadCheck_t *c)
+int32_t LoadCheckShipNames(LoadCheck_t *c)
 {
     std::vector<uint8_t> bytes;
     if (!_LoadCheckRead(c, SHIP_NAME_BLOCK, &bytes, 1))
@@ -533,7 +558,7 @@ int32_t _LoadCheckShipNames(LoadCheck_t *c)
     return 1;
 }
 
-int32_t _LoadCheckIntel(LoadCheck_t *c)
+int32_t LoadCheckIntel(LoadCheck_t *c)
 {
     std::vector<uint8_t> bytes;
     if (!_LoadCheckRead(c, INTEL_BLOCK, &bytes, 1))
@@ -544,7 +569,7 @@ int32_t _LoadCheckIntel(LoadCheck_t *c)
     return 1;
 }
 
-int32_t _LoadCheckTreaties(LoadCheck_t *c)
+int32_t LoadCheckTreaties(LoadCheck_t *c)
 {
     std::vector<uint8_t> bytes;
     if (!_LoadCheckRead(c, TREATY_BLOCK, &bytes, 1))
@@ -553,6 +578,8 @@ int32_t _LoadCheckTreaties(LoadCheck_t *c)
         return _LoadCheckFail(c, "the treaties are damaged");
     return 1;
 }
+
+namespace {
 
 // The AI checks its blocks on the saved game's grid and system count (it
 // compares ids only); the running game's are put back.
@@ -569,17 +596,6 @@ int32_t _LoadCheckAI(LoadCheck_t *c, int32_t size)
 }
 
 }  // namespace
-
-int32_t LoadCheckRecord(LoadCheck_t *c) { return _LoadCheckRecord(c); }
-int32_t LoadCheckGalaxy(LoadCheck_t *c) { return _LoadCheckGalaxy(c); }
-int32_t LoadCheckEmpires(LoadCheck_t *c) { return _LoadCheckEmpires(c); }
-int32_t LoadCheckStructures(LoadCheck_t *c) { return _LoadCheckStructures(c); }
-int32_t LoadCheckOrders(LoadCheck_t *c) { return _LoadCheckOrders(c); }
-int32_t LoadCheckResearch(LoadCheck_t *c) { return _LoadCheckResearch(c); }
-int32_t LoadCheckTreaties(LoadCheck_t *c) { return _LoadCheckTreaties(c); }
-int32_t LoadCheckFleets(LoadCheck_t *c) { return _LoadCheckFleets(c); }
-int32_t LoadCheckShipNames(LoadCheck_t *c) { return _LoadCheckShipNames(c); }
-int32_t LoadCheckIntel(LoadCheck_t *c) { return _LoadCheckIntel(c); }
 
 int32_t LoadCheckAI(LoadCheck_t *c)
 {

@@ -35,7 +35,9 @@ int32_t LoadCheckGalaxy(LoadCheck_t *c);      // the galaxy's blocks
 int32_t LoadCheckEmpires(LoadCheck_t *c);     // the races' records and the empires
 int32_t LoadCheckStructures(LoadCheck_t *c);
 int32_t LoadCheckOrders(LoadCheck_t *c);
-int32_t LoadCheckResearch(LoadCheck_t *c);    // the results, research and the pending events
+int32_t LoadCheckResults(LoadCheck_t *c);
+int32_t LoadCheckResearch(LoadCheck_t *c);
+int32_t LoadCheckIncidents(LoadCheck_t *c);   // the pending events
 int32_t LoadCheckTreaties(LoadCheck_t *c);
 int32_t LoadCheckFleets(LoadCheck_t *c);      // the fleet heaps and the races' task forces
 int32_t LoadCheckShipNames(LoadCheck_t *c);
