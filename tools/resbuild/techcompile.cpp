@@ -576,11 +576,10 @@ int TechBuildFiles(const std::vector<TechDef_t> &techs, const std::vector<TechFi
     }
 
     // "racetech.tec": the table, then the records in entry order.
-    std::vector<uint8_t> race(RACETECH_TABLE_SIZE + RACETECH_ENTRY_COUNT * sizeof(ResearchRecord_t), 0);
+    std::vector<uint8_t> race(RACETECH_TABLE_SIZE + RACETECH_ENTRY_COUNT * GResearchRecordTable.fileSize, 0);
     for (int e = 0; e < RACETECH_ENTRY_COUNT; e++) {
         const RaceTechDef_t &r = *byEntry[e];
-        ResearchRecord_t rec;
-        std::memset(&rec, 0, sizeof(rec));
+        ResearchRecord_t rec = {};
         rec.raceId = (uint16_t)r.race;
         for (int f = 0; f < TECH_FIELD_COUNT; f++) {
             rec.fields[f].level = (uint16_t)r.levels[f];
@@ -591,9 +590,9 @@ int TechBuildFiles(const std::vector<TechDef_t> &techs, const std::vector<TechFi
         else
             for (int id : r.ids)
                 _techSetBit(rec.structures, id);
-        const uint32_t at = (uint32_t)(RACETECH_TABLE_SIZE + (size_t)e * sizeof(rec));
+        const uint32_t at = (uint32_t)(RACETECH_TABLE_SIZE + (size_t)e * GResearchRecordTable.fileSize);
         LeWrite32(race.data() + 4 * e, at);
-        std::memcpy(race.data() + at, &rec, sizeof(rec));
+        FieldTableEncode(&GResearchRecordTable, &rec, race.data() + at);
     }
 
     members->push_back(ResMember_t{"techtree.tec", tree});

@@ -42,6 +42,28 @@ static uint8_t _researchWorkArea[RESEARCH_WORK_AREA_SIZE];
 
 static const int16_t _researchStartShares[RESEARCH_FIELDS] = {17, 17, 17, 17, 16, 16};
 
+static const FieldDesc_t _researchAllocationFields[] = {
+    FT_INT(ResearchAllocation_t, futureReached, 0),
+    FT_INT(ResearchAllocation_t, futureLevel, 4),
+    FT_INTS(ResearchAllocation_t, shares, 6),
+    FT_PAD("pad18", 18, 2),
+};
+const FieldTable_t GResearchAllocationTable = FT_TABLE(ResearchAllocation_t, "ResearchAllocation_t",
+                                                       RESEARCH_ALLOCATION_FILE_SIZE, _researchAllocationFields);
+
+static const FieldDesc_t _minorResearchFields[] = {
+    FT_INT(MinorResearch_t, level, 0),
+    FT_INT(MinorResearch_t, chance, 2),
+    FT_INT(MinorResearch_t, base, 4),
+    FT_INT(MinorResearch_t, increment, 6),
+};
+const FieldTable_t GMinorResearchTable =
+    FT_TABLE(MinorResearch_t, "MinorResearch_t", MINOR_RESEARCH_FILE_SIZE, _minorResearchFields);
+
+static_assert(RESEARCH_BLOCK_INDEX + 2 * RACE_MAX == RESEARCH_BLOCK_ALLOCATIONS, "the index table fills its place");
+static_assert(RESEARCH_BLOCK_ALLOCATIONS + RESEARCH_ALLOCATION_FILE_SIZE * MAX_EMPIRES == RESEARCH_BLOCK_MINORS,
+              "the allocations fill their place");
+
 // ---------------------------------------------------------------------------
 // Slots
 
@@ -594,8 +616,9 @@ const char *ResearchCheckBlock(const uint8_t *block, int32_t size)
             return "a minor race's index entry names an empire's record";
     }
     for (int32_t i = 0; i < n - RACE_MINOR_FIRST; i++) {
-        const int32_t level = (int16_t)LeRead16(block + RESEARCH_BLOCK_MINORS + 8 * i);
-        if (level < 0 || level > RESEARCH_MINOR_TOP_LEVEL)
+        MinorResearch_t minor = {};
+        FieldTableDecode(&GMinorResearchTable, block + RESEARCH_BLOCK_MINORS + MINOR_RESEARCH_FILE_SIZE * i, &minor);
+        if (minor.level < 0 || minor.level > RESEARCH_MINOR_TOP_LEVEL)
             return "a minor race's level lies outside 0 to 9";
     }
     return NULL;
@@ -612,14 +635,17 @@ int32_t TechSaveBlock(void)
         return 0;
     std::memset(block, 0, (size_t)size);
     LeWrite16(block, (uint16_t)n);
-    std::memcpy(block + RESEARCH_BLOCK_INDEX, _researchIndex, sizeof(_researchIndex));
-    std::memcpy(block + RESEARCH_BLOCK_ALLOCATIONS, _researchAllocations, sizeof(_researchAllocations));
+    for (int32_t race = 0; race < RACE_MAX; race++)
+        LeWrite16(block + RESEARCH_BLOCK_INDEX + 2 * race, (uint16_t)_researchIndex[race]);
+    FieldTableEncodeArray(&GResearchAllocationTable, _researchAllocations, MAX_EMPIRES,
+                          block + RESEARCH_BLOCK_ALLOCATIONS);
+    const int32_t minors = n - RACE_MINOR_FIRST;
     int32_t at = RESEARCH_BLOCK_MINORS;
     if (_researchMinors != NULL)
-        std::memcpy(block + at, _researchMinors, sizeof(MinorResearch_t) * (size_t)(n - RACE_MINOR_FIRST));
-    at += (int32_t)sizeof(MinorResearch_t) * (n - RACE_MINOR_FIRST);
-    std::memcpy(block + at, _researchRecords, sizeof(ResearchRecord_t) * (size_t)n);
-    at += (int32_t)sizeof(ResearchRecord_t) * n;
+        FieldTableEncodeArray(&GMinorResearchTable, _researchMinors, (size_t)minors, block + at);
+    at += MINOR_RESEARCH_FILE_SIZE * minors;
+    FieldTableEncodeArray(&GResearchRecordTable, _researchRecords, (size_t)n, block + at);
+    at += RESEARCH_RECORD_FILE_SIZE * n;
     GASSERT(at == size);
     const int32_t written = ArcWriteBlock(block, RESEARCH_BLOCK, size);
     MemoryFree(block);
@@ -640,13 +666,16 @@ int32_t TechLoadBlock(void)
         ok = _ResearchAllocTables(n);
     if (ok) {
         _researchCount = (uint16_t)n;
-        std::memcpy(_researchIndex, block + RESEARCH_BLOCK_INDEX, sizeof(_researchIndex));
-        std::memcpy(_researchAllocations, block + RESEARCH_BLOCK_ALLOCATIONS, sizeof(_researchAllocations));
+        for (int32_t race = 0; race < RACE_MAX; race++)
+            _researchIndex[race] = (int16_t)LeRead16(block + RESEARCH_BLOCK_INDEX + 2 * race);
+        FieldTableDecodeArray(&GResearchAllocationTable, block + RESEARCH_BLOCK_ALLOCATIONS, MAX_EMPIRES,
+                              _researchAllocations);
+        const int32_t minors = n - RACE_MINOR_FIRST;
         int32_t at = RESEARCH_BLOCK_MINORS;
         if (_researchMinors != NULL)
-            std::memcpy(_researchMinors, block + at, sizeof(MinorResearch_t) * (size_t)(n - RACE_MINOR_FIRST));
-        at += (int32_t)sizeof(MinorResearch_t) * (n - RACE_MINOR_FIRST);
-        std::memcpy(_researchRecords, block + at, sizeof(ResearchRecord_t) * (size_t)n);
+            FieldTableDecodeArray(&GMinorResearchTable, block + at, (size_t)minors, _researchMinors);
+        at += MINOR_RESEARCH_FILE_SIZE * minors;
+        FieldTableDecodeArray(&GResearchRecordTable, block + at, (size_t)n, _researchRecords);
         _researchAllocated = 1;
         _ResearchFindHighest();
         TechResultBuildShipLists();

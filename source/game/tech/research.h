@@ -27,35 +27,32 @@
 #define RESEARCH_BLOCK "techinfo"
 #define RESEARCH_WORK_AREA_SIZE 112
 
-#pragma pack(push, 4)
-// An empire's shares of its research output.
+// An empire's shares of its research output; its 20-byte image is
+// GResearchAllocationTable's.
 typedef struct ResearchAllocation_t {
     int32_t futureReached;              // 1 when a future level was reached this turn
     int16_t futureLevel;                // the future level reached (tech level - 10)
     int16_t shares[RESEARCH_FIELDS];    // percent of the output for fields 0-5
-    uint8_t pad18[2];
 } ResearchAllocation_t;
-// A minor race's advancement.
+// A minor race's advancement; its 8-byte image is GMinorResearchTable's.
 typedef struct MinorResearch_t {
     int16_t level;       // 0-9
     int16_t chance;      // percent chance of advancing this turn
     int16_t base;        // from the race record
     int16_t increment;   // from the race record
 } MinorResearch_t;
-#pragma pack(pop)
-static_assert(sizeof(ResearchAllocation_t) == 20, "ResearchAllocation_t is 20 bytes");
-static_assert(offsetof(ResearchAllocation_t, futureLevel) == 4);
-static_assert(offsetof(ResearchAllocation_t, shares) == 6);
-static_assert(sizeof(MinorResearch_t) == 8, "MinorResearch_t is 8 bytes");
-static_assert(offsetof(MinorResearch_t, chance) == 2);
-static_assert(offsetof(MinorResearch_t, base) == 4);
-static_assert(offsetof(MinorResearch_t, increment) == 6);
+#define RESEARCH_ALLOCATION_FILE_SIZE 20
+#define MINOR_RESEARCH_FILE_SIZE 8
+extern const FieldTable_t GResearchAllocationTable;
+extern const FieldTable_t GMinorResearchTable;
 
 // Layout of the block "techinfo" (n = the record count).
 #define RESEARCH_BLOCK_INDEX 2
 #define RESEARCH_BLOCK_ALLOCATIONS 72
 #define RESEARCH_BLOCK_MINORS 172
-#define RESEARCH_BLOCK_SIZE(n) (172 + 8 * ((n) - 5) + 108 * (n))
+#define RESEARCH_BLOCK_SIZE(n)                                                                 \
+    (RESEARCH_BLOCK_MINORS + MINOR_RESEARCH_FILE_SIZE * ((n) - RACE_MINOR_FIRST) + \
+     RESEARCH_RECORD_FILE_SIZE * (n))
 #define RESEARCH_BLOCK_MIN_RECORDS 5
 #define RESEARCH_BLOCK_MAX_RECORDS 35
 

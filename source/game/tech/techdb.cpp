@@ -224,16 +224,17 @@ int32_t RaceTechOpen(const char *name)
     }
     for (int32_t i = 0; i < RACETECH_ENTRY_COUNT; i++) {
         uint32_t at = LeRead32(_raceResearch.mem + 4 * i);
-        if (at < RACETECH_TABLE_SIZE || (uint64_t)at + sizeof(ResearchRecord_t) > (uint64_t)_raceResearch.size) {
+        if (at < RACETECH_TABLE_SIZE || (uint64_t)at + GResearchRecordTable.fileSize > (uint64_t)_raceResearch.size) {
             std::snprintf(message, sizeof(message),
                           "Damaged race research file: entry %d points at %u, outside its records\n", (int)i,
                           (unsigned)at);
             return DbFileRefuseHeld(&_raceResearch, failText, message);
         }
         // The levels index the tech tree.
+        ResearchRecord_t record = {};
+        FieldTableDecode(&GResearchRecordTable, _raceResearch.mem + at, &record);
         for (int32_t field = 0; field < TECH_FIELD_COUNT; field++) {
-            uint32_t level = LeRead16(_raceResearch.mem + at + offsetof(ResearchRecord_t, fields) +
-                                      field * sizeof(ResearchFieldEntry_t) + offsetof(ResearchFieldEntry_t, level));
+            const uint32_t level = record.fields[field].level;
             if (level > TECH_MAX_LEVEL) {
                 std::snprintf(message, sizeof(message),
                               "Damaged race research file: the record of entry %d has level %u in field %d\n", (int)i,
@@ -255,8 +256,8 @@ int32_t RaceTechGetStart(int32_t race, int32_t level, ResearchRecord_t *out)
     int32_t entry = RaceTechEntryIndex(race, level);
     if (entry < 0)
         return 0;
-    ResearchRecord_t record;
-    std::memcpy(&record, _raceResearch.mem + LeRead32(_raceResearch.mem + 4 * entry), sizeof(record));
+    ResearchRecord_t record = {};
+    FieldTableDecode(&GResearchRecordTable, _raceResearch.mem + LeRead32(_raceResearch.mem + 4 * entry), &record);
     if (record.raceId != race)
         return 0;
     *out = record;

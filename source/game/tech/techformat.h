@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "source/game/empireids.h"
+#include "source/util/fieldtab.h"
 
 #define TECH_FIELD_COUNT 7           // fields 0-6; 6 is the combined field
 #define TECH_POINT_FIELD_COUNT 6     // fields 0-5 gather research points
@@ -64,22 +65,6 @@ typedef struct TechField_t {
     uint8_t id;
 } TechField_t;
 
-// The state of one research field within a ResearchRecord_t.
-typedef struct ResearchFieldEntry_t {
-    uint16_t level;
-    uint16_t reserved;                          // copied as stored
-    uint32_t points;                            // accumulated research points
-} ResearchFieldEntry_t;
-
-// A race's research state: a start record of "racetech.tec", and the record
-// the research module keeps for every race in the game.
-typedef struct ResearchRecord_t {
-    uint16_t raceId;
-    uint16_t reserved;                          // copied as stored
-    ResearchFieldEntry_t fields[TECH_FIELD_COUNT];
-    uint32_t structures[TECH_SET_WORDS];        // available structures, bit n = structure id n
-} ResearchRecord_t;
-
 // One entry of the technology name hash.
 typedef struct TechHashEntry_t {
     char name[TECH_NAME_SIZE];                  // techs upper-cased, structures as stored
@@ -93,6 +78,31 @@ typedef struct TechHashEntry_t {
 #define TECH_HASH_KIND_TECH 0
 #define TECH_HASH_KIND_STRUCTURE 1
 
+// The state of one research field within a ResearchRecord_t; its 8-byte
+// image is GResearchFieldEntryTable's.
+typedef struct ResearchFieldEntry_t {
+    uint16_t level;
+    uint16_t reserved;                          // copied as stored
+    uint32_t points;                            // accumulated research points
+} ResearchFieldEntry_t;
+
+// A race's research state: a start record of "racetech.tec", and the record
+// the research module keeps for every race in the game. Its 108-byte image,
+// the same in "racetech.tec" and in the block "techinfo", is
+// GResearchRecordTable's (defined beside the research module: the resource
+// builder, which links no model, writes its start records itself).
+typedef struct ResearchRecord_t {
+    uint16_t raceId;
+    uint16_t reserved;                          // copied as stored
+    ResearchFieldEntry_t fields[TECH_FIELD_COUNT];
+    uint32_t structures[TECH_SET_WORDS];        // available structures, bit n = structure id n
+} ResearchRecord_t;
+
+#define RESEARCH_FIELD_ENTRY_FILE_SIZE 8
+#define RESEARCH_RECORD_FILE_SIZE 108
+extern const FieldTable_t GResearchFieldEntryTable;
+extern const FieldTable_t GResearchRecordTable;
+
 static_assert(sizeof(TechTreeRecord_t) == 72, "TechTreeRecord_t is 72 bytes");
 static_assert(offsetof(TechTreeRecord_t, name) == 0, "name");
 static_assert(offsetof(TechTreeRecord_t, index) == 40, "index");
@@ -105,14 +115,6 @@ static_assert(offsetof(TechTreeRecord_t, descOffset) == 68, "descOffset");
 
 static_assert(sizeof(TechField_t) == TECH_FIELD_RECORD_SIZE, "TechField_t is 41 bytes");
 static_assert(offsetof(TechField_t, id) == 40, "id");
-
-static_assert(sizeof(ResearchFieldEntry_t) == 8, "a field entry is 8 bytes");
-static_assert(sizeof(ResearchRecord_t) == 108, "ResearchRecord_t is 108 bytes");
-static_assert(offsetof(ResearchRecord_t, raceId) == 0, "raceId");
-static_assert(offsetof(ResearchRecord_t, reserved) == 2, "reserved");
-static_assert(offsetof(ResearchRecord_t, fields) == 4, "level of field 0");
-static_assert(offsetof(ResearchRecord_t, fields) + offsetof(ResearchFieldEntry_t, points) == 8, "points of field 0");
-static_assert(offsetof(ResearchRecord_t, structures) == 60, "structures");
 
 static_assert(sizeof(TechHashEntry_t) == 48, "TechHashEntry_t is 48 bytes");
 static_assert(offsetof(TechHashEntry_t, kind) == 40, "kind");

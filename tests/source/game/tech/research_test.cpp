@@ -456,11 +456,20 @@ TEST_F(ResearchTest, TheBlockRoundTripsAndDamageIsRefused)
     ASSERT_EQ(ArcClose("research.sav"), 1);
     ASSERT_EQ(ArcOpen("research.sav", "rb"), 1);
     const int32_t size = ArcGetBlockSize(RESEARCH_BLOCK);
-    ASSERT_EQ(size, RESEARCH_BLOCK_SIZE(8));
+    // 8 records: 172 bytes of count, index and allocations, 3 minor races, 8 records.
+    ASSERT_EQ(size, 172 + 8 * 3 + 108 * 8);
+    ASSERT_EQ(RESEARCH_BLOCK_SIZE(8), size);
     std::vector<uint8_t> image((size_t)size);
     ASSERT_GE(ArcReadBlock(image.data(), RESEARCH_BLOCK), 0);
     ArcClose("research.sav");
     EXPECT_EQ(ResearchCheckBlock(image.data(), size), nullptr);
+    // The values stand where the block's layout puts them.
+    EXPECT_EQ(LeRead16(image.data()), 8);
+    EXPECT_EQ(LeRead16(image.data() + 72 + 20 * 2 + 6), 50);
+    const int32_t minorSlot = ResearchIndexTable()[6];
+    EXPECT_EQ(LeRead16(image.data() + 172 + 8 * (minorSlot - 5) + 2), 42);
+    const int32_t empireSlot = ResearchIndexTable()[0];
+    EXPECT_EQ(LeRead32(image.data() + 172 + 8 * 3 + 108 * empireSlot + 8 + 8 * 3), 777u);
 
     // Loaded into a fresh state, the block gives it all back.
     const std::vector<uint8_t> saved = image;
