@@ -145,7 +145,7 @@ static int32_t _AIWriteRecordBlock(const char *name, const uint8_t *image, uint3
 int32_t AIAgentSaveBlock(const AIAgent_t *agent, const char *name, uint32_t dataSize)
 {
     uint8_t image[AI_AGENT_RECORD_SIZE];
-    AIAgentEncode(agent, image);
+    FieldTableEncode(&GAIAgentTable, agent, image);
     return _AIWriteRecordBlock(name, image, AI_AGENT_RECORD_SIZE, agent->data,
                                agent->dataSize < dataSize ? agent->dataSize : dataSize);
 }
@@ -153,7 +153,7 @@ int32_t AIAgentSaveBlock(const AIAgent_t *agent, const char *name, uint32_t data
 int32_t AITaskSaveBlock(const AITask_t *task, const char *name, uint32_t dataSize)
 {
     uint8_t image[AI_TASK_RECORD_SIZE];
-    AITaskEncode(task, image);
+    FieldTableEncode(&GAITaskTable, task, image);
     return _AIWriteRecordBlock(name, image, AI_TASK_RECORD_SIZE, task->data,
                                task->dataSize < dataSize ? task->dataSize : dataSize);
 }
@@ -378,7 +378,7 @@ static int32_t _AIReadAgents(_AISaved_t *s, uint32_t count)
             return 0;
         _AISavedAgent_t agent;
         std::memset(&agent.image, 0, sizeof(agent.image));
-        AIAgentDecode(bytes.data(), &agent.image);
+        FieldTableDecode(&GAIAgentTable, bytes.data(), &agent.image);
         const AIAgentKindInfo_t *kind = AIAgentGetKindInfo(agent.image.kind);
         if (kind == NULL || bytes.size() != AI_AGENT_RECORD_SIZE + kind->dataSize)
             return 0;
@@ -406,7 +406,7 @@ static int32_t _AIReadTasks(_AISaved_t *s, uint32_t count, int32_t rows, int32_t
             return 0;
         _AISavedTask_t task;
         std::memset(&task.image, 0, sizeof(task.image));
-        AITaskDecode(bytes.data(), &task.image);
+        FieldTableDecode(&GAITaskTable, bytes.data(), &task.image);
         const AITask_t *t = &task.image;
         const AITaskTypeInfo_t *type = AITaskGetTypeInfo(t->type);
         if (type == NULL || bytes.size() != AI_TASK_RECORD_SIZE + type->dataSize ||
