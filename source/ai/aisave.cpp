@@ -105,21 +105,9 @@ static int32_t _AIWriteHashBlock(const HashTable_t *table, const char *name, uin
 
 static void _AIEncodeId(const void *item, uint8_t *out) { LeWrite16(out, *(const uint16_t *)item); }
 
-static void _AIEncodeShipUnit(const void *item, uint8_t *out)
-{
-    AIShipUnit_t unit;
-    std::memcpy(&unit, item, sizeof(unit));
-    std::memset(unit.pad10, 0, sizeof(unit.pad10));
-    std::memcpy(out, &unit, sizeof(unit));
-}
+static void _AIEncodeShipUnit(const void *item, uint8_t *out) { FieldTableEncode(&GAIShipUnitTable, item, out); }
 
-static void _AIEncodeSystemUnit(const void *item, uint8_t *out)
-{
-    AISystemUnit_t unit;
-    std::memcpy(&unit, item, sizeof(unit));
-    std::memset(unit.pad6, 0, sizeof(unit.pad6));
-    std::memcpy(out, &unit, sizeof(unit));
-}
+static void _AIEncodeSystemUnit(const void *item, uint8_t *out) { FieldTableEncode(&GAISystemUnitTable, item, out); }
 
 static void _AIEncodeRelation(const void *item, uint8_t *out)
 {
@@ -467,7 +455,7 @@ static int32_t _AIReadUnits(_AISaved_t *s, int32_t rows, int32_t cols)
     s->systemUnits.resize(count);
     for (uint32_t i = 0; i < count; i++) {
         AISystemUnit_t *u = &s->systemUnits[i];
-        std::memcpy(u, bytes.data() + (size_t)i * AI_SYSTEM_UNIT_SIZE, AI_SYSTEM_UNIT_SIZE);
+        FieldTableDecode(&GAISystemUnitTable, bytes.data() + (size_t)i * AI_SYSTEM_UNIT_SIZE, u);
         if (!_AIUnitSystemKnown(u->systemId) || s->systemAt.count(u->systemId) ||
             (u->shipyardWanted != 0 && u->shipyardWanted != 1))
             return 0;
@@ -478,7 +466,7 @@ static int32_t _AIReadUnits(_AISaved_t *s, int32_t rows, int32_t cols)
     s->shipUnits.resize(count);
     for (uint32_t i = 0; i < count; i++) {
         AIShipUnit_t *u = &s->shipUnits[i];
-        std::memcpy(u, bytes.data() + (size_t)i * AI_SHIP_UNIT_SIZE, AI_SHIP_UNIT_SIZE);
+        FieldTableDecode(&GAIShipUnitTable, bytes.data() + (size_t)i * AI_SHIP_UNIT_SIZE, u);
         if (!_AIIdValid(u->shipId) || !_AIUnitShipKnown(u->shipId) || s->shipAt.count(u->shipId) || u->role < 0 ||
             u->role >= AI_ROLES || u->previousTask < -1 || (u->givenUp != 0 && u->givenUp != 1) ||
             !_AIPositionValid(u->goal, rows, cols))

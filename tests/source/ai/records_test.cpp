@@ -8,6 +8,7 @@
 
 #include "source/ai/aiagent.h"
 #include "source/ai/aitask.h"
+#include "source/ai/aiunit.h"
 #include "tests/support/fieldtabtest.h"
 
 namespace {
@@ -34,6 +35,9 @@ const std::vector<TableCase> &Cases()
          {{"credits", 60 - 56}, {"spare68", 68 - 56}, {"freeCredits", 100 - 56}, {"creditAllotments", 116 - 56},
           {"spare136", 136 - 56}},
          {}},
+        {&GAIShipUnitTable, 24,
+         {{"role", 2}, {"previousTask", 4}, {"taskId", 6}, {"reserved8", 8}, {"goal", 12}, {"givenUp", 20}}, {}},
+        {&GAISystemUnitTable, 12, {{"taskId", 2}, {"ownerTaskId", 4}, {"shipyardWanted", 8}}, {}},
     };
     return cases;
 }
