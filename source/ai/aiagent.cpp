@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/os/osassert.h"
-#include "platform/os/osbytes.h"
 #include "source/ai/ai.h"
 #include "source/ai/aitask.h"
 #include "source/ai/aiunit.h"
@@ -36,26 +35,50 @@ static const int32_t _aiRoleRanks[10] = {4, 3, 1, 2, 0, 6, -1, -1, -1, 5};
 // ---------------------------------------------------------------------------
 // The saved image
 
-void AIAgentEncode(const AIAgent_t *agent, uint8_t out[AI_AGENT_RECORD_SIZE])
-{
-    std::memset(out, 0, AI_AGENT_RECORD_SIZE);
-    LeWrite16(out + 0, (uint16_t)agent->id);
-    LeWrite32(out + 4, (uint32_t)agent->kind);
-    LeWrite16(out + 8, agent->raceId);
-    const int32_t *words = &agent->treasury.netIncome;
-    for (int32_t i = 0; i < 25; i++)
-        LeWrite32(out + 56 + 4 * i, (uint32_t)words[i]);
-}
+#define AI_TREASURY_FILE_SIZE 100
 
-void AIAgentDecode(const uint8_t in[AI_AGENT_RECORD_SIZE], AIAgent_t *agent)
-{
-    agent->id = (int16_t)LeRead16(in + 0);
-    agent->kind = (int32_t)LeRead32(in + 4);
-    agent->raceId = LeRead16(in + 8);
-    int32_t *words = &agent->treasury.netIncome;
-    for (int32_t i = 0; i < 25; i++)
-        words[i] = (int32_t)LeRead32(in + 56 + 4 * i);
-}
+static const FieldDesc_t _aiTreasuryFields[] = {
+    FT_INT(AITreasury_t, netIncome, 0),
+    FT_INT(AITreasury_t, credits, 4),
+    FT_INT(AITreasury_t, expenses, 8),
+    FT_INT(AITreasury_t, spare68, 12),
+    FT_INT(AITreasury_t, shipUpkeep, 16),
+    FT_INT(AITreasury_t, starbaseUpkeep, 20),
+    FT_INT(AITreasury_t, treatyPayments, 24),
+    FT_INT(AITreasury_t, systemUpkeep, 28),
+    FT_INT(AITreasury_t, virellium, 32),
+    FT_INT(AITreasury_t, committedCredits, 36),
+    FT_INT(AITreasury_t, committedPerTurn, 40),
+    FT_INT(AITreasury_t, freeCredits, 44),
+    FT_INT(AITreasury_t, freePerTurn, 48),
+    FT_INT(AITreasury_t, committedVirellium, 52),
+    FT_INT(AITreasury_t, freeVirellium, 56),
+    FT_INTS(AITreasury_t, creditAllotments, 60),
+    FT_INTS(AITreasury_t, spare136, 80),
+};
+const FieldTable_t GAITreasuryTable = FT_TABLE(AITreasury_t, "AITreasury_t", AI_TREASURY_FILE_SIZE, _aiTreasuryFields);
+
+static const FieldDesc_t _aiAgentFields[] = {
+    FT_INT(AIAgent_t, id, 0),
+    FT_PAD("pad2", 2, 2),
+    FT_INT(AIAgent_t, kind, 4),
+    FT_INT(AIAgent_t, raceId, 8),
+    FT_PAD("pad10", 10, 2),
+    FT_POINTER("freeData", 12, 0),
+    FT_POINTER("runTurn", 16, 0),
+    FT_POINTER("data", 20, 0),
+    FT_POINTER("tasks", 24, 0),
+    FT_POINTER("priorityList", 28, 0),
+    FT_POINTER("candidateSystems", 32, 0),
+    FT_POINTER("freeShips", 36, 0),
+    FT_POINTER("systemList", 40, 0),
+    FT_POINTER("shipUnits", 44, 0),
+    FT_POINTER("systemUnits", 48, 0),
+    FT_POINTER("relations", 52, 0),
+    FT_RECORD(AIAgent_t, treasury, 56, GAITreasuryTable),
+    FT_POINTER("dipTextDB", 156, 0),
+};
+const FieldTable_t GAIAgentTable = FT_TABLE(AIAgent_t, "AIAgent_t", AI_AGENT_RECORD_SIZE, _aiAgentFields);
 
 // ---------------------------------------------------------------------------
 // Creation and destruction

@@ -3,9 +3,9 @@
 // (AIRelation_t) towards every other race in play: attitude, trust, stance,
 // memory and the bookkeeping of proposals and statements.
 //
-// An agent is a native record; AIAgentEncode writes its 160-byte saved
-// image (pointer slots, padding and spare words 0) and AIAgentDecode reads
-// the saved fields back. A relation is a fixed 532-byte record saved whole.
+// An agent is a native record; GAIAgentTable is its 160-byte saved image
+// (pointer slots and padding 0). A relation is a fixed 532-byte record saved
+// whole.
 //
 // Queries by agent id or race answer their "none" values when the agent or
 // the relation is missing (attitude, level, trust, counters 0, stance Peace,
@@ -19,6 +19,7 @@
 
 #include "lib/containers/gdllist.h"
 #include "lib/containers/hashtab.h"
+#include "source/util/fieldtab.h"
 
 struct TextDB_t;
 struct AITask_t;
@@ -75,8 +76,6 @@ struct Order_t;
 #define AI_PROPOSAL2_DEMAND 0x02
 #define AI_PROPOSAL2_BRIBE 0x04
 
-#pragma pack(push, 4)
-
 // The treasury: 25 signed words, at offset 56 of the agent's saved image.
 typedef struct AITreasury_t {
     int32_t netIncome;
@@ -97,6 +96,8 @@ typedef struct AITreasury_t {
     int32_t creditAllotments[AI_EXPENDITURES];
     int32_t spare136[5];
 } AITreasury_t;
+
+#pragma pack(push, 4)
 
 // The relation towards one race, saved whole.
 typedef struct AIRelation_t {
@@ -143,9 +144,6 @@ typedef struct AIListSystem_t {
 
 #pragma pack(pop)
 
-static_assert(sizeof(AITreasury_t) == 100, "AITreasury_t is 25 words");
-static_assert(offsetof(AITreasury_t, freeCredits) == 100 - 56);
-static_assert(offsetof(AITreasury_t, creditAllotments) == 116 - 56);
 static_assert(sizeof(AIRelation_t) == AI_RELATION_SIZE, "AIRelation_t is 532 bytes");
 static_assert(offsetof(AIRelation_t, stance) == 8);
 static_assert(offsetof(AIRelation_t, stanceTurn) == 12);
@@ -190,10 +188,10 @@ struct AIAgent_t {
     TextDB_t *dipTextDB;
 };
 
-// The saved image.
-void AIAgentEncode(const AIAgent_t *agent, uint8_t out[AI_AGENT_RECORD_SIZE]);
-// The saved fields (id, kind, race, treasury) into agent; nothing else.
-void AIAgentDecode(const uint8_t in[AI_AGENT_RECORD_SIZE], AIAgent_t *agent);
+// The saved images: an agent's, and its treasury's within it. Decoding
+// reads the id, kind, race and treasury; nothing else.
+extern const FieldTable_t GAIAgentTable;
+extern const FieldTable_t GAITreasuryTable;
 
 // The agent's block: its image followed by dataSize bytes of kind data;
 // 1, or 0 when the block could not be written.

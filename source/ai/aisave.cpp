@@ -105,21 +105,9 @@ static int32_t _AIWriteHashBlock(const HashTable_t *table, const char *name, uin
 
 static void _AIEncodeId(const void *item, uint8_t *out) { LeWrite16(out, *(const uint16_t *)item); }
 
-static void _AIEncodeShipUnit(const void *item, uint8_t *out)
-{
-    AIShipUnit_t unit;
-    std::memcpy(&unit, item, sizeof(unit));
-    std::memset(unit.pad10, 0, sizeof(unit.pad10));
-    std::memcpy(out, &unit, sizeof(unit));
-}
+static void _AIEncodeShipUnit(const void *item, uint8_t *out) { FieldTableEncode(&GAIShipUnitTable, item, out); }
 
-static void _AIEncodeSystemUnit(const void *item, uint8_t *out)
-{
-    AISystemUnit_t unit;
-    std::memcpy(&unit, item, sizeof(unit));
-    std::memset(unit.pad6, 0, sizeof(unit.pad6));
-    std::memcpy(out, &unit, sizeof(unit));
-}
+static void _AIEncodeSystemUnit(const void *item, uint8_t *out) { FieldTableEncode(&GAISystemUnitTable, item, out); }
 
 static void _AIEncodeRelation(const void *item, uint8_t *out)
 {
@@ -145,7 +133,7 @@ static int32_t _AIWriteRecordBlock(const char *name, const uint8_t *image, uint3
 int32_t AIAgentSaveBlock(const AIAgent_t *agent, const char *name, uint32_t dataSize)
 {
     uint8_t image[AI_AGENT_RECORD_SIZE];
-    AIAgentEncode(agent, image);
+    FieldTableEncode(&GAIAgentTable, agent, image);
     return _AIWriteRecordBlock(name, image, AI_AGENT_RECORD_SIZE, agent->data,
                                agent->dataSize < dataSize ? agent->dataSize : dataSize);
 }
@@ -153,7 +141,7 @@ int32_t AIAgentSaveBlock(const AIAgent_t *agent, const char *name, uint32_t data
 int32_t AITaskSaveBlock(const AITask_t *task, const char *name, uint32_t dataSize)
 {
     uint8_t image[AI_TASK_RECORD_SIZE];
-    AITaskEncode(task, image);
+    FieldTableEncode(&GAITaskTable, task, image);
     return _AIWriteRecordBlock(name, image, AI_TASK_RECORD_SIZE, task->data,
                                task->dataSize < dataSize ? task->dataSize : dataSize);
 }
@@ -378,7 +366,7 @@ static int32_t _AIReadAgents(_AISaved_t *s, uint32_t count)
             return 0;
         _AISavedAgent_t agent;
         std::memset(&agent.image, 0, sizeof(agent.image));
-        AIAgentDecode(bytes.data(), &agent.image);
+        FieldTableDecode(&GAIAgentTable, bytes.data(), &agent.image);
         const AIAgentKindInfo_t *kind = AIAgentGetKindInfo(agent.image.kind);
         if (kind == NULL || bytes.size() != AI_AGENT_RECORD_SIZE + kind->dataSize)
             return 0;
@@ -406,7 +394,7 @@ static int32_t _AIReadTasks(_AISaved_t *s, uint32_t count, int32_t rows, int32_t
             return 0;
         _AISavedTask_t task;
         std::memset(&task.image, 0, sizeof(task.image));
-        AITaskDecode(bytes.data(), &task.image);
+        FieldTableDecode(&GAITaskTable, bytes.data(), &task.image);
         const AITask_t *t = &task.image;
         const AITaskTypeInfo_t *type = AITaskGetTypeInfo(t->type);
         if (type == NULL || bytes.size() != AI_TASK_RECORD_SIZE + type->dataSize ||
@@ -467,7 +455,7 @@ static int32_t _AIReadUnits(_AISaved_t *s, int32_t rows, int32_t cols)
     s->systemUnits.resize(count);
     for (uint32_t i = 0; i < count; i++) {
         AISystemUnit_t *u = &s->systemUnits[i];
-        std::memcpy(u, bytes.data() + (size_t)i * AI_SYSTEM_UNIT_SIZE, AI_SYSTEM_UNIT_SIZE);
+        FieldTableDecode(&GAISystemUnitTable, bytes.data() + (size_t)i * AI_SYSTEM_UNIT_SIZE, u);
         if (!_AIUnitSystemKnown(u->systemId) || s->systemAt.count(u->systemId) ||
             (u->shipyardWanted != 0 && u->shipyardWanted != 1))
             return 0;
@@ -478,7 +466,7 @@ static int32_t _AIReadUnits(_AISaved_t *s, int32_t rows, int32_t cols)
     s->shipUnits.resize(count);
     for (uint32_t i = 0; i < count; i++) {
         AIShipUnit_t *u = &s->shipUnits[i];
-        std::memcpy(u, bytes.data() + (size_t)i * AI_SHIP_UNIT_SIZE, AI_SHIP_UNIT_SIZE);
+        FieldTableDecode(&GAIShipUnitTable, bytes.data() + (size_t)i * AI_SHIP_UNIT_SIZE, u);
         if (!_AIIdValid(u->shipId) || !_AIUnitShipKnown(u->shipId) || s->shipAt.count(u->shipId) || u->role < 0 ||
             u->role >= AI_ROLES || u->previousTask < -1 || (u->givenUp != 0 && u->givenUp != 1) ||
             !_AIPositionValid(u->goal, rows, cols))

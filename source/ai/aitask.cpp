@@ -5,7 +5,6 @@
 
 #include "lib/detmath/detmath.h"
 #include "platform/os/osassert.h"
-#include "platform/os/osbytes.h"
 #include "source/ai/ai.h"
 #include "source/ai/aiagent.h"
 #include "source/ai/aiunit.h"
@@ -89,68 +88,61 @@ static int16_t _AICount(int32_t value, int32_t delta)
 // ---------------------------------------------------------------------------
 // The saved image
 
-void AITaskEncode(const AITask_t *task, uint8_t out[AI_TASK_RECORD_SIZE])
-{
-    std::memset(out, 0, AI_TASK_RECORD_SIZE);
-    LeWrite16(out + 0, (uint16_t)task->id);
-    LeWrite16(out + 2, (uint16_t)task->parentId);
-    LeWrite32(out + 4, (uint32_t)task->type);
-    LeWrite32(out + 8, (uint32_t)task->expenditure);
-    LeWrite16(out + 12, (uint16_t)task->agentId);
-    LeWrite16(out + 76, (uint16_t)task->priority);
-    for (int32_t i = 0; i < AI_MAX_CHILD_TASKS; i++)
-        LeWrite16(out + 88 + 2 * i, (uint16_t)(i < task->numChildren ? task->children[i] : 0));
-    LeWrite32(out + 104, (uint32_t)task->numChildren);
-    LeWrite32(out + 108, (uint32_t)task->state);
-    LeWrite32(out + 112, (uint32_t)task->location.row);
-    LeWrite32(out + 116, (uint32_t)task->location.col);
-    LeWrite32(out + 120, (uint32_t)task->destination.row);
-    LeWrite32(out + 124, (uint32_t)task->destination.col);
-    for (int32_t i = 0; i < AI_TASK_RESOURCES; i++) {
-        LeWrite16(out + 128 + 4 * i, (uint16_t)task->resources[i].numWanted);
-        LeWrite16(out + 130 + 4 * i, (uint16_t)task->resources[i].numAssigned);
-    }
-    LeWrite32(out + 176, task->roleMask);
-    LeWriteF64(out + 180, task->ownStrength);
-    LeWriteF64(out + 188, task->ownAverage);
-    LeWriteF64(out + 196, task->enemyStrength);
-    LeWriteF64(out + 204, task->enemyAverage);
-    LeWriteF64(out + 212, task->effectiveStrength);
-    LeWrite32(out + 220, (uint32_t)task->preemptible);
-    LeWrite32(out + 224, (uint32_t)task->createdTurn);
-}
+#define AI_RESOURCE_FILE_SIZE 4
 
-void AITaskDecode(const uint8_t in[AI_TASK_RECORD_SIZE], AITask_t *task)
-{
-    task->id = (int16_t)LeRead16(in + 0);
-    task->parentId = (int16_t)LeRead16(in + 2);
-    task->type = LeReadI32(in + 4);
-    task->expenditure = LeReadI32(in + 8);
-    task->agentId = (int16_t)LeRead16(in + 12);
-    task->priority = (int16_t)LeRead16(in + 76);
-    for (int32_t i = 0; i < AI_MAX_CHILD_TASKS; i++)
-        task->children[i] = (int16_t)LeRead16(in + 88 + 2 * i);
-    task->numChildren = LeReadI32(in + 104);
-    task->state = LeReadI32(in + 108);
-    task->location.row = LeReadI32(in + 112);
-    task->location.col = LeReadI32(in + 116);
-    task->destination.row = LeReadI32(in + 120);
-    task->destination.col = LeReadI32(in + 124);
-    for (int32_t i = 0; i < AI_TASK_RESOURCES; i++) {
-        task->resources[i].numWanted = (int16_t)LeRead16(in + 128 + 4 * i);
-        task->resources[i].numAssigned = (int16_t)LeRead16(in + 130 + 4 * i);
-    }
-    task->roleMask = LeRead32(in + 176);
-    task->ownStrength = LeReadF64(in + 180);
-    task->ownAverage = LeReadF64(in + 188);
-    task->enemyStrength = LeReadF64(in + 196);
-    task->enemyAverage = LeReadF64(in + 204);
-    task->effectiveStrength = LeReadF64(in + 212);
-    task->preemptible = LeReadI32(in + 220);
-    task->createdTurn = LeReadI32(in + 224);
-    task->reserved228 = 0;
-    task->reserved232 = 0;
-}
+static const FieldDesc_t _aiResourceFields[] = {
+    FT_INT(AIResource_t, numWanted, 0),
+    FT_INT(AIResource_t, numAssigned, 2),
+};
+const FieldTable_t GAIResourceTable = FT_TABLE(AIResource_t, "AIResource_t", AI_RESOURCE_FILE_SIZE, _aiResourceFields);
+
+// The slots beyond numChildren hold 0 (the tree keeps them so), which the
+// image shows.
+static const FieldDesc_t _aiTaskFields[] = {
+    FT_INT(AITask_t, id, 0),
+    FT_INT(AITask_t, parentId, 2),
+    FT_INT(AITask_t, type, 4),
+    FT_INT(AITask_t, expenditure, 8),
+    FT_INT(AITask_t, agentId, 12),
+    FT_PAD("pad14", 14, 2),
+    FT_POINTER("data", 16, 0),
+    FT_POINTER("freeData", 20, 0),
+    FT_POINTER("execute", 24, 0),
+    FT_POINTER("isFinished", 28, 0),
+    FT_POINTER("describe", 32, 0),
+    FT_POINTER("assignSystem", 36, 0),
+    FT_POINTER("releaseSystem", 40, 0),
+    FT_POINTER("evaluateSystem", 44, 0),
+    FT_POINTER("assignShip", 48, 0),
+    FT_POINTER("releaseShip", 52, 0),
+    FT_POINTER("evaluateShip", 56, 0),
+    FT_POINTER("allotCredits", 60, 0),
+    FT_POINTER("allotVirellium", 64, 0),
+    FT_POINTER("plan", 68, 0),
+    FT_POINTER("isReady", 72, 0),
+    FT_INT(AITask_t, priority, 76),
+    FT_PAD("pad78", 78, 2),
+    FT_POINTER("ships", 80, 0),
+    FT_POINTER("systems", 84, 0),
+    FT_INTS(AITask_t, children, 88),
+    FT_INT(AITask_t, numChildren, 104),
+    FT_INT(AITask_t, state, 108),
+    FT_RECORD(AITask_t, location, 112, GSectorPosTable),
+    FT_RECORD(AITask_t, destination, 120, GSectorPosTable),
+    FT_RECORD(AITask_t, resources, 128, GAIResourceTable),
+    FT_INT(AITask_t, roleMask, 176),
+    FT_DOUBLE(AITask_t, ownStrength, 180),
+    FT_DOUBLE(AITask_t, ownAverage, 188),
+    FT_DOUBLE(AITask_t, enemyStrength, 196),
+    FT_DOUBLE(AITask_t, enemyAverage, 204),
+    FT_DOUBLE(AITask_t, effectiveStrength, 212),
+    FT_INT(AITask_t, preemptible, 220),
+    FT_INT(AITask_t, createdTurn, 224),
+    FT_PAD("reserved228", 228, 2),
+    FT_PAD("pad230", 230, 2),
+    FT_PAD("reserved232", 232, 4),
+};
+const FieldTable_t GAITaskTable = FT_TABLE(AITask_t, "AITask_t", AI_TASK_RECORD_SIZE, _aiTaskFields);
 
 // ---------------------------------------------------------------------------
 // Creation and destruction

@@ -4,10 +4,9 @@
 // optional parent and up to eight children, and a table of 14 methods copied
 // from its type. An empty slot runs the default behaviour.
 //
-// A task is a native record; AITaskEncode writes its 236-byte saved image
-// (pointer slots, padding and reserved words 0) and AITaskDecode reads the
-// saved fields back. Every type has a fixed size of type data, saved raw
-// after the record.
+// A task is a native record; GAITaskTable is its 236-byte saved image
+// (pointer slots, padding and reserved words 0). Every type has a fixed size
+// of type data, saved after the record.
 //
 // Main thread only.
 #pragma once
@@ -17,6 +16,7 @@
 
 #include "lib/containers/gheap.h"
 #include "lib/containers/hashtab.h"
+#include "source/util/fieldtab.h"
 #include "source/universe/galaxy.h"
 
 struct AIAgent_t;
@@ -113,13 +113,12 @@ struct AITask_t {
     double effectiveStrength;
     int32_t preemptible;
     int32_t createdTurn;
-    int16_t reserved228;
-    int32_t reserved232;
 };
 
-// The saved image.
-void AITaskEncode(const AITask_t *task, uint8_t out[AI_TASK_RECORD_SIZE]);
-void AITaskDecode(const uint8_t in[AI_TASK_RECORD_SIZE], AITask_t *task);
+// The saved images: a task's, and one resource pair's within it. Decoding
+// leaves the type data, the methods and the id tables alone.
+extern const FieldTable_t GAITaskTable;
+extern const FieldTable_t GAIResourceTable;
 
 // A type's fixed facts: its name, the bytes of its type data and its method
 // table. NULL for a type outside 0-15.

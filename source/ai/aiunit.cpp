@@ -27,6 +27,28 @@
 #include "source/universe/sector.h"
 #include "source/universe/sysquery.h"
 
+static const FieldDesc_t _aiShipUnitFields[] = {
+    FT_INT(AIShipUnit_t, shipId, 0),
+    FT_INT(AIShipUnit_t, role, 2),
+    FT_INT(AIShipUnit_t, previousTask, 4),
+    FT_INT(AIShipUnit_t, taskId, 6),
+    FT_INT(AIShipUnit_t, reserved8, 8),
+    FT_PAD("pad10", 10, 2),
+    FT_RECORD(AIShipUnit_t, goal, 12, GSectorPosTable),
+    FT_INT(AIShipUnit_t, givenUp, 20),
+};
+const FieldTable_t GAIShipUnitTable = FT_TABLE(AIShipUnit_t, "AIShipUnit_t", AI_SHIP_UNIT_SIZE, _aiShipUnitFields);
+
+static const FieldDesc_t _aiSystemUnitFields[] = {
+    FT_INT(AISystemUnit_t, systemId, 0),
+    FT_INT(AISystemUnit_t, taskId, 2),
+    FT_INT(AISystemUnit_t, ownerTaskId, 4),
+    FT_PAD("pad6", 6, 2),
+    FT_INT(AISystemUnit_t, shipyardWanted, 8),
+};
+const FieldTable_t GAISystemUnitTable =
+    FT_TABLE(AISystemUnit_t, "AISystemUnit_t", AI_SYSTEM_UNIT_SIZE, _aiSystemUnitFields);
+
 AIShipUnit_t *AIUnitCreateShipUnit(int16_t shipId)
 {
     const Ship_t *ship = ShipGet(shipId);

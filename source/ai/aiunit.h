@@ -10,6 +10,7 @@
 
 #include "lib/containers/gheap.h"
 #include "source/universe/galaxy.h"
+#include "source/util/fieldtab.h"
 
 #define AI_SHIP_UNIT_SIZE 24
 #define AI_SYSTEM_UNIT_SIZE 12
@@ -27,15 +28,12 @@
 #define AI_ROLE_TRANSPORT 9
 #define AI_ROLES 10
 
-#pragma pack(push, 4)
-
 typedef struct AIShipUnit_t {
     int16_t shipId;        // the table key
     int16_t role;          // the class's role when the unit was made
     int16_t previousTask;  // the task held when the free-ship list was last built; -1 at creation
     int16_t taskId;        // -1 none
     int16_t reserved8;     // -1
-    uint8_t pad10[2];
     SectorPos_t goal;      // -1, -1 at creation
     int32_t givenUp;       // non-zero keeps the ship out of the allocation
 } AIShipUnit_t;
@@ -44,21 +42,12 @@ typedef struct AISystemUnit_t {
     int16_t systemId;      // the table key
     int16_t taskId;        // the task that uses the system, -1 none
     int16_t ownerTaskId;   // the system's own development task, -1 none
-    uint8_t pad6[2];
     int32_t shipyardWanted;
 } AISystemUnit_t;
 
-#pragma pack(pop)
-
-static_assert(sizeof(AIShipUnit_t) == AI_SHIP_UNIT_SIZE, "AIShipUnit_t is 24 bytes");
-static_assert(offsetof(AIShipUnit_t, previousTask) == 4);
-static_assert(offsetof(AIShipUnit_t, taskId) == 6);
-static_assert(offsetof(AIShipUnit_t, reserved8) == 8);
-static_assert(offsetof(AIShipUnit_t, goal) == 12);
-static_assert(offsetof(AIShipUnit_t, givenUp) == 20);
-static_assert(sizeof(AISystemUnit_t) == AI_SYSTEM_UNIT_SIZE, "AISystemUnit_t is 12 bytes");
-static_assert(offsetof(AISystemUnit_t, ownerTaskId) == 4);
-static_assert(offsetof(AISystemUnit_t, shipyardWanted) == 8);
+// The saved images of the units (padding 0).
+extern const FieldTable_t GAIShipUnitTable;
+extern const FieldTable_t GAISystemUnitTable;
 
 // A new unit for an existing ship of a readable class ("ship != NULL",
 // "retval != FALSE"), in the ship-unit table; the caller adds it to an agent.

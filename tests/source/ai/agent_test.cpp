@@ -395,7 +395,7 @@ TEST_F(AgentTest, TheAgentImageKeepsItsOffsetsAndZeroesItsPointers)
     agent->treasury.creditAllotments[4] = 77;
     uint8_t image[AI_AGENT_RECORD_SIZE];
     std::memset(image, 0xAB, sizeof(image));
-    AIAgentEncode(agent, image);
+    FieldTableEncode(&GAIAgentTable, agent, image);
     EXPECT_EQ(LeRead16(image + 0), (uint16_t)agent->id);
     EXPECT_EQ(LeRead32(image + 4), (uint32_t)AI_KIND_EMPIRE);
     EXPECT_EQ(LeRead16(image + 8), 3u);

@@ -329,7 +329,7 @@ TEST_F(TaskTest, TheTaskImageKeepsItsOffsetsAndZeroesItsPointers)
     task->preemptible = 1;
     uint8_t image[AI_TASK_RECORD_SIZE];
     std::memset(image, 0xCD, sizeof(image));
-    AITaskEncode(task, image);
+    FieldTableEncode(&GAITaskTable, task, image);
     EXPECT_EQ(LeRead16(image + 0), (uint16_t)task->id);
     EXPECT_EQ(LeRead16(image + 2), 0xFFFFu);
     EXPECT_EQ(LeRead32(image + 4), (uint32_t)AI_TASK_ATTACK);
@@ -358,7 +358,7 @@ TEST_F(TaskTest, TheTaskImageKeepsItsOffsetsAndZeroesItsPointers)
         EXPECT_EQ(image[at], 0) << at;
     AITask_t back;
     std::memset(&back, 0, sizeof(back));
-    AITaskDecode(image, &back);
+    FieldTableDecode(&GAITaskTable, image, &back);
     EXPECT_EQ(back.location.col, 4);
     EXPECT_EQ(back.resources[11].numAssigned, 8);
     EXPECT_EQ(back.children[0], child->id);
