@@ -15,6 +15,31 @@
 #include "source/game/gameinfo.h"
 #include "source/game/trade.h"
 #include "source/system/memory.h"
+#include "source/util/fieldtab.h"
+
+static const FieldDesc_t _diploOrderFields[] = {
+    FT_INT(DiploOrder_t, subType, 0),
+    FT_INT(DiploOrder_t, treatyId, 4),
+    FT_RECORD(DiploOrder_t, treaty, 8, GTreatyTable),
+    FT_INT(DiploOrder_t, targetRace, 124),
+    FT_PAD("pad126", 126, 2),
+    FT_INT(DiploOrder_t, turnCreated, 128),
+    FT_INT(DiploOrder_t, hasStatement, 132),
+    FT_BYTES(DiploOrder_t, statement, 136),
+    FT_PAD("reserved1160", 1160, 4),
+};
+const FieldTable_t GDiploOrderTable =
+    FT_TABLE(DiploOrder_t, "DiploOrder_t", ORDER_DIPLOMACY_SIZE, _diploOrderFields);
+
+static const FieldDesc_t _diploResultFields[] = {
+    FT_INT(DiploResult_t, treatyId, 0),
+    FT_INT(DiploResult_t, race, 4),
+    FT_PAD("pad6", 6, 2),
+    FT_INT(DiploResult_t, treatyType, 8),
+    FT_INT(DiploResult_t, peaceLevel, 12),
+};
+const FieldTable_t GDiploResultTable =
+    FT_TABLE(DiploResult_t, "DiploResult_t", RESULT_DIPLOMACY_SIZE, _diploResultFields);
 
 // ---------------------------------------------------------------------------
 // Orders

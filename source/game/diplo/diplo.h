@@ -56,9 +56,9 @@
 #define DIPLO_MORALE_PEACE_REJECTED 19
 #define DIPLO_MORALE_CANCELLED 20
 
-#pragma pack(push, 4)
 // The payload of ORDER_DIPLOMACY: travels in the orders packet and the
-// saved game's order block.
+// saved game's order block as it stands in memory, which is GDiploOrderTable's
+// image.
 typedef struct DiploOrder_t {
     int32_t subType;       // DIPLO_...; -1 any
     int32_t treatyId;      // stored treaty (cancellations); -1 none or any
@@ -71,7 +71,8 @@ typedef struct DiploOrder_t {
     int32_t reserved1160;
 } DiploOrder_t;
 
-// The payload of RESULT_DIPLOMACY results; saved with them.
+// The payload of RESULT_DIPLOMACY results; saved with them as it stands in
+// memory, which is GDiploResultTable's image.
 typedef struct DiploResult_t {
     int32_t treatyId;      // treaty created by an acceptance; -1 otherwise
     int16_t race;          // second race of the event; -1 none
@@ -79,19 +80,11 @@ typedef struct DiploResult_t {
     int32_t treatyType;    // 0 none
     int32_t peaceLevel;
 } DiploResult_t;
-#pragma pack(pop)
 static_assert(sizeof(DiploOrder_t) == ORDER_DIPLOMACY_SIZE, "DiploOrder_t is 1164 bytes");
-static_assert(offsetof(DiploOrder_t, treatyId) == 4);
-static_assert(offsetof(DiploOrder_t, treaty) == 8);
-static_assert(offsetof(DiploOrder_t, targetRace) == 124);
-static_assert(offsetof(DiploOrder_t, turnCreated) == 128);
-static_assert(offsetof(DiploOrder_t, hasStatement) == 132);
-static_assert(offsetof(DiploOrder_t, statement) == 136);
-static_assert(offsetof(DiploOrder_t, reserved1160) == 1160);
 static_assert(sizeof(DiploResult_t) == RESULT_DIPLOMACY_SIZE, "DiploResult_t is 16 bytes");
-static_assert(offsetof(DiploResult_t, race) == 4);
-static_assert(offsetof(DiploResult_t, treatyType) == 8);
-static_assert(offsetof(DiploResult_t, peaceLevel) == 12);
+
+extern const FieldTable_t GDiploOrderTable;
+extern const FieldTable_t GDiploResultTable;
 
 // ---------------------------------------------------------------------------
 // Orders and results

@@ -20,6 +20,7 @@
 #include "source/game/ship.h"
 #include "source/game/trade.h"
 #include "source/system/memory.h"
+#include "source/util/fieldtab.h"
 #include "source/universe/galaxy.h"
 #include "source/universe/sector.h"
 #include "source/universe/solarsys.h"
@@ -34,6 +35,27 @@ typedef void (*TreatyHandler_t)(int32_t treatyId);
 
 static HashTable_t *_treatyHash;
 static int32_t _treatyNextId;
+
+static const FieldDesc_t _treatyFields[] = {
+    FT_BYTES(Treaty_t, text, 0),
+    FT_INT(Treaty_t, status, 40),
+    FT_INT(Treaty_t, id, 44),
+    FT_INT(Treaty_t, type, 48),
+    FT_INT(Treaty_t, partyA, 52),
+    FT_INT(Treaty_t, partyB, 54),
+    FT_INT(Treaty_t, duration, 56),
+    FT_INT(Treaty_t, turnStarted, 60),
+    FT_INT(Treaty_t, turnEnds, 64),
+    FT_INTS(Treaty_t, pays, 68),
+    FT_INTS(Treaty_t, cedes, 76),
+    FT_INTS(Treaty_t, amount, 84),
+    FT_INTS(Treaty_t, paymentMode, 92),
+    FT_INT(Treaty_t, peaceLevel, 100),
+    FT_INTS(Treaty_t, joinsWar, 104),
+    FT_INT(Treaty_t, targetRace, 112),
+    FT_PAD("pad114", 114, 2),
+};
+const FieldTable_t GTreatyTable = FT_TABLE(Treaty_t, "Treaty_t", TREATY_RECORD_SIZE, _treatyFields);
 
 // The empire that trades without a trade agreement.
 #define _TREATY_FREE_TRADER TRADE_MINOR_FREE_EMPIRE
@@ -755,7 +777,7 @@ int32_t DiploEncodeTreaties(uint8_t *out, int32_t capacity)
     LeWrite32(out + 4, (uint32_t)_treatyNextId);
     int32_t at = TREATY_BLOCK_HEADER_SIZE;
     for (const Treaty_t *treaty = TreatyGetFirst(); treaty != NULL; treaty = TreatyGetNext(treaty)) {
-        std::memcpy(out + at, treaty, TREATY_RECORD_SIZE);
+        FieldTableEncode(&GTreatyTable, treaty, out + at);
         at += TREATY_RECORD_SIZE;
     }
     return at;
@@ -798,7 +820,8 @@ static int32_t _DiploParseTreaties(const uint8_t *bytes, int32_t size, std::vect
         _TreatyGroup_t group = {at + TREATY_BLOCK_HEADER_SIZE, (int32_t)count, nextId};
         for (int32_t i = 0; i < group.count; i++) {
             Treaty_t treaty;
-            std::memcpy(&treaty, bytes + group.at + i * TREATY_RECORD_SIZE, sizeof(treaty));
+            TreatyInit(&treaty);
+            FieldTableDecode(&GTreatyTable, bytes + group.at + i * TREATY_RECORD_SIZE, &treaty);
             if (!_TreatyRecordValid(&treaty, nextId))
                 return 0;
             for (int32_t id : ids)
@@ -830,7 +853,8 @@ int32_t DiploDecodeTreaties(const uint8_t *bytes, int32_t size)
             Treaty_t *item = (Treaty_t *)HashTableAllocItem(_treatyHash, sizeof(Treaty_t));
             if (!GASSERT(item != NULL))
                 break;
-            std::memcpy(item, bytes + group.at + i * TREATY_RECORD_SIZE, sizeof(Treaty_t));
+            TreatyInit(item);
+            FieldTableDecode(&GTreatyTable, bytes + group.at + i * TREATY_RECORD_SIZE, item);
             HashTableInsert(_treatyHash, item);
         }
     _treatyNextId = groups.back().nextId;

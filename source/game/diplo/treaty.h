@@ -51,7 +51,9 @@
 #define TREATY_BLOCK_HEADER_SIZE 8
 #define TREATY_RECORD_SIZE 116
 
-#pragma pack(push, 4)
+// A treaty; its TREATY_RECORD_SIZE-byte image is GTreatyTable's. The
+// diplomacy order carries it as it stands in memory (pad114 0).
+struct FieldTable_t;
 typedef struct Treaty_t {
     char text[TREATY_TEXT_SIZE];
     int32_t status;
@@ -71,23 +73,8 @@ typedef struct Treaty_t {
     int16_t targetRace;    // -1 none
     int16_t pad114;
 } Treaty_t;
-#pragma pack(pop)
-static_assert(sizeof(Treaty_t) == 116, "Treaty_t is 116 bytes");
-static_assert(offsetof(Treaty_t, status) == 40);
-static_assert(offsetof(Treaty_t, id) == 44);
-static_assert(offsetof(Treaty_t, type) == 48);
-static_assert(offsetof(Treaty_t, partyA) == 52);
-static_assert(offsetof(Treaty_t, partyB) == 54);
-static_assert(offsetof(Treaty_t, duration) == 56);
-static_assert(offsetof(Treaty_t, turnStarted) == 60);
-static_assert(offsetof(Treaty_t, turnEnds) == 64);
-static_assert(offsetof(Treaty_t, pays) == 68);
-static_assert(offsetof(Treaty_t, cedes) == 76);
-static_assert(offsetof(Treaty_t, amount) == 84);
-static_assert(offsetof(Treaty_t, paymentMode) == 92);
-static_assert(offsetof(Treaty_t, peaceLevel) == 100);
-static_assert(offsetof(Treaty_t, joinsWar) == 104);
-static_assert(offsetof(Treaty_t, targetRace) == 112);
+
+extern const FieldTable_t GTreatyTable;
 
 // Zeroes the record, then: text empty, status 1, id -1, type 0, both
 // parties -1, targetRace -1.

@@ -18,7 +18,9 @@
 #include "source/game/gameinfo.h"
 #include "source/game/tech/research.h"
 #include "source/game/turn/orders.h"
+#include "source/game/turn/results.h"
 #include "source/util/dist.h"
+#include "source/util/fieldtab.h"
 #include "source/game/view.h"
 #include "source/lexicon/dchar.h"
 #include "source/lexicon/lexicon.h"
@@ -40,6 +42,104 @@
 #define INTEL_BONUS_SECURITY 5
 #define INTEL_BONUS_ESPIONAGE 6
 #define INTEL_BONUS_SABOTAGE 7
+
+// ---------------------------------------------------------------------------
+// File images
+
+static const FieldDesc_t _intelOrderFields[] = {
+    FT_INT(IntelOrder_t, kind, 0),
+    FT_INTS(IntelOrder_t, areaFocus, 4),
+    FT_INTS(IntelOrder_t, allocation, 20),
+    FT_INT(IntelOrder_t, attacker, 56),
+    FT_INT(IntelOrder_t, victim, 57),
+    FT_INT(IntelOrder_t, blamed, 58),
+    FT_PAD("pad59", 59, 1),
+    FT_INT(IntelOrder_t, targetIndex, 60),
+    FT_INT(IntelOrder_t, grade, 64),
+    FT_INT(IntelOrder_t, area, 68),
+};
+const FieldTable_t GIntelOrderTable = FT_TABLE(IntelOrder_t, "IntelOrder_t", ORDER_INTEL_SIZE, _intelOrderFields);
+
+static const FieldDesc_t _intelResultFields[] = {
+    FT_INT(IntelResult_t, slot, 0),
+    FT_INT(IntelResult_t, culprit, 4),
+    FT_INT(IntelResult_t, race, 5),
+    FT_PAD("pad6", 6, 2),
+    FT_INT(IntelResult_t, category, 8),
+    FT_INT(IntelResult_t, urgency, 12),
+    FT_BYTES(IntelResult_t, text, 16),
+};
+const FieldTable_t GIntelResultTable = FT_TABLE(IntelResult_t, "IntelResult_t", RESULT_INTEL_SIZE, _intelResultFields);
+
+static const FieldDesc_t _intelReportFields[] = {
+    FT_INT(IntelReport_t, slot, 0),
+    FT_INT(IntelReport_t, turn, 4),
+    FT_INT(IntelReport_t, culprit, 8),
+    FT_INT(IntelReport_t, race, 9),
+    FT_PAD("pad10", 10, 2),
+    FT_INT(IntelReport_t, area, 12),
+    FT_BYTES(IntelReport_t, title, 16),
+    FT_INT(IntelReport_t, blameKey, 36),
+    FT_PAD("reserved40", 40, 4),
+    FT_INT(IntelReport_t, introKey, 44),
+    FT_INT(IntelReport_t, specificKey, 48),
+    FT_INT(IntelReport_t, taglineKey, 52),
+    FT_BYTES(IntelReport_t, arg, 56),
+};
+const FieldTable_t GIntelReportTable = FT_TABLE(IntelReport_t, "IntelReport_t", 256, _intelReportFields);
+
+static const FieldDesc_t _intelTargetFields[] = {
+    FT_INT(IntelTarget_t, lastAttemptTurn, 0),
+    FT_INT(IntelTarget_t, points, 4),
+    FT_INTS(IntelTarget_t, history, 8),
+};
+const FieldTable_t GIntelTargetTable = FT_TABLE(IntelTarget_t, "IntelTarget_t", 88, _intelTargetFields);
+
+static const FieldDesc_t _intelRecordFields[] = {
+    FT_INT(IntelRecord_t, historyIndex, 0),
+    FT_INTS(IntelRecord_t, espionageCost, 4),
+    FT_INTS(IntelRecord_t, sabotageCost, 24),
+    FT_INTS(IntelRecord_t, moraleDefence, 44),
+    FT_INTS(IntelRecord_t, relationCost, 76),
+    FT_PAD("reserved92", 92, 4),
+    FT_INTS(IntelRecord_t, areaFocus, 96),
+    FT_INTS(IntelRecord_t, allocation, 112),
+    FT_INTS(IntelRecord_t, framing, 148),
+    FT_RECORD(IntelRecord_t, target, 164, GIntelTargetTable),
+    FT_INTS(IntelRecord_t, areaValue, 956),
+    FT_INT(IntelRecord_t, reportFirst, 1020),
+    FT_INT(IntelRecord_t, reportNext, 1024),
+    FT_INT(IntelRecord_t, reportCount, 1028),
+    FT_RECORD(IntelRecord_t, reports, 1032, GIntelReportTable),
+    FT_INTS(IntelRecord_t, lastAttempt, 11272),
+};
+const FieldTable_t GIntelRecordTable = FT_TABLE(IntelRecord_t, "IntelRecord_t", 11292, _intelRecordFields);
+
+static const FieldDesc_t _intelViewGroupFields[] = {
+    FT_INTS(IntelViewGroup_t, stamp, 0),
+    FT_INTS(IntelViewGroup_t, value, 20),
+    FT_PAD("pad30", 30, 2),
+};
+const FieldTable_t GIntelViewGroupTable = FT_TABLE(IntelViewGroup_t, "IntelViewGroup_t", 32, _intelViewGroupFields);
+
+static const FieldDesc_t _intelViewFields[] = {
+    FT_RECORD(IntelView_t, group, 0, GIntelViewGroupTable),
+};
+const FieldTable_t GIntelViewTable = FT_TABLE(IntelView_t, "IntelView_t", 128, _intelViewFields);
+
+static const FieldDesc_t _intelStateFields[] = {
+    FT_INTS(IntelState_t, lead, 0),
+    FT_RECORD(IntelState_t, workingOrder, 8, GIntelOrderTable),
+    FT_INTS(IntelState_t, afterOrder, 80),
+    FT_RECORD(IntelState_t, views, 88, GIntelViewTable),
+    FT_RECORD(IntelState_t, records, 728, GIntelRecordTable),
+};
+const FieldTable_t GIntelStateTable = FT_TABLE(IntelState_t, "IntelState_t", INTEL_STATE_SIZE, _intelStateFields);
+
+static const FieldDesc_t _intelTableFields[] = {
+    FT_INTS(IntelTable_t, value, 0),
+};
+const FieldTable_t GIntelTableTable = FT_TABLE(IntelTable_t, "IntelTable_t", INTEL_TABLE_SIZE, _intelTableFields);
 
 static IntelState_t _intelState;
 static int32_t _intelInitialised;
@@ -101,7 +201,7 @@ static void _IntelLoadTableFile(void)
     if (!IntelLoadTable((const uint8_t *)buffer, size)) {
         char reason[96];
         std::snprintf(reason, sizeof(reason), "%d bytes, the table of 5 records of 24 values needs %d", (int)size,
-                      (int)sizeof(IntelTable_t));
+                      (int)INTEL_TABLE_SIZE);
         DbFileRefuse("size == sizeof(IntelTable_t)\n", INTEL_TABLE_FILE, reason);
     }
     UnzipFreeFile(buffer);
@@ -109,11 +209,9 @@ static void _IntelLoadTableFile(void)
 
 int32_t IntelLoadTable(const uint8_t *bytes, int32_t size)
 {
-    if (bytes == NULL || size != (int32_t)sizeof(IntelTable_t))
+    if (bytes == NULL || size != INTEL_TABLE_SIZE)
         return 0;
-    for (int32_t e = 0; e < INTEL_EMPIRES; e++)
-        for (int32_t v = 0; v < INTEL_TABLE_VALUES; v++)
-            _intelTable.value[e][v] = LeReadI32(bytes + 4 * (e * INTEL_TABLE_VALUES + v));
+    FieldTableDecode(&GIntelTableTable, bytes, &_intelTable);
     return 1;
 }
 
@@ -972,18 +1070,49 @@ void IntelEmpireEliminated(int32_t x)
 
 int32_t IntelSave(void)
 {
-    const int32_t n = ArcWriteBlock(&_intelState, INTEL_BLOCK, (int32_t)sizeof(_intelState));
+    std::vector<uint8_t> bytes(INTEL_STATE_SIZE);
+    FieldTableEncode(&GIntelStateTable, &_intelState, bytes.data());
+    const int32_t n = ArcWriteBlock(bytes.data(), INTEL_BLOCK, INTEL_STATE_SIZE);
     return GASSERT(n >= 0) ? 1 : 0;
+}
+
+// The block read into a zeroed state: NULL when it may be taken, else what
+// is wrong.
+static const char *_IntelDecodeBlock(const uint8_t *bytes, int32_t size, IntelState_t *state)
+{
+    if (bytes == NULL || size != INTEL_STATE_SIZE)
+        return "the block is not 57188 bytes";
+    std::memset(state, 0, sizeof(*state));
+    FieldTableDecode(&GIntelStateTable, bytes, state);
+    for (int32_t e = 0; e < INTEL_EMPIRES; e++) {
+        const IntelRecord_t *r = &state->records[e];
+        if (r->historyIndex < 0 || r->historyIndex >= INTEL_HISTORY)
+            return "a history index lies outside 0-19";
+        if (r->reportFirst < 0 || r->reportFirst >= INTEL_RING || r->reportNext < 0 || r->reportNext >= INTEL_RING)
+            return "a report ring position lies outside 0-39";
+        if (r->reportCount < 0 || r->reportCount > INTEL_RING)
+            return "a report count lies outside 0-40";
+        for (int32_t s = 0; s < INTEL_RIVALS; s++)
+            for (int32_t a = 0; a < INTEL_AREAS; a++)
+                if (r->areaValue[s][a] < INTEL_AREA_VALUE_MIN || r->areaValue[s][a] > INTEL_AREA_VALUE_MAX)
+                    return "an area value lies outside 1-30";
+        for (int32_t j = 0; j < INTEL_TARGETS; j++)
+            if (r->allocation[j] < 0 || r->allocation[j] > 100)
+                return "an allocation lies outside 0-100";
+    }
+    return NULL;
 }
 
 int32_t IntelLoad(void)
 {
-    if (ArcGetBlockSize(INTEL_BLOCK) != (int32_t)sizeof(IntelState_t))
+    if (ArcGetBlockSize(INTEL_BLOCK) != INTEL_STATE_SIZE)
         return 0;
-    std::vector<uint8_t> bytes(sizeof(IntelState_t));
-    if (ArcReadBlock(bytes.data(), INTEL_BLOCK) < 0 || IntelCheckBlock(bytes.data(), (int32_t)bytes.size()) != NULL)
+    std::vector<uint8_t> bytes(INTEL_STATE_SIZE);
+    std::vector<IntelState_t> state(1);
+    if (ArcReadBlock(bytes.data(), INTEL_BLOCK) < 0 ||
+        _IntelDecodeBlock(bytes.data(), (int32_t)bytes.size(), state.data()) != NULL)
         return 0;
-    std::memcpy(&_intelState, bytes.data(), sizeof(_intelState));
+    _intelState = state[0];
     IntelRestoreFramings();
     IntelInitAreaTables();
     IntelSetAttempt(INTEL_GRADE_NONE, INTEL_NO_EMPIRE);
@@ -1025,25 +1154,6 @@ void IntelRestoreFramings(void)
 
 const char *IntelCheckBlock(const uint8_t *bytes, int32_t size)
 {
-    if (bytes == NULL || size != (int32_t)sizeof(IntelState_t))
-        return "the block is not 57188 bytes";
-    IntelState_t state;
-    std::memcpy(&state, bytes, sizeof(state));
-    for (int32_t e = 0; e < INTEL_EMPIRES; e++) {
-        const IntelRecord_t *r = &state.records[e];
-        if (r->historyIndex < 0 || r->historyIndex >= INTEL_HISTORY)
-            return "a history index lies outside 0-19";
-        if (r->reportFirst < 0 || r->reportFirst >= INTEL_RING || r->reportNext < 0 || r->reportNext >= INTEL_RING)
-            return "a report ring position lies outside 0-39";
-        if (r->reportCount < 0 || r->reportCount > INTEL_RING)
-            return "a report count lies outside 0-40";
-        for (int32_t s = 0; s < INTEL_RIVALS; s++)
-            for (int32_t a = 0; a < INTEL_AREAS; a++)
-                if (r->areaValue[s][a] < INTEL_AREA_VALUE_MIN || r->areaValue[s][a] > INTEL_AREA_VALUE_MAX)
-                    return "an area value lies outside 1-30";
-        for (int32_t j = 0; j < INTEL_TARGETS; j++)
-            if (r->allocation[j] < 0 || r->allocation[j] > 100)
-                return "an allocation lies outside 0-100";
-    }
-    return NULL;
+    std::vector<IntelState_t> state(1);
+    return _IntelDecodeBlock(bytes, size, state.data());
 }

@@ -38,9 +38,8 @@ struct Result_t;
 // The grade of an attempt with no effect.
 #define INTEL_GRADE_NONE (-1)
 
-#pragma pack(push, 4)
-
-// The payload of an intelligence order.
+// The payload of an intelligence order, kept by the order list as it stands
+// in memory, which is GIntelOrderTable's image.
 typedef struct IntelOrder_t {
     int32_t kind;                        // INTEL_ORDER_..., -1 fresh
     int32_t areaFocus[INTEL_RIVALS];     // 0-3 per rival slot, -1 fresh
@@ -54,12 +53,9 @@ typedef struct IntelOrder_t {
     int32_t area;                        // 0-3, -1 fresh
 } IntelOrder_t;
 static_assert(sizeof(IntelOrder_t) == 72);
-static_assert(offsetof(IntelOrder_t, allocation) == 20);
-static_assert(offsetof(IntelOrder_t, attacker) == 56);
-static_assert(offsetof(IntelOrder_t, targetIndex) == 60);
-static_assert(offsetof(IntelOrder_t, area) == 68);
 
-// The payload of an intelligence result.
+// The payload of an intelligence result, kept by the result list as it
+// stands in memory, which is GIntelResultTable's image.
 typedef struct IntelResult_t {
     int32_t slot;
     uint8_t culprit;
@@ -70,7 +66,6 @@ typedef struct IntelResult_t {
     char text[100];
 } IntelResult_t;
 static_assert(sizeof(IntelResult_t) == 116);
-static_assert(offsetof(IntelResult_t, text) == 16);
 
 // One report of an empire's ring.
 typedef struct IntelReport_t {
@@ -88,16 +83,12 @@ typedef struct IntelReport_t {
     uint32_t taglineKey;
     char arg[5][40];
 } IntelReport_t;
-static_assert(sizeof(IntelReport_t) == 256);
-static_assert(offsetof(IntelReport_t, introKey) == 44);
-static_assert(offsetof(IntelReport_t, arg) == 56);
 
 typedef struct IntelTarget_t {
     int32_t lastAttemptTurn;
     int32_t points;
     int32_t history[INTEL_HISTORY];
 } IntelTarget_t;
-static_assert(sizeof(IntelTarget_t) == 88);
 
 typedef struct IntelRecord_t {
     int32_t historyIndex;
@@ -117,15 +108,6 @@ typedef struct IntelRecord_t {
     IntelReport_t reports[INTEL_RING];
     int32_t lastAttempt[INTEL_EMPIRES];
 } IntelRecord_t;
-static_assert(sizeof(IntelRecord_t) == 11292);
-static_assert(offsetof(IntelRecord_t, areaFocus) == 96);
-static_assert(offsetof(IntelRecord_t, allocation) == 112);
-static_assert(offsetof(IntelRecord_t, framing) == 148);
-static_assert(offsetof(IntelRecord_t, target) == 164);
-static_assert(offsetof(IntelRecord_t, areaValue) == 956);
-static_assert(offsetof(IntelRecord_t, reportFirst) == 1020);
-static_assert(offsetof(IntelRecord_t, reports) == 1032);
-static_assert(offsetof(IntelRecord_t, lastAttempt) == 11272);
 
 // What an observing empire last learned of each empire: economic strength,
 // military strength, tech standing and morale level.
@@ -134,12 +116,10 @@ typedef struct IntelViewGroup_t {
     int16_t value[INTEL_EMPIRES];
     uint8_t pad30[2];
 } IntelViewGroup_t;
-static_assert(sizeof(IntelViewGroup_t) == 32);
 
 typedef struct IntelView_t {
     IntelViewGroup_t group[4];
 } IntelView_t;
-static_assert(sizeof(IntelView_t) == 128);
 
 typedef struct IntelState_t {
     int32_t lead[2];
@@ -148,17 +128,26 @@ typedef struct IntelState_t {
     IntelView_t views[INTEL_EMPIRES];
     IntelRecord_t records[INTEL_EMPIRES];
 } IntelState_t;
-static_assert(sizeof(IntelState_t) == 57188);
-static_assert(offsetof(IntelState_t, views) == 88);
-static_assert(offsetof(IntelState_t, records) == 728);
 
 // "intel.bin": one record of 24 values per empire.
 typedef struct IntelTable_t {
     int32_t value[INTEL_EMPIRES][INTEL_TABLE_VALUES];
 } IntelTable_t;
-static_assert(sizeof(IntelTable_t) == 480);
 
-#pragma pack(pop)
+// The file images: the block "intelInfo" is GIntelStateTable's (nesting the
+// others), "intel.bin" GIntelTableTable's.
+#define INTEL_STATE_SIZE 57188
+#define INTEL_TABLE_SIZE 480
+struct FieldTable_t;
+extern const FieldTable_t GIntelOrderTable;
+extern const FieldTable_t GIntelResultTable;
+extern const FieldTable_t GIntelReportTable;
+extern const FieldTable_t GIntelTargetTable;
+extern const FieldTable_t GIntelRecordTable;
+extern const FieldTable_t GIntelViewGroupTable;
+extern const FieldTable_t GIntelViewTable;
+extern const FieldTable_t GIntelStateTable;
+extern const FieldTable_t GIntelTableTable;
 
 // ---------------------------------------------------------------------------
 // Set-up, turn step and saved game

@@ -16,6 +16,7 @@
 #include "source/game/turn/orders.h"
 #include "source/game/turn/results.h"
 #include "source/system/memory.h"
+#include "source/util/fieldtab.h"
 #include "source/util/random.h"
 #include "source/util/randomtest.h"
 #include "tests/source/game/intel/intelfixture.h"
@@ -64,8 +65,9 @@ protected:
 
     static std::vector<uint8_t> StateBytes()
     {
-        const uint8_t *p = (const uint8_t *)IntelGetState();
-        return std::vector<uint8_t>(p, p + sizeof(IntelState_t));
+        std::vector<uint8_t> bytes(INTEL_STATE_SIZE);
+        FieldTableEncode(&GIntelStateTable, IntelGetState(), bytes.data());
+        return bytes;
     }
 
     static IntelOrder_t Allocation(std::initializer_list<int32_t> values)
@@ -452,7 +454,7 @@ TEST_F(IntelTest, InitialisationFromTheTable)
     EXPECT_EQ(IntelGetState()->workingOrder.allocation[0], 100);
     EXPECT_EQ(IntelGetState()->workingOrder.areaFocus[0], 0);
     EXPECT_EQ(IntelGetRecord(0)->espionageCost[1], table->value[0][0] * table->value[0][3] * table->value[0][9] / 10000);
-    uint8_t bytes[sizeof(IntelTable_t)] = {};
+    uint8_t bytes[INTEL_TABLE_SIZE] = {};
     for (int32_t e = 0; e < INTEL_EMPIRES; e++)
         for (int32_t v = 0; v < INTEL_TABLE_VALUES; v++)
             LeWrite32(bytes + 4 * (e * INTEL_TABLE_VALUES + v), (uint32_t)(100 + v));
@@ -463,7 +465,9 @@ TEST_F(IntelTest, InitialisationFromTheTable)
     EXPECT_EQ(IntelGetRecord(4)->sabotageCost[0], 101 * 102 * 111 / 10000);
     EXPECT_EQ(IntelGetRecord(4)->relationCost[3], 123);
     EXPECT_EQ(IntelGetRecord(4)->moraleDefence[0], 112);
-    IntelLoadTable((const uint8_t *)&saved, (int32_t)sizeof(IntelTable_t));
+    uint8_t savedBytes[INTEL_TABLE_SIZE];
+    FieldTableEncode(&GIntelTableTable, &saved, savedBytes);
+    IntelLoadTable(savedBytes, INTEL_TABLE_SIZE);
 }
 
 TEST_F(IntelTest, DamagedBlocksAreRefused)
@@ -487,13 +491,15 @@ TEST_F(IntelTest, DamagedBlocksAreRefused)
     EXPECT_EQ(IntelCheckBlock(good.data(), (int32_t)good.size()), nullptr);
     EXPECT_NE(IntelCheckBlock(good.data(), (int32_t)good.size() - 4), nullptr);
     for (const Case &c : cases) {
-        IntelState_t state;
-        std::memcpy(&state, good.data(), sizeof(state));
-        c.damage(&state);
-        EXPECT_NE(IntelCheckBlock((const uint8_t *)&state, (int32_t)sizeof(state)), nullptr) << c.name;
+        std::vector<IntelState_t> state(1);
+        FieldTableDecode(&GIntelStateTable, good.data(), state.data());
+        c.damage(state.data());
+        std::vector<uint8_t> damaged(INTEL_STATE_SIZE);
+        FieldTableEncode(&GIntelStateTable, state.data(), damaged.data());
+        EXPECT_NE(IntelCheckBlock(damaged.data(), (int32_t)damaged.size()), nullptr) << c.name;
         // Through the archive: the load refuses it and the running state stays.
         ASSERT_EQ(ArcOpen("inteldamaged.sav", "wb"), 1);
-        ASSERT_GE(ArcWriteBlock(&state, INTEL_BLOCK, (int32_t)sizeof(state)), 0);
+        ASSERT_GE(ArcWriteBlock(damaged.data(), INTEL_BLOCK, (int32_t)damaged.size()), 0);
         ArcClose("inteldamaged.sav");
         ASSERT_EQ(ArcOpen("inteldamaged.sav", "rb"), 1);
         EXPECT_EQ(IntelLoad(), 0) << c.name;
@@ -518,7 +524,7 @@ TEST_F(IntelTest, TheBlockGoesThroughTheArchive)
     IntelInit();
     ASSERT_NE(StateBytes(), saved);
     ASSERT_EQ(ArcOpen("intel.sav", "rb"), 1);
-    ASSERT_EQ(ArcGetBlockSize(INTEL_BLOCK), (int32_t)sizeof(IntelState_t));
+    ASSERT_EQ(ArcGetBlockSize(INTEL_BLOCK), INTEL_STATE_SIZE);
     ASSERT_EQ(IntelLoad(), 1);
     ArcClose("intel.sav");
     EXPECT_EQ(StateBytes(), saved);
