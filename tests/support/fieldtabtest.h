@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -48,4 +49,15 @@ inline std::vector<uint8_t> FieldTabExpectRoundTrip(const FieldTable_t &table)
     FieldTableEncode(&table, fresh.data(), second.data());
     EXPECT_EQ(first, second);
     return first;
+}
+
+// A payload the order and result lists keep as it stands in memory: its
+// native record is exactly its file image.
+inline void FieldTabExpectOwnImage(const FieldTable_t &table, const void *record)
+{
+    SCOPED_TRACE(table.name);
+    ASSERT_EQ(table.memSize, table.fileSize);
+    std::vector<uint8_t> image(table.fileSize);
+    FieldTableEncode(&table, record, image.data());
+    EXPECT_EQ(std::memcmp(image.data(), record, image.size()), 0);
 }

@@ -102,12 +102,8 @@ TEST(DiploRecords, APayloadIsItsOwnImage)
         const FieldTable_t *table;
         const void *record;
     } payloads[] = {{&GDiploOrderTable, &order}, {&GDiploResultTable, &result}};
-    for (const auto &p : payloads) {
-        ASSERT_EQ(p.table->memSize, p.table->fileSize) << p.table->name;
-        std::vector<uint8_t> image(p.table->fileSize);
-        FieldTableEncode(p.table, p.record, image.data());
-        EXPECT_EQ(std::memcmp(image.data(), p.record, image.size()), 0) << p.table->name;
-    }
+    for (const auto &p : payloads)
+        FieldTabExpectOwnImage(*p.table, p.record);
 }
 
 }  // namespace

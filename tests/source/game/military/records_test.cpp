@@ -13,6 +13,7 @@
 #include "source/game/military/shipclass.h"
 #include "source/game/ship.h"
 #include "source/util/fieldtab.h"
+#include "tests/support/fieldtabtest.h"
 
 namespace {
 
@@ -151,12 +152,8 @@ TEST(FleetRecords, APayloadIsItsOwnImage)
         const FieldTable_t *table;
         const void *record;
     } payloads[] = {{&GMilitaryOrderTable, &order}, {&GMilitaryResultTable, &result}};
-    for (const auto &p : payloads) {
-        ASSERT_EQ(p.table->memSize, p.table->fileSize) << p.table->name;
-        std::vector<uint8_t> image(p.table->fileSize);
-        FieldTableEncode(p.table, p.record, image.data());
-        EXPECT_EQ(std::memcmp(image.data(), p.record, image.size()), 0) << p.table->name;
-    }
+    for (const auto &p : payloads)
+        FieldTabExpectOwnImage(*p.table, p.record);
 }
 
 }  // namespace
